@@ -1,0 +1,3 @@
+// NUVRawCollPV.h
+#pragma once
+#include "NUVRawColl.h"

@@ -1,0 +1,3 @@
+// NUVRawCollint.h
+#pragma once
+#include "NUVRawColl.h"

@@ -1,0 +1,217 @@
+// NUVUnicodeString.cpp
+#include "NUVUnicodeString.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <cwctype>
+#include <locale.h>
+
+namespace {
+
+// Bytes that are not part of valid UTF-8 become lone low surrogates U+DC80..U+DCFF.
+std::u16string DecodeUtf8(std::string_view in) {
+  std::u16string out;
+  out.reserve(in.size());
+  const auto* s = reinterpret_cast<const unsigned char*>(in.data());
+  const std::size_t n = in.size();
+  std::size_t i = 0;
+  while (i < n) {
+    unsigned char b = s[i];
+    if (b < 0x80) { out += static_cast<char16_t>(b); ++i; continue; }
+    int len = 0;
+    char32_t cp = 0, min = 0;
+    if ((b & 0xE0) == 0xC0) { len = 2; cp = b & 0x1F; min = 0x80; }
+    else if ((b & 0xF0) == 0xE0) { len = 3; cp = b & 0x0F; min = 0x800; }
+    else if ((b & 0xF8) == 0xF0) { len = 4; cp = b & 0x07; min = 0x10000; }
+    bool ok = len > 0 && i + static_cast<std::size_t>(len) <= n;
+    for (int k = 1; ok && k < len; ++k) {
+      unsigned char c = s[i + static_cast<std::size_t>(k)];
+      if ((c & 0xC0) != 0x80) ok = false; else cp = (cp << 6) | (c & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+    if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+    if (!ok) { out += static_cast<char16_t>(0xDC00 + b); ++i; continue; }
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out += static_cast<char16_t>(0xD800 + (cp >> 10));
+      out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(cp);
+    }
+    i += static_cast<std::size_t>(len);
+  }
+  return out;
+}
+
+void PutUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) out += static_cast<char>(cp);
+  else if (cp < 0x800) { out += static_cast<char>(0xC0 | (cp >> 6)); out += static_cast<char>(0x80 | (cp & 0x3F)); }
+  else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+std::string EncodeUtf8(const std::u16string& in) {
+  std::string out;
+  out.reserve(in.size());
+  const std::size_t n = in.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    char16_t u = in[i];
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
+      char32_t cp = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (in[i + 1] - 0xDC00);
+      PutUtf8(out, cp);
+      ++i;
+    } else if (u >= 0xDC80 && u <= 0xDCFF) {
+      out += static_cast<char>(u - 0xDC00);          // a byte that was not UTF-8
+    } else {
+      PutUtf8(out, u);                               // other lone surrogates as three bytes
+    }
+  }
+  return out;
+}
+
+locale_t CaseLocale() {
+  static locale_t loc = [] {
+    locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    if (!l) l = newlocale(LC_CTYPE_MASK, "C.utf8", static_cast<locale_t>(nullptr));
+    return l;
+  }();
+  return loc;
+}
+
+char16_t MapUnit(char16_t c, bool lower) {
+  if (c < 0x80) {
+    if (lower && c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 32);
+    if (!lower && c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 32);
+    return c;
+  }
+  if (c >= 0xD800 && c <= 0xDFFF) return c;
+  locale_t loc = CaseLocale();
+  if (!loc) return c;
+  wint_t r = lower ? towlower_l(static_cast<wint_t>(c), loc) : towupper_l(static_cast<wint_t>(c), loc);
+  if (r > 0xFFFF || (r >= 0xD800 && r <= 0xDFFF)) return c;  // keep the length
+  return static_cast<char16_t>(r);
+}
+
+}  // namespace
+
+char16_t NUVToLowerUnit(char16_t c) { return MapUnit(c, true); }
+char16_t NUVToUpperUnit(char16_t c) { return MapUnit(c, false); }
+
+NUVUnicodeString::NUVUnicodeString(const char* utf8) {
+  if (utf8) units_ = DecodeUtf8(utf8);
+}
+
+NUVUnicodeString::NUVUnicodeString(const char* bytes, int length) {
+  if (bytes && length > 0) units_ = DecodeUtf8(std::string_view(bytes, static_cast<std::size_t>(length)));
+}
+
+NUVUnicodeString::NUVUnicodeString(const char16_t* units) {
+  if (units) units_ = units;
+}
+
+NUVUnicodeString::NUVUnicodeString(const wchar_t* text) {
+  if (!text) return;
+  for (; *text; ++text) {
+    auto cp = static_cast<char32_t>(*text);
+    if (cp >= 0x10000 && cp <= 0x10FFFF) {
+      cp -= 0x10000;
+      units_ += static_cast<char16_t>(0xD800 + (cp >> 10));
+      units_ += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    } else {
+      units_ += static_cast<char16_t>(cp);
+    }
+  }
+}
+
+NUVUnicodeString::NUVUnicodeString(const NUVString& narrow) : units_(DecodeUtf8(narrow.Str())) {}
+
+NUVUnicodeString NUVUnicodeString::FromUtf8(std::string_view bytes) { return NUVUnicodeString(DecodeUtf8(bytes)); }
+
+std::string NUVUnicodeString::ConvertToChar() const { return EncodeUtf8(units_); }
+
+int NUVUnicodeString::ConvertToChar(char* buffer, int size) const {
+  if (!buffer || size <= 0) return -1;
+  std::string s = EncodeUtf8(units_);
+  if (static_cast<int>(s.size()) >= size) {
+    std::memcpy(buffer, s.data(), static_cast<std::size_t>(size - 1));
+    buffer[size - 1] = '\0';
+    return -1;
+  }
+  std::memcpy(buffer, s.c_str(), s.size() + 1);
+  return static_cast<int>(s.size());
+}
+
+NUVString NUVUnicodeString::ConvertToString() const { return NUVString(EncodeUtf8(units_)); }
+
+NUVUnicodeString NUVUnicodeString::SubString(int start, int length) const {
+  const int n = GetLengthInChar();
+  if (start < 0) { length += start; start = 0; }
+  if (start >= n || length <= 0) return NUVUnicodeString();
+  if (length > n - start) length = n - start;
+  return NUVUnicodeString(units_.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length)));
+}
+
+int NUVUnicodeString::SearchSubString(const NUVUnicodeString& what, int from) const {
+  if (from < 0) from = 0;
+  if (from > GetLengthInChar()) return -1;
+  auto pos = units_.find(what.units_, static_cast<std::size_t>(from));
+  return pos == std::u16string::npos ? -1 : static_cast<int>(pos);
+}
+
+int NUVUnicodeString::SearchChar(char16_t c, int from) const {
+  if (from < 0) from = 0;
+  auto pos = units_.find(c, static_cast<std::size_t>(from));
+  return pos == std::u16string::npos ? -1 : static_cast<int>(pos);
+}
+
+int NUVUnicodeString::SearchLastChar(char16_t c) const {
+  auto pos = units_.rfind(c);
+  return pos == std::u16string::npos ? -1 : static_cast<int>(pos);
+}
+
+NUVUnicodeString& NUVUnicodeString::ToLower() {
+  for (auto& u : units_) u = MapUnit(u, true);
+  return *this;
+}
+
+NUVUnicodeString& NUVUnicodeString::ToUpper() {
+  for (auto& u : units_) u = MapUnit(u, false);
+  return *this;
+}
+
+NUVUnicodeString NUVUnicodeString::Trimmed() const {
+  std::size_t b = 0, e = units_.size();
+  while (b < e && units_[b] == u' ') ++b;
+  while (e > b && units_[e - 1] == u' ') --e;
+  return NUVUnicodeString(units_.substr(b, e - b));
+}
+
+NUVUnicodeString& NUVUnicodeString::BuildFromNum(int value, const char* format) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, format ? format : "%d", value);
+  units_ = DecodeUtf8(buf);
+  return *this;
+}
+
+NUVUnicodeString& NUVUnicodeString::BuildFromNum(long long value) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%lld", value);
+  units_ = DecodeUtf8(buf);
+  return *this;
+}
+
+NUVUnicodeString& NUVUnicodeString::BuildFromNum(unsigned long long value) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%llu", value);
+  units_ = DecodeUtf8(buf);
+  return *this;
+}

@@ -1,0 +1,160 @@
+// NUVTestSupport.cpp
+#include "NUVTestSupport.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "NUVFaultSeam.h"
+
+namespace nuvtest {
+
+namespace {
+std::vector<std::function<void()>>& Hooks() {
+  static std::vector<std::function<void()>> hooks;
+  return hooks;
+}
+}  // namespace
+
+void AddTearDownHook(std::function<void()> hook) { Hooks().push_back(std::move(hook)); }
+
+std::string MakeTempFolder(const std::string& prefix) {
+  const char* root = std::getenv("NUV_TEST_ROOT");
+  std::string base = root && *root ? root : NUV_TEST_ROOT;
+  std::filesystem::create_directories(base);
+  std::string templ = base + "/" + prefix + "-XXXXXX";
+  std::vector<char> buf(templ.begin(), templ.end());
+  buf.push_back('\0');
+  if (!::mkdtemp(buf.data())) {
+    ADD_FAILURE() << "cannot create a temporary folder below " << base << ": " << std::strerror(errno);
+    return base;
+  }
+  return buf.data();
+}
+
+void RemoveTree(const std::string& path) {
+  std::error_code ec;
+  // Folders made read-only by a test are made writable again first.
+  for (auto it = std::filesystem::recursive_directory_iterator(path, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+  }
+  std::filesystem::remove_all(path, ec);
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << content;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& input, const std::vector<std::string>& env) {
+  ProcessResult result;
+  int in[2], out[2], err[2];
+  if (::pipe(in) || ::pipe(out) || ::pipe(err)) return result;
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(in[0], 0);
+    ::dup2(out[1], 1);
+    ::dup2(err[1], 2);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
+    for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  ::close(err[1]);
+  std::size_t written = 0;
+  ::fcntl(in[1], F_SETFL, O_NONBLOCK);
+  bool inOpen = true;
+  if (input.empty()) { ::close(in[1]); inOpen = false; }
+  bool outOpen = true, errOpen = true;
+  char buf[4096];
+  while (outOpen || errOpen) {
+    pollfd fds[3];
+    int n = 0;
+    int outIdx = -1, errIdx = -1, inIdx = -1;
+    if (outOpen) { fds[n] = {out[0], POLLIN, 0}; outIdx = n++; }
+    if (errOpen) { fds[n] = {err[0], POLLIN, 0}; errIdx = n++; }
+    if (inOpen) { fds[n] = {in[1], POLLOUT, 0}; inIdx = n++; }
+    if (::poll(fds, static_cast<nfds_t>(n), 60000) <= 0) break;
+    if (inIdx >= 0 && (fds[inIdx].revents & (POLLOUT | POLLERR | POLLHUP))) {
+      ssize_t w = ::write(in[1], input.data() + written, input.size() - written);
+      if (w > 0) written += static_cast<std::size_t>(w);
+      if (w < 0 || written >= input.size()) { ::close(in[1]); inOpen = false; }
+    }
+    if (outIdx >= 0 && (fds[outIdx].revents & (POLLIN | POLLHUP))) {
+      ssize_t r = ::read(out[0], buf, sizeof buf);
+      if (r > 0) result.out.append(buf, static_cast<std::size_t>(r)); else outOpen = false;
+    }
+    if (errIdx >= 0 && (fds[errIdx].revents & (POLLIN | POLLHUP))) {
+      ssize_t r = ::read(err[0], buf, sizeof buf);
+      if (r > 0) result.err.append(buf, static_cast<std::size_t>(r)); else errOpen = false;
+    }
+  }
+  if (inOpen) ::close(in[1]);
+  ::close(out[0]);
+  ::close(err[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+}  // namespace nuvtest
+
+void NUVWorkspaceTest::SetUp() {
+  home_ = nuvtest::MakeTempFolder("ws");
+  store_ = home_ + "/dlnames";
+  ::setenv("NUV_HOME", home_.c_str(), 1);
+  ::setenv("NUV_DLNAME_STORE", store_.c_str(), 1);
+  std::string resources = home_ + "/resources";
+  std::filesystem::create_directories(resources);
+  ::setenv("NUV_RESOURCE_PATH", resources.c_str(), 1);
+  ::unsetenv("NUV_SETTINGS_MODE");
+  ::unsetenv("NUVReferenceSettingPath");
+  ::unsetenv("NUV_FAULT");
+  ::unsetenv("NUV_FAULT_CRASH");
+  NUVFaultReset();
+}
+
+void NUVWorkspaceTest::TearDown() {
+  auto& hooks = nuvtest::Hooks();
+  for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) (*it)();
+  NUVFaultReset();
+  if (!HasFailure()) nuvtest::RemoveTree(home_);
+}
+
+std::string NUVWorkspaceTest::MakeFolder(const std::string& relative) const {
+  std::string p = InHome(relative);
+  std::filesystem::create_directories(p);
+  return p;
+}
+
+std::string NUVWorkspaceTest::MakeFile(const std::string& relative, const std::string& content) const {
+  std::string p = InHome(relative);
+  nuvtest::WriteFile(p, content);
+  return p;
+}

@@ -1,0 +1,55 @@
+// NUVTestSupport.h
+// The test fixture: every test gets a fresh workspace folder as NUV_HOME, with the DLName store, the
+// resource path, HOME and XDG_DATA_HOME inside the build tree, and a clean fault seam.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace nuvtest {
+
+// Runs after every test's own tear-down, before the workspace is removed (most recent first).
+void AddTearDownHook(std::function<void()> hook);
+
+// Creates a fresh temporary folder below the build tree's test root.
+std::string MakeTempFolder(const std::string& prefix);
+void RemoveTree(const std::string& path);
+void WriteFile(const std::string& path, const std::string& content);
+std::string ReadFile(const std::string& path);
+bool Exists(const std::string& path);
+
+struct ProcessResult {
+  int status = -1;      // exit status, or 128 + signal
+  std::string out;
+  std::string err;
+};
+// Runs a program of the build (bin folder) with arguments, the given standard input and extra
+// environment assignments ("NAME=value"), in the current environment otherwise.
+ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& input = "", const std::vector<std::string>& env = {});
+inline ProcessResult RunNuvhost(const std::vector<std::string>& args, const std::string& input = "",
+                                const std::vector<std::string>& env = {}) {
+  return RunProgram(NUV_BIN_DIR "/nuvhost", args, input, env);
+}
+
+}  // namespace nuvtest
+
+class NUVWorkspaceTest : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The workspace folder (NUV_HOME) and the store file (NUV_DLNAME_STORE).
+  const std::string& Home() const { return home_; }
+  const std::string& StorePath() const { return store_; }
+  // A path inside the workspace folder; MakeFolder creates it with its parents.
+  std::string InHome(const std::string& relative) const { return home_ + "/" + relative; }
+  std::string MakeFolder(const std::string& relative) const;
+  std::string MakeFile(const std::string& relative, const std::string& content = "") const;
+
+private:
+  std::string home_;
+  std::string store_;
+};
