@@ -2,10 +2,13 @@
 // The module's entry table for its host application. One row per tool; a tool's function lives
 // beside the class it drives.
 #include "NUVFmuDLNameHostEntry.h"
+#include "NUVFmuDLNameToolsMatch.h"
 
 namespace {
 
 const NUVFmuDLNameHostTool kTools[] = {
+    {"match", "[--ignore-case] PATTERN NAME...", "1 for each name that matches the search pattern, 0 otherwise",
+     NUVFmuDLNameMatchToolRun},
     {nullptr, nullptr, nullptr, nullptr},  // end of the table
 };
 

@@ -1,0 +1,42 @@
+// NUVFmuDLNameMatchTool.cpp
+// The tool "match": tells for each name whether it matches a search pattern, as the search does.
+#include <cstring>
+
+#include "NUVFmuDLNameToolsMatch.h"
+
+namespace {
+
+const char kUsage[] = "usage: nuvhost match [--ignore-case] PATTERN NAME...\n";
+
+}  // namespace
+
+int NUVFmuDLNameMatchToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, void* context) {
+  bool ignoreCase = false;
+  int i = 1;
+  for (; i < argc && argv[i] && std::strncmp(argv[i], "--", 2) == 0; ++i) {
+    if (std::strcmp(argv[i], "--") == 0) { ++i; break; }
+    if (std::strcmp(argv[i], "--ignore-case") == 0) { ignoreCase = true; continue; }
+    if (write) {
+      write(context, "match: unknown option ");
+      write(context, argv[i]);
+      write(context, "\n");
+      write(context, kUsage);
+    }
+    return 2;
+  }
+  if (argc - i < 2) {
+    if (write) write(context, kUsage);
+    return 2;
+  }
+  NUVUnicodeString pattern(argv[i]);
+  if (ignoreCase) pattern.ToLower();
+  const NUVFmuDLNameToolsMatch matcher(pattern);
+  for (++i; i < argc; ++i) {
+    NUVUnicodeString name(argv[i]);
+    if (ignoreCase) name.ToLower();
+    // Match answers 0 for a match; the tool prints 1 for a match.
+    const char* line = matcher.Match(name) == 0 ? "1\n" : "0\n";
+    if (write) write(context, line);
+  }
+  return 0;
+}

@@ -1,0 +1,38 @@
+// NUVFmuDLNameToolsMatch.h
+// Decides whether a name matches a search pattern of '*' and '?' wildcards.
+#pragma once
+#include "NUVFmuDLNameHostEntry.h"
+#include "NUVListValNUVUnicodeString.h"
+#include "NUVRawCollint.h"
+#include "NUVUnicodeString.h"
+
+// '*' stands for any run of characters (none included), '?' for exactly one; every other character
+// stands for itself, compared exactly. The whole name must match; an empty pattern matches nothing.
+// Ignoring case is the caller's business: it lowercases the pattern and each name beforehand.
+class NUVFmuDLNameToolsMatch {
+public:
+  explicit NUVFmuDLNameToolsMatch(const NUVUnicodeString& pattern);
+
+  // 0 when name matches the whole pattern, 1 when it does not. Time at most proportional to the
+  // pattern's length times the name's.
+  int Match(const NUVUnicodeString& name) const;
+
+  const NUVUnicodeString& GetPattern() const { return pattern_; }
+  // The split of the pattern, 1-based, one entry per token.
+  const NUVListValNUVUnicodeString& GetTokens() const { return tokens_; }
+  const NUVRawCollint& GetGapKinds() const { return gapKinds_; }
+  const NUVRawCollint& GetGapWidths() const { return gapWidths_; }
+
+  static constexpr int FloatingGap = 2;  // a '*' before the token
+  static constexpr int FixedGap = 1;     // only '?'s (or nothing) before the token
+
+private:
+  NUVUnicodeString pattern_;
+  NUVListValNUVUnicodeString tokens_;   // literal runs, in order; the last one may be empty
+  NUVRawCollint gapKinds_;              // FloatingGap or FixedGap
+  NUVRawCollint gapWidths_;             // number of '?' before the token
+};
+
+// The tool "match" of the module's entry table: nuvhost match [--ignore-case] PATTERN NAME...
+// Writes, for each name in order, "1" when it matches and "0" when it does not, one per line.
+int NUVFmuDLNameMatchToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, void* context);
