@@ -1,7 +1,15 @@
 // NUVBaseUnknown.cpp
 #include "NUVBaseUnknown.h"
 
-NUVBaseUnknown::~NUVBaseUnknown() = default;
+#include "NUVDictionary.h"
+#include "NUVObjectLinks.h"
+
+// {00000000-0000-0000-C000-000000000046}
+const NUVIID IID_NUVBaseUnknown = {0x00000000u, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
+NUVBaseUnknown::~NUVBaseUnknown() {
+  if (linked_) NUVObjectLinks::Forget(this);
+}
 
 const NUVMetaClass* NUVBaseUnknown::MetaObject() {
   static const NUVMetaClass meta("NUVBaseUnknown", NUVMetaClass::Implementation, nullptr, "NUVNull", "System",
@@ -9,14 +17,21 @@ const NUVMetaClass* NUVBaseUnknown::MetaObject() {
   return &meta;
 }
 
-HRESULT NUVBaseUnknown::QueryInterface(const NUVIID&, void** object) {
-  if (object) *object = nullptr;
-  return E_NOINTERFACE;
+HRESULT NUVBaseUnknown::QueryInterface(const NUVIID& iid, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  NUVBaseUnknown* answer = NUVDictionaryQuery(this, iid);
+  if (!answer) return E_NOINTERFACE;
+  *object = answer;
+  return S_OK;
 }
 
-HRESULT NUVBaseUnknown::QueryInterface(const char*, void** object) {
-  if (object) *object = nullptr;
-  return E_NOINTERFACE;
+HRESULT NUVBaseUnknown::QueryInterface(const char* interfaceName, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  const NUVMetaClass* meta = NUVFindInterface(interfaceName);
+  if (!meta) return E_NOINTERFACE;
+  return QueryInterface(meta->GetIID(), object);
 }
 
 std::uint32_t NUVBaseUnknown::AddRef() { return ++refCount_; }

@@ -8,6 +8,9 @@
 #include "NUVIID.h"
 #include "NUVMetaClass.h"
 
+// The id every object answers with itself.
+extern const NUVIID IID_NUVBaseUnknown;
+
 class NUVBaseUnknown {
 public:
   NUVBaseUnknown() = default;
@@ -15,6 +18,9 @@ public:
   NUVBaseUnknown& operator=(const NUVBaseUnknown&) { return *this; }
 
   // The 17 operations every object carries, in this slot order.
+  // QueryInterface answers, with one more reference, an object answering the interface (the output
+  // holds it as a NUVBaseUnknown*; see NUVInterfaceCast), found through the interface dictionary;
+  // the output is null and the result E_NOINTERFACE when none answers.
   virtual HRESULT QueryInterface(const NUVIID& iid, void** object);
   virtual std::uint32_t AddRef();
   virtual std::uint32_t Release();
@@ -37,9 +43,13 @@ public:
 
   // The metaclass of NUVBaseUnknown itself, the root of every chain.
   static const NUVMetaClass* MetaObject();
+  static const NUVIID& ClassId() { return IID_NUVBaseUnknown; }
+  static const char* ClassName() { return "NUVBaseUnknown"; }
 
   std::uint32_t GetReferenceCount() const { return refCount_; }
 
 private:
+  friend struct NUVObjectLinks;
   std::uint32_t refCount_ = 1;  // a new object starts with one reference
+  bool linked_ = false;         // adapters or extensions were made for this object
 };

@@ -18,3 +18,6 @@ inline bool operator<(const NUVIID& a, const NUVIID& b) { return std::memcmp(&a,
 
 // The null identifier.
 constexpr NUVIID NUVIID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
+
+// The registry form of an identifier, "{A7053ABC-99CE-11D4-A389-00D0B7AC7ADB}".
+const char* NUVIIDText(const NUVIID& iid, char (&buffer)[40]);

@@ -6,6 +6,10 @@
 
 #include "NUVIID.h"
 
+class NUVBaseUnknown;
+// Builds a new object of a class (one reference, for the caller); used for extensions.
+using NUVObjectConstructor = NUVBaseUnknown* (*)();
+
 class NUVMetaClass {
 public:
   // Class kinds.
@@ -35,6 +39,12 @@ public:
 
   // True when name is this class's name or that of a base along the metaclass chain.
   bool IsAKindOf(const char* name) const;
+  // True when meta is this metaclass or a base along the chain.
+  bool IsAKindOf(const NUVMetaClass* meta) const;
+
+  // How an extension's object is built when a component is first asked for one of its interfaces.
+  void SetConstructor(NUVObjectConstructor constructor) { constructor_ = constructor; }
+  NUVObjectConstructor GetConstructor() const { return constructor_; }
 
 private:
   std::string name_;
@@ -46,4 +56,18 @@ private:
   NUVIID iid_ = NUVIID_NULL;
   const NUVMetaClass* interfaceMeta_ = nullptr;
   const NUVMetaClass* classMeta_ = nullptr;
+  NUVObjectConstructor constructor_ = nullptr;
 };
+
+// The class id under which interface ids are entered in the dictionary.
+extern const NUVCLSID CLSID_NUVMetaClass;
+
+// The metaclass of a class, built on first use and kept for the whole process: the one already
+// known by that name, else a new one with these attributes. Null for a null or empty name.
+NUVMetaClass* fct_RetrieveMetaObject(const char* className, int kind, const NUVMetaClass* base, const char* lateType,
+                                     const char* framework, unsigned int objectSize);
+// The metaclass of the TIE adapters that serve interfaceMeta for the class classMeta (kind 7, named
+// after the interface), built on first use.
+const NUVMetaClass* fct_RetrieveTieMetaObject(const NUVMetaClass* interfaceMeta, const NUVMetaClass* classMeta);
+// The metaclass known by that class name, null when none.
+const NUVMetaClass* NUVFindMetaObject(const char* className);
