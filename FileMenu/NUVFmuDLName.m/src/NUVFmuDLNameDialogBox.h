@@ -1,0 +1,201 @@
+// NUVFmuDLNameDialogBox.h
+// The DLName file dialog: the window in which the user picks files to open (File Selection mode) or
+// the name under which a document is saved (Save As mode), browsing DLNames instead of folders. It
+// lists the current DLName's folder from the application's idle notification, turns the user's
+// selection and typed names into selected names, confirms them on OK and hands back logical paths
+// and document ids.
+#pragma once
+#include <cstdint>
+
+#include "NUVDlgDialog.h"
+#include "NUVHResult.h"
+#include "NUVListValNUVUnicodeString.h"
+#include "NUVUnicodeString.h"
+
+class NUVDialog;
+class NUVDocId;
+class NUVDocument;
+class NUVDlgCheckButton;
+class NUVDlgCombo;
+class NUVDlgEditor;
+class NUVDlgFrame;
+class NUVDlgPushButton;
+class NUVDlgRadioButton;
+class NUVFmuDLNameToolsFileView;
+class NUVFmuFilePreviewFrame;
+class NUVFmuPreferences;
+class NUVMngtMultiList;
+class NUVNotification;
+
+class NUVFmuDLNameDialogBox : public NUVDlgDialog {
+  NUV_TOOLKIT_CLASS(NUVFmuDLNameDialogBox);
+
+public:
+  // Style bits the dialog reads.
+  static constexpr std::uint64_t SaveAsStyle = 0x800000;          // set: Save As mode
+  static constexpr std::uint64_t MultipleSelectionStyle = 0x2000000;  // File Selection: several rows
+  static constexpr std::uint64_t ChooserStyle = 0x10000000;       // cleared for the window
+
+  // parent: the window the dialog opens from; name: its resource name (also the preference key);
+  // document: the document to save (Save As mode), not owned, may be null.
+  NUVFmuDLNameDialogBox(NUVDialog* parent, const NUVString& name, std::uint64_t style, NUVDocument* document);
+  ~NUVFmuDLNameDialogBox() override;
+
+  // "NUVFmuDLNameDialogBox" for 0, the base class's answer for i - 1 otherwise.
+  NUVString GetResourceFilename(int i) const override;
+
+  // ---- the dialog-box interface (slot order) --------------------------------------------------
+  // Slot 2: when there are selected names and count equals their number, paths[i] becomes the
+  // logical path of name i (unchanged when it cannot be composed). Answers 0.
+  HRESULT GetSelectedPaths(NUVUnicodeString* paths, int count);
+  // Slot 3: the logical path of the first selected name (Save As: with the file type's extension
+  // added and upper-cased as the settings ask); path unchanged when there is none.
+  void GetSelectedPath(NUVUnicodeString& path);
+  // Slot 4: the number of selected names.
+  int GetSelectionCount() const;
+  // Slot 5: when count equals the number of selected names and the "File" environment exists,
+  // *slots[i] becomes the document id of name i (slots of names whose path cannot be composed stay
+  // untouched). Answers 0. The ids belong to the caller.
+  HRESULT GetSelectedDocIds(NUVDocId** slots[], int count);
+  // Slot 6: the document id of GetSelectedPath (null when none); unchanged without DLNames.
+  void GetSelectedDocId(NUVDocId*& id);
+  // Slot 7: the extension the selected file type stands for; empty without file types.
+  NUVUnicodeString GetSelectedExtension() const;
+  // Slot 8: the label of the selected file type (Save As: its extension); empty without file types.
+  NUVUnicodeString GetSelectedFileType() const;
+  // Slot 9: replaces the file types (labels are the combo's lines, patterns drive the listing),
+  // selects the first and lists again.
+  void SetFilters(const NUVUnicodeString* labels, const NUVString* patterns, int count);
+  // Slot 10: selects that file type (none when outside the rows) and lists again.
+  void SetActiveFilter(int row);
+  // Slot 11: the selected file type's row; 0 without file-type combo.
+  int GetActiveFilter() const;
+  // Slot 12: makes current the DLName whose printable form (or its head) path is; else no change.
+  void SetDirectory(const NUVUnicodeString& path);
+  // Slot 13: the logical path of the current DLName; path unchanged when no DLName exists.
+  void GetDirectory(NUVUnicodeString& path);
+  // Slot 14: puts text into the file-name editor and reads the selected names from it.
+  void SetFileName(const NUVUnicodeString& text);
+  // Slot 15: 1 when "OpenAsReadOnlyCheckButton" exists and is checked, else 0.
+  int IsReadOnlyRequested() const;
+  // Slot 16: always 0.
+  HRESULT GetStatus() const;
+  // Slot 17: the window title, and slot 18: the window's visibility (2 shown, 4 hidden), are the
+  // window's own SetTitle and GetVisibility.
+  using NUVDlgDialog::SetTitle;
+  using NUVDlgDialog::GetVisibility;
+  // Slot 19: shows or hides the window; showing may request the listing the hidden dialog put off.
+  void SetVisibility(int state, int notify = 0) override;
+  // Slot 20: the dialog window itself.
+  NUVDlgDialog* GetDialog() { return this; }
+  // Slots 21, 22: the dialog's OK and Cancel notifications, sent to its father on confirmation
+  // and on Cancel.
+  NUVNotification* GetOKNotification();
+  NUVNotification* GetCancelNotification();
+  // Slot 23: cleans the preview and hands the window to the delayed destruction.
+  void DestroyDialog();
+
+  // ---- listing --------------------------------------------------------------------------------
+  // Asks for a listing of the current DLName at the next idle notification (one for a burst).
+  void RequestListing();
+  // Lists the current DLName's folder now.
+  void ListFolder();
+
+  // ---- what the host's tools and tests read ------------------------------------------------------
+  int IsSaveAsMode() const { return mode_; }
+  int HasDLNames() const { return dlnameCount_ > 0; }
+  const NUVUnicodeString& GetCurrentDLName() const { return currentDLName_; }
+  // The selected names, 0-based.
+  const NUVUnicodeString& GetSelectedName(int i) const { return selectedNames_[i]; }
+  // The file list of the last listing (replaced at every listing), null before the first.
+  NUVMngtMultiList* GetFileList() const { return fileList_; }
+
+private:
+  // Construction steps.
+  void BuildErrorLayout();
+  void ChooseInitialDLName();
+  int BuildFileSelectionTypes();
+  int BuildSaveAsData();
+  void BuildWidgets();
+  void RegisterHandlers();
+
+  // The "Look in" combo and the DLName tree.
+  HRESULT FillDLNameCombo();
+  HRESULT FillTreeCombo();
+  HRESULT FillFlatCombo();
+
+  // Listing.
+  void BuildFileList(bool details);
+  void ShowSorted(int key);
+  void ClearFileRecords();
+  bool IsDetailsView() const;
+  bool IsTreeMode() const;
+  void ShowFolderNotFound(const NUVUnicodeString& folder);
+  void ShowFolderSelected();
+  void OnIdle();
+
+  // Selection and confirmation.
+  void ParseFileName();
+  void SetSelectedNames(const NUVListValNUVUnicodeString& names);
+  void ReleaseSelectedNames();
+  bool ComposeLogicalPath(const NUVUnicodeString& name, NUVUnicodeString& path) const;
+  void SetEditorText(const NUVUnicodeString& text);
+  void SaveGeometry();
+  void SaveColumnWidths();
+  void RemoveDeletedNames();
+
+  // Handlers.
+  void OnWindowClose(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnOK(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnCancel(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnErrorOK(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnFileNameModify(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnSelectFileType(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnSelectCombo(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnListButton(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnSearchButton(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnSearchResult(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnUpButton(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnListSelect(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnListActivate(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnListAfterChange(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnListDeleted(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnColumnActivate(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnColumnWidths(NUVCommand*, NUVNotification*, NUVCommandClientData);
+
+  int mode_ = 0;                                    // 0 File Selection, 1 Save As
+  NUVUnicodeString* dlnames_ = nullptr;             // every DLName, sorted
+  int dlnameCount_ = 0;
+  NUVUnicodeString* selectedNames_ = nullptr;
+  int selectedCount_ = 0;
+  int currentIndex_ = -1;                           // line of the current DLName in the combo
+  NUVUnicodeString currentDLName_;
+  NUVDlgCombo* dlnameCombo_ = nullptr;
+  NUVDlgPushButton* upButton_ = nullptr;            // tree mode only
+  NUVDlgRadioButton* listButton_ = nullptr;
+  NUVDlgRadioButton* detailsButton_ = nullptr;      // absent with plain listing
+  NUVDlgPushButton* searchButton_ = nullptr;
+  NUVDlgFrame* fileListFrame_ = nullptr;
+  NUVMngtMultiList* fileList_ = nullptr;
+  bool subscribed_ = false;
+  bool refreshPending_ = false;
+  bool skipOnce_ = true;
+  NUVDlgEditor* fileNameEditor_ = nullptr;
+  NUVDlgCombo* fileTypeCombo_ = nullptr;
+  NUVListValNUVUnicodeString filterPatterns_;
+  NUVListValNUVUnicodeString filterLabels_;
+  NUVUnicodeString currentExtension_;
+  NUVFmuFilePreviewFrame* previewFrame_ = nullptr;  // File Selection mode only
+  NUVDlgCheckButton* readOnlyButton_ = nullptr;     // File Selection mode only
+  NUVDocument* document_ = nullptr;                 // not owned
+  std::uint64_t fileListStyle_ = 0;                 // 0 or 0x40000
+  NUVFmuDLNameToolsFileView* fileRecords_ = nullptr;
+  int sortKey_ = -1;
+  int sortDirection_ = 0;
+  NUVFmuDLNameToolsFileView** sortedRecords_ = nullptr;
+  int sortedCount_ = 0;
+  bool plainListing_ = false;
+  NUVFmuPreferences* preferences_ = nullptr;        // the host's anchor, not owned
+  NUVUnicodeString proposedName_;                   // Save As
+  std::uint64_t callerStyle_ = 0;
+};
