@@ -24,8 +24,9 @@ NUVString NUVFmuDLNameDialogBox::GetResourceFilename(int i) const {
 HRESULT NUVFmuDLNameDialogBox::GetSelectedPaths(NUVUnicodeString*, int) { return S_OK; }
 void NUVFmuDLNameDialogBox::GetSelectedPath(NUVUnicodeString&) {}
 int NUVFmuDLNameDialogBox::GetSelectionCount() const { return selectedCount_; }
-HRESULT NUVFmuDLNameDialogBox::GetSelectedDocIds(NUVDocId**[], int) { return S_OK; }
-void NUVFmuDLNameDialogBox::GetSelectedDocId(NUVDocId*&) {}
+NUVFmuDocEnv* NUVFmuDLNameDialogBox::GetDocEnvironment() { return nullptr; }
+HRESULT NUVFmuDLNameDialogBox::GetSelectedDocIds(NUVIDocId***, int) { return S_OK; }
+void NUVFmuDLNameDialogBox::GetSelectedDocId(NUVIDocId*&) {}
 NUVUnicodeString NUVFmuDLNameDialogBox::GetSelectedExtension() const { return NUVUnicodeString(); }
 NUVUnicodeString NUVFmuDLNameDialogBox::GetSelectedFileType() const { return NUVUnicodeString(); }
 void NUVFmuDLNameDialogBox::SetFilters(const NUVUnicodeString*, const NUVString*, int) {}

@@ -13,7 +13,8 @@
 #include "NUVUnicodeString.h"
 
 class NUVDialog;
-class NUVDocId;
+class NUVFmuDocEnv;
+class NUVIDocId;
 class NUVDocument;
 class NUVDlgCheckButton;
 class NUVDlgCombo;
@@ -45,6 +46,8 @@ public:
   NUVString GetResourceFilename(int i) const override;
 
   // ---- the dialog-box interface (slot order) --------------------------------------------------
+  // Slot 1: the host's "File" document environment (one reference for the caller), null when none.
+  NUVFmuDocEnv* GetDocEnvironment();
   // Slot 2: when there are selected names and count equals their number, paths[i] becomes the
   // logical path of name i (unchanged when it cannot be composed). Answers 0.
   HRESULT GetSelectedPaths(NUVUnicodeString* paths, int count);
@@ -56,9 +59,9 @@ public:
   // Slot 5: when count equals the number of selected names and the "File" environment exists,
   // *slots[i] becomes the document id of name i (slots of names whose path cannot be composed stay
   // untouched). Answers 0. The ids belong to the caller.
-  HRESULT GetSelectedDocIds(NUVDocId** slots[], int count);
+  HRESULT GetSelectedDocIds(NUVIDocId*** slots, int count);
   // Slot 6: the document id of GetSelectedPath (null when none); unchanged without DLNames.
-  void GetSelectedDocId(NUVDocId*& id);
+  void GetSelectedDocId(NUVIDocId*& id);
   // Slot 7: the extension the selected file type stands for; empty without file types.
   NUVUnicodeString GetSelectedExtension() const;
   // Slot 8: the label of the selected file type (Save As: its extension); empty without file types.
