@@ -1,0 +1,57 @@
+// NUVTime.cpp
+#include "NUVTime.h"
+
+#include <ctime>
+#include <locale.h>
+#include <time.h>
+
+namespace {
+
+bool Broken(std::int64_t seconds, int zone, std::tm& out) {
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  if (zone == 0) {
+    ::tzset();
+    return ::localtime_r(&t, &out) != nullptr;
+  }
+  return ::gmtime_r(&t, &out) != nullptr;
+}
+
+// The C locale, for dates written the same way whatever the process's locale.
+locale_t CLocale() {
+  static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return loc;
+}
+
+}  // namespace
+
+NUVTime::NUVTime(int year, int month, int day, int hour, int minute, int second, int zone) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = second;
+  tm.tm_isdst = -1;
+  seconds_ = zone == 0 ? static_cast<std::int64_t>(::mktime(&tm)) : static_cast<std::int64_t>(::timegm(&tm));
+}
+
+NUVTime NUVTime::GetCurrentTime() { return NUVTime(static_cast<std::int64_t>(std::time(nullptr))); }
+
+int NUVTime::GetYear(int zone) const { std::tm tm{}; return Broken(seconds_, zone, tm) ? tm.tm_year + 1900 : 0; }
+int NUVTime::GetMonth(int zone) const { std::tm tm{}; return Broken(seconds_, zone, tm) ? tm.tm_mon + 1 : 0; }
+int NUVTime::GetDay(int zone) const { std::tm tm{}; return Broken(seconds_, zone, tm) ? tm.tm_mday : 0; }
+int NUVTime::GetHour(int zone) const { std::tm tm{}; return Broken(seconds_, zone, tm) ? tm.tm_hour : 0; }
+int NUVTime::GetMinute(int zone) const { std::tm tm{}; return Broken(seconds_, zone, tm) ? tm.tm_min : 0; }
+int NUVTime::GetSecond(int zone) const { std::tm tm{}; return Broken(seconds_, zone, tm) ? tm.tm_sec : 0; }
+
+NUVUnicodeString NUVTime::ConvertToString(const char* format, int zone) const {
+  std::tm tm{};
+  if (!format || !Broken(seconds_, zone, tm)) return NUVUnicodeString();
+  char buffer[1024];
+  std::size_t n = 0;
+  if (locale_t loc = CLocale()) n = ::strftime_l(buffer, sizeof buffer, format, &tm, loc);
+  else n = std::strftime(buffer, sizeof buffer, format, &tm);
+  if (n == 0) return NUVUnicodeString();
+  return NUVUnicodeString::FromUtf8(std::string_view(buffer, n));
+}
