@@ -1,17 +1,13 @@
 // NUVFmuDLNameToolsMatch.cpp
 #include "NUVFmuDLNameToolsMatch.h"
 
-#include <string_view>
+#include <cstring>
 
 #include "NUVToken.h"
 
 namespace {
 
 const NUVUnicodeString kWildcards(u"*?");
-
-bool HoldsAt(std::u16string_view x, std::size_t at, std::u16string_view token) {
-  return x.compare(at, token.size(), token) == 0;
-}
 
 }  // namespace
 
@@ -36,62 +32,70 @@ NUVFmuDLNameToolsMatch::NUVFmuDLNameToolsMatch(const NUVUnicodeString& pattern) 
     p = s + t;
     if (p >= length) break;
   }
+
+  // Compile the split into segments: a floating token opens a segment, fixed tokens join the current
+  // one (the leading fixed tokens form a segment of their own).
+  for (int k = 1; k <= tokens_.Size(); ++k) {
+    const auto width = static_cast<std::uint32_t>(gapWidths_[k]);
+    const auto tokenLength = static_cast<std::uint32_t>(tokens_[k].GetLengthInChar());
+    if (segments_.empty() || gapKinds_[k] == FloatingGap) {
+      segments_.push_back({gapKinds_[k] == FloatingGap, width, 0, static_cast<std::uint32_t>(pieces_.size()), 0});
+    } else {
+      segments_.back().span += width;
+    }
+    Segment& segment = segments_.back();
+    if (tokenLength > 0) {
+      pieces_.push_back({segment.span, static_cast<std::uint32_t>(literals_.size()), tokenLength});
+      literals_ += tokens_[k].Units();
+      ++segment.pieceCount;
+    }
+    segment.span += tokenLength;
+  }
 }
 
-// The tokens fall into segments: the fixed tokens at the start of the pattern, then runs made of one
-// floating token and the fixed tokens that follow it. A segment has a fixed length and only '?' as
-// wildcards inside, so it either fits at a position or not. The leading segment must fit at the start
-// of the name, the last floating segment at its end, and every floating segment in between is placed
-// at its leftmost fit: a later '*' can absorb whatever an earlier placement leaves over, so the
-// leftmost fit never loses a match. Each segment tries at most one start per character of the name.
-int NUVFmuDLNameToolsMatch::Match(const NUVUnicodeString& name) const {
-  const int count = tokens_.Size();
-  if (count == 0) return 1;
-  const std::u16string_view x(name.Units());
-  const std::size_t length = x.size();
-  auto tokenAt = [this](int k) { return std::u16string_view(tokens_[k].Units()); };
-  auto width = [this](int k) { return static_cast<std::size_t>(gapWidths_[k]); };
-
-  std::size_t pos = 0;
-  int k = 1;
-  while (k <= count && gapKinds_[k] != FloatingGap) {
-    const std::u16string_view token = tokenAt(k);
-    const std::size_t at = pos + width(k);
-    if (at + token.size() > length || !HoldsAt(x, at, token)) return 1;
-    pos = at + token.size();
-    ++k;
+bool NUVFmuDLNameToolsMatch::FitsAt(const Segment& segment, const char16_t* name, std::size_t start) const {
+  const Piece* piece = pieces_.data() + segment.firstPiece;
+  for (std::uint32_t i = 0; i < segment.pieceCount; ++i, ++piece) {
+    const char16_t* at = name + start + piece->offset;
+    const char16_t* token = literals_.data() + piece->start;
+    // Most candidates fail on their first character: test it before comparing the rest.
+    if (at[0] != token[0]) return false;
+    if (piece->length > 1 && std::memcmp(at + 1, token + 1, (piece->length - 1) * sizeof(char16_t)) != 0) return false;
   }
-  if (k > count) return pos == length ? 0 : 1;
+  return true;
+}
 
-  while (k <= count) {
-    int next = k + 1;  // first token of the following segment
-    std::size_t span = tokenAt(k).size();
-    for (; next <= count && gapKinds_[next] != FloatingGap; ++next) span += width(next) + tokenAt(next).size();
-    auto fitsAt = [&](std::size_t start) {
-      std::size_t at = start;
-      for (int j = k; j < next; ++j) {
-        if (j > k) at += width(j);
-        const std::u16string_view token = tokenAt(j);
-        if (!HoldsAt(x, at, token)) return false;
-        at += token.size();
-      }
-      return true;
-    };
-    const std::size_t earliest = pos + width(k);
-    if (earliest + span > length) return 1;
-    if (next > count) return fitsAt(length - span) ? 0 : 1;  // the last segment ends the name
-
-    const std::u16string_view first = tokenAt(k);  // never empty: only the last token may be
-    const std::size_t latest = length - span;
-    std::size_t start = earliest;
-    for (;;) {
-      start = x.find(first, start);
-      if (start == std::u16string_view::npos || start > latest) return 1;
-      if (fitsAt(start)) break;
-      ++start;
+// The leading segment must fit right after its '?'s, the last segment must end the name, and every
+// floating segment in between is placed at its leftmost fit: the '*' that opens the next segment can
+// absorb whatever an earlier placement leaves over, so the leftmost fit never loses a match. A segment
+// tries at most one start per character of the name, each start costing at most the segment's span:
+// time at most proportional to the pattern's length times the name's.
+int NUVFmuDLNameToolsMatch::Match(const NUVUnicodeString& name) const {
+  const std::size_t count = segments_.size();
+  if (count == 0) return 1;
+  const char16_t* x = name.Units().data();
+  const std::size_t length = name.Units().size();
+  std::size_t pos = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Segment& segment = segments_[i];
+    const std::size_t earliest = pos + segment.skip;
+    if (earliest + segment.span > length) return 1;
+    const std::size_t latest = length - segment.span;
+    if (!segment.floating) {  // only the leading segment is fixed
+      if (!FitsAt(segment, x, earliest)) return 1;
+      pos = earliest + segment.span;
+      if (i + 1 == count) return pos == length ? 0 : 1;
+      continue;
     }
-    pos = start + span;
-    k = next;
+    if (i + 1 == count) return FitsAt(segment, x, latest) ? 0 : 1;
+    // A floating segment before the last one opens with a token that is not empty.
+    const char16_t first = literals_[pieces_[segment.firstPiece].start];
+    std::size_t start = earliest;
+    while (start <= latest && !(x[start] == first && FitsAt(segment, x, start))) ++start;
+    if (start > latest) return 1;
+    pos = start + segment.span;
   }
   return 1;  // not reached: the last segment answers
 }
+
+

@@ -1,6 +1,10 @@
 // NUVFmuDLNameToolsMatch.h
 // Decides whether a name matches a search pattern of '*' and '?' wildcards.
 #pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "NUVFmuDLNameHostEntry.h"
 #include "NUVListValNUVUnicodeString.h"
 #include "NUVRawCollint.h"
@@ -31,6 +35,25 @@ private:
   NUVListValNUVUnicodeString tokens_;   // literal runs, in order; the last one may be empty
   NUVRawCollint gapKinds_;              // FloatingGap or FixedGap
   NUVRawCollint gapWidths_;             // number of '?' before the token
+
+  // The split compiled for matching: segments of one floating token (or the leading fixed tokens)
+  // and the fixed tokens that follow it, each of a fixed span. Derived from the fields above only.
+  struct Piece {
+    std::uint32_t offset;  // from the segment's start in the name
+    std::uint32_t start;   // of the token's characters in literals_
+    std::uint32_t length;
+  };
+  struct Segment {
+    bool floating;         // may start anywhere from skip characters on; else exactly there
+    std::uint32_t skip;    // '?'s before the segment's first token
+    std::uint32_t span;    // characters the segment covers from its first token on
+    std::uint32_t firstPiece;
+    std::uint32_t pieceCount;
+  };
+  bool FitsAt(const Segment& segment, const char16_t* name, std::size_t start) const;
+  std::u16string literals_;
+  std::vector<Piece> pieces_;
+  std::vector<Segment> segments_;
 };
 
 // The tool "match" of the module's entry table: nuvhost match [--ignore-case] PATTERN NAME...

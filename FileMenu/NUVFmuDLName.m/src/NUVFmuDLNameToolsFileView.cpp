@@ -1,0 +1,175 @@
+// NUVFmuDLNameToolsFileView.cpp
+#include "NUVFmuDLNameToolsFileView.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "NUVCallOnExit.h"
+#include "NUVEnv.h"
+#include "NUVMsgCatalog.h"
+
+namespace {
+
+// The process-wide registry of views: a chain through each head's next-view link.
+NUVFmuDLNameToolsFileView* gFirstView = nullptr;
+int gViewCount = 0;
+NUVUnicodeString* gUnitText = nullptr;
+bool gExitCleanUpChecked = false;
+
+const NUVUnicodeString& UnitText() {
+  if (!gUnitText)
+    gUnitText = new NUVUnicodeString(
+        NUVMsgCatalog::BuildMessage("NUVFmuDLNameToolsFileView", "Unit.Title", nullptr, 0, NUVUnicodeString(" Kb")));
+  return *gUnitText;
+}
+
+// -1, 0 or 1 for a smaller, equal or greater value.
+template <class T>
+int Order(const T& a, const T& b) {
+  if (a > b) return 1;
+  if (a < b) return -1;
+  return 0;
+}
+
+}  // namespace
+
+HRESULT NUVFmuDLNameToolsFileView::CreateView(NUVFmuDLNameToolsFileView*& view) {
+  view = nullptr;
+  UnitText();  // also again after DestroyAllViews released it
+  if (!gExitCleanUpChecked) {
+    gExitCleanUpChecked = true;
+    if (NUVGetEnv("ReplayPurify") || NUVGetEnv("ReplayPurcov")) NUVCallOnExit(DestroyAllViews, 3);
+  }
+  view = new NUVFmuDLNameToolsFileView();
+  view->nextView_ = gFirstView;
+  gFirstView = view;
+  ++gViewCount;
+  return S_OK;
+}
+
+void NUVFmuDLNameToolsFileView::DestroyView(NUVFmuDLNameToolsFileView* view) {
+  if (!view) return;
+  for (NUVFmuDLNameToolsFileView** link = &gFirstView; *link; link = &(*link)->nextView_) {
+    if (*link != view) continue;
+    *link = view->nextView_;
+    --gViewCount;
+    DeleteRecords(view);
+    delete view;
+    return;
+  }
+}
+
+void NUVFmuDLNameToolsFileView::DeleteRecords(NUVFmuDLNameToolsFileView* view) {
+  // One record after the other: a recursive chain delete would run out of stack on long lists.
+  for (NUVFmuDLNameToolsFileView* r = view->first_; r;) {
+    NUVFmuDLNameToolsFileView* next = r->next_;
+    delete r;
+    r = next;
+  }
+  view->first_ = view->last_ = nullptr;
+  view->count_ = 0;
+}
+
+HRESULT NUVFmuDLNameToolsFileView::AddRecord(NUVFmuDLNameToolsFileView* view, const NUVUnicodeString& name,
+                                             const NUVUnicodeString& location, const NUVUnicodeString& dlname,
+                                             int kind, const NUVUnicodeString& type, std::uint32_t sizeInKB,
+                                             const NUVTime& time) {
+  if (!view) return E_FAIL;
+  auto* r = new NUVFmuDLNameToolsFileView();
+  r->name_ = name;
+  r->location_ = location;
+  r->dlname_ = dlname;
+  r->kind_ = kind;
+  r->type_ = type;
+  r->sizeInKB_ = sizeInKB;
+  if (kind != DLNameKind) {
+    // Under 2 KB shows "1": an existing file never reads as empty. Written unsigned, so no size wraps.
+    r->sizeText_.BuildFromNum(static_cast<unsigned long long>(sizeInKB == 0 ? 1u : sizeInKB));
+    r->sizeText_ += UnitText();
+  }
+  r->time_ = time - NUVTimeSpan(0, 0, 0, time.GetSecond(0));
+  r->dateText_ = time.ConvertToString("%x :: %H:%M", 0);
+  if (view->last_) view->last_->next_ = r;
+  else view->first_ = r;
+  view->last_ = r;
+  ++view->count_;
+  return S_OK;
+}
+
+void NUVFmuDLNameToolsFileView::RemoveAllRecords(NUVFmuDLNameToolsFileView* view) {
+  if (view) DeleteRecords(view);
+}
+
+int NUVFmuDLNameToolsFileView::FindRecord(NUVFmuDLNameToolsFileView* view, const NUVUnicodeString& name,
+                                          const NUVUnicodeString& location, const NUVUnicodeString&, int& kind,
+                                          NUVUnicodeString& type, std::uint32_t& sizeInKB, NUVTime& time) {
+  if (!view) return 0;
+  const bool byLocation = !location.IsEmpty();
+  for (const NUVFmuDLNameToolsFileView* r = view->first_; r; r = r->next_) {
+    if (byLocation ? r->location_ != location : r->name_ != name) continue;
+    kind = r->kind_;
+    type = r->type_;
+    sizeInKB = r->sizeInKB_;
+    time = r->time_;
+    return 1;
+  }
+  return 0;
+}
+
+int NUVFmuDLNameToolsFileView::Compare(const NUVFmuDLNameToolsFileView* a, const NUVFmuDLNameToolsFileView* b,
+                                       int key) {
+  const bool aDLName = a->kind_ == DLNameKind, bDLName = b->kind_ == DLNameKind;
+  if (aDLName != bDLName) return aDLName ? -1 : 1;  // DLNames first
+  switch (key) {
+    case SortByName: return Order(a->name_, b->name_);
+    case SortByLocation: return Order(a->location_, b->location_);
+    case SortByDLName: return Order(a->dlname_, b->dlname_);
+    default: break;
+  }
+  if (aDLName) return Order(a->name_, b->name_);
+  int order = 0;
+  switch (key) {
+    case SortByType: order = Order(a->type_, b->type_); break;
+    case SortBySize: order = Order(a->sizeInKB_, b->sizeInKB_); break;
+    case SortByDate: order = Order(a->time_, b->time_); break;
+    default: return 0;
+  }
+  return order != 0 ? order : Order(a->name_, b->name_);
+}
+
+void NUVFmuDLNameToolsFileView::SortRecords(NUVFmuDLNameToolsFileView* view, int key,
+                                            NUVFmuDLNameToolsFileView**& records, int& count) {
+  if (!view || !view->first_ || view->count_ <= 0) return;
+  auto** array = new NUVFmuDLNameToolsFileView*[static_cast<std::size_t>(view->count_)];
+  int filled = 0;
+  for (NUVFmuDLNameToolsFileView* r = view->first_; r && filled < view->count_; r = r->next_) array[filled++] = r;
+  if (key >= 0 && key < SortKeyCount) {
+    std::stable_sort(array, array + filled, [key](const NUVFmuDLNameToolsFileView* a, const NUVFmuDLNameToolsFileView* b) {
+      return Compare(a, b, key) < 0;
+    });
+    for (int i = 0; i < filled; ++i) array[i]->ranks_[key] = i;
+  }
+  records = array;
+  count = filled;
+}
+
+void NUVFmuDLNameToolsFileView::FreeSortedRecords(NUVFmuDLNameToolsFileView**& records) {
+  delete[] records;
+  records = nullptr;
+}
+
+void NUVFmuDLNameToolsFileView::DestroyAllViews() {
+  while (gFirstView) DestroyView(gFirstView);
+  delete gUnitText;
+  gUnitText = nullptr;
+}
+
+std::uint32_t NUVFmuDLNameToolsFileView::SizeInKB(std::uint64_t bytes) {
+  const std::uint64_t kb = bytes / 1024;
+  constexpr std::uint64_t largest = std::numeric_limits<std::uint32_t>::max();
+  return static_cast<std::uint32_t>(kb > largest ? largest : kb);
+}
+
+int NUVFmuDLNameToolsFileView::GetViewCount() { return gViewCount; }
+
+NUVUnicodeString NUVFmuDLNameToolsFileView::GetUnitText() { return UnitText(); }
