@@ -69,7 +69,7 @@ NUVSettingRepository* NUVSettingRepository::GetRepository(const char* name, int 
     }
   }
   auto& slot = repositories[key];
-  slot = std::make_unique<NUVSettingRepository>(name, level);
+  slot.reset(new NUVSettingRepository(name, level));
   return slot.get();
 }
 

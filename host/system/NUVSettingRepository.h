@@ -80,11 +80,11 @@ public:
   HRESULT Rollback(int flags = 0);
   bool HasPendingChanges() const { return !pending_.empty(); }
 
-  NUVSettingRepository(const std::string& name, int level) : name_(name), level_(level) {}
   NUVSettingRepository(const NUVSettingRepository&) = delete;
   NUVSettingRepository& operator=(const NUVSettingRepository&) = delete;
 
 private:
+  NUVSettingRepository(const std::string& name, int level) : name_(name), level_(level) {}
   // The stored text of name as this level reads it; false when none.
   bool Lookup(const std::string& name, std::string& text) const;
   // The reference-level entry of name (or null), refreshing the reference file.

@@ -18,7 +18,7 @@ NUVSysPreferenceRepository* NUVSysPreferenceRepository::GetPreferenceRepository(
   static std::map<std::string, std::unique_ptr<NUVSysPreferenceRepository>> repositories;
   if (!NUVSettingFile::IsValidRepositoryName(name)) return nullptr;
   auto& slot = repositories[name];
-  if (!slot) slot = std::make_unique<NUVSysPreferenceRepository>(name);
+  if (!slot) slot.reset(new NUVSysPreferenceRepository(name));
   return slot.get();
 }
 

@@ -29,11 +29,11 @@ public:
   // Writes what was set since the last save; on a failure it stays to be saved and the error is answered.
   HRESULT SaveRepository();
 
-  explicit NUVSysPreferenceRepository(const std::string& name) : name_(name) {}
   NUVSysPreferenceRepository(const NUVSysPreferenceRepository&) = delete;
   NUVSysPreferenceRepository& operator=(const NUVSysPreferenceRepository&) = delete;
 
 private:
+  explicit NUVSysPreferenceRepository(const std::string& name) : name_(name) {}
   bool Lookup(const char* key, std::string& text) const;
   HRESULT Write(const char* key, std::string text);
 
