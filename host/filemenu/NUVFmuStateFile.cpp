@@ -1,0 +1,221 @@
+// NUVFmuStateFile.cpp
+#include "NUVFmuStateFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "NUVEnv.h"
+#include "NUVFiles.h"
+
+namespace {
+
+std::string Unescape(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c != '\\' || i + 1 == text.size()) {
+      out += c;
+      continue;
+    }
+    char n = text[++i];
+    switch (n) {
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      default: out += n; break;  // "\\", "\=" and anything else stand for the character itself
+    }
+  }
+  return out;
+}
+
+// Holds the advisory lock of a state file for one change.
+class FileLock {
+public:
+  explicit FileLock(const std::string& path) {
+    fd_ = NUVSysOpen((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+      rc_ = NUVHResultFromErrno(errno);
+      return;
+    }
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      rc_ = NUVHResultFromErrno(errno);
+      break;
+    }
+  }
+  ~FileLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  HRESULT Result() const { return rc_; }
+
+private:
+  int fd_ = -1;
+  HRESULT rc_ = S_OK;
+};
+
+}  // namespace
+
+NUVFmuStateFile::NUVFmuStateFile(const char* fileName) : fileName_(fileName ? fileName : "") {}
+
+std::string NUVFmuStateFile::Path() const { return NUVHomeFile(fileName_.c_str()); }
+
+std::string NUVFmuStateFile::Escape(const std::string& text, bool key) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '=':
+        if (key) out += "\\=";
+        else out += c;
+        break;
+      default: out += c; break;
+    }
+  }
+  return out;
+}
+
+bool NUVFmuStateFile::ParseLine(const std::string& raw, std::string& key, std::string& value, bool& isEntry) {
+  isEntry = false;
+  std::string line = raw;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string::npos || line[first] == '#') return true;  // blank or comment
+  // The first '=' that is not escaped ends the key.
+  std::size_t eq = std::string::npos;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\\') {
+      ++i;
+      continue;
+    }
+    if (line[i] == '=') {
+      eq = i;
+      break;
+    }
+  }
+  if (eq == std::string::npos) return false;
+  std::string rawKey = line.substr(0, eq);
+  // Blanks around the key are the writer's layout, not part of it (a key never holds blanks).
+  std::size_t kb = rawKey.find_first_not_of(" \t"), ke = rawKey.find_last_not_of(" \t");
+  rawKey = kb == std::string::npos ? std::string() : rawKey.substr(kb, ke - kb + 1);
+  if (rawKey.empty()) return false;
+  key = Unescape(rawKey);
+  value = Unescape(line.substr(eq + 1));
+  isEntry = true;
+  return true;
+}
+
+NUVFmuStateFile::Stamp NUVFmuStateFile::CurrentStamp(const std::string& path) const {
+  Stamp s;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return s;
+  s.present = true;
+  s.device = static_cast<unsigned long long>(st.st_dev);
+  s.inode = static_cast<unsigned long long>(st.st_ino);
+  s.size = static_cast<unsigned long long>(st.st_size);
+  s.mtimeSec = static_cast<long long>(st.st_mtim.tv_sec);
+  s.mtimeNsec = static_cast<long long>(st.st_mtim.tv_nsec);
+  return s;
+}
+
+HRESULT NUVFmuStateFile::Load(const std::string& path) {
+  Stamp stamp = CurrentStamp(path);
+  std::string content;
+  HRESULT rc = NUVReadWholeFile(path, content);
+  entries_.clear();
+  unreadLines_.clear();
+  loadedPath_ = path;
+  loaded_ = true;
+  if (rc == NUV_E_FILE_NOT_FOUND) {
+    loadedStamp_ = Stamp{};
+    return S_OK;
+  }
+  loadedStamp_ = stamp;
+  if (FAILED(rc)) return rc;
+  std::size_t pos = 0;
+  while (pos < content.size()) {
+    std::size_t end = content.find('\n', pos);
+    if (end == std::string::npos) end = content.size();
+    std::string line = content.substr(pos, end - pos);
+    pos = end + 1;
+    std::string key, value;
+    bool isEntry = false;
+    if (!ParseLine(line, key, value, isEntry)) {
+      unreadLines_.push_back(line);
+      continue;
+    }
+    if (isEntry) entries_[key] = NUVUnicodeString::FromUtf8(value);
+  }
+  return S_OK;
+}
+
+bool NUVFmuStateFile::Refresh() {
+  std::string path = Path();
+  if (loaded_ && path == loadedPath_ && CurrentStamp(path) == loadedStamp_) return false;
+  Load(path);
+  return true;
+}
+
+bool NUVFmuStateFile::Read(const std::string& key, NUVUnicodeString& value) {
+  Refresh();
+  auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    value.Reset();
+    return false;
+  }
+  value = it->second;
+  return true;
+}
+
+std::map<std::string, NUVUnicodeString> NUVFmuStateFile::ReadAll() {
+  Refresh();
+  return entries_;
+}
+
+HRESULT NUVFmuStateFile::Store(const std::string& path) {
+  std::string content = "# nuvhost file-menu state: one key=value a line\n";
+  for (const auto& [key, value] : entries_)
+    content += Escape(key, true) + "=" + Escape(value.ConvertToChar(), false) + "\n";
+  for (const auto& line : unreadLines_) content += line + "\n";
+  HRESULT rc = NUVSafeWriteFile(path, content);
+  loadedStamp_ = CurrentStamp(path);
+  // After a failed write the file holds what it held before, and so will the next read.
+  if (FAILED(rc)) loaded_ = false;
+  return rc;
+}
+
+HRESULT NUVFmuStateFile::Update(const std::map<std::string, std::optional<NUVUnicodeString>>& changes) {
+  std::string path = Path();
+  HRESULT rc = NUVMakeDirectories(NUVHomeFolder());
+  if (FAILED(rc)) return rc;
+  FileLock lock(path);
+  if (FAILED(lock.Result())) return lock.Result();
+  rc = Load(path);
+  if (FAILED(rc)) return rc;
+  for (const auto& [key, value] : changes) {
+    if (value) entries_[key] = *value;
+    else entries_.erase(key);
+  }
+  return Store(path);
+}
+
+HRESULT NUVFmuStateFile::ReplaceAll(const std::map<std::string, NUVUnicodeString>& entries) {
+  std::string path = Path();
+  HRESULT rc = NUVMakeDirectories(NUVHomeFolder());
+  if (FAILED(rc)) return rc;
+  FileLock lock(path);
+  if (FAILED(lock.Result())) return lock.Result();
+  rc = Load(path);
+  if (FAILED(rc)) return rc;
+  entries_ = entries;
+  return Store(path);
+}
