@@ -1,17 +1,233 @@
 // NUVHostDlnames.cpp
-// nuvhost dlnames: administration of the DLName store, and the workspace view.
+// nuvhost dlnames: administration of the DLName store through the registry service, and the workspace
+// view that nuvhost shows without a command.
 #include <cstdio>
+#include <functional>
+#include <string>
+#include <unordered_set>
 
+#include "NUVDLNameRegistry.h"
+#include "NUVEnv.h"
+#include "NUVFiles.h"
 #include "NUVHostCommands.h"
+#include "NUVRelease.h"
+#include "NUVSettingRepository.h"
 
-void NUVHostEnsureDemoWorkspace() {}
+namespace {
 
-int NUVHostShowWorkspace(const NUVHostOptions&) {
-  std::puts("nuvhost: the DLName registry is being built");
+NUVUnicodeString Arg(const std::string& s) { return NUVUnicodeString::FromUtf8(s); }
+// Definitions hold no control characters, so their texts print as they are (bytes of file names that
+// are not UTF-8 included).
+std::string Text(const NUVUnicodeString& s) { return s.ConvertToChar(); }
+
+// One line "nuvhost: cannot WHAT: WHY (0x...)" and the failure status.
+int Failure(const std::string& what, HRESULT h) {
+  std::string why = NUVDLNameLastFailure();
+  if (why.empty()) why = "failed";
+  char code[16];
+  std::fprintf(stderr, "nuvhost: cannot %s: %s (%s)\n", what.c_str(), why.c_str(), NUVHResultText(h, code));
+  return 1;
+}
+
+int Usage(const std::string& text) {
+  std::fprintf(stderr, "nuvhost: %s (see --help)\n", text.c_str());
+  return 2;
+}
+
+struct Definition {
+  NUVUnicodeString unixFolder, windowsFolder, parent;
+  char lock = '?';
+};
+
+Definition Read(const NUVUnicodeString& name) {
+  Definition d;
+  NUVOwnedString u, w, p;
+  if (SUCCEEDED(NUVGetDLNameMultiEx(name, u.Out(), w.Out(), p.Out()))) {
+    d.unixFolder = u.Value();
+    d.windowsFolder = w.Value();
+    d.parent = p.Value();
+  }
+  NUVGetLockDLName(name, d.lock);
+  return d;
+}
+
+std::vector<NUVUnicodeString> SubList(const NUVUnicodeString* parent) {
+  unsigned int count = 0;
+  NUVUnicodeString** names = nullptr;
+  NUVOwnedStrings owned(count, names);
+  std::vector<NUVUnicodeString> out;
+  if (FAILED(NUVGetDLNameSubList(parent, count, names))) return out;
+  for (unsigned int i = 0; i < count; ++i)
+    if (names[i]) out.push_back(*names[i]);
+  return out;
+}
+
+// The tree, five blanks per level, with folders and locks; what no root reaches is listed after it.
+int PrintTree(const char* what) {
+  unsigned int count = 0;
+  NUVUnicodeString** names = nullptr;
+  NUVOwnedStrings owned(count, names);
+  HRESULT h = NUVGetDLNameList(nullptr, nullptr, count, names);
+  if (FAILED(h)) return Failure(what, h);
+  if (count == 0) {
+    std::puts("(no DLNames)");
+    return 0;
+  }
+  std::unordered_set<NUVUnicodeString> shown;
+  std::function<void(const NUVUnicodeString&, int)> show = [&](const NUVUnicodeString& name, int depth) {
+    if (!shown.insert(name).second) return;
+    Definition d = Read(name);
+    std::printf("%s%s  [%c]  %s  %s\n", std::string(static_cast<std::size_t>(depth) * 5, ' ').c_str(),
+                Text(name).c_str(), d.lock, Text(d.unixFolder).c_str(), Text(d.windowsFolder).c_str());
+    for (const auto& child : SubList(&name)) show(child, depth + 1);
+  };
+  for (const auto& root : SubList(nullptr)) show(root, 0);
+  bool header = false;
+  for (unsigned int i = 0; i < count; ++i) {
+    if (!names[i] || shown.count(*names[i])) continue;
+    if (!header) std::puts("not below any root (unknown parent or a parent cycle):");
+    header = true;
+    Definition d = Read(*names[i]);
+    std::printf("     %s  [%c]  %s  %s  (parent %s)\n", Text(*names[i]).c_str(), d.lock, Text(d.unixFolder).c_str(),
+                Text(d.windowsFolder).c_str(), Text(d.parent).c_str());
+  }
   return 0;
 }
 
-int NUVHostDlnamesCommand(const NUVHostOptions&, const NUVHostArgs&) {
-  std::fprintf(stderr, "nuvhost: dlnames is being built\n");
-  return 1;
+int List() {
+  unsigned int count = 0;
+  NUVUnicodeString** names = nullptr;
+  NUVOwnedStrings owned(count, names);
+  HRESULT h = NUVGetDLNameList(nullptr, nullptr, count, names);
+  if (FAILED(h)) return Failure("list the DLNames", h);
+  for (unsigned int i = 0; i < count; ++i) {
+    if (!names[i]) continue;
+    Definition d = Read(*names[i]);
+    std::printf("%s\t%s\t%s\t%s\t%c\n", Text(*names[i]).c_str(), Text(d.unixFolder).c_str(),
+                Text(d.windowsFolder).c_str(), Text(d.parent).c_str(), d.lock);
+  }
+  return 0;
+}
+
+int Export(const std::string& file) {
+  unsigned int fd = 0;
+  HRESULT h = NUVFOpen(Arg(file), "w", fd);
+  if (FAILED(h)) {
+    char code[16];
+    std::fprintf(stderr, "nuvhost: cannot export to %s: cannot open the file (%s)\n", file.c_str(), NUVHResultText(h, code));
+    return 1;
+  }
+  unsigned int count = 0;
+  h = NUVSysExportDLNames(fd, count);
+  HRESULT closed = NUVFClose(fd);
+  if (h != S_OK) return Failure("export to " + file, h);
+  if (FAILED(closed)) {
+    char code[16];
+    std::fprintf(stderr, "nuvhost: cannot export to %s: the file cannot be written (%s)\n", file.c_str(),
+                 NUVHResultText(closed, code));
+    return 1;
+  }
+  std::printf("exported %u DLNames to %s\n", count, file.c_str());
+  return 0;
+}
+
+int Import(const std::string& file) {
+  unsigned int fd = 0;
+  HRESULT h = NUVFOpen(Arg(file), "r", fd);
+  if (FAILED(h)) {
+    char code[16];
+    std::fprintf(stderr, "nuvhost: cannot import %s: cannot open the file (%s)\n", file.c_str(), NUVHResultText(h, code));
+    return 1;
+  }
+  char mode = 0;
+  NUVSettingRepository::GetMode(mode);
+  NUVUnicodeString* names = nullptr;
+  int* statuses = nullptr;
+  unsigned int count = 0;
+  NUVOwnedStringValues ownedNames(names);
+  NUVOwnedInts ownedStatuses(statuses);
+  h = NUVSysImportDLNames(mode, 16, fd, 0, names, statuses, count);
+  NUVFClose(fd);
+  if (count == 0) {
+    if (FAILED(h)) return Failure("import " + file, h);
+    std::fprintf(stderr, "nuvhost: cannot import %s: it holds no DLName definition\n", file.c_str());
+    return 1;
+  }
+  unsigned int refused = 0;
+  int firstRefusal = 0;
+  for (unsigned int i = 0; i < count; ++i) {
+    char code[16];
+    if (statuses[i] == 0) std::printf("imported\t%s\n", Text(names[i]).c_str());
+    else if (statuses[i] == 1)
+      std::printf("existed\t%s\t%s\n", Text(names[i]).c_str(), mode == 'u' ? "not imported" : "overwritten");
+    else {
+      std::printf("refused\t%s\t%s\n", Text(names[i]).c_str(), NUVHResultText(statuses[i], code));
+      if (!refused++) firstRefusal = statuses[i];
+    }
+  }
+  if (refused) {
+    char code[16];
+    std::fprintf(stderr, "nuvhost: cannot import %u of the %u definitions of %s (first refusal %s)\n", refused, count,
+                 file.c_str(), NUVHResultText(firstRefusal, code));
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int NUVHostShowWorkspace(const NUVHostOptions&) {
+  std::printf("Workspace: %s\n", NUVHomeFolder().c_str());
+  std::printf("DLName store: %s\n", NUVDLNameStorePath().c_str());
+  std::string reference = NUVDLNameReferenceStorePath();
+  if (!reference.empty()) std::printf("Reference DLName store: %s\n", reference.c_str());
+  std::puts("DLNames:");
+  return PrintTree("show the DLNames");
+}
+
+int NUVHostDlnamesCommand(const NUVHostOptions&, const NUVHostArgs& args) {
+  if (args.empty()) return Usage("dlnames needs a subcommand: list, tree, add, remove, rename, lock, unlock, export, import");
+  const std::string& sub = args[0];
+  const std::size_t n = args.size() - 1;
+  auto need = [&](std::size_t lo, std::size_t hi, const char* form) {
+    return n >= lo && n <= hi ? 0 : Usage(std::string("usage: nuvhost dlnames ") + form);
+  };
+  if (sub == "list") {
+    if (int u = need(0, 0, "list")) return u;
+    return List();
+  }
+  if (sub == "tree") {
+    if (int u = need(0, 0, "tree")) return u;
+    return PrintTree("show the DLName tree");
+  }
+  if (sub == "add") {
+    if (int u = need(3, 4, "add NAME UNIX-FOLDER WINDOWS-FOLDER [PARENT]")) return u;
+    NUVUnicodeString parent = n == 4 ? Arg(args[4]) : NUVUnicodeString();
+    HRESULT h = NUVSetDLNameMultiEx(Arg(args[1]), Arg(args[2]), Arg(args[3]), n == 4 ? &parent : nullptr);
+    return FAILED(h) ? Failure("add " + args[1], h) : 0;
+  }
+  if (sub == "remove") {
+    if (int u = need(1, 1, "remove NAME")) return u;
+    HRESULT h = NUVRemoveDLName(Arg(args[1]));
+    return FAILED(h) ? Failure("remove " + args[1], h) : 0;
+  }
+  if (sub == "rename") {
+    if (int u = need(2, 2, "rename OLD NEW")) return u;
+    HRESULT h = NUVRenameDLName(Arg(args[1]), Arg(args[2]));
+    return FAILED(h) ? Failure("rename " + args[1] + " to " + args[2], h) : 0;
+  }
+  if (sub == "lock" || sub == "unlock") {
+    if (int u = need(1, 1, sub == "lock" ? "lock NAME" : "unlock NAME")) return u;
+    HRESULT h = NUVSetLockDLName(Arg(args[1]), sub == "lock" ? 1 : 0);
+    return FAILED(h) ? Failure(sub + " " + args[1], h) : 0;
+  }
+  if (sub == "export") {
+    if (int u = need(1, 1, "export FILE")) return u;
+    return Export(args[1]);
+  }
+  if (sub == "import") {
+    if (int u = need(1, 1, "import FILE")) return u;
+    return Import(args[1]);
+  }
+  return Usage("unknown dlnames subcommand " + sub);
 }

@@ -1,0 +1,72 @@
+// NUVHostDemo.cpp
+// The demo workspace that a new workspace starts with: a few DLNames with sub-DLNames over folders of
+// sample documents below $NUV_HOME/demo.
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+
+#include "NUVDLNameRegistry.h"
+#include "NUVEnv.h"
+#include "NUVHostCommands.h"
+
+namespace {
+
+struct DemoDLName {
+  const char* name;
+  const char* folder;   // below $NUV_HOME/demo
+  const char* parent;   // empty for a root
+  const char* files[5];
+};
+
+const DemoDLName demo[] = {
+    {"PROJECTS", "projects", "", {"overview.txt", "schedule.csv"}},
+    {"ENGINE", "projects/engine", "PROJECTS", {"piston.part", "crankshaft.part", "engine.asm", "notes.txt"}},
+    {"ENGINE_DRAWINGS", "projects/engine/drawings", "ENGINE", {"block.drw", "tolerances.pdf"}},
+    {"BODY", "projects/body", "PROJECTS", {"door.part", "measures.csv", "body.asm"}},
+    {"LIBRARY", "library", "", {"standards.pdf", "bolts.csv", "readme.txt"}},
+    {"FASTENERS", "library/fasteners", "LIBRARY", {"m6_bolt.part", "m8_bolt.part", "washer.part"}},
+    {"SCRATCH", "scratch", "", {"todo.txt"}},
+};
+
+std::string SampleText(const std::string& file) {
+  auto dot = file.rfind('.');
+  std::string ext = dot == std::string::npos ? "" : file.substr(dot + 1);
+  if (ext == "csv") return "item,quantity,unit\nbolt,12,pcs\nwasher,24,pcs\n";
+  if (ext == "pdf") return "%PDF-1.4\n% sample document " + file + "\n%%EOF\n";
+  if (ext == "part" || ext == "asm" || ext == "drw") return "SAMPLE CAD DOCUMENT " + file + "\n";
+  return "Sample text document " + file + ".\n";
+}
+
+}  // namespace
+
+void NUVHostEnsureDemoWorkspace() {
+  struct stat st {};
+  if (::stat(NUVDLNameStorePath().c_str(), &st) == 0 || errno != ENOENT) return;
+  const std::string root = NUVHomeFolder() + "/demo";
+  int made = 0;
+  for (const DemoDLName& d : demo) {
+    const std::string folder = root + "/" + d.folder;
+    std::string windows = std::string("C:\\nuvdemo\\") + d.folder;
+    for (char& c : windows)
+      if (c == '/') c = '\\';
+    const NUVUnicodeString parent(d.parent);
+    HRESULT h = NUVSetDLNameMultiEx(NUVUnicodeString(d.name), NUVUnicodeString(folder.c_str()),
+                                    NUVUnicodeString(windows.c_str()), *d.parent ? &parent : nullptr);
+    if (FAILED(h)) {
+      char code[16];
+      std::fprintf(stderr, "nuvhost: cannot make the demo DLName %s: %s (%s)\n", d.name, NUVDLNameLastFailure().c_str(),
+                   NUVHResultText(h, code));
+      return;
+    }
+    ++made;
+    for (const char* file : d.files) {
+      if (!file) break;
+      std::ofstream out(folder + "/" + file, std::ios::binary);
+      out << SampleText(file);
+    }
+  }
+  std::fprintf(stderr, "nuvhost: new workspace: %d demo DLNames made, their folders and sample files are in %s\n",
+               made, root.c_str());
+}

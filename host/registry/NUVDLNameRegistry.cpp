@@ -1,0 +1,798 @@
+// NUVDLNameRegistry.cpp
+// The registry keeps the last read state of the workspace store and of the reference store and reads a
+// file again only when its identity (device, inode, size, modification time) changed. A change takes an
+// advisory lock beside the store, reads the store again when another process changed it, applies itself
+// to a copy and writes the copy through with the safe write; the copy replaces the state only once it
+// is on disk.
+#include "NUVDLNameRegistry.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_set>
+#include <vector>
+
+#include "NUVDLNameStore.h"
+#include "NUVEnv.h"
+#include "NUVFiles.h"
+#include "NUVRelease.h"
+#include "NUVSettingRepository.h"
+
+namespace {
+
+// ---- files and their identity ------------------------------------------------------------------
+
+struct Identity {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  long long mtimeNs = 0;
+  friend bool operator==(const Identity&, const Identity&) = default;
+};
+
+Identity IdentityOf(const struct stat& st) {
+  Identity id;
+  id.exists = true;
+  id.device = st.st_dev;
+  id.inode = st.st_ino;
+  id.size = st.st_size;
+  id.mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  return id;
+}
+
+// One store file as last read.
+struct Level {
+  std::string path;
+  bool current = false;      // table and problem reflect the file of identity
+  Identity identity;
+  NUVDLNameTable table;
+  std::string problem;       // why the file cannot be used; empty when it can
+  HRESULT problemCode = S_OK;
+};
+
+using Savepoint = std::map<NUVUnicodeString, std::optional<NUVDLNameDefinition>>;
+
+struct Registry {
+  Level workspace;
+  Level reference;
+  Savepoint savepoint;       // the definitions as they were at the last commit, for the names changed since
+  std::string lastFailure;
+};
+
+Registry& State() {
+  static Registry registry;
+  return registry;
+}
+
+std::string Quoted(const NUVUnicodeString& s) { return "\"" + NUVDLNameEscapeField(s) + "\""; }
+
+HRESULT Fail(HRESULT code, std::string why) {
+  State().lastFailure = std::move(why);
+  return code;
+}
+
+HRESULT Succeed() {
+  State().lastFailure.clear();
+  return S_OK;
+}
+
+const char* Describe(HRESULT h) {
+  switch (h) {
+    case NUV_E_PATH_NOT_FOUND: return "a part of the path does not exist";
+    case NUV_E_ACCESS_DENIED: return "access denied";
+    case NUV_E_DISK_FULL: return "disk full";
+    case NUV_E_NAME_USED_BY_FILE: return "a file is in the way";
+    case NUV_E_INVALID_NAME: return "invalid path name";
+    case NUV_E_WRITE_FAULT: return "write error";
+    case E_OUTOFMEMORY: return "out of memory";
+    default: return "failed";
+  }
+}
+
+std::string FolderOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return std::string();
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Loud about definitions that a parseable store holds but that do not form a forest.
+void TraceDamage(const Level& level, const NUVDLNameTable& other) {
+  int reported = 0, more = 0;
+  auto report = [&](const std::string& text) {
+    if (reported < 10) {
+      std::fprintf(stderr, "DLName registry: %s: %s\n", level.path.c_str(), text.c_str());
+      ++reported;
+    } else {
+      ++more;
+    }
+  };
+  std::unordered_map<NUVUnicodeString, int> state;  // 1 being walked, 2 done
+  for (const auto& [name, d] : level.table.All()) {
+    if (!d.parent.IsEmpty() && !level.table.Find(d.parent) && !other.Find(d.parent))
+      report("the parent " + Quoted(d.parent) + " of " + Quoted(name) + " is not defined");
+    if (state[name] == 2) continue;
+    std::vector<NUVUnicodeString> path;
+    NUVUnicodeString x = name;
+    while (!x.IsEmpty() && state[x] == 0) {
+      state[x] = 1;
+      path.push_back(x);
+      const NUVDLNameDefinition* px = level.table.Find(x);
+      x = px ? px->parent : NUVUnicodeString();
+    }
+    if (!x.IsEmpty() && state[x] == 1) report(Quoted(x) + " is its own ancestor (a parent cycle)");
+    for (const auto& p : path) state[p] = 2;
+  }
+  if (more) std::fprintf(stderr, "DLName registry: %s: %d more problems\n", level.path.c_str(), more);
+}
+
+void SetProblem(Level& level, HRESULT code, std::string why) {
+  level.table.Clear();
+  level.problem = std::move(why);
+  level.problemCode = code;
+}
+
+// Brings level up to date with the file at path (none when path is empty).
+HRESULT Refresh(Level& level, const std::string& path, bool reference, const NUVDLNameTable& other) {
+  if (level.path != path) {
+    level = Level();
+    level.path = path;
+  }
+  if (path.empty()) {
+    level.current = true;
+    return S_OK;
+  }
+  struct stat st {};
+  Identity now;
+  if (::stat(path.c_str(), &st) == 0) {
+    now = IdentityOf(st);
+  } else if (errno != ENOENT) {
+    int err = errno;
+    level.current = false;
+    SetProblem(level, NUVHResultFromErrno(err), "cannot read " + path + ": " + std::strerror(err));
+    return level.problemCode;
+  }
+  if (level.current && now == level.identity) return level.problemCode;
+
+  level.current = false;
+  if (!now.exists) {
+    SetProblem(level, S_OK, std::string());
+    level.identity = now;
+    level.current = true;
+    return S_OK;
+  }
+  int fd = NUVSysOpen(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0) {
+    int err = errno;
+    SetProblem(level, NUVHResultFromErrno(err), "cannot read " + path + ": " + std::strerror(err));
+    return level.problemCode;
+  }
+  struct stat opened {};
+  ::fstat(fd, &opened);
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      SetProblem(level, NUVHResultFromErrno(err), "cannot read " + path + ": " + std::strerror(err));
+      return level.problemCode;
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  std::string error;
+  if (NUVDLNameParseStore(text, path, reference, level.table, error)) {
+    level.problem.clear();
+    level.problemCode = S_OK;
+    TraceDamage(level, other);
+  } else {
+    SetProblem(level, NUV_E_BAD_FORMAT, "the DLName store is damaged and is left as it is: " + error);
+  }
+  level.identity = IdentityOf(opened);
+  level.current = true;
+  return level.problemCode;
+}
+
+// Both stores up to date; a failure names the store that cannot be used.
+HRESULT Ensure() {
+  Registry& r = State();
+  std::string path = NUVDLNameStorePath();
+  if (r.workspace.path != path) r.savepoint.clear();
+  HRESULT ref = Refresh(r.reference, NUVDLNameReferenceStorePath(), true, r.workspace.table);
+  HRESULT ws = Refresh(r.workspace, path, false, r.reference.table);
+  if (FAILED(ws)) return Fail(ws, r.workspace.problem);
+  if (FAILED(ref)) return Fail(ref, r.reference.problem);
+  return S_OK;
+}
+
+bool IsAdministrator() {
+  char mode = 'u';
+  NUVSettingRepository::GetMode(mode);
+  return mode != 'u' && mode != 'U';
+}
+
+// ---- the view the callers see: the reference level over the workspace --------------------------
+
+struct Found {
+  const NUVDLNameDefinition* def = nullptr;
+  bool reference = false;  // the definition is the reference level's
+  char lock = 'V';
+  explicit operator bool() const { return def != nullptr; }
+};
+
+// A locked reference definition wins; else the workspace's; else an unlocked reference definition.
+Found Lookup(const NUVDLNameTable& ws, const NUVDLNameTable& ref, const NUVUnicodeString& name) {
+  const NUVDLNameDefinition* r = ref.IsEmpty() ? nullptr : ref.Find(name);
+  if (r && r->lock == 'O') return {r, true, 'R'};
+  if (const NUVDLNameDefinition* w = ws.Find(name)) return {w, false, w->lock == 'O' ? 'O' : 'V'};
+  if (r) return {r, true, 'V'};
+  return {};
+}
+
+std::vector<NUVUnicodeString> ChildrenOf(const NUVDLNameTable& ws, const NUVDLNameTable& ref,
+                                         const NUVUnicodeString& parent) {
+  std::vector<NUVUnicodeString> out;
+  const NUVDLNameTable::Names* a = ws.Children(parent);
+  const NUVDLNameTable::Names* b = ref.IsEmpty() ? nullptr : ref.Children(parent);
+  if (!b) {
+    if (a) out.assign(a->begin(), a->end());
+    if (ref.IsEmpty()) return out;
+  } else {
+    std::set<NUVUnicodeString> both(b->begin(), b->end());
+    if (a) both.insert(a->begin(), a->end());
+    out.assign(both.begin(), both.end());
+  }
+  std::vector<NUVUnicodeString> kept;
+  kept.reserve(out.size());
+  for (auto& c : out) {
+    Found f = Lookup(ws, ref, c);
+    if (f && f.def->parent == parent) kept.push_back(std::move(c));
+  }
+  return kept;
+}
+
+void HandOut(const std::vector<NUVUnicodeString>& list, unsigned int& count, NUVUnicodeString**& names) {
+  count = static_cast<unsigned int>(list.size());
+  names = NUVNewStringArray(count);
+  for (unsigned int i = 0; i < count; ++i) names[i] = NUVNewString(list[i]);
+}
+
+// ---- changes -----------------------------------------------------------------------------------
+
+// One change, applied to a copy of the workspace definitions.
+struct Change {
+  Change(const NUVDLNameTable& workspace, const NUVDLNameTable& reference) : ws(workspace), ref(reference) {}
+
+  NUVDLNameTable ws;
+  const NUVDLNameTable& ref;
+  bool admin = false;
+  bool record = true;        // keep what changed names were, for rollback
+  bool changed = false;
+  Savepoint before;
+
+  Found Get(const NUVUnicodeString& name) const { return Lookup(ws, ref, name); }
+  std::vector<NUVUnicodeString> Children(const NUVUnicodeString& parent) const { return ChildrenOf(ws, ref, parent); }
+  void Touch(const NUVUnicodeString& name) {
+    if (!record || before.count(name)) return;
+    const NUVDLNameDefinition* d = ws.Find(name);
+    before.emplace(name, d ? std::optional<NUVDLNameDefinition>(*d) : std::nullopt);
+  }
+  void Put(const NUVDLNameDefinition& d) {
+    Touch(d.name);
+    ws.Put(d);
+    changed = true;
+  }
+  void Erase(const NUVUnicodeString& name) {
+    Touch(name);
+    ws.Erase(name);
+    changed = true;
+  }
+  // True when child is parent or one of its ancestors (stops at a damaged cycle).
+  bool IsAncestorOrSelf(const NUVUnicodeString& child, const NUVUnicodeString& parent) const {
+    std::unordered_set<NUVUnicodeString> seen;
+    NUVUnicodeString x = parent;
+    while (!x.IsEmpty() && seen.insert(x).second) {
+      if (x == child) return true;
+      Found f = Get(x);
+      if (!f) break;
+      x = f.def->parent;
+    }
+    return false;
+  }
+};
+
+class LockFile {
+public:
+  explicit LockFile(int fd) : fd_(fd) {}
+  ~LockFile() { if (fd_ >= 0) ::close(fd_); }
+  LockFile(const LockFile&) = delete;
+  LockFile& operator=(const LockFile&) = delete;
+
+private:
+  int fd_;
+};
+
+// Runs apply on the current definitions under the store's lock and writes the result through.
+template <class Apply>
+HRESULT Transact(bool record, Apply&& apply) {
+  Registry& r = State();
+  const std::string path = NUVDLNameStorePath();
+  const std::string folder = FolderOf(path);
+  struct stat st {};
+  if (!folder.empty() && ::stat(folder.c_str(), &st) != 0) {
+    HRESULT h = NUVMakeDirectories(folder);
+    if (FAILED(h)) return Fail(h, "cannot create the folder of the DLName store " + folder + ": " + Describe(h));
+  }
+  const std::string lockPath = path + ".lock";
+  int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    HRESULT h = NUVHResultFromErrno(errno);
+    return Fail(h, "cannot open the lock file " + lockPath + ": " + std::strerror(errno));
+  }
+  LockFile held(fd);
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    HRESULT h = NUVHResultFromErrno(errno);
+    return Fail(h, "cannot lock " + lockPath + ": " + std::strerror(errno));
+  }
+  HRESULT h = Ensure();
+  if (FAILED(h)) return h;
+
+  Change change(r.workspace.table, r.reference.table);
+  change.admin = IsAdministrator();
+  change.record = record;
+  h = apply(change);
+  if (FAILED(h)) return h;
+  if (!change.changed) return Succeed();
+
+  h = NUVSafeWriteFile(path, NUVDLNameFormatStore(change.ws));
+  if (FAILED(h)) return Fail(h, "cannot write the DLName store " + path + ": " + Describe(h) + "; it is left as it was");
+  r.workspace.table = std::move(change.ws);
+  if (::stat(path.c_str(), &st) == 0) {
+    r.workspace.identity = IdentityOf(st);
+    r.workspace.current = true;
+  } else {
+    r.workspace.current = false;
+  }
+  for (auto& [name, was] : change.before) r.savepoint.emplace(name, std::move(was));
+  return Succeed();
+}
+
+HRESULT CheckFolders(const NUVUnicodeString& unixFolder, const NUVUnicodeString& windowsFolder) {
+  std::string why;
+  if (FAILED(NUVDLNameCheckFolder(unixFolder, &why)) || FAILED(NUVDLNameCheckFolder(windowsFolder, &why)))
+    return Fail(NUV_E_INVALID_NAME, why);
+  if (unixFolder.IsEmpty() || unixFolder[0] != u'/')
+    return Fail(NUV_E_INVALID_NAME, "the Unix folder " + Quoted(unixFolder) + " is not an absolute path");
+  return S_OK;
+}
+
+HRESULT MakeFolder(const NUVUnicodeString& unixFolder) {
+  HRESULT h = NUVMakeDirectories(unixFolder.ConvertToChar());
+  if (FAILED(h)) return Fail(h, "cannot create the folder " + Quoted(unixFolder) + ": " + Describe(h));
+  return S_OK;
+}
+
+HRESULT CheckChangeable(const Change& c, const Found& f, const NUVUnicodeString& name) {
+  if (f.lock == 'R') return Fail(NUV_E_LOCKED, Quoted(name) + " is locked at the reference level");
+  if (f.lock == 'O' && !c.admin) return Fail(NUV_E_LOCKED, Quoted(name) + " is locked; only an administrator may change it");
+  return S_OK;
+}
+
+HRESULT CheckParent(const Change& c, const NUVUnicodeString& name, const NUVUnicodeString& parent) {
+  if (parent.IsEmpty()) return S_OK;
+  if (parent == name) return Fail(E_FAIL, "a DLName cannot be its own parent");
+  if (!c.Get(parent)) return Fail(E_FAIL, "the parent " + Quoted(parent) + " is not a DLName");
+  if (c.IsAncestorOrSelf(name, parent))
+    return Fail(E_FAIL, Quoted(parent) + " is below " + Quoted(name) + ": it cannot be its parent");
+  return S_OK;
+}
+
+// Creates or redefines d in the change (import and the two set operations).
+HRESULT Define(Change& c, NUVDLNameDefinition d, bool keepLock) {
+  Found f = c.Get(d.name);
+  if (f && f.def->unixFolder == d.unixFolder && f.def->windowsFolder == d.windowsFolder &&
+      f.def->parent == d.parent && (keepLock || f.def->lock == d.lock))
+    return S_OK;
+  if (f) {
+    HRESULT h = CheckChangeable(c, f, d.name);
+    if (FAILED(h)) return h;
+  }
+  if (!f || f.def->parent != d.parent) {
+    HRESULT h = CheckParent(c, d.name, d.parent);
+    if (FAILED(h)) return h;
+  }
+  HRESULT h = MakeFolder(d.unixFolder);
+  if (FAILED(h)) return h;
+  if (keepLock) d.lock = f && !f.reference ? f.def->lock : 'V';
+  c.Put(d);
+  return S_OK;
+}
+
+HRESULT SetDefinition(const NUVUnicodeString& name, const NUVUnicodeString& unixFolder,
+                      const NUVUnicodeString& windowsFolder, const NUVUnicodeString* parent, bool keepParent) {
+  std::string why;
+  if (FAILED(NUVDLNameCheckName(name, &why))) return Fail(NUV_E_INVALID_NAME, why);
+  HRESULT h = CheckFolders(unixFolder, windowsFolder);
+  if (FAILED(h)) return h;
+  return Transact(true, [&](Change& c) {
+    NUVDLNameDefinition d;
+    d.name = name;
+    d.unixFolder = unixFolder;
+    d.windowsFolder = windowsFolder;
+    Found f = c.Get(name);
+    d.parent = keepParent ? (f ? f.def->parent : NUVUnicodeString()) : (parent ? *parent : NUVUnicodeString());
+    return Define(c, d, true);
+  });
+}
+
+}  // namespace
+
+// ---- paths -------------------------------------------------------------------------------------
+
+std::string NUVDLNameStorePath() {
+  if (const char* s = NUVGetEnv("NUV_DLNAME_STORE"); s && *s) return s;
+  return NUVHomeFolder() + "/dlnames";
+}
+
+std::string NUVDLNameReferenceStorePath() {
+  const char* r = NUVGetEnv("NUVReferenceSettingPath");
+  if (!r || !*r) return std::string();
+  std::string folder = r;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder + "/dlnames";
+}
+
+std::string NUVDLNameStoreProblem() {
+  if (SUCCEEDED(Ensure())) return std::string();
+  return State().lastFailure;
+}
+
+std::string NUVDLNameLastFailure() { return State().lastFailure; }
+
+// ---- reading -----------------------------------------------------------------------------------
+
+HRESULT NUVGetDLNameList(const NUVUnicodeString*, const NUVUnicodeString*, unsigned int& count,
+                         NUVUnicodeString**& names) {
+  count = 0;
+  names = nullptr;
+  HRESULT h = Ensure();
+  if (FAILED(h)) return h;
+  const Registry& r = State();
+  std::vector<NUVUnicodeString> all;
+  all.reserve(r.workspace.table.Size() + r.reference.table.Size());
+  auto a = r.workspace.table.All().begin(), ae = r.workspace.table.All().end();
+  auto b = r.reference.table.All().begin(), be = r.reference.table.All().end();
+  while (a != ae || b != be) {
+    if (b == be || (a != ae && a->first < b->first)) all.push_back((a++)->first);
+    else if (a == ae || b->first < a->first) all.push_back((b++)->first);
+    else { all.push_back(a->first); ++a; ++b; }
+  }
+  HandOut(all, count, names);
+  return Succeed();
+}
+
+HRESULT NUVGetDLNameSubList(const NUVUnicodeString* parent, unsigned int& count, NUVUnicodeString**& names) {
+  count = 0;
+  names = nullptr;
+  HRESULT h = Ensure();
+  if (FAILED(h)) return h;
+  const Registry& r = State();
+  NUVUnicodeString p = parent ? *parent : NUVUnicodeString();
+  if (!p.IsEmpty() && !Lookup(r.workspace.table, r.reference.table, p))
+    return Fail(E_FAIL, Quoted(p) + " is not a DLName");
+  HandOut(ChildrenOf(r.workspace.table, r.reference.table, p), count, names);
+  return Succeed();
+}
+
+namespace {
+HRESULT Definition(const NUVUnicodeString& name, const NUVDLNameDefinition*& d, char* lock = nullptr) {
+  d = nullptr;
+  HRESULT h = Ensure();
+  if (FAILED(h)) return h;
+  const Registry& r = State();
+  Found f = Lookup(r.workspace.table, r.reference.table, name);
+  if (!f) return Fail(E_FAIL, name.IsEmpty() ? std::string("no DLName given") : Quoted(name) + " is not a DLName");
+  d = f.def;
+  if (lock) *lock = f.lock;
+  return Succeed();
+}
+}  // namespace
+
+HRESULT NUVGetDLName(const NUVUnicodeString& name, NUVUnicodeString*& folder) {
+  folder = nullptr;
+  const NUVDLNameDefinition* d = nullptr;
+  HRESULT h = Definition(name, d);
+  if (FAILED(h)) return h;
+  folder = NUVNewString(d->unixFolder);
+  return S_OK;
+}
+
+HRESULT NUVGetDLNameMulti(const NUVUnicodeString& name, NUVUnicodeString*& unixFolder,
+                          NUVUnicodeString*& windowsFolder) {
+  unixFolder = windowsFolder = nullptr;
+  const NUVDLNameDefinition* d = nullptr;
+  HRESULT h = Definition(name, d);
+  if (FAILED(h)) return h;
+  unixFolder = NUVNewString(d->unixFolder);
+  windowsFolder = NUVNewString(d->windowsFolder);
+  return S_OK;
+}
+
+HRESULT NUVGetDLNameMultiEx(const NUVUnicodeString& name, NUVUnicodeString*& unixFolder,
+                            NUVUnicodeString*& windowsFolder, NUVUnicodeString*& parent) {
+  unixFolder = windowsFolder = parent = nullptr;
+  const NUVDLNameDefinition* d = nullptr;
+  HRESULT h = Definition(name, d);
+  if (FAILED(h)) return h;
+  unixFolder = NUVNewString(d->unixFolder);
+  windowsFolder = NUVNewString(d->windowsFolder);
+  parent = NUVNewString(d->parent);
+  return S_OK;
+}
+
+HRESULT NUVGetLockDLName(const NUVUnicodeString& name, char& lock) {
+  const NUVDLNameDefinition* d = nullptr;
+  char found = 'V';
+  HRESULT h = Definition(name, d, &found);
+  if (FAILED(h)) return h;
+  lock = found;
+  return S_OK;
+}
+
+HRESULT NUVGetDLNameExp(const NUVUnicodeString& expression, NUVUnicodeString*& path, NUVUnicodeString*& name, int) {
+  path = name = nullptr;
+  NUVUnicodeString e = expression;
+  const NUVUnicodeString scheme("dlname://");
+  if (e.SearchSubString(scheme) == 0) e = e.SubString(scheme.GetLengthInChar(), e.GetLengthInChar());
+  int cut = -1;
+  for (int i = 0; i < e.GetLengthInChar(); ++i)
+    if (e[i] == u'/' || e[i] == u'\\') { cut = i; break; }
+  NUVUnicodeString dlname = cut < 0 ? e : e.SubString(0, cut);
+  NUVUnicodeString rest = cut < 0 ? NUVUnicodeString() : e.SubString(cut + 1, e.GetLengthInChar());
+  const NUVDLNameDefinition* d = nullptr;
+  HRESULT h = Definition(dlname, d);
+  if (FAILED(h)) return h;
+  NUVUnicodeString full;
+  NUVMakePath(d->unixFolder, rest, full);
+  path = NUVNewString(full);
+  name = NUVNewString(dlname);
+  return S_OK;
+}
+
+bool NUVDLNameIsKnown(const NUVUnicodeString& name) {
+  if (name.IsEmpty() || FAILED(Ensure())) return false;
+  const Registry& r = State();
+  return static_cast<bool>(Lookup(r.workspace.table, r.reference.table, name));
+}
+
+// ---- changing ----------------------------------------------------------------------------------
+
+HRESULT NUVSetDLNameMulti(const NUVUnicodeString& name, const NUVUnicodeString& unixFolder,
+                          const NUVUnicodeString& windowsFolder) {
+  return SetDefinition(name, unixFolder, windowsFolder, nullptr, true);
+}
+
+HRESULT NUVSetDLNameMultiEx(const NUVUnicodeString& name, const NUVUnicodeString& unixFolder,
+                            const NUVUnicodeString& windowsFolder, const NUVUnicodeString* parent) {
+  return SetDefinition(name, unixFolder, windowsFolder, parent, false);
+}
+
+HRESULT NUVRemoveDLName(const NUVUnicodeString& name) {
+  return Transact(true, [&](Change& c) {
+    Found f = c.Get(name);
+    if (!f) return Fail(E_FAIL, Quoted(name) + " is not a DLName");
+    HRESULT h = CheckChangeable(c, f, name);
+    if (FAILED(h)) return h;
+    if (f.reference) return Fail(NUV_E_ACCESS_DENIED, Quoted(name) + " is defined at the reference level");
+    if (!c.Children(name).empty()) return Fail(E_FAIL, Quoted(name) + " has sub-DLNames; remove them first");
+    c.Erase(name);
+    return S_OK;
+  });
+}
+
+HRESULT NUVRenameDLName(const NUVUnicodeString& oldName, const NUVUnicodeString& newName) {
+  std::string why;
+  if (FAILED(NUVDLNameCheckName(newName, &why))) return Fail(NUV_E_INVALID_NAME, why);
+  return Transact(true, [&](Change& c) {
+    Found f = c.Get(oldName);
+    if (!f) return Fail(E_FAIL, Quoted(oldName) + " is not a DLName");
+    if (oldName == newName) return S_OK;
+    if (c.Get(newName)) return Fail(NUV_E_ALREADY_EXISTS, "the name " + Quoted(newName) + " is in use");
+    HRESULT h = CheckChangeable(c, f, oldName);
+    if (FAILED(h)) return h;
+    if (f.reference) return Fail(NUV_E_ACCESS_DENIED, Quoted(oldName) + " is defined at the reference level");
+    std::vector<NUVUnicodeString> children = c.Children(oldName);
+    std::vector<NUVDLNameDefinition> moved;
+    for (const auto& child : children) {
+      Found k = c.Get(child);
+      h = CheckChangeable(c, k, child);
+      if (FAILED(h)) return h;
+      NUVDLNameDefinition kd = *k.def;
+      kd.parent = newName;
+      if (k.reference) kd.lock = 'V';
+      moved.push_back(std::move(kd));
+    }
+    NUVDLNameDefinition d = *f.def;
+    d.name = newName;
+    c.Erase(oldName);
+    c.Put(d);
+    for (const auto& kd : moved) c.Put(kd);
+    return S_OK;
+  });
+}
+
+HRESULT NUVSetLockDLName(const NUVUnicodeString& name, int lock) {
+  const char wanted = lock ? 'O' : 'V';
+  return Transact(true, [&](Change& c) {
+    Found f = c.Get(name);
+    if (!f) return Fail(E_FAIL, Quoted(name) + " is not a DLName");
+    if (f.lock == 'R') return Fail(NUV_E_LOCKED, Quoted(name) + " is locked at the reference level");
+    if (f.lock == wanted) return S_OK;
+    if (f.lock == 'O' && !c.admin) return Fail(NUV_E_LOCKED, "only an administrator may unlock " + Quoted(name));
+    NUVDLNameDefinition d = *f.def;
+    d.lock = wanted;
+    c.Put(d);
+    return S_OK;
+  });
+}
+
+HRESULT NUVCommitDLName() {
+  HRESULT h = Ensure();
+  if (FAILED(h)) return h;
+  State().savepoint.clear();
+  return Succeed();
+}
+
+HRESULT NUVRollbackDLName() {
+  Registry& r = State();
+  HRESULT h = Ensure();
+  if (FAILED(h)) return h;
+  if (r.savepoint.empty()) return Succeed();
+  h = Transact(false, [&](Change& c) {
+    for (const auto& [name, was] : r.savepoint) {
+      if (was) c.Put(*was);
+      else if (c.ws.Find(name)) c.Erase(name);
+    }
+    return S_OK;
+  });
+  if (SUCCEEDED(h)) r.savepoint.clear();
+  return h;
+}
+
+// ---- export and import -------------------------------------------------------------------------
+
+HRESULT NUVSysExportDLNames(unsigned int descriptor, unsigned int& count) {
+  count = 0;
+  if (FAILED(Ensure())) return E_FAIL;
+  const Registry& r = State();
+  const NUVDLNameTable& ws = r.workspace.table;
+  const NUVDLNameTable& ref = r.reference.table;
+
+  // Every root with its sub-DLNames below it, depth first; then what no root reaches (a damaged store).
+  std::vector<NUVUnicodeString> order;
+  std::unordered_set<NUVUnicodeString> seen;
+  std::vector<NUVUnicodeString> stack;
+  std::vector<NUVUnicodeString> roots = ChildrenOf(ws, ref, NUVUnicodeString());
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(*it);
+  while (!stack.empty()) {
+    NUVUnicodeString n = std::move(stack.back());
+    stack.pop_back();
+    if (!seen.insert(n).second) continue;
+    order.push_back(n);
+    std::vector<NUVUnicodeString> kids = ChildrenOf(ws, ref, n);
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+  }
+  auto addRest = [&](const NUVDLNameTable& t) {
+    for (const auto& [name, d] : t.All())
+      if (!seen.count(name) && Lookup(ws, ref, name).def == &d && seen.insert(name).second) order.push_back(name);
+  };
+  addRest(ws);
+  addRest(ref);
+
+  auto write = [&](const std::string& line) -> HRESULT {
+    HRESULT h = NUVFWrite(descriptor, line.data(), line.size());
+    if (SUCCEEDED(h)) return S_OK;
+    if (h == NUV_E_DISK_FULL) return Fail(112, "disk full");
+    return Fail(h, std::string("cannot write the export file: ") + Describe(h));
+  };
+  HRESULT h = write(std::string(NUVDLNameExportHeader) + "\n");
+  if (h != S_OK) return h;
+  for (const auto& name : order) {
+    Found f = Lookup(ws, ref, name);
+    h = write(NUVDLNameFormatLine(*f.def, f.lock) + "\n");
+    if (h != S_OK) return h;
+    ++count;
+  }
+  return Succeed();
+}
+
+HRESULT NUVSysImportDLNames(char mode, int, unsigned int descriptor, int, NUVUnicodeString*& names, int*& statuses,
+                            unsigned int& count) {
+  names = nullptr;
+  statuses = nullptr;
+  count = 0;
+
+  std::vector<std::string> lines;
+  std::string line;
+  char buffer[4096];
+  HRESULT read = S_OK;
+  while ((read = NUVFGets(buffer, sizeof buffer, descriptor)) == S_OK) {
+    line += buffer;
+    if (!line.empty() && line.back() == '\n') {
+      line.pop_back();
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+  }
+  if (read == E_INVALIDARG) return Fail(E_INVALIDARG, "the import file is not open");
+  if (!line.empty()) lines.push_back(std::move(line));
+
+  struct Entry {
+    NUVUnicodeString name;
+    int status = 0;
+    bool parsed = false;
+    bool decided = false;
+    NUVDLNameDefinition d;
+  };
+  std::vector<Entry> entries;
+  for (auto& l : lines) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    if (NUVDLNameIsNoDefinitionLine(l)) continue;
+    Entry e;
+    std::string why;
+    if (NUVDLNameParseLine(l, 3, true, e.d, why)) {
+      e.parsed = true;
+      e.name = e.d.name;
+    } else {
+      e.name = NUVUnicodeString::FromUtf8(l);
+      e.status = NUV_E_BAD_FORMAT;
+    }
+    entries.push_back(std::move(e));
+  }
+
+  const bool overwrite = mode != 'u';
+  const bool admin = mode != 'u' && mode != 'U';
+  HRESULT h = S_OK;
+  bool any = false;
+  for (const auto& e : entries) any = any || e.parsed;
+  if (any) {
+    h = Transact(true, [&](Change& c) {
+      c.admin = admin;
+      for (auto& e : entries) {
+        if (!e.parsed) continue;
+        e.decided = true;
+        Found f = c.Get(e.d.name);
+        if (f && !overwrite) { e.status = 1; continue; }
+        HRESULT one = CheckFolders(e.d.unixFolder, e.d.windowsFolder);
+        if (SUCCEEDED(one)) one = Define(c, e.d, false);
+        e.status = FAILED(one) ? one : (f ? 1 : 0);
+      }
+      return S_OK;
+    });
+    if (FAILED(h)) {
+      for (auto& e : entries)
+        if (e.parsed && (!e.decided || e.status == 0 || (e.status == 1 && overwrite))) e.status = h;
+    }
+  }
+
+  count = static_cast<unsigned int>(entries.size());
+  names = NUVNewStringValueArray(count);
+  statuses = NUVNewIntArray(count);
+  for (unsigned int i = 0; i < count; ++i) {
+    names[i] = entries[i].name;
+    statuses[i] = entries[i].status;
+  }
+  if (FAILED(h)) return h;
+  return Succeed();
+}

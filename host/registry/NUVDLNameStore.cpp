@@ -1,0 +1,324 @@
+// NUVDLNameStore.cpp
+#include "NUVDLNameStore.h"
+
+#include <cstdio>
+#include <vector>
+
+const char* const NUVDLNameStoreHeader =
+    "# DLName store: name, Unix folder, Windows folder, parent, lock (V or O), tab-separated; "
+    "escapes \\\\ \\t \\n \\r \\xHH \\uHHHH";
+const char* const NUVDLNameExportHeader =
+    "# DLName export: name, Unix folder, Windows folder, parent, lock (V, O or R), tab-separated; "
+    "parents come before their sub-DLNames";
+
+// ---- table -------------------------------------------------------------------------------------
+
+const NUVDLNameDefinition* NUVDLNameTable::Find(const NUVUnicodeString& name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : &it->second;
+}
+
+void NUVDLNameTable::Put(const NUVDLNameDefinition& d) {
+  auto it = byName_.find(d.name);
+  if (it != byName_.end()) {
+    if (it->second.parent != d.parent) {
+      auto p = byParent_.find(it->second.parent);
+      if (p != byParent_.end()) {
+        p->second.erase(d.name);
+        if (p->second.empty()) byParent_.erase(p);
+      }
+      byParent_[d.parent].insert(d.name);
+    }
+    it->second = d;
+    return;
+  }
+  byName_.emplace(d.name, d);
+  byParent_[d.parent].insert(d.name);
+}
+
+bool NUVDLNameTable::Erase(const NUVUnicodeString& name) {
+  auto it = byName_.find(name);
+  if (it == byName_.end()) return false;
+  auto p = byParent_.find(it->second.parent);
+  if (p != byParent_.end()) {
+    p->second.erase(name);
+    if (p->second.empty()) byParent_.erase(p);
+  }
+  byName_.erase(it);
+  return true;
+}
+
+const NUVDLNameTable::Names* NUVDLNameTable::Children(const NUVUnicodeString& parent) const {
+  auto it = byParent_.find(parent);
+  return it == byParent_.end() ? nullptr : &it->second;
+}
+
+// ---- validation --------------------------------------------------------------------------------
+
+namespace {
+
+bool IsControl(char16_t u) { return u < 0x20 || u == 0x7F || (u >= 0x80 && u <= 0x9F); }
+
+void SetReason(std::string* reason, const char* text) {
+  if (reason) *reason = text;
+}
+
+void PutUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+void PutEscape(std::string& out, const char* format, unsigned int value) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, format, value);
+  out += buf;
+}
+
+bool IsHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// True when the bytes are UTF-8 text: a lone low surrogate U+DC80..U+DCFF after decoding is a byte
+// that was not UTF-8.
+bool IsUtf8(std::string_view bytes) {
+  NUVUnicodeString s = NUVUnicodeString::FromUtf8(bytes);
+  const std::u16string& u = s.Units();
+  for (std::size_t i = 0; i < u.size(); ++i)
+    if (u[i] >= 0xDC80 && u[i] <= 0xDCFF && (i == 0 || !IsHigh(u[i - 1]))) return false;
+  return true;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::vector<std::string_view> SplitFields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t tab = line.find('\t', start);
+    if (tab == std::string_view::npos) {
+      fields.push_back(line.substr(start));
+      return fields;
+    }
+    fields.push_back(line.substr(start, tab - start));
+    start = tab + 1;
+  }
+}
+
+}  // namespace
+
+HRESULT NUVDLNameCheckName(const NUVUnicodeString& name, std::string* reason) {
+  if (name.IsEmpty()) { SetReason(reason, "a DLName name may not be empty"); return NUV_E_INVALID_NAME; }
+  if (name[0] == u' ' || name[name.GetLengthInChar() - 1] == u' ') {
+    SetReason(reason, "a DLName name may not begin or end with a blank");
+    return NUV_E_INVALID_NAME;
+  }
+  for (char16_t u : name.Units()) {
+    if (IsControl(u)) { SetReason(reason, "a DLName name may not hold control characters"); return NUV_E_INVALID_NAME; }
+    switch (u) {
+      case u'"': case u'*': case u'/': case u'<': case u'>': case u'?': case u'\\':
+        SetReason(reason, "a DLName name may not hold any of \" * / < > ? \\");
+        return NUV_E_INVALID_NAME;
+      default: break;
+    }
+  }
+  return S_OK;
+}
+
+HRESULT NUVDLNameCheckFolder(const NUVUnicodeString& folder, std::string* reason) {
+  for (char16_t u : folder.Units())
+    if (IsControl(u)) { SetReason(reason, "a folder may not hold control characters"); return NUV_E_INVALID_NAME; }
+  return S_OK;
+}
+
+// ---- escapes -----------------------------------------------------------------------------------
+
+std::string NUVDLNameEscapeField(const NUVUnicodeString& text, bool startsLine) {
+  const std::u16string& u = text.Units();
+  std::string out;
+  out.reserve(u.size());
+  for (std::size_t i = 0; i < u.size(); ++i) {
+    char16_t c = u[i];
+    if (c == u'\\') out += "\\\\";
+    else if (c == u'\t') out += "\\t";
+    else if (c == u'\n') out += "\\n";
+    else if (c == u'\r') out += "\\r";
+    else if (c < 0x20 || c == 0x7F) PutEscape(out, "\\x%02X", c);
+    else if (c == u'#' && i == 0 && startsLine) out += "\\x23";
+    else if (IsHigh(c) && i + 1 < u.size() && IsLow(u[i + 1])) {
+      PutUtf8(out, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (u[i + 1] - 0xDC00));
+      ++i;
+    } else if (c >= 0xDC80 && c <= 0xDCFF) PutEscape(out, "\\x%02X", c - 0xDC00u);  // a byte, not UTF-8
+    else if (IsHigh(c) || IsLow(c)) PutEscape(out, "\\u%04X", c);
+    else PutUtf8(out, c);
+  }
+  return out;
+}
+
+bool NUVDLNameUnescapeField(std::string_view field, NUVUnicodeString& text) {
+  std::u16string out;
+  std::size_t runStart = 0;
+  auto flush = [&](std::size_t end) {
+    if (end > runStart) out += NUVUnicodeString::FromUtf8(field.substr(runStart, end - runStart)).Units();
+  };
+  for (std::size_t i = 0; i < field.size();) {
+    if (field[i] != '\\') { ++i; continue; }
+    flush(i);
+    if (i + 1 >= field.size()) return false;
+    char e = field[i + 1];
+    std::size_t used = 2;
+    switch (e) {
+      case '\\': out += u'\\'; break;
+      case 't': out += u'\t'; break;
+      case 'n': out += u'\n'; break;
+      case 'r': out += u'\r'; break;
+      case 'x': {
+        if (i + 4 > field.size()) return false;
+        int h = HexValue(field[i + 2]), l = HexValue(field[i + 3]);
+        if (h < 0 || l < 0) return false;
+        int v = h * 16 + l;
+        out += static_cast<char16_t>(v >= 0x80 ? 0xDC00 + v : v);
+        used = 4;
+        break;
+      }
+      case 'u': {
+        if (i + 6 > field.size()) return false;
+        unsigned int v = 0;
+        for (std::size_t k = 2; k < 6; ++k) {
+          int d = HexValue(field[i + k]);
+          if (d < 0) return false;
+          v = v * 16 + static_cast<unsigned int>(d);
+        }
+        out += static_cast<char16_t>(v);
+        used = 6;
+        break;
+      }
+      default: return false;
+    }
+    i += used;
+    runStart = i;
+  }
+  flush(field.size());
+  text = NUVUnicodeString(std::move(out));
+  return true;
+}
+
+// ---- lines -------------------------------------------------------------------------------------
+
+std::string NUVDLNameFormatLine(const NUVDLNameDefinition& d, char lock) {
+  std::string line = NUVDLNameEscapeField(d.name, true);
+  line += '\t';
+  line += NUVDLNameEscapeField(d.unixFolder);
+  line += '\t';
+  line += NUVDLNameEscapeField(d.windowsFolder);
+  line += '\t';
+  line += NUVDLNameEscapeField(d.parent);
+  line += '\t';
+  line += lock;
+  return line;
+}
+
+bool NUVDLNameIsNoDefinitionLine(std::string_view line) {
+  std::size_t i = line.find_first_not_of(" \r");
+  return i == std::string_view::npos || line[i] == '#';
+}
+
+bool NUVDLNameParseLine(std::string_view line, int minFields, bool allowReferenceLock, NUVDLNameDefinition& d,
+                        std::string& reason) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.find('\0') != std::string_view::npos) { reason = "not a text line (NUL byte)"; return false; }
+  if (!IsUtf8(line)) { reason = "not UTF-8 text"; return false; }
+  std::vector<std::string_view> f = SplitFields(line);
+  if (static_cast<int>(f.size()) < minFields || f.size() > 5) {
+    reason = "expected " + (minFields == 5 ? std::string("5") : std::to_string(minFields) + " to 5") +
+             " tab-separated fields, found " + std::to_string(f.size());
+    return false;
+  }
+  NUVDLNameDefinition out;
+  NUVUnicodeString* targets[] = {&out.name, &out.unixFolder, &out.windowsFolder, &out.parent};
+  static const char* const labels[] = {"name", "Unix folder", "Windows folder", "parent"};
+  for (std::size_t k = 0; k < 4 && k < f.size(); ++k) {
+    if (!NUVDLNameUnescapeField(f[k], *targets[k])) {
+      reason = std::string("malformed escape in the ") + labels[k];
+      return false;
+    }
+  }
+  out.lock = 'V';
+  if (f.size() == 5) {
+    std::string_view l = f[4];
+    if (l == "V" || l == "v") out.lock = 'V';
+    else if (l == "O" || l == "o") out.lock = 'O';
+    else if (allowReferenceLock && (l == "R" || l == "r")) out.lock = 'O';
+    else if (l.empty() && minFields < 5) out.lock = 'V';
+    else { reason = allowReferenceLock ? "the lock must be V, O or R" : "the lock must be V or O"; return false; }
+  }
+  if (FAILED(NUVDLNameCheckName(out.name, &reason))) return false;
+  if (!out.parent.IsEmpty() && FAILED(NUVDLNameCheckName(out.parent, &reason))) {
+    reason = "bad parent: " + reason;
+    return false;
+  }
+  if (FAILED(NUVDLNameCheckFolder(out.unixFolder, &reason)) || FAILED(NUVDLNameCheckFolder(out.windowsFolder, &reason)))
+    return false;
+  d = std::move(out);
+  return true;
+}
+
+// ---- whole stores ------------------------------------------------------------------------------
+
+bool NUVDLNameParseStore(const std::string& text, const std::string& file, bool reference, NUVDLNameTable& table,
+                         std::string& error) {
+  table.Clear();
+  std::unordered_map<NUVUnicodeString, int> firstLine;
+  std::size_t start = 0;
+  int number = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + start, end - start);
+    start = end + 1;
+    ++number;
+    if (NUVDLNameIsNoDefinitionLine(line) && line.find('\0') == std::string_view::npos) continue;
+    NUVDLNameDefinition d;
+    std::string reason;
+    if (!NUVDLNameParseLine(line, 5, reference, d, reason)) {
+      error = file + ":" + std::to_string(number) + ": " + reason;
+      table.Clear();
+      return false;
+    }
+    auto [it, fresh] = firstLine.emplace(d.name, number);
+    if (!fresh) {
+      error = file + ":" + std::to_string(number) + ": the DLName " + NUVDLNameEscapeField(d.name) +
+              " is already defined on line " + std::to_string(it->second);
+      table.Clear();
+      return false;
+    }
+    table.Put(d);
+  }
+  return true;
+}
+
+std::string NUVDLNameFormatStore(const NUVDLNameTable& table) {
+  std::string text = NUVDLNameStoreHeader;
+  text += '\n';
+  for (const auto& [name, d] : table.All()) {
+    text += NUVDLNameFormatLine(d, d.lock == 'O' ? 'O' : 'V');
+    text += '\n';
+  }
+  return text;
+}

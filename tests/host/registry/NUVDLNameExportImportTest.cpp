@@ -1,0 +1,160 @@
+// Export and import of DLName definitions through files opened with NUVFOpen.
+#include <cerrno>
+
+#include "NUVFaultSeam.h"
+#include "NUVFiles.h"
+#include "NUVRegistryTestHelpers.h"
+
+namespace {
+
+struct ImportResult {
+  HRESULT result = E_FAIL;
+  std::vector<std::string> names;
+  std::vector<int> statuses;
+};
+
+}  // namespace
+
+class ExportImport : public NUVRegistryTest {
+protected:
+  HRESULT Export(const std::string& path, unsigned int& count) {
+    unsigned int fd = 0;
+    EXPECT_EQ(NUVFOpen(U(path), "w", fd), S_OK);
+    HRESULT h = NUVSysExportDLNames(fd, count);
+    NUVFClose(fd);
+    return h;
+  }
+
+  ImportResult Import(const std::string& path, char mode) {
+    ImportResult r;
+    unsigned int fd = 0;
+    EXPECT_EQ(NUVFOpen(U(path), "r", fd), S_OK);
+    NUVUnicodeString* names = nullptr;
+    int* statuses = nullptr;
+    unsigned int count = 0;
+    NUVOwnedStringValues ownedNames(names);
+    NUVOwnedInts ownedStatuses(statuses);
+    r.result = NUVSysImportDLNames(mode, 16, fd, 0, names, statuses, count);
+    NUVFClose(fd);
+    for (unsigned int i = 0; i < count; ++i) {
+      r.names.push_back(names[i].ConvertToChar());
+      r.statuses.push_back(statuses[i]);
+    }
+    return r;
+  }
+
+  // A store at another path: what a second workspace sees.
+  void UseOtherStore(const std::string& name) { ::setenv("NUV_DLNAME_STORE", InHome(name).c_str(), 1); }
+
+  void MakeTree() {
+    ASSERT_EQ(Add("ZROOT"), S_OK);
+    ASSERT_EQ(Add("A ROOT"), S_OK);
+    ASSERT_EQ(Add("child", "ZROOT"), S_OK);
+    ASSERT_EQ(Add("grand\xFF", "child", InHome("f/caf\xE9")), S_OK);  // bytes that are not UTF-8
+    ASSERT_EQ(Add("#first", "A ROOT"), S_OK);
+    ASSERT_EQ(NUVSetDLNameMulti(U("ZROOT"), U(InHome("f/Z")), U("\\\\server\\share\\t\\n")), S_OK);
+    ASSERT_EQ(NUVSetLockDLName(U("child"), 1), S_OK);
+  }
+};
+
+TEST_F(ExportImport, AnExportReadsBackToTheSameDefinitions) {
+  MakeTree();
+  const std::string before = Snapshot();
+  unsigned int count = 0;
+  ASSERT_EQ(Export(InHome("out.txt"), count), S_OK);
+  EXPECT_EQ(count, 5u);
+
+  // Parents come before their sub-DLNames.
+  std::string text = nuvtest::ReadFile(InHome("out.txt"));
+  auto at = [&](const std::string& name) { return text.find("\n" + name + "\t"); };
+  EXPECT_LT(at("ZROOT"), at("child"));
+  EXPECT_LT(at("child"), at("grand\\xFF"));
+  EXPECT_LT(at("A ROOT"), at("\\x23first"));
+
+  UseOtherStore("other-store");
+  ASSERT_TRUE(Names().empty());
+  ImportResult r = Import(InHome("out.txt"), 'a');
+  EXPECT_EQ(r.result, S_OK);
+  EXPECT_EQ(r.statuses, std::vector<int>(5, 0));
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(ExportImport, ImportGivesOneEntryPerDefinitionLineAndGoesOnAfterBadOnes) {
+  ASSERT_EQ(Add("EXISTS", "", InHome("exists-old")), S_OK);
+  const std::string file = MakeFile("in.txt",
+      "# a comment\n"
+      "\n"
+      "NEW\t" + InHome("new") + "\tC:\\\\new\r\n"
+      "only two\tfields\n"
+      "BAD*\t" + InHome("bad") + "\tC:\\\\bad\n"
+      "ORPHAN\t" + InHome("orphan") + "\tC:\\\\o\tNOPARENT\n"
+      "EXISTS\t" + InHome("exists-new") + "\tC:\\\\e\n"
+      "SUB\t" + InHome("new/sub") + "\tC:\\\\new\\\\sub\tNEW\tO\n"
+      "   \n"
+      "RELATIVE\trelative/folder\tC:\\\\r\n");
+  ImportResult r = Import(file, 'u');
+  // A line that does not parse is named by its raw text.
+  EXPECT_EQ(r.names, (std::vector<std::string>{"NEW", "only two\tfields", "BAD*\t" + InHome("bad") + "\tC:\\\\bad",
+                                                "ORPHAN", "EXISTS", "SUB", "RELATIVE"}));
+  EXPECT_EQ(r.statuses, (std::vector<int>{0, NUV_E_BAD_FORMAT, NUV_E_BAD_FORMAT, E_FAIL, 1, 0, NUV_E_INVALID_NAME}));
+  EXPECT_EQ(Describe("NEW"), InHome("new") + "|C:\\new||V");
+  EXPECT_EQ(Describe("SUB"), InHome("new/sub") + "|C:\\new\\sub|NEW|O");
+  EXPECT_TRUE(nuvtest::Exists(InHome("new/sub")));
+  EXPECT_EQ(Describe("EXISTS"), InHome("exists-old") + "|C:\\f\\EXISTS||V");  // user mode: not overwritten
+  EXPECT_EQ(Describe("ORPHAN"), "");
+}
+
+TEST_F(ExportImport, AnExistingDLNameIsOverwrittenUnlessTheModeIsExactlyLowerU) {
+  for (char mode : {'u', 'U', 'a', 'A', '\0'}) {
+    ASSERT_EQ(Add("EXISTS", "", InHome("old")), S_OK);
+    const std::string file = MakeFile("in.txt", "EXISTS\t" + InHome("new") + "\tC:\\\\new\n");
+    ImportResult r = Import(file, mode);
+    EXPECT_EQ(r.statuses, std::vector<int>{1}) << int(mode);
+    EXPECT_EQ(Describe("EXISTS"), mode == 'u' ? InHome("old") + "|C:\\f\\EXISTS||V" : InHome("new") + "|C:\\new||V")
+        << int(mode);
+  }
+}
+
+TEST_F(ExportImport, AFileWithoutDefinitionsGivesNoEntry) {
+  for (const char* text : {"", "# only a comment\n\n  \n"}) {
+    ImportResult r = Import(MakeFile("empty.txt", text), 'a');
+    EXPECT_TRUE(r.names.empty()) << text;
+    EXPECT_EQ(r.result, S_OK) << text;
+  }
+}
+
+TEST_F(ExportImport, ImportIntoADamagedStoreRefusesEveryEntry) {
+  nuvtest::WriteFile(StorePath(), "garbage line\n");
+  ImportResult r = Import(MakeFile("in.txt", "A\t/tmp\t\nB\t/tmp\t\n"), 'a');
+  EXPECT_EQ(r.result, NUV_E_BAD_FORMAT);
+  EXPECT_EQ(r.statuses, (std::vector<int>{NUV_E_BAD_FORMAT, NUV_E_BAD_FORMAT}));
+  EXPECT_EQ(nuvtest::ReadFile(StorePath()), "garbage line\n");
+}
+
+TEST_F(ExportImport, ExportResults) {
+  ASSERT_EQ(Add("A"), S_OK);
+  ASSERT_EQ(Add("B"), S_OK);
+  unsigned int count = 99;
+
+  NUVFaultFailNth(NUVFaultOp::Write, 3, ENOSPC);  // header, A, then B fails
+  EXPECT_EQ(Export(InHome("full.txt"), count), 112);
+  EXPECT_EQ(count, 1u);
+
+  NUVFaultFailNth(NUVFaultOp::Write, 1, EIO);
+  HRESULT h = Export(InHome("io.txt"), count);
+  EXPECT_NE(h, 0);
+  EXPECT_NE(h, 112);
+  EXPECT_EQ(count, 0u);
+  NUVFaultReset();
+
+  nuvtest::WriteFile(StorePath(), "A\tbroken\n");
+  EXPECT_EQ(Export(InHome("damaged.txt"), count), E_FAIL);
+  EXPECT_EQ(count, 0u);
+}
+
+TEST_F(ExportImport, AnExportOfAnEmptyStoreWritesNoDefinition) {
+  unsigned int count = 7;
+  EXPECT_EQ(Export(InHome("none.txt"), count), S_OK);
+  EXPECT_EQ(count, 0u);
+  EXPECT_TRUE(Import(InHome("none.txt"), 'a').names.empty());
+}

@@ -1,0 +1,411 @@
+// The DLName registry: definitions, the tree, folders, validation, locks, the reference level and
+// savepoints, as the module and nuvhost see them through the service.
+#include <cerrno>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "NUVFaultSeam.h"
+#include "NUVRegistryTestHelpers.h"
+
+using Registry = NUVRegistryTest;
+using nuvtest::Exists;
+
+TEST_F(Registry, AnEmptyStoreHasNoDLNames) {
+  HRESULT h = E_FAIL;
+  EXPECT_TRUE(Names(&h).empty());
+  EXPECT_EQ(h, S_OK);
+  EXPECT_TRUE(SubNames("", &h).empty());
+  EXPECT_EQ(h, S_OK);
+}
+
+TEST_F(Registry, DefinitionsPersistInTheStoreFile) {
+  ASSERT_EQ(Add("PROJ"), S_OK);
+  ASSERT_EQ(Add("ENGINE", "PROJ"), S_OK);
+  EXPECT_EQ(Describe("ENGINE"), InHome("f/ENGINE") + "|C:\\f\\ENGINE|PROJ|V");
+  EXPECT_EQ(Describe("PROJ"), InHome("f/PROJ") + "|C:\\f\\PROJ||V");
+  std::string text = nuvtest::ReadFile(StorePath());
+  EXPECT_NE(text.find("ENGINE\t" + InHome("f/ENGINE") + "\tC:\\\\f\\\\ENGINE\tPROJ\tV\n"), std::string::npos) << text;
+
+  NUVOwnedString folder;
+  ASSERT_EQ(NUVGetDLName(U("ENGINE"), folder.Out()), S_OK);
+  EXPECT_EQ(folder.Value().ConvertToChar(), InHome("f/ENGINE"));
+  NUVOwnedString u, w;
+  ASSERT_EQ(NUVGetDLNameMulti(U("PROJ"), u.Out(), w.Out()), S_OK);
+  EXPECT_EQ(u.Value().ConvertToChar() + "|" + w.Value().ConvertToChar(), InHome("f/PROJ") + "|C:\\f\\PROJ");
+}
+
+TEST_F(Registry, UnknownOrEmptyNamesAreNotFoundAndCaseMatters) {
+  ASSERT_EQ(Add("DLNAME1"), S_OK);
+  for (const char* name : {"", "dlname1", "DLNAME2"}) {
+    NUVOwnedString f, u, w, p;
+    char lock = 'x';
+    EXPECT_EQ(NUVGetDLName(U(name), f.Out()), E_FAIL) << name;
+    EXPECT_FALSE(f.IsPresent()) << name;
+    EXPECT_EQ(NUVGetDLNameMultiEx(U(name), u.Out(), w.Out(), p.Out()), E_FAIL) << name;
+    EXPECT_EQ(NUVGetLockDLName(U(name), lock), E_FAIL) << name;
+    EXPECT_EQ(lock, 'x') << name;
+  }
+  ASSERT_EQ(Add("dlname1"), S_OK);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"DLNAME1", "dlname1"}));
+}
+
+TEST_F(Registry, SubListsAreDirectChildrenInNameOrder) {
+  ASSERT_EQ(Add("R2"), S_OK);
+  ASSERT_EQ(Add("R1"), S_OK);
+  for (const char* n : {"b", "C", "a"}) ASSERT_EQ(Add(n, "R1"), S_OK) << n;
+  ASSERT_EQ(Add("deep", "a"), S_OK);
+  EXPECT_EQ(SubNames(""), (std::vector<std::string>{"R1", "R2"}));
+  EXPECT_EQ(SubNames("R1"), (std::vector<std::string>{"C", "a", "b"}));
+  EXPECT_EQ(SubNames("a"), (std::vector<std::string>{"deep"}));
+  EXPECT_TRUE(SubNames("R2").empty());
+  HRESULT h = S_OK;
+  SubNames("NOPE", &h);
+  EXPECT_EQ(h, E_FAIL);
+}
+
+struct CreationCase {
+  const char* what;
+  std::string name;
+  std::string unixFolder;  // relative to the workspace unless it starts with '/' or is empty
+  std::string windowsFolder;
+  std::string parent;
+  NUVFaultOp fault;
+  int err;
+  HRESULT expected;
+};
+
+class RegistryCreation : public NUVRegistryTest, public ::testing::WithParamInterface<CreationCase> {};
+
+TEST_P(RegistryCreation, FailuresAreToldApartAndChangeNothing) {
+  const CreationCase& c = GetParam();
+  ASSERT_EQ(Add("PARENT"), S_OK);
+  MakeFile("a-file", "x");
+  std::string before = nuvtest::ReadFile(StorePath());
+  std::string folder = c.unixFolder.empty() || c.unixFolder[0] == '/' || c.unixFolder == "relative"
+                           ? c.unixFolder
+                           : InHome(c.unixFolder);
+  if (c.err) NUVFaultFailNth(c.fault, 1, c.err);
+  NUVUnicodeString parent = U(c.parent);
+  HRESULT h = NUVSetDLNameMultiEx(U(c.name), U(folder), U(c.windowsFolder), c.parent.empty() ? nullptr : &parent);
+  NUVFaultReset();
+  EXPECT_EQ(h, c.expected) << c.what;
+  EXPECT_FALSE(NUVDLNameLastFailure().empty()) << c.what;
+  EXPECT_EQ(nuvtest::ReadFile(StorePath()), before) << c.what;
+  EXPECT_EQ(Names(), std::vector<std::string>{"PARENT"}) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RegistryCreation, ::testing::Values(
+    CreationCase{"unknown parent", "N", "n", "C:\\n", "NOPE", NUVFaultOp::Open, 0, E_FAIL},
+    CreationCase{"own parent", "N", "n", "C:\\n", "N", NUVFaultOp::Open, 0, E_FAIL},
+    CreationCase{"missing part of the path", "N", "x/y", "C:\\n", "", NUVFaultOp::Mkdir, ENOENT, NUV_E_PATH_NOT_FOUND},
+    CreationCase{"access denied", "N", "n", "C:\\n", "PARENT", NUVFaultOp::Mkdir, EACCES, NUV_E_ACCESS_DENIED},
+    CreationCase{"a file in the way", "N", "a-file", "C:\\n", "", NUVFaultOp::Open, 0, NUV_E_NAME_USED_BY_FILE},
+    CreationCase{"a file in the path", "N", "a-file/sub", "C:\\n", "", NUVFaultOp::Open, 0, NUV_E_NAME_USED_BY_FILE},
+    CreationCase{"meta character", "N*", "n", "C:\\n", "", NUVFaultOp::Open, 0, NUV_E_INVALID_NAME},
+    CreationCase{"empty name", "", "n", "C:\\n", "", NUVFaultOp::Open, 0, NUV_E_INVALID_NAME},
+    CreationCase{"control character in a folder", "N", "n\nx", "C:\\n", "", NUVFaultOp::Open, 0, NUV_E_INVALID_NAME},
+    CreationCase{"control character in the Windows folder", "N", "n", "C:\\\tn", "", NUVFaultOp::Open, 0,
+                 NUV_E_INVALID_NAME},
+    CreationCase{"relative Unix folder", "N", "relative", "C:\\n", "", NUVFaultOp::Open, 0, NUV_E_INVALID_NAME},
+    CreationCase{"empty Unix folder", "N", "", "C:\\n", "", NUVFaultOp::Open, 0, NUV_E_INVALID_NAME}));
+
+TEST_F(Registry, NameRules) {
+  const char* refused[] = {" A", "A ", "A\tB", "A\x7F", "A\"", "A*", "A/B", "A<", "A>", "A?", "A\\B", "\xC2\x85x"};
+  for (const char* name : refused) EXPECT_EQ(Add(name), NUV_E_INVALID_NAME) << name;
+  const char* accepted[] = {"A B", "dlname1", "\xC3\x89T\xC3\x89", "#hash", "a:b|c", "bad\xFFname"};
+  for (const char* name : accepted) EXPECT_EQ(Add(name), S_OK) << name;
+  EXPECT_EQ(Names().size(), std::size(accepted));
+}
+
+TEST_F(Registry, CreationAndRedefinitionMakeTheUnixFolder) {
+  ASSERT_EQ(Add("A", "", InHome("deep/down/a")), S_OK);
+  EXPECT_TRUE(Exists(InHome("deep/down/a")));
+  ASSERT_EQ(Add("A", "", InHome("moved/a")), S_OK);
+  EXPECT_TRUE(Exists(InHome("moved/a")));
+  EXPECT_EQ(Describe("A"), InHome("moved/a") + "|C:\\f\\A||V");
+}
+
+TEST_F(Registry, RedefinitionKeepsTheLockAndSetMultiKeepsTheParent) {
+  ASSERT_EQ(Add("P"), S_OK);
+  ASSERT_EQ(Add("C", "P"), S_OK);
+  ASSERT_EQ(NUVSetLockDLName(U("C"), 1), S_OK);
+  Administrator(true);
+  ASSERT_EQ(NUVSetDLNameMulti(U("C"), U(InHome("c2")), U("D:\\c2")), S_OK);
+  EXPECT_EQ(Describe("C"), InHome("c2") + "|D:\\c2|P|O");
+  ASSERT_EQ(NUVSetDLNameMultiEx(U("C"), U(InHome("c2")), U("D:\\c2"), nullptr), S_OK);
+  EXPECT_EQ(Describe("C"), InHome("c2") + "|D:\\c2||O");
+  ASSERT_EQ(NUVSetDLNameMulti(U("NEW"), U(InHome("n")), U("D:\\n")), S_OK);
+  EXPECT_EQ(Describe("NEW"), InHome("n") + "|D:\\n||V");
+}
+
+TEST_F(Registry, ASetThatChangesNothingSucceedsWithoutWriting) {
+  ASSERT_EQ(Add("P"), S_OK);
+  ASSERT_EQ(Add("C", "P"), S_OK);
+  ASSERT_EQ(NUVSetLockDLName(U("C"), 1), S_OK);
+  struct stat before {}, after {};
+  ::stat(StorePath().c_str(), &before);
+  NUVUnicodeString parent("P");
+  EXPECT_EQ(NUVSetDLNameMultiEx(U("C"), U(InHome("f/C")), U("C:\\f\\C"), &parent), S_OK);  // locked, user mode
+  ::stat(StorePath().c_str(), &after);
+  EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
+TEST_F(Registry, AParentCycleIsRefused) {
+  ASSERT_EQ(Add("A"), S_OK);
+  ASSERT_EQ(Add("B", "A"), S_OK);
+  ASSERT_EQ(Add("C", "B"), S_OK);
+  EXPECT_EQ(Add("A", "C"), E_FAIL);
+  EXPECT_EQ(Add("A", "A"), E_FAIL);
+  EXPECT_EQ(Describe("A"), InHome("f/A") + "|C:\\f\\A||V");
+  EXPECT_EQ(Add("C", "A"), S_OK);  // moving below another ancestor is fine
+  EXPECT_EQ(SubNames("A"), (std::vector<std::string>{"B", "C"}));
+}
+
+TEST_F(Registry, RemovalRefusesSubDLNamesAndUnknownNames) {
+  ASSERT_EQ(Add("A"), S_OK);
+  ASSERT_EQ(Add("B", "A"), S_OK);
+  EXPECT_EQ(NUVRemoveDLName(U("A")), E_FAIL);
+  EXPECT_EQ(NUVRemoveDLName(U("NOPE")), E_FAIL);
+  EXPECT_EQ(NUVRemoveDLName(U("B")), S_OK);
+  EXPECT_EQ(NUVRemoveDLName(U("A")), S_OK);
+  EXPECT_TRUE(Names().empty());
+  EXPECT_TRUE(Exists(InHome("f/A")));  // the folder stays
+}
+
+TEST_F(Registry, RenameMovesTheSubDLNamesAndRefusesANameInUse) {
+  ASSERT_EQ(Add("A"), S_OK);
+  ASSERT_EQ(Add("B", "A"), S_OK);
+  ASSERT_EQ(Add("C", "A"), S_OK);
+  ASSERT_EQ(Add("X"), S_OK);
+  ASSERT_EQ(NUVSetLockDLName(U("A"), 1), S_OK);
+  Administrator(true);
+  EXPECT_EQ(NUVRenameDLName(U("A"), U("X")), NUV_E_ALREADY_EXISTS);
+  EXPECT_EQ(NUVRenameDLName(U("A"), U("B")), NUV_E_ALREADY_EXISTS);
+  EXPECT_EQ(NUVRenameDLName(U("A"), U("a/b")), NUV_E_INVALID_NAME);
+  EXPECT_EQ(NUVRenameDLName(U("NOPE"), U("Y")), E_FAIL);
+  ASSERT_EQ(NUVRenameDLName(U("A"), U("Z")), S_OK);
+  EXPECT_EQ(Describe("A"), "");
+  EXPECT_EQ(Describe("Z"), InHome("f/A") + "|C:\\f\\A||O");
+  EXPECT_EQ(SubNames("Z"), (std::vector<std::string>{"B", "C"}));
+  EXPECT_EQ(Describe("B"), InHome("f/B") + "|C:\\f\\B|Z|V");
+  EXPECT_EQ(SubNames(""), (std::vector<std::string>{"X", "Z"}));
+}
+
+// Every change of a DLName L locked 'O' (P is a root; for "rename the parent" L is below P).
+struct LockedChange {
+  const char* what;
+  HRESULT (*run)(const std::string& home);
+};
+
+HRESULT RedefineL(const std::string& home) {
+  return NUVSetDLNameMultiEx(NUVUnicodeString("L"), NUVUnicodeString((home + "/elsewhere").c_str()),
+                             NUVUnicodeString("C:\\f\\L"), nullptr);
+}
+HRESULT ReparentL(const std::string& home) {
+  NUVUnicodeString parent("P");
+  return NUVSetDLNameMultiEx(NUVUnicodeString("L"), NUVUnicodeString((home + "/f/L").c_str()),
+                             NUVUnicodeString("C:\\f\\L"), &parent);
+}
+HRESULT RemoveL(const std::string&) { return NUVRemoveDLName(NUVUnicodeString("L")); }
+HRESULT RenameL(const std::string&) { return NUVRenameDLName(NUVUnicodeString("L"), NUVUnicodeString("L2")); }
+HRESULT RenameP(const std::string&) { return NUVRenameDLName(NUVUnicodeString("P"), NUVUnicodeString("P2")); }
+HRESULT UnlockL(const std::string&) { return NUVSetLockDLName(NUVUnicodeString("L"), 0); }
+
+class RegistryLocked : public NUVRegistryTest, public ::testing::WithParamInterface<LockedChange> {};
+
+TEST_P(RegistryLocked, UserModeIsRefusedAndAnAdministratorMayChange) {
+  const LockedChange& c = GetParam();
+  ASSERT_EQ(Add("P"), S_OK);
+  ASSERT_EQ(Add("L", c.run == RenameP ? "P" : ""), S_OK);
+  ASSERT_EQ(NUVSetLockDLName(U("L"), 1), S_OK);  // a user may lock
+  ASSERT_EQ(Lock("L"), 'O');
+  std::string before = Snapshot();
+  EXPECT_EQ(c.run(Home()), NUV_E_LOCKED) << c.what;
+  EXPECT_EQ(Snapshot(), before) << c.what;
+  Administrator(true);
+  EXPECT_EQ(c.run(Home()), S_OK) << c.what;
+  EXPECT_NE(Snapshot(), before) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, RegistryLocked, ::testing::Values(
+    LockedChange{"redefine", RedefineL}, LockedChange{"reparent", ReparentL}, LockedChange{"remove", RemoveL},
+    LockedChange{"rename", RenameL}, LockedChange{"rename the parent", RenameP}, LockedChange{"unlock", UnlockL}));
+
+class RegistryReference : public NUVRegistryTest {
+protected:
+  void SetUp() override {
+    NUVRegistryTest::SetUp();
+    std::string ref = MakeFolder("site");
+    nuvtest::WriteFile(ref + "/dlnames", "# site definitions\n"
+                                         "SITE\t/srv/site\tS:\\\\site\t\tO\n"
+                                         "SITESUB\t/srv/site/sub\tS:\\\\site\\\\sub\tSITE\tR\n"
+                                         "OPEN\t/srv/open\tS:\\\\open\t\tV\n");
+    nuvtest::WriteFile(StorePath(), std::string("SITE\t") + InHome("mine") + "\tC:\\\\mine\t\tV\n");
+    ::setenv("NUVReferenceSettingPath", ref.c_str(), 1);
+  }
+};
+
+TEST_F(RegistryReference, ALockedReferenceDefinitionWinsAndReadsR) {
+  EXPECT_EQ(Names(), (std::vector<std::string>{"OPEN", "SITE", "SITESUB"}));
+  EXPECT_EQ(Describe("SITE"), "/srv/site|S:\\site||R");
+  EXPECT_EQ(Describe("SITESUB"), "/srv/site/sub|S:\\site\\sub|SITE|R");
+  EXPECT_EQ(Describe("OPEN"), "/srv/open|S:\\open||V");
+  EXPECT_EQ(SubNames(""), (std::vector<std::string>{"OPEN", "SITE"}));
+  EXPECT_EQ(SubNames("SITE"), (std::vector<std::string>{"SITESUB"}));
+}
+
+TEST_F(RegistryReference, ALockedReferenceDefinitionRefusesEveryChangeInEveryMode) {
+  for (bool admin : {false, true}) {
+    Administrator(admin);
+    std::string before = Snapshot();
+    EXPECT_EQ(Add("SITE", "", InHome("other")), NUV_E_LOCKED) << admin;
+    EXPECT_EQ(NUVSetDLNameMulti(U("SITESUB"), U(InHome("x")), U("x")), NUV_E_LOCKED) << admin;
+    EXPECT_EQ(NUVRemoveDLName(U("SITESUB")), NUV_E_LOCKED) << admin;
+    EXPECT_EQ(NUVRenameDLName(U("SITE"), U("S2")), NUV_E_LOCKED) << admin;
+    EXPECT_EQ(NUVSetLockDLName(U("SITE"), 0), NUV_E_LOCKED) << admin;
+    EXPECT_EQ(NUVSetLockDLName(U("SITE"), 1), NUV_E_LOCKED) << admin;
+    EXPECT_EQ(Snapshot(), before) << admin;
+  }
+}
+
+TEST_F(RegistryReference, AnUnlockedReferenceDefinitionMayBeRedefinedButNotRemoved) {
+  EXPECT_EQ(NUVRemoveDLName(U("OPEN")), NUV_E_ACCESS_DENIED);
+  ASSERT_EQ(Add("OPEN", "", InHome("open")), S_OK);
+  EXPECT_EQ(Describe("OPEN"), InHome("open") + "|C:\\f\\OPEN||V");
+  ASSERT_EQ(NUVRemoveDLName(U("OPEN")), S_OK);  // the workspace's own definition goes, the site's shows again
+  EXPECT_EQ(Describe("OPEN"), "/srv/open|S:\\open||V");
+  ASSERT_EQ(Add("MINE", "SITE"), S_OK);  // the workspace may add below a site DLName
+  EXPECT_EQ(SubNames("SITE"), (std::vector<std::string>{"MINE", "SITESUB"}));
+}
+
+TEST_F(Registry, RollbackRestoresTheChangesSinceTheLastCommit) {
+  for (const char* n : {"KEEP", "REDEF", "OLD", "LOCKME", "GONE"}) ASSERT_EQ(Add(n), S_OK);
+  ASSERT_EQ(Add("SUB", "OLD"), S_OK);
+  ASSERT_EQ(NUVCommitDLName(), S_OK);
+  const std::string committed = Snapshot();
+
+  ASSERT_EQ(Add("NEW"), S_OK);
+  ASSERT_EQ(Add("REDEF", "KEEP", InHome("redef2")), S_OK);
+  ASSERT_EQ(NUVRenameDLName(U("OLD"), U("RENAMED")), S_OK);
+  ASSERT_EQ(NUVSetLockDLName(U("LOCKME"), 1), S_OK);
+  ASSERT_EQ(NUVRemoveDLName(U("GONE")), S_OK);
+  ASSERT_EQ(Add("NEW", "RENAMED"), S_OK);
+  ASSERT_NE(Snapshot(), committed);
+
+  ASSERT_EQ(NUVRollbackDLName(), S_OK);
+  EXPECT_EQ(Snapshot(), committed);
+  EXPECT_EQ(nuvtest::ReadFile(StorePath()).find("RENAMED"), std::string::npos);  // written through
+
+  // A commit keeps what came before it; the next rollback undoes only what follows.
+  ASSERT_EQ(Add("AFTER"), S_OK);
+  ASSERT_EQ(NUVCommitDLName(), S_OK);
+  const std::string second = Snapshot();
+  ASSERT_EQ(NUVRemoveDLName(U("KEEP")), S_OK);
+  ASSERT_EQ(NUVRollbackDLName(), S_OK);
+  EXPECT_EQ(Snapshot(), second);
+  ASSERT_EQ(NUVRollbackDLName(), S_OK);
+  EXPECT_EQ(Snapshot(), second);
+}
+
+TEST_F(Registry, RollbackKeepsWhatAnotherProcessChanged) {
+  ASSERT_EQ(Add("MINE"), S_OK);
+  ASSERT_EQ(NUVCommitDLName(), S_OK);
+  ASSERT_EQ(NUVRemoveDLName(U("MINE")), S_OK);
+  pid_t pid = ::fork();
+  if (pid == 0) _exit(SUCCEEDED(Add("THEIRS")) ? 0 : 1);
+  int status = -1;
+  ::waitpid(pid, &status, 0);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(NUVRollbackDLName(), S_OK);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"MINE", "THEIRS"}));
+}
+
+TEST_F(Registry, AChangeByAnotherProcessIsSeenAtTheNextRead) {
+  ASSERT_EQ(Add("A"), S_OK);
+  ASSERT_EQ(Names(), std::vector<std::string>{"A"});
+  nuvtest::WriteFile(StorePath(), "# edited\nA\t/a\t\t\tV\nB\t/b\tC:\\\\b\tA\tO\n");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(Describe("B"), "/b|C:\\b|A|O");
+}
+
+TEST_F(Registry, ANameWithBytesThatAreNotUtf8SurvivesTheStore) {
+  const std::string name = "caf\xE9-\xFF";  // Latin-1 bytes from a file name
+  const std::string folder = InHome("dir-\xE9");
+  ASSERT_EQ(Add(name, "", folder), S_OK);
+  EXPECT_TRUE(Exists(folder));
+  std::string text = nuvtest::ReadFile(StorePath());
+  EXPECT_NE(text.find("caf\\xE9-\\xFF\t"), std::string::npos) << text;
+  EXPECT_EQ(NUVUnicodeString::FromUtf8(text).ConvertToChar(), text);  // the store stays UTF-8 text
+  // Read back by a fresh process.
+  nuvtest::WriteFile(StorePath(), text + "# touched\n");
+  ASSERT_EQ(Names(), std::vector<std::string>{name});
+  EXPECT_EQ(Describe(name), folder + "|C:\\f\\" + name + "||V");
+}
+
+struct DamagedStore {
+  const char* what;
+  std::string text;
+  int line;
+};
+
+class RegistryDamaged : public NUVRegistryTest, public ::testing::WithParamInterface<DamagedStore> {};
+
+TEST_P(RegistryDamaged, IsRefusedWholeNamingFileAndLineAndNeverRewritten) {
+  const DamagedStore& c = GetParam();
+  nuvtest::WriteFile(StorePath(), c.text);
+  HRESULT h = S_OK;
+  EXPECT_TRUE(Names(&h).empty()) << c.what;
+  EXPECT_EQ(h, NUV_E_BAD_FORMAT) << c.what;
+  std::string problem = NUVDLNameStoreProblem();
+  EXPECT_NE(problem.find(StorePath() + ":" + std::to_string(c.line) + ":"), std::string::npos) << c.what << ": " << problem;
+  EXPECT_EQ(Add("NEW"), NUV_E_BAD_FORMAT) << c.what;
+  EXPECT_EQ(NUVRemoveDLName(U("A")), NUV_E_BAD_FORMAT) << c.what;
+  EXPECT_EQ(NUVSetLockDLName(U("A"), 1), NUV_E_BAD_FORMAT) << c.what;
+  EXPECT_EQ(nuvtest::ReadFile(StorePath()), c.text) << c.what;
+  EXPECT_EQ(Describe("A"), "") << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RegistryDamaged, ::testing::Values(
+    DamagedStore{"too few fields", "A\t/a\t\t\tV\nB\t/b\tV\n", 2},
+    DamagedStore{"too many fields", "A\t/a\t\t\tV\tX\n", 1},
+    DamagedStore{"bad lock", "# c\n\nA\t/a\t\t\tX\n", 3},
+    DamagedStore{"reference lock in the workspace", "A\t/a\t\t\tR\n", 1},
+    DamagedStore{"not UTF-8", "A\t/a\t\t\tV\nB\xFF\t/b\t\t\tV\n", 2},
+    DamagedStore{"NUL byte", std::string("A\t/a\t\t\tV\n\0\n", 11), 2},
+    DamagedStore{"bad escape", "A\t/a\\q\t\t\tV\n", 1},
+    DamagedStore{"invalid name", "A\t/a\t\t\tV\nB*\t/b\t\t\tV\n", 2},
+    DamagedStore{"defined twice", "A\t/a\t\t\tV\nB\t/b\t\t\tV\nA\t/c\t\t\tV\n", 3}));
+
+TEST_F(Registry, AParseableStoreWithACycleOrAnUnknownParentLoadsAsItIs) {
+  nuvtest::WriteFile(StorePath(), "A\t/a\t\tB\tV\nB\t/b\t\tA\tV\nC\t/c\t\tMISSING\tV\nR\t/r\t\t\tV\n");
+  testing::internal::CaptureStderr();
+  std::vector<std::string> all = Names();
+  std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(all, (std::vector<std::string>{"A", "B", "C", "R"}));
+  EXPECT_EQ(SubNames(""), std::vector<std::string>{"R"});
+  EXPECT_EQ(SubNames("A"), std::vector<std::string>{"B"});
+  EXPECT_EQ(Describe("C"), "/c||MISSING|V");
+  EXPECT_NE(trace.find("MISSING"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("cycle"), std::string::npos) << trace;
+  // Still usable: the damaged part can be mended.
+  EXPECT_EQ(Add("A", "", InHome("a")), S_OK);
+  EXPECT_EQ(SubNames(""), (std::vector<std::string>{"A", "R"}));
+}
+
+TEST_F(Registry, DLNameExpressionsResolveToTheUnixFolder) {
+  ASSERT_EQ(Add("D"), S_OK);
+  struct Case { const char* expression; std::string path; };
+  const Case cases[] = {{"D", InHome("f/D")}, {"D/sub/a.txt", InHome("f/D/sub/a.txt")},
+                        {"dlname://D", InHome("f/D")}, {"dlname://D/a.txt", InHome("f/D/a.txt")}};
+  for (const Case& c : cases) {
+    NUVOwnedString path, text;
+    ASSERT_EQ(NUVGetDLNameExp(U(c.expression), path.Out(), text.Out(), 0), S_OK) << c.expression;
+    EXPECT_EQ(path.Value().ConvertToChar(), c.path) << c.expression;
+  }
+  for (const char* bad : {"", "E", "d", "/abs/path"}) {
+    NUVOwnedString path, text;
+    EXPECT_EQ(NUVGetDLNameExp(U(bad), path.Out(), text.Out(), 0), E_FAIL) << bad;
+    EXPECT_FALSE(path.IsPresent()) << bad;
+  }
+}

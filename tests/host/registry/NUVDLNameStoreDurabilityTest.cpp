@@ -1,0 +1,113 @@
+// The store on disk: a crash at any step of a write leaves the old or the new store, a failed write
+// leaves the old one and says so, and processes that change the store at the same time lose nothing.
+#include <cerrno>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "NUVFaultSeam.h"
+#include "NUVRegistryTestHelpers.h"
+
+using Durability = NUVRegistryTest;
+
+namespace {
+int ExitStatusOf(pid_t pid) {
+  int status = -1;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+}  // namespace
+
+struct CrashCase {
+  NUVSafeWriteStep step;
+  bool newStore;  // the store holds the change after the crash
+};
+
+class DurabilityCrash : public NUVRegistryTest, public ::testing::WithParamInterface<CrashCase> {};
+
+TEST_P(DurabilityCrash, LeavesTheOldOrTheNewStore) {
+  const CrashCase& c = GetParam();
+  ASSERT_EQ(Add("OLD"), S_OK);
+  const std::string oldText = nuvtest::ReadFile(StorePath());
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    NUVFaultCrashAt(c.step);
+    Add("NEW");
+    _exit(0);
+  }
+  ASSERT_EQ(ExitStatusOf(pid), NUVFaultCrashExitStatus);
+  const std::string after = nuvtest::ReadFile(StorePath());
+  if (c.newStore) {
+    EXPECT_NE(after, oldText);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"NEW", "OLD"}));
+  } else {
+    EXPECT_EQ(after, oldText);
+    EXPECT_EQ(Names(), std::vector<std::string>{"OLD"});
+  }
+  EXPECT_EQ(NUVDLNameStoreProblem(), "");
+  EXPECT_EQ(Add("LATER"), S_OK);  // the next write is not hindered by what the crash left
+  EXPECT_NE(Describe("LATER"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, DurabilityCrash, ::testing::Values(
+    CrashCase{NUVSafeWriteStep::AfterTemp, false}, CrashCase{NUVSafeWriteStep::AfterWrite, false},
+    CrashCase{NUVSafeWriteStep::AfterFlush, false}, CrashCase{NUVSafeWriteStep::AfterRename, true}));
+
+struct WriteFailure {
+  const char* what;
+  NUVFaultOp op;
+  int err;
+  HRESULT expected;
+};
+
+class DurabilityWriteFailure : public NUVRegistryTest, public ::testing::WithParamInterface<WriteFailure> {};
+
+TEST_P(DurabilityWriteFailure, LeavesTheOldStoreAndReportsTheFailure) {
+  const WriteFailure& c = GetParam();
+  ASSERT_EQ(Add("OLD"), S_OK);
+  ASSERT_EQ(NUVCommitDLName(), S_OK);
+  const std::string oldText = nuvtest::ReadFile(StorePath());
+  NUVFaultFailNth(c.op, 1, c.err);
+  EXPECT_EQ(Add("NEW"), c.expected) << c.what;
+  EXPECT_NE(NUVDLNameLastFailure().find(StorePath()), std::string::npos) << c.what << ": " << NUVDLNameLastFailure();
+  NUVFaultReset();
+  EXPECT_EQ(nuvtest::ReadFile(StorePath()), oldText) << c.what;
+  EXPECT_EQ(Names(), std::vector<std::string>{"OLD"}) << c.what;
+  // Nothing half-done is left to roll back or to write later.
+  ASSERT_EQ(NUVRollbackDLName(), S_OK);
+  EXPECT_EQ(Names(), std::vector<std::string>{"OLD"}) << c.what;
+  EXPECT_EQ(Add("NEW"), S_OK) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, DurabilityWriteFailure, ::testing::Values(
+    WriteFailure{"temporary file cannot be made", NUVFaultOp::Open, EACCES, NUV_E_ACCESS_DENIED},
+    WriteFailure{"disk full", NUVFaultOp::Write, ENOSPC, NUV_E_DISK_FULL},
+    WriteFailure{"flush fails", NUVFaultOp::Flush, EIO, NUV_E_WRITE_FAULT},
+    WriteFailure{"rename fails", NUVFaultOp::Rename, EACCES, NUV_E_ACCESS_DENIED}));
+
+TEST_F(Durability, ProcessesChangingTheStoreAtOnceLoseNoChange) {
+  ASSERT_EQ(Add("SHARED"), S_OK);
+  constexpr int perProcess = 40;
+  std::vector<pid_t> children;
+  for (const char* prefix : {"A", "B", "C"}) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      int failures = 0;
+      for (int i = 0; i < perProcess; ++i) {
+        std::string name = std::string(prefix) + std::to_string(i);
+        if (FAILED(Add(name, i % 2 ? "SHARED" : ""))) ++failures;
+        if (i % 5 == 0 && FAILED(NUVSetLockDLName(U(name), 1))) ++failures;  // a second change of the same DLName
+      }
+      _exit(failures);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) EXPECT_EQ(ExitStatusOf(pid), 0);
+  std::vector<std::string> names = Names();
+  EXPECT_EQ(names.size(), 1u + 3 * perProcess);
+  for (const char* prefix : {"A", "B", "C"})
+    for (int i = 0; i < perProcess; ++i) {
+      std::string name = std::string(prefix) + std::to_string(i);
+      EXPECT_EQ(Lock(name), i % 5 == 0 ? 'O' : 'V') << name;
+    }
+  EXPECT_EQ(SubNames("SHARED").size(), 3u * perProcess / 2);
+}

@@ -1,0 +1,80 @@
+// Logical paths of DLNames and of files in them, their printable form and path splitting.
+#include "NUVLogicalPath.h"
+#include "NUVRegistryTestHelpers.h"
+
+class LogicalPath : public NUVRegistryTest {
+protected:
+  static std::string Make(const std::string& folder, const char* file) {
+    NUVOwnedString out;
+    NUVUnicodeString f = file ? U(file) : NUVUnicodeString();
+    HRESULT h = NUVMakeLogicalPath(U(folder), file ? &f : nullptr, out.Out());
+    EXPECT_GE(h, 0) << folder;
+    EXPECT_TRUE(out.IsPresent()) << folder;
+    return out.Value().ConvertToChar();
+  }
+  static std::string Printable(const std::string& path) {
+    NUVOwnedString out;
+    EXPECT_EQ(NUVGetPrintablePath(U(path), out.Out()), S_OK) << path;
+    return out.Value().ConvertToChar();
+  }
+  static std::pair<std::string, std::string> Split(const std::string& path) {
+    NUVOwnedString head, tail;
+    EXPECT_EQ(NUVSplitPath(U(path), head.Out(), tail.Out()), S_OK) << path;
+    EXPECT_TRUE(head.IsPresent() && tail.IsPresent()) << path;
+    return {head.Value().ConvertToChar(), tail.Value().ConvertToChar()};
+  }
+};
+
+TEST_F(LogicalPath, DLNamesAndTheirFiles) {
+  ASSERT_EQ(Add("PROJ"), S_OK);
+  ASSERT_EQ(Add("SUB", "PROJ"), S_OK);
+  struct Case { const char* dlname; const char* file; const char* logical; const char* printable; };
+  const Case cases[] = {
+      {"PROJ", nullptr, "dlname://PROJ", "PROJ"},
+      {"PROJ", "", "dlname://PROJ", "PROJ"},
+      {"PROJ", "a.txt", "dlname://PROJ/a.txt", "PROJ/a.txt"},
+      {"SUB", nullptr, "dlname://SUB", "SUB"},
+      {"SUB", "part one.part", "dlname://SUB/part one.part", "SUB/part one.part"},
+  };
+  for (const Case& c : cases) {
+    std::string logical = Make(c.dlname, c.file);
+    EXPECT_EQ(logical, c.logical) << c.dlname << " " << (c.file ? c.file : "(null)");
+    EXPECT_EQ(Printable(logical), c.printable) << logical;
+  }
+}
+
+TEST_F(LogicalPath, PhysicalFoldersAreJoinedAndPrintUnchanged) {
+  ASSERT_EQ(Add("PROJ"), S_OK);
+  EXPECT_EQ(Make("/data/proj", "a.txt"), "/data/proj/a.txt");
+  EXPECT_EQ(Make("/data/proj/", "a.txt"), "/data/proj/a.txt");
+  EXPECT_EQ(Make("/data/proj", nullptr), "/data/proj");
+  EXPECT_EQ(Make("proj", "a.txt"), "proj/a.txt");  // case matters: not the DLName PROJ
+  EXPECT_EQ(Printable("/data/proj/a.txt"), "/data/proj/a.txt");
+  EXPECT_EQ(Printable("C:\\data\\a.txt"), "C:\\data\\a.txt");
+  NUVOwnedString out;
+  EXPECT_LT(NUVMakeLogicalPath(NUVUnicodeString(), nullptr, out.Out()), 0);
+  EXPECT_FALSE(out.IsPresent());
+}
+
+TEST_F(LogicalPath, SplittingAtTheLastSeparator) {
+  struct Case { const char* path; const char* head; const char* tail; };
+  const Case cases[] = {
+      {"PROJ/a.txt", "PROJ", "a.txt"}, {"PROJ", "", "PROJ"}, {"PROJ/", "PROJ", ""},
+      {"/data/x/a.txt", "/data/x", "a.txt"}, {"/a.txt", "/", "a.txt"}, {"C:\\d\\a.txt", "C:\\d", "a.txt"},
+      {"a/b\\c", "a/b", "c"}, {"dlname://PROJ", "dlname://PROJ", ""}, {"dlname://PROJ/a.txt", "dlname://PROJ", "a.txt"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Split(c.path), std::make_pair(std::string(c.head), std::string(c.tail))) << c.path;
+}
+
+TEST_F(LogicalPath, APrintableFilePathComposesBackToTheSameLogicalPath) {
+  ASSERT_EQ(Add("PROJ"), S_OK);
+  ASSERT_EQ(Add("SUB", "PROJ"), S_OK);
+  for (const char* dlname : {"PROJ", "SUB"})
+    for (const char* file : {"a.txt", "model.part", "no extension", "bad\xFF.csv"}) {
+      std::string logical = Make(dlname, file);
+      auto [head, tail] = Split(Printable(logical));
+      EXPECT_EQ(head, dlname) << logical;
+      EXPECT_EQ(Make(head, tail.c_str()), logical) << logical;
+    }
+}
