@@ -1,6 +1,8 @@
 // NUVMetaClass.cpp
 #include "NUVMetaClass.h"
 
+#include "NUVDictionary.h"
+
 #include <cstring>
 #include <map>
 #include <memory>
@@ -84,4 +86,18 @@ const NUVMetaClass* NUVFindMetaObject(const char* className) {
   auto& byName = Tables().byName;
   auto it = byName.find(std::string_view(className));
   return it == byName.end() ? nullptr : it->second.get();
+}
+
+const NUVMetaClass* fct_RetrieveInterfaceMetaObject(const NUVIID& iid, const char* interfaceName,
+                                                    const NUVMetaClass* base, const char* framework) {
+  if (!interfaceName || !*interfaceName) return nullptr;
+  auto& byName = Tables().byName;
+  auto it = byName.find(std::string_view(interfaceName));
+  if (it != byName.end()) return it->second.get();
+  auto meta = std::make_unique<NUVMetaClass>(iid, interfaceName, base, NUVMetaClass::Interface);
+  meta->SetFWname(framework);
+  const NUVMetaClass* result = meta.get();
+  byName.emplace(interfaceName, std::move(meta));
+  AddDictionary(result);
+  return result;
 }

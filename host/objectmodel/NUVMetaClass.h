@@ -69,5 +69,9 @@ NUVMetaClass* fct_RetrieveMetaObject(const char* className, int kind, const NUVM
 // The metaclass of the TIE adapters that serve interfaceMeta for the class classMeta (kind 7, named
 // after the interface), built on first use.
 const NUVMetaClass* fct_RetrieveTieMetaObject(const NUVMetaClass* interfaceMeta, const NUVMetaClass* classMeta);
+// The metaclass of an interface (kind 8): its id, name, base interface and framework; built on first use,
+// made known to the dictionary by name and id (AddDictionary).
+const NUVMetaClass* fct_RetrieveInterfaceMetaObject(const NUVIID& iid, const char* interfaceName,
+                                                    const NUVMetaClass* base, const char* framework);
 // The metaclass known by that class name, null when none.
 const NUVMetaClass* NUVFindMetaObject(const char* className);

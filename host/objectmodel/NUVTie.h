@@ -163,13 +163,19 @@ private:
   NUVTieCallContext* context_ = nullptr;
 };
 
+// True when object's metaclass chain holds meta. Every class's metaclass chain follows its C++ bases, so
+// object is then an instance of that class (checked without the C++ run-time type information).
+inline bool NUVIsOfClass(const NUVBaseUnknown* object, const NUVMetaClass* meta) {
+  return object && meta && object->GetMetaObject() && object->GetMetaObject()->IsAKindOf(meta);
+}
+
 // The creator of a TIE adapter class: the adapter already linked to object, else a new one. Null when
 // object is not of the adapter's implementation class.
 template <class Adapter>
 NUVBaseUnknown* NUVCreateTIE(NUVBaseUnknown* object, NUVBaseUnknown* outer) {
   using Impl = typename Adapter::Implementation;
-  Impl* implementation = dynamic_cast<Impl*>(object);
-  if (!implementation) return nullptr;
+  if (!NUVIsOfClass(object, Impl::MetaObject())) return nullptr;
+  Impl* implementation = static_cast<Impl*>(object);
   if (NUVBaseUnknown* existing = Tie_Link(object, outer, Adapter::InterfaceType::ClassId())) return existing;
   return new Adapter(implementation, outer);
 }
@@ -177,7 +183,7 @@ NUVBaseUnknown* NUVCreateTIE(NUVBaseUnknown* object, NUVBaseUnknown* outer) {
 // The creator of a BOA class: object itself when it is of Class.
 template <class Class>
 NUVBaseUnknown* NUVCreateBOA(NUVBaseUnknown* object, NUVBaseUnknown* outer, const NUVIID& iid) {
-  return ToCreateBOA(dynamic_cast<Class*>(object), outer, Class::MetaObject(), iid, nullptr);
+  return ToCreateBOA(object, outer, Class::MetaObject(), iid, nullptr);
 }
 
 // The interface pointer held by a query's output.

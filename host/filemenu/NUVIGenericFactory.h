@@ -1,0 +1,14 @@
+// NUVIGenericFactory.h
+// The interface every factory interface derives from. It adds no operation of its own: a factory
+// interface's operations follow the base object's slots.
+#pragma once
+#include "NUVBaseUnknown.h"
+
+extern const NUVIID IID_NUVIGenericFactory;
+
+class NUVIGenericFactory : public NUVBaseUnknown {
+public:
+  static const NUVIID& ClassId() { return IID_NUVIGenericFactory; }
+  static const char* ClassName() { return "NUVIGenericFactory"; }
+  static const NUVMetaClass* MetaObject();
+};
