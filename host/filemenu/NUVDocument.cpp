@@ -1,7 +1,7 @@
 // NUVDocument.cpp
 #include "NUVDocument.h"
 
-#include "NUVDocId.h"
+#include "NUVIDocId.h"
 #include "NUVFmuPath.h"
 
 NUVDocument::NUVDocument(const NUVDocumentType& type, const NUVUnicodeString& sessionName,
@@ -20,7 +20,7 @@ NUVUnicodeString NUVDocument::GetExtension() const {
   return type_->GetDefaultExtension();
 }
 
-HRESULT NUVDocument::GetDocId(NUVDocId*& id) const {
-  id = new NUVDocId(storageName_.IsEmpty() ? sessionName_ : storageName_, GetExtension());
+HRESULT NUVDocument::GetDocId(NUVIDocId*& id) const {
+  id = new NUVIDocId(storageName_.IsEmpty() ? sessionName_ : storageName_, GetExtension());
   return S_OK;
 }

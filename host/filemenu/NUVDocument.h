@@ -7,7 +7,7 @@
 #include "NUVHResult.h"
 #include "NUVUnicodeString.h"
 
-class NUVDocId;
+class NUVIDocId;
 
 class NUVDocument {
 public:
@@ -26,7 +26,7 @@ public:
   // True for a document that lives inside another one and has no file of its own.
   bool IsEmbedded() const { return embedded_; }
   // A new id of this document (released by the caller with Release()).
-  HRESULT GetDocId(NUVDocId*& id) const;
+  HRESULT GetDocId(NUVIDocId*& id) const;
 
 private:
   friend class NUVDocumentSession;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "NUVDocId.h"
+#include "NUVIDocId.h"
 #include "NUVDocument.h"
 #include "NUVDocumentTypes.h"
 #include "NUVFmuSort.h"
@@ -107,7 +107,7 @@ NUVUnicodeString NUVFmuServices::GetExtensionFromFilter(const NUVUnicodeString& 
 
 NUVUnicodeString NUVFmuServices::GetFileExtension(const NUVUnicodeString& name) { return GetFileExtensionName(name); }
 
-HRESULT NUVFmuServices::GetDocNameAndPath(const NUVDocId* id, NUVUnicodeString& name, NUVUnicodeString& folder) {
+HRESULT NUVFmuServices::GetDocNameAndPath(const NUVIDocId* id, NUVUnicodeString& name, NUVUnicodeString& folder) {
   name.Reset();
   folder.Reset();
   if (!id) return E_INVALIDARG;

@@ -6,7 +6,7 @@
 #include "NUVHResult.h"
 #include "NUVListValNUVUnicodeString.h"
 
-class NUVDocId;
+class NUVIDocId;
 class NUVDocument;
 
 class NUVFmuServices {
@@ -32,7 +32,7 @@ public:
   // The proposed name (with its extension) and folder of the document an id stands for: the split of
   // its storage, or its session name and an empty folder when it was never saved. E_INVALIDARG (both
   // empty) for no id.
-  static HRESULT GetDocNameAndPath(const NUVDocId* id, NUVUnicodeString& name, NUVUnicodeString& folder);
+  static HRESULT GetDocNameAndPath(const NUVIDocId* id, NUVUnicodeString& name, NUVUnicodeString& folder);
   // The formats the document can be saved as: labels ("Part (*.prt)") and the matching extensions
   // ("prt"), its own type first. E_INVALIDARG (both empty) for no document.
   static HRESULT GetExpTypMngrFormats(const NUVDocument* document, NUVListValNUVUnicodeString& labels,

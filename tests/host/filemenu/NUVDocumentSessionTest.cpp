@@ -1,7 +1,7 @@
 // The host's session of open documents: what the file dialog asks of a document, and the twin test.
 #include <gtest/gtest.h>
 
-#include "NUVDocId.h"
+#include "NUVIDocId.h"
 #include "NUVDocumentSession.h"
 #include "NUVFmuPrivateServices.h"
 #include "NUVFmuServices.h"
@@ -28,7 +28,7 @@ protected:
 };
 
 std::string NameAndPath(const NUVDocument* document) {
-  NUVDocId* id = nullptr;
+  NUVIDocId* id = nullptr;
   EXPECT_EQ(document->GetDocId(id), S_OK);
   NUVUnicodeString name, folder;
   EXPECT_EQ(NUVFmuServices::GetDocNameAndPath(id, name, folder), S_OK);

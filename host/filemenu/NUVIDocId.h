@@ -1,4 +1,4 @@
-// NUVDocId.h
+// NUVIDocId.h
 // The identity of a document as the file menu hands it to commands: where it is stored (or, for a
 // document never saved, its name in the session) and its type's extension. Reference counted: the
 // receiver of an id releases it with Release().
@@ -6,9 +6,9 @@
 #include "NUVBaseUnknown.h"
 #include "NUVUnicodeString.h"
 
-class NUVDocId : public NUVBaseUnknown {
+class NUVIDocId : public NUVBaseUnknown {
 public:
-  NUVDocId(const NUVUnicodeString& location, const NUVUnicodeString& type);
+  NUVIDocId(const NUVUnicodeString& location, const NUVUnicodeString& type);
 
   // The storage name, or the session name of a document that was never saved.
   const NUVUnicodeString& GetLocation() const { return location_; }
@@ -19,7 +19,7 @@ public:
   static const NUVMetaClass* MetaObject();
 
 protected:
-  ~NUVDocId() override;
+  ~NUVIDocId() override;
 
 private:
   NUVUnicodeString location_;
