@@ -1,0 +1,42 @@
+// NUVDlgContextualMenu.h
+// A pop-up menu attached to a widget (its parent, or the command set as its father). Each showing
+// starts without the items of the earlier one: the visibility notification comes with visibility 2,
+// its handlers add the items, then the menu shows them. Choosing an item hides the menu and sends
+// the item's activate notification.
+#pragma once
+#include "NUVDialog.h"
+
+class NUVDlgPushItem;
+
+class NUVDlgContextualMenu : public NUVDialog {
+  NUV_TOOLKIT_CLASS(NUVDlgContextualMenu);
+
+public:
+  NUVDlgContextualMenu(NUVDialog* parent, const NUVString& key, NUVStyle style = 0);
+  ~NUVDlgContextualMenu() override;
+
+  // The items now in the menu, in order.
+  std::vector<NUVDlgPushItem*> GetItems() const;
+
+  // User actions (1 done, 0 refused). UserShow is what opening the context menu of its widget does.
+  int UserShow();
+  int UserChooseItem(const char* itemKey);
+  int UserDismiss();
+};
+
+// An item of a contextual menu.
+class NUVDlgPushItem : public NUVDialog {
+  NUV_TOOLKIT_CLASS(NUVDlgPushItem);
+
+public:
+  NUVDlgPushItem(NUVDialog* parent, const NUVString& key, NUVStyle style = 0) : NUVDialog(parent, key, style) {}
+  ~NUVDlgPushItem() override;
+
+  NUVNotification* GetMenuIActivateNotification() { return &activateNotification_; }
+  // The user chooses the item in its shown menu.
+  int UserPress();
+
+private:
+  friend class NUVDlgContextualMenu;
+  NUVNotification activateNotification_{0};
+};

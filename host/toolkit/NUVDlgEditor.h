@@ -1,0 +1,37 @@
+// NUVDlgEditor.h
+// A text field. Each change the user types sends the modify notification; confirming with Enter
+// sends the extended modify notification.
+#pragma once
+#include "NUVDialog.h"
+
+class NUVDlgEditor : public NUVDialog {
+  NUV_TOOLKIT_CLASS(NUVDlgEditor);
+
+public:
+  NUVDlgEditor(NUVDialog* parent, const NUVString& key, NUVStyle style = 0) : NUVDialog(parent, key, style) {}
+  ~NUVDlgEditor() override;
+
+  // With notify 1 the modify notification is sent before the call returns.
+  void SetText(const NUVUnicodeString& text, int notify = 0);
+  NUVUnicodeString GetText() const { return text_; }
+  void GetText(NUVUnicodeString& text) const { text = text_; }
+  // Empties the text (-1: all of it; the editor has one line).
+  void ClearLine(int row = -1);
+
+  NUVNotification* GetEditModifyNotification() { return &modifyNotification_; }
+  NUVNotification* GetEditModifyExtNotification() { return &modifyExtNotification_; }
+
+  // The user replaces the whole text by text (one modify notification).
+  int UserType(const NUVUnicodeString& text);
+  // The user types text at the end, one character at a time (a modify notification for each).
+  int UserTypeKeys(const NUVUnicodeString& text);
+  // The user confirms with Enter.
+  int UserPressEnter();
+
+  void DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const override;
+
+private:
+  NUVUnicodeString text_;
+  NUVNotification modifyNotification_{0};
+  NUVNotification modifyExtNotification_{0};
+};

@@ -1,0 +1,71 @@
+// NUVDlgFile.h
+// A file dialog over the machine's folders: style 512 opens a file, 0x800200 saves one (a name that
+// does not exist yet is accepted), 0x10000200 chooses a folder. It shows without blocking; the user
+// moves between folders, chooses a file type, and chooses a file or folder, which sends OK. The
+// selection is the full path as typed.
+#pragma once
+#include <vector>
+
+#include "NUVDlgDialog.h"
+
+class NUVDlgFile : public NUVDlgDialog {
+  NUV_TOOLKIT_CLASS(NUVDlgFile);
+
+public:
+  static constexpr NUVStyle OpenStyle = 512;
+  static constexpr NUVStyle SaveStyle = 0x800200;
+  static constexpr NUVStyle FolderStyle = 0x10000200;
+
+  NUVDlgFile(NUVDialog* parent, const NUVString& key, NUVStyle style = OpenStyle) : NUVDlgDialog(parent, key, style) {}
+  ~NUVDlgFile() override;
+
+  // 1 open, 2 save, 3 folder (from the style).
+  int GetMode() const;
+
+  void SetFilterStrings(const NUVUnicodeString* labels, const NUVUnicodeString* patterns, int count);
+  void SetActiveFilterIndex(int index);
+  int GetActiveFilterIndex() const { return activeFilter_; }
+  void SetFilterPattern(const NUVUnicodeString& pattern);
+  const NUVUnicodeString& GetFilterPattern() const { return filterPattern_; }
+  int GetFilterCount() const { return static_cast<int>(filterLabels_.size()); }
+  NUVUnicodeString GetFilterLabel(int index) const;
+  NUVUnicodeString GetFilterPatternAt(int index) const;
+
+  void SetDirectory(const NUVUnicodeString& folder);
+  void GetDirectory(NUVUnicodeString& folder) const { folder = directory_; }
+  NUVUnicodeString GetDirectory() const { return directory_; }
+  void GetSelection(NUVUnicodeString& path) const { path = selection_; }
+  NUVUnicodeString GetSelection() const { return selection_; }
+  void SetOKTitle(const NUVUnicodeString& title);
+  const NUVUnicodeString& GetOKTitle() const { return okTitle_; }
+
+  // User actions (1 done, 0 refused).
+  // Moves to an existing folder.
+  int UserSetDirectory(const NUVUnicodeString& folder);
+  int UserSelectFilter(int index);
+  // Chooses path (a name alone is taken in the current folder) and presses OK. Refused: in an open
+  // dialog a path that is not an existing file; in a folder dialog one that is not an existing
+  // folder; in a save dialog a path whose folder does not exist or that is a folder.
+  int UserChooseFile(const NUVUnicodeString& path);
+  int UserChooseFolder(const NUVUnicodeString& folder) { return UserChooseFile(folder); }
+
+  void DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const override;
+
+private:
+  std::vector<NUVUnicodeString> filterLabels_;
+  std::vector<NUVUnicodeString> filterPatterns_;
+  int activeFilter_ = -1;
+  NUVUnicodeString filterPattern_;
+  NUVUnicodeString directory_;
+  NUVUnicodeString selection_;
+  NUVUnicodeString okTitle_;
+};
+
+// The host's standard file dialog (style 512), with the same operations.
+class NUVDlgStdFile : public NUVDlgFile {
+  NUV_TOOLKIT_CLASS(NUVDlgStdFile);
+
+public:
+  NUVDlgStdFile(NUVDialog* parent, const NUVString& key, NUVStyle style = OpenStyle) : NUVDlgFile(parent, key, style) {}
+  ~NUVDlgStdFile() override;
+};

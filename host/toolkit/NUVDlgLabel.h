@@ -1,0 +1,12 @@
+// NUVDlgLabel.h
+// A caption: its title (set, or from the resources) is what it shows.
+#pragma once
+#include "NUVDialog.h"
+
+class NUVDlgLabel : public NUVDialog {
+  NUV_TOOLKIT_CLASS(NUVDlgLabel);
+
+public:
+  NUVDlgLabel(NUVDialog* parent, const NUVString& key, NUVStyle style = 0) : NUVDialog(parent, key, style) {}
+  ~NUVDlgLabel() override;
+};

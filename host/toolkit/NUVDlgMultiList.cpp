@@ -1,0 +1,339 @@
+// NUVDlgMultiList.cpp
+#include "NUVDlgMultiList.h"
+
+#include <algorithm>
+
+#include "NUVApplication.h"
+#include "NUVDlgRenderText.h"
+
+NUV_TOOLKIT_CLASS_IMPL(NUVDlgMultiList, NUVDialog)
+
+NUVDlgMultiList::~NUVDlgMultiList() = default;
+
+NUVDlgMultiList::Column& NUVDlgMultiList::ColumnAt(int column) {
+  if (column >= GetColumnCount()) columns_.resize(static_cast<std::size_t>(column) + 1);
+  return columns_[static_cast<std::size_t>(column)];
+}
+
+HRESULT NUVDlgMultiList::SetColumnItem(int column, const NUVUnicodeString& text, int row, int mode) {
+  return SetColumnItem(column, text, NUVString(), row, mode);
+}
+
+HRESULT NUVDlgMultiList::SetColumnItem(int column, const NUVUnicodeString& text, const NUVString& icon, int row,
+                                       int mode) {
+  if (column < 0) return E_INVALIDARG;
+  int count = GetLineCount();
+  if (mode == Append) {
+    if (row < 0) {
+      if (column == 0 || count == 0) rows_.emplace_back();
+      row = GetLineCount() - 1;
+    } else if (row == count) {
+      rows_.emplace_back();
+    } else if (row > count) {
+      return E_INVALIDARG;
+    }
+  } else if (mode == Replace) {
+    if (row < 0 || row >= count) return E_INVALIDARG;
+  } else {
+    return E_INVALIDARG;
+  }
+  ColumnAt(column);
+  Row& r = rows_[static_cast<std::size_t>(row)];
+  if (static_cast<int>(r.cells.size()) <= column) r.cells.resize(static_cast<std::size_t>(column) + 1);
+  r.cells[static_cast<std::size_t>(column)] = Cell{text, icon};
+  Changed();
+  return S_OK;
+}
+
+HRESULT NUVDlgMultiList::GetColumnItem(int column, NUVUnicodeString& text, int row) const {
+  if (row < 0 || row >= GetLineCount() || column < 0) return E_INVALIDARG;
+  const Row& r = rows_[static_cast<std::size_t>(row)];
+  if (column >= static_cast<int>(r.cells.size())) {
+    if (column >= GetColumnCount()) return E_INVALIDARG;
+    text.Reset();  // a column of the table that this row has not filled: an empty cell
+    return S_OK;
+  }
+  text = r.cells[static_cast<std::size_t>(column)].text;
+  return S_OK;
+}
+
+NUVUnicodeString NUVDlgMultiList::GetColumnItem(int column, int row) const {
+  NUVUnicodeString text;
+  GetColumnItem(column, text, row);
+  return text;
+}
+
+NUVString NUVDlgMultiList::GetColumnIconName(int column, int row) const {
+  if (row < 0 || row >= GetLineCount() || column < 0) return NUVString();
+  const Row& r = rows_[static_cast<std::size_t>(row)];
+  if (column >= static_cast<int>(r.cells.size())) return NUVString();
+  return r.cells[static_cast<std::size_t>(column)].icon;
+}
+
+void NUVDlgMultiList::ClearLine(int row) {
+  if (row < 0) {
+    rows_.clear();
+    anchorRow_ = modifiedRow_ = modifiedColumn_ = -1;
+  } else if (row < GetLineCount()) {
+    rows_.erase(rows_.begin() + row);
+    if (anchorRow_ == row) anchorRow_ = -1;
+    else if (anchorRow_ > row) --anchorRow_;
+    if (modifiedRow_ == row) modifiedRow_ = modifiedColumn_ = -1;
+    else if (modifiedRow_ > row) --modifiedRow_;
+  }
+  Changed();
+}
+
+// --- selection ---
+
+int NUVDlgMultiList::GetSelectCount() const {
+  return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.selected; }));
+}
+
+std::vector<int> NUVDlgMultiList::GetSelectedRows() const {
+  std::vector<int> rows;
+  for (int i = 0; i < GetLineCount(); ++i)
+    if (rows_[static_cast<std::size_t>(i)].selected) rows.push_back(i);
+  return rows;
+}
+
+int NUVDlgMultiList::GetSelect(int* rows, int count) const {
+  if (!rows || count <= 0) return 0;
+  int given = 0;
+  for (int row : GetSelectedRows()) {
+    if (given == count) break;
+    rows[given++] = row;
+  }
+  return given;
+}
+
+int NUVDlgMultiList::GetSelect(int column, NUVUnicodeString* texts, int count) const {
+  if (!texts || count <= 0) return 0;
+  int given = 0;
+  for (int row : GetSelectedRows()) {
+    if (given == count) break;
+    texts[given] = GetColumnItem(column, row);
+    ++given;
+  }
+  return given;
+}
+
+int NUVDlgMultiList::IsSelect(int row) const {
+  return row >= 0 && row < GetLineCount() && rows_[static_cast<std::size_t>(row)].selected ? 1 : 0;
+}
+
+void NUVDlgMultiList::SetSelect(const int* rows, int count, int notify) {
+  for (Row& r : rows_) r.selected = false;
+  int chosen = 0;
+  for (int i = 0; rows && i < count; ++i) {
+    int row = rows[i];
+    if (row < 0 || row >= GetLineCount()) continue;
+    if (chosen > 0 && !Multiple()) break;
+    rows_[static_cast<std::size_t>(row)].selected = true;
+    anchorRow_ = row;
+    ++chosen;
+  }
+  Changed();
+  if (notify) Notify(&selectNotification_);
+}
+
+void NUVDlgMultiList::SetSelect(int column, const NUVUnicodeString* texts, int count, int notify) {
+  std::vector<int> rows;
+  for (int row = 0; row < GetLineCount(); ++row) {
+    NUVUnicodeString cell = GetColumnItem(column, row);
+    for (int i = 0; texts && i < count; ++i)
+      if (cell == texts[i]) {
+        rows.push_back(row);
+        break;
+      }
+  }
+  SetSelect(rows.data(), static_cast<int>(rows.size()), notify);
+}
+
+void NUVDlgMultiList::ClearSelect(int notify) { SetSelect(nullptr, 0, notify); }
+
+// --- columns ---
+
+void NUVDlgMultiList::SetColumnTitles(int count, const NUVUnicodeString* titles) {
+  for (int i = 0; titles && i < count; ++i) ColumnAt(i).title = titles[i];
+  Changed();
+}
+
+void NUVDlgMultiList::SetColumnTitles(const std::vector<NUVUnicodeString>& titles) {
+  SetColumnTitles(static_cast<int>(titles.size()), titles.data());
+}
+
+NUVUnicodeString NUVDlgMultiList::GetColumnTitle(int column) const {
+  return column >= 0 && column < GetColumnCount() ? columns_[static_cast<std::size_t>(column)].title
+                                                  : NUVUnicodeString();
+}
+
+void NUVDlgMultiList::SetColumnTextWidth(int column, int characters) {
+  if (column < 0) return;
+  ColumnAt(column).width = characters;
+  Changed();
+}
+
+int NUVDlgMultiList::GetColumnTextWidth(int column) const {
+  return column >= 0 && column < GetColumnCount() ? columns_[static_cast<std::size_t>(column)].width : 0;
+}
+
+void NUVDlgMultiList::SetColumnVisibility(int column, int visibility) {
+  if (column < 0 || (visibility != Shown && visibility != Hidden)) return;
+  ColumnAt(column).visibility = visibility;
+  Changed();
+}
+
+int NUVDlgMultiList::GetColumnVisibility(int column) const {
+  return column >= 0 && column < GetColumnCount() ? columns_[static_cast<std::size_t>(column)].visibility : Shown;
+}
+
+void NUVDlgMultiList::SetColumnEditable(int column, int editable) {
+  if (column < 0) return;
+  ColumnAt(column).editable = editable != 0;
+  Changed();
+}
+
+int NUVDlgMultiList::IsColumnEditable(int column) const {
+  return column >= 0 && column < GetColumnCount() && columns_[static_cast<std::size_t>(column)].editable ? 1 : 0;
+}
+
+void NUVDlgMultiList::SetRowEditable(int row, int editable) {
+  if (row < 0 || row >= GetLineCount()) return;
+  rows_[static_cast<std::size_t>(row)].editable = editable != 0;
+  Changed();
+}
+
+int NUVDlgMultiList::IsRowEditable(int row) const {
+  return row >= 0 && row < GetLineCount() && rows_[static_cast<std::size_t>(row)].editable ? 1 : 0;
+}
+
+int NUVDlgMultiList::GetModifiedCell(int& row, int& column) const {
+  row = modifiedRow_;
+  column = modifiedColumn_;
+  return modifiedRow_ >= 0 && modifiedColumn_ >= 0 ? 1 : 0;
+}
+
+// --- user actions ---
+
+int NUVDlgMultiList::Click(int row, int column, int modifier) {
+  if (!IsAvailableToUser() || row < 0 || row >= GetLineCount() || column < 0) return 0;
+  if (!Multiple()) modifier = 0;
+  if (modifier == 1) {
+    rows_[static_cast<std::size_t>(row)].selected = !rows_[static_cast<std::size_t>(row)].selected;
+  } else if (modifier == 2 && anchorRow_ >= 0 && anchorRow_ < GetLineCount()) {
+    int from = std::min(anchorRow_, row), to = std::max(anchorRow_, row);
+    for (int i = 0; i < GetLineCount(); ++i) rows_[static_cast<std::size_t>(i)].selected = i >= from && i <= to;
+  } else {
+    for (Row& r : rows_) r.selected = false;
+    rows_[static_cast<std::size_t>(row)].selected = true;
+  }
+  if (modifier != 2) anchorRow_ = row;
+  selectedColumn_ = column;
+  Changed();
+  return 1;
+}
+
+int NUVDlgMultiList::UserClickCell(int row, int column, int modifier) {
+  if (!Click(row, column, modifier)) return 0;
+  NUVEventScope event;
+  NUVCommandRef self(this);
+  Notify(&selectNotification_);
+  if (self.IsAlive()) Notify(&singleClickNotification_);
+  return 1;
+}
+
+int NUVDlgMultiList::UserSelectRows(const std::vector<int>& rows, int column) {
+  if (!IsAvailableToUser() || column < 0) return 0;
+  for (int row : rows)
+    if (row < 0 || row >= GetLineCount()) return 0;
+  if (rows.size() > 1 && !Multiple()) return 0;
+  NUVEventScope event;
+  for (Row& r : rows_) r.selected = false;
+  for (int row : rows) rows_[static_cast<std::size_t>(row)].selected = true;
+  if (!rows.empty()) anchorRow_ = rows.back();
+  selectedColumn_ = column;
+  Changed();
+  Notify(&selectNotification_);
+  return 1;
+}
+
+int NUVDlgMultiList::UserDoubleClick(int row, int column) {
+  if (!Click(row, column, 0)) return 0;
+  NUVEventScope event;
+  NUVCommandRef self(this);
+  Notify(&selectNotification_);
+  if (self.IsAlive() && IsAvailableToUser()) Notify(&activateNotification_);
+  return 1;
+}
+
+int NUVDlgMultiList::UserPressEnter() {
+  if (!IsAvailableToUser() || GetSelectCount() == 0) return 0;
+  NUVEventScope event;
+  Notify(&activateNotification_);
+  return 1;
+}
+
+int NUVDlgMultiList::UserEditCell(int row, int column, const NUVUnicodeString& text) {
+  if (!IsAvailableToUser() || !IsColumnEditable(column) || !IsRowEditable(row)) return 0;
+  NUVEventScope event;
+  NUVCommandRef self(this);
+  Click(row, column, 0);
+  Notify(&selectNotification_);
+  // The select handlers may have changed the table: the edit goes on only where it still can.
+  if (!self.IsAlive() || !IsAvailableToUser() || !IsColumnEditable(column) || !IsRowEditable(row)) return 1;
+  Row& r = rows_[static_cast<std::size_t>(row)];
+  if (static_cast<int>(r.cells.size()) <= column) r.cells.resize(static_cast<std::size_t>(column) + 1);
+  r.cells[static_cast<std::size_t>(column)].text = text;
+  modifiedRow_ = row;
+  modifiedColumn_ = column;
+  Changed();
+  Notify(&cellModifyNotification_);
+  return 1;
+}
+
+int NUVDlgMultiList::UserClickColumnTitle(int column) {
+  if (!IsAvailableToUser() || column < 0 || column >= GetColumnCount() || GetColumnVisibility(column) != Shown)
+    return 0;
+  NUVEventScope event;
+  selectedColumn_ = column;
+  Changed();
+  Notify(&columnActivateNotification_);
+  return 1;
+}
+
+int NUVDlgMultiList::UserResizeColumn(int column, int characters) {
+  if (!IsAvailableToUser() || column < 0 || column >= GetColumnCount() || characters < 0) return 0;
+  ColumnAt(column).width = characters;
+  Changed();
+  return 1;
+}
+
+// --- seeing ---
+
+void NUVDlgMultiList::DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const {
+  NUVDialog::DescribeState(attributes, details);
+  attributes.push_back("rows=" + std::to_string(GetLineCount()));
+  if (selectedColumn_ >= 0) attributes.push_back("selected-column=" + std::to_string(selectedColumn_));
+  if (modifiedRow_ >= 0)
+    attributes.push_back("modified=" + std::to_string(modifiedRow_) + "," + std::to_string(modifiedColumn_));
+  for (int c = 0; c < GetColumnCount(); ++c) {
+    const Column& col = columns_[static_cast<std::size_t>(c)];
+    std::string d = "column " + std::to_string(c) + " " + NUVDlgQuote(col.title) + " width=" + std::to_string(col.width);
+    if (col.visibility != Shown) d += " hidden";
+    if (col.editable) d += " editable";
+    details.push_back(d);
+  }
+  for (int i = 0; i < GetLineCount(); ++i) {
+    const Row& r = rows_[static_cast<std::size_t>(i)];
+    std::string d = (r.selected ? "* " : "  ") + std::string("row ") + std::to_string(i) + ":";
+    for (int c = 0; c < GetColumnCount(); ++c) {
+      const Cell* cell = c < static_cast<int>(r.cells.size()) ? &r.cells[static_cast<std::size_t>(c)] : nullptr;
+      d += " " + NUVDlgQuote(cell ? cell->text : NUVUnicodeString());
+      if (cell && !cell->icon.IsEmpty()) d += " icon=" + cell->icon.Str();
+      if (c + 1 < GetColumnCount()) d += " |";
+    }
+    if (!r.editable) d += "  (not editable)";
+    details.push_back(d);
+  }
+}

@@ -1,0 +1,19 @@
+// NUVDlgPushButton.h
+// A button the user presses; each press sends its activate notification.
+#pragma once
+#include "NUVDialog.h"
+
+class NUVDlgPushButton : public NUVDialog {
+  NUV_TOOLKIT_CLASS(NUVDlgPushButton);
+
+public:
+  NUVDlgPushButton(NUVDialog* parent, const NUVString& key, NUVStyle style = 0) : NUVDialog(parent, key, style) {}
+  ~NUVDlgPushButton() override;
+
+  NUVNotification* GetPushBActivateNotification() { return &activateNotification_; }
+  // The user presses the button (1 done, 0 refused: hidden or insensitive).
+  int UserPress();
+
+private:
+  NUVNotification activateNotification_{0};
+};

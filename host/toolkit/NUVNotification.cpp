@@ -1,0 +1,6 @@
+// NUVNotification.cpp
+#include "NUVNotification.h"
+
+NUV_TOOLKIT_CLASS_IMPL(NUVNotification, NUVBaseUnknown)
+
+NUVNotification::~NUVNotification() = default;
