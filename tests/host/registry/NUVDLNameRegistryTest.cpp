@@ -108,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegistryCreation, ::testing::Values(
     CreationCase{"control character in the Windows folder", "N", "n", "C:\\\tn", "", NUVFaultOp::Open, 0,
                  NUV_E_INVALID_NAME},
     CreationCase{"relative Unix folder", "N", "relative", "C:\\n", "", NUVFaultOp::Open, 0, NUV_E_INVALID_NAME},
-    CreationCase{"empty Unix folder", "N", "", "C:\\n", "", NUVFaultOp::Open, 0, NUV_E_INVALID_NAME}));
+    CreationCase{"empty Unix folder", "N", "", "C:\\n", "", NUVFaultOp::Open, 0, NUV_E_INVALID_NAME}),
+    [](const auto& info) { return NUVCaseName(info.param.what); });
 
 TEST_F(Registry, NameRules) {
   const char* refused[] = {" A", "A ", "A\tB", "A\x7F", "A\"", "A*", "A/B", "A<", "A>", "A?", "A\\B", "\xC2\x85x"};
@@ -230,7 +231,8 @@ TEST_P(RegistryLocked, UserModeIsRefusedAndAnAdministratorMayChange) {
 
 INSTANTIATE_TEST_SUITE_P(Changes, RegistryLocked, ::testing::Values(
     LockedChange{"redefine", RedefineL}, LockedChange{"reparent", ReparentL}, LockedChange{"remove", RemoveL},
-    LockedChange{"rename", RenameL}, LockedChange{"rename the parent", RenameP}, LockedChange{"unlock", UnlockL}));
+    LockedChange{"rename", RenameL}, LockedChange{"rename the parent", RenameP}, LockedChange{"unlock", UnlockL}),
+    [](const auto& info) { return NUVCaseName(info.param.what); });
 
 class RegistryReference : public NUVRegistryTest {
 protected:
@@ -375,7 +377,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegistryDamaged, ::testing::Values(
     DamagedStore{"NUL byte", std::string("A\t/a\t\t\tV\n\0\n", 11), 2},
     DamagedStore{"bad escape", "A\t/a\\q\t\t\tV\n", 1},
     DamagedStore{"invalid name", "A\t/a\t\t\tV\nB*\t/b\t\t\tV\n", 2},
-    DamagedStore{"defined twice", "A\t/a\t\t\tV\nB\t/b\t\t\tV\nA\t/c\t\t\tV\n", 3}));
+    DamagedStore{"defined twice", "A\t/a\t\t\tV\nB\t/b\t\t\tV\nA\t/c\t\t\tV\n", 3}),
+    [](const auto& info) { return NUVCaseName(info.param.what); });
 
 TEST_F(Registry, AParseableStoreWithACycleOrAnUnknownParentLoadsAsItIs) {
   nuvtest::WriteFile(StorePath(), "A\t/a\t\tB\tV\nB\t/b\t\tA\tV\nC\t/c\t\tMISSING\tV\nR\t/r\t\t\tV\n");

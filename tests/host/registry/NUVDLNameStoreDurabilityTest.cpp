@@ -22,6 +22,11 @@ struct CrashCase {
   bool newStore;  // the store holds the change after the crash
 };
 
+std::string StepName(NUVSafeWriteStep step) {
+  static const char* const names[] = {"None", "AfterTemp", "AfterWrite", "AfterFlush", "AfterRename"};
+  return names[static_cast<int>(step)];
+}
+
 class DurabilityCrash : public NUVRegistryTest, public ::testing::WithParamInterface<CrashCase> {};
 
 TEST_P(DurabilityCrash, LeavesTheOldOrTheNewStore) {
@@ -50,7 +55,8 @@ TEST_P(DurabilityCrash, LeavesTheOldOrTheNewStore) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, DurabilityCrash, ::testing::Values(
     CrashCase{NUVSafeWriteStep::AfterTemp, false}, CrashCase{NUVSafeWriteStep::AfterWrite, false},
-    CrashCase{NUVSafeWriteStep::AfterFlush, false}, CrashCase{NUVSafeWriteStep::AfterRename, true}));
+    CrashCase{NUVSafeWriteStep::AfterFlush, false}, CrashCase{NUVSafeWriteStep::AfterRename, true}),
+    [](const auto& info) { return StepName(info.param.step); });
 
 struct WriteFailure {
   const char* what;
@@ -82,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Failures, DurabilityWriteFailure, ::testing::Values(
     WriteFailure{"temporary file cannot be made", NUVFaultOp::Open, EACCES, NUV_E_ACCESS_DENIED},
     WriteFailure{"disk full", NUVFaultOp::Write, ENOSPC, NUV_E_DISK_FULL},
     WriteFailure{"flush fails", NUVFaultOp::Flush, EIO, NUV_E_WRITE_FAULT},
-    WriteFailure{"rename fails", NUVFaultOp::Rename, EACCES, NUV_E_ACCESS_DENIED}));
+    WriteFailure{"rename fails", NUVFaultOp::Rename, EACCES, NUV_E_ACCESS_DENIED}),
+    [](const auto& info) { return NUVCaseName(info.param.what); });
 
 TEST_F(Durability, ProcessesChangingTheStoreAtOnceLoseNoChange) {
   ASSERT_EQ(Add("SHARED"), S_OK);

@@ -1,12 +1,20 @@
 // NUVRegistryTestHelpers.h
 // A workspace with a DLName store, and short ways to change and read it through the registry service.
 #pragma once
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "NUVDLNameRegistry.h"
 #include "NUVRelease.h"
 #include "NUVTestSupport.h"
+
+// A test name from a case description: letters and digits, the rest as '_'.
+inline std::string NUVCaseName(const std::string& what) {
+  std::string name;
+  for (char c : what) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
 
 class NUVRegistryTest : public NUVWorkspaceTest {
 protected:

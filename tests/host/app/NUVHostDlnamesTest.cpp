@@ -1,0 +1,230 @@
+// nuvhost dlnames and the workspace view, run as a user runs them: exit status, output and the store.
+#include <cctype>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "NUVDLNameRegistry.h"
+#include "NUVFaultSeam.h"
+#include "NUVTestSupport.h"
+
+namespace nuvtest {
+// A test name from a case description: letters and digits, the rest as '_'.
+inline std::string CaseName(const std::string& what) {
+  std::string name;
+  for (char c : what) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+}  // namespace nuvtest
+
+using nuvtest::RunNuvhost;
+
+class HostDlnames : public NUVWorkspaceTest {
+protected:
+  // An existing, empty store: no demo workspace is made.
+  void SetUp() override {
+    NUVWorkspaceTest::SetUp();
+    nuvtest::WriteFile(StorePath(), "");
+  }
+  nuvtest::ProcessResult Run(std::vector<std::string> args, std::vector<std::string> env = {}) {
+    args.insert(args.begin(), "dlnames");
+    return RunNuvhost(args, "", env);
+  }
+  void MustRun(const std::vector<std::string>& args) {
+    nuvtest::ProcessResult r = Run(args);
+    ASSERT_EQ(r.status, 0) << args[0] << ": " << r.err;
+  }
+};
+
+TEST_F(HostDlnames, AddListTreeAndChange) {
+  MustRun({"add", "PROJ", InHome("proj"), "C:\\proj"});
+  MustRun({"add", "ENGINE", InHome("proj/engine"), "C:\\proj\\engine", "PROJ"});
+  MustRun({"add", "LIB", InHome("lib"), "D:\\lib"});
+  MustRun({"lock", "LIB"});
+  EXPECT_TRUE(nuvtest::Exists(InHome("proj/engine")));
+
+  nuvtest::ProcessResult list = Run({"list"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.out, "ENGINE\t" + InHome("proj/engine") + "\tC:\\proj\\engine\tPROJ\tV\n"
+                      "LIB\t" + InHome("lib") + "\tD:\\lib\t\tO\n"
+                      "PROJ\t" + InHome("proj") + "\tC:\\proj\t\tV\n");
+
+  nuvtest::ProcessResult tree = Run({"tree"});
+  ASSERT_EQ(tree.status, 0) << tree.err;
+  EXPECT_EQ(tree.out, "LIB  [O]  " + InHome("lib") + "  D:\\lib\n"
+                      "PROJ  [V]  " + InHome("proj") + "  C:\\proj\n"
+                      "     ENGINE  [V]  " + InHome("proj/engine") + "  C:\\proj\\engine\n");
+
+  MustRun({"rename", "PROJ", "PROJECTS"});
+  MustRun({"remove", "ENGINE"});
+  EXPECT_EQ(Run({"list"}).out, "LIB\t" + InHome("lib") + "\tD:\\lib\t\tO\n"
+                               "PROJECTS\t" + InHome("proj") + "\tC:\\proj\t\tV\n");
+  EXPECT_NE(Run({"unlock", "LIB"}).status, 0);
+  ASSERT_EQ(RunNuvhost({"--admin", "dlnames", "unlock", "LIB"}).status, 0);
+  EXPECT_NE(Run({"list"}).out.find("D:\\lib\t\tV\n"), std::string::npos);
+}
+
+struct HostFailure {
+  const char* what;
+  std::vector<std::string> args;
+  std::string line;  // the whole message line
+};
+
+class HostDlnamesFailure : public HostDlnames, public ::testing::WithParamInterface<HostFailure> {};
+
+TEST_P(HostDlnamesFailure, SaysWhatFailedWithTheResultCodeAndExits1) {
+  const HostFailure& c = GetParam();
+  MustRun({"add", "P", InHome("p"), "C:\\p"});
+  MustRun({"add", "S", InHome("p/s"), "C:\\p\\s", "P"});
+  MustRun({"add", "L", InHome("l"), "C:\\l"});
+  MustRun({"lock", "L"});
+  const std::string before = nuvtest::ReadFile(StorePath());
+  nuvtest::ProcessResult r = Run(c.args);
+  EXPECT_EQ(r.status, 1) << c.what;
+  EXPECT_EQ(r.err, c.line + "\n") << c.what;
+  EXPECT_EQ(r.out, "") << c.what;
+  EXPECT_EQ(nuvtest::ReadFile(StorePath()), before) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostDlnamesFailure, ::testing::Values(
+    HostFailure{"locked", {"add", "L", "/tmp/l2", "C:\\l2"},
+                "nuvhost: cannot add L: \"L\" is locked; only an administrator may change it (0x800700D4)"},
+    HostFailure{"bad name", {"add", "A?", "/tmp/a", "C:\\a"},
+                "nuvhost: cannot add A?: a DLName name may not hold any of \" * / < > ? \\ (0x8007007B)"},
+    HostFailure{"unknown parent", {"add", "A", "/tmp/a", "C:\\a", "NOPE"},
+                "nuvhost: cannot add A: the parent \"NOPE\" is not a DLName (0x80004005)"},
+    HostFailure{"sub-DLNames left", {"remove", "P"},
+                "nuvhost: cannot remove P: \"P\" has sub-DLNames; remove them first (0x80004005)"},
+    HostFailure{"name in use", {"rename", "S", "L"},
+                "nuvhost: cannot rename S to L: the name \"L\" is in use (0x800700B7)"},
+    HostFailure{"unknown", {"lock", "NOPE"}, "nuvhost: cannot lock NOPE: \"NOPE\" is not a DLName (0x80004005)"}),
+    [](const auto& info) { return nuvtest::CaseName(info.param.what); });
+
+TEST_F(HostDlnames, UsageErrorsExit2) {
+  const std::vector<std::vector<std::string>> cases = {
+      {}, {"frobnicate"}, {"add", "A", "/tmp"}, {"add", "A", "/a", "C:", "P", "extra"}, {"remove"},
+      {"rename", "A"}, {"list", "extra"}, {"export"}, {"import", "a", "b"}};
+  for (const auto& args : cases) {
+    nuvtest::ProcessResult r = Run(args);
+    EXPECT_EQ(r.status, 2) << (args.empty() ? "(none)" : args[0]);
+    EXPECT_NE(r.err.find("nuvhost: "), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(HostDlnames, ADamagedStoreIsReportedWithFileAndLineAndLeftAlone) {
+  const std::string damaged = "A\t/a\t\t\tV\nthis line is not a definition\n";
+  nuvtest::WriteFile(StorePath(), damaged);
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"list"}, {"tree"}, {"add", "B", "/tmp/b", "C:\\b"}}) {
+    nuvtest::ProcessResult r = Run(args);
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_NE(r.err.find(StorePath() + ":2:"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("(0x8007000B)"), std::string::npos) << r.err;
+  }
+  nuvtest::ProcessResult shown = RunNuvhost({});
+  EXPECT_EQ(shown.status, 1);
+  EXPECT_NE(shown.err.find(StorePath() + ":2:"), std::string::npos) << shown.err;
+  EXPECT_EQ(nuvtest::ReadFile(StorePath()), damaged);
+}
+
+TEST_F(HostDlnames, ExportAndImportRoundTripIncludingNamesThatAreNotUtf8) {
+  const std::string odd = "caf\xE9";  // a Latin-1 byte
+  MustRun({"add", "ROOT", InHome("root"), "C:\\root"});
+  MustRun({"add", odd, InHome("root/" + odd), "C:\\root\\x", "ROOT"});
+  const std::string listed = Run({"list"}).out;
+  EXPECT_NE(listed.find(odd + "\t" + InHome("root/" + odd) + "\t"), std::string::npos) << listed;
+
+  nuvtest::ProcessResult exported = Run({"export", InHome("defs.txt")});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported.out, "exported 2 DLNames to " + InHome("defs.txt") + "\n");
+
+  const std::string other = MakeFile("other-store", "");
+  nuvtest::ProcessResult imported = Run({"import", InHome("defs.txt")}, {"NUV_DLNAME_STORE=" + other});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.out, "imported\tROOT\nimported\t" + odd + "\n");
+  EXPECT_EQ(Run({"list"}, {"NUV_DLNAME_STORE=" + other}).out, listed);
+
+  nuvtest::ProcessResult again = Run({"import", InHome("defs.txt")}, {"NUV_DLNAME_STORE=" + other});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, "existed\tROOT\tnot imported\nexisted\t" + odd + "\tnot imported\n");
+}
+
+TEST_F(HostDlnames, ImportReportsRefusedLines) {
+  MakeFile("in.txt", "GOOD\t" + InHome("good") + "\tC:\\\\good\nnot a definition\n");
+  nuvtest::ProcessResult r = Run({"import", InHome("in.txt")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "imported\tGOOD\nrefused\tnot a definition\t0x8007000B\n");
+  EXPECT_NE(r.err.find("cannot import 1 of the 2 definitions"), std::string::npos) << r.err;
+  nuvtest::ProcessResult empty = Run({"import", MakeFile("empty.txt", "# nothing\n")});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_NE(empty.err.find("holds no DLName definition"), std::string::npos) << empty.err;
+  nuvtest::ProcessResult missing = Run({"import", InHome("missing.txt")});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("cannot open"), std::string::npos) << missing.err;
+}
+
+TEST_F(HostDlnames, ACrashDuringTheWriteLeavesTheOldOrTheNewStore) {
+  MustRun({"add", "OLD", InHome("old"), "C:\\old"});
+  const std::string old = nuvtest::ReadFile(StorePath());
+  for (const char* step : {"after-temp", "after-write", "after-flush"}) {
+    nuvtest::ProcessResult r = Run({"add", "NEW", InHome("new"), "C:\\new"}, {std::string("NUV_FAULT_CRASH=") + step});
+    EXPECT_EQ(r.status, NUVFaultCrashExitStatus) << step;
+    EXPECT_EQ(nuvtest::ReadFile(StorePath()), old) << step;
+  }
+  nuvtest::ProcessResult r = Run({"add", "NEW", InHome("new"), "C:\\new"}, {"NUV_FAULT_CRASH=after-rename"});
+  EXPECT_EQ(r.status, NUVFaultCrashExitStatus);
+  EXPECT_NE(Run({"list"}).out.find("NEW\t"), std::string::npos);
+}
+
+TEST_F(HostDlnames, ConcurrentNuvhostProcessesLoseNoChange) {
+  constexpr int perProcess = 8;
+  std::vector<pid_t> children;
+  for (const char* prefix : {"X", "Y"}) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      int failures = 0;
+      for (int i = 0; i < perProcess; ++i) {
+        std::string name = std::string(prefix) + std::to_string(i);
+        if (Run({"add", name, InHome("c/" + name), "C:\\c"}).status != 0) ++failures;
+      }
+      _exit(failures);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = -1;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::string list = Run({"list"}).out;
+  for (const char* prefix : {"X", "Y"})
+    for (int i = 0; i < perProcess; ++i)
+      EXPECT_NE(list.find(std::string(prefix) + std::to_string(i) + "\t"), std::string::npos) << prefix << i;
+}
+
+class HostWorkspace : public NUVWorkspaceTest {};
+
+TEST_F(HostWorkspace, ANewWorkspaceGetsADemoOnceAndShowsItsTree) {
+  nuvtest::ProcessResult first = RunNuvhost({});
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(first.err.find(InHome("demo")), std::string::npos) << first.err;
+  EXPECT_NE(first.out.find("Workspace: " + Home() + "\n"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("DLName store: " + StorePath() + "\n"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("\n     ENGINE  [V]  " + InHome("demo/projects/engine") + "  "), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("\n          ENGINE_DRAWINGS  [V]  "), std::string::npos) << first.out;
+  for (const char* file : {"projects/overview.txt", "projects/engine/piston.part", "projects/engine/drawings/tolerances.pdf",
+                           "library/bolts.csv", "scratch/todo.txt"})
+    EXPECT_TRUE(nuvtest::Exists(InHome(std::string("demo/") + file))) << file;
+
+  nuvtest::ProcessResult second = RunNuvhost({});
+  EXPECT_EQ(second.status, 0);
+  EXPECT_EQ(second.err, "");
+  EXPECT_EQ(second.out, first.out);
+}
+
+TEST_F(HostWorkspace, AnEmptyStoreShowsNoDLNames) {
+  nuvtest::WriteFile(StorePath(), "");
+  nuvtest::ProcessResult r = RunNuvhost({});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "Workspace: " + Home() + "\nDLName store: " + StorePath() + "\nDLNames:\n(no DLNames)\n");
+}
