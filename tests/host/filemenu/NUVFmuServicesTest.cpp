@@ -157,3 +157,32 @@ TEST_F(FmuServicesCurrentDirectory, AFailedWriteIsReportedAndTheStoredValueStays
             }),
             0);
 }
+
+TEST_F(FmuServicesCurrentDirectory, SessionsRecordingAtTheSameTimeLoseNoRecord) {
+  constexpr int kSessions = 4, kEnvironments = 12;
+  std::vector<pid_t> children;
+  for (int s = 0; s < kSessions; ++s) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      int failures = 0;
+      for (int e = 0; e < kEnvironments; ++e) {
+        std::string env = "Env" + std::to_string(s) + "_" + std::to_string(e);
+        failures += NUVFmuServices::SetFmuCurrentDirectory(("DIR" + env).c_str(), env.c_str()) != S_OK;
+      }
+      ::_exit(failures);
+    }
+    ASSERT_GT(pid, 0);
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  for (int s = 0; s < kSessions; ++s) {
+    for (int e = 0; e < kEnvironments; ++e) {
+      std::string env = "Env" + std::to_string(s) + "_" + std::to_string(e);
+      EXPECT_EQ(NUVFmuServices::GetFmuCurrentDLName(env.c_str()).ConvertToChar(), "DIR" + env);
+    }
+  }
+}
