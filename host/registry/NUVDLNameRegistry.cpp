@@ -71,7 +71,12 @@ Registry& State() {
   return registry;
 }
 
-std::string Quoted(const NUVUnicodeString& s) { return "\"" + NUVDLNameEscapeField(s) + "\""; }
+std::string Quoted(const NUVUnicodeString& s) {
+  std::string quoted(1, '"');
+  quoted += NUVDLNameEscapeField(s);
+  quoted += '"';
+  return quoted;
+}
 
 HRESULT Fail(HRESULT code, std::string why) {
   State().lastFailure = std::move(why);
