@@ -2,6 +2,7 @@
 #include "NUVFmuStateFile.h"
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -129,6 +130,7 @@ NUVFmuStateFile::Stamp NUVFmuStateFile::CurrentStamp(const std::string& path) co
 
 HRESULT NUVFmuStateFile::Load(const std::string& path) {
   Stamp stamp = CurrentStamp(path);
+  seenAt_ = static_cast<long long>(::time(nullptr));
   std::string content;
   HRESULT rc = NUVReadWholeFile(path, content);
   entries_.clear();
@@ -158,9 +160,16 @@ HRESULT NUVFmuStateFile::Load(const std::string& path) {
   return S_OK;
 }
 
+bool NUVFmuStateFile::IsRacy() const {
+  // File times advance in coarse steps: a file replaced again within the same step, at the same size
+  // and on a reused inode, would keep its stamp. A stamp is trusted only once it is clearly older
+  // than the moment it was seen.
+  return loadedStamp_.present && seenAt_ - loadedStamp_.mtimeSec < 2;
+}
+
 bool NUVFmuStateFile::Refresh() {
   std::string path = Path();
-  if (loaded_ && path == loadedPath_ && CurrentStamp(path) == loadedStamp_) return false;
+  if (loaded_ && path == loadedPath_ && !IsRacy() && CurrentStamp(path) == loadedStamp_) return false;
   Load(path);
   return true;
 }
@@ -188,6 +197,7 @@ HRESULT NUVFmuStateFile::Store(const std::string& path) {
   for (const auto& line : unreadLines_) content += line + "\n";
   HRESULT rc = NUVSafeWriteFile(path, content);
   loadedStamp_ = CurrentStamp(path);
+  seenAt_ = static_cast<long long>(::time(nullptr));
   // After a failed write the file holds what it held before, and so will the next read.
   if (FAILED(rc)) loaded_ = false;
   return rc;

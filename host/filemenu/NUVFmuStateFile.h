@@ -47,12 +47,14 @@ private:
     bool operator==(const Stamp&) const = default;
   };
   Stamp CurrentStamp(const std::string& path) const;
+  bool IsRacy() const;
   HRESULT Load(const std::string& path);
   HRESULT Store(const std::string& path);
 
   std::string fileName_;
   std::string loadedPath_;                              // the path the cache was read from
   Stamp loadedStamp_;
+  long long seenAt_ = 0;                                // wall-clock second the stamp was taken
   bool loaded_ = false;
   std::map<std::string, NUVUnicodeString> entries_;
   std::vector<std::string> unreadLines_;                // lines that could not be read, kept as they were
