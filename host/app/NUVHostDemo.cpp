@@ -21,12 +21,12 @@ struct DemoDLName {
 };
 
 const DemoDLName demo[] = {
-    {"PROJECTS", "projects", "", {"overview.txt", "schedule.csv"}},
-    {"ENGINE", "projects/engine", "PROJECTS", {"piston.part", "crankshaft.part", "engine.asm", "notes.txt"}},
+    {"PROJECTS", "projects", "", {"overview.txt", "schedule.csv", "frame.stp"}},
+    {"ENGINE", "projects/engine", "PROJECTS", {"piston.prt", "crankshaft.prt", "engine.asm", "notes.txt"}},
     {"ENGINE_DRAWINGS", "projects/engine/drawings", "ENGINE", {"block.drw", "tolerances.pdf"}},
-    {"BODY", "projects/body", "PROJECTS", {"door.part", "measures.csv", "body.asm"}},
+    {"BODY", "projects/body", "PROJECTS", {"door.prt", "measures.csv", "body.asm"}},
     {"LIBRARY", "library", "", {"standards.pdf", "bolts.csv", "readme.txt"}},
-    {"FASTENERS", "library/fasteners", "LIBRARY", {"m6_bolt.part", "m8_bolt.part", "washer.part"}},
+    {"FASTENERS", "library/fasteners", "LIBRARY", {"m6_bolt.prt", "m8_bolt.prt", "washer.prt"}},
     {"SCRATCH", "scratch", "", {"todo.txt"}},
 };
 
@@ -35,7 +35,7 @@ std::string SampleText(const std::string& file) {
   std::string ext = dot == std::string::npos ? "" : file.substr(dot + 1);
   if (ext == "csv") return "item,quantity,unit\nbolt,12,pcs\nwasher,24,pcs\n";
   if (ext == "pdf") return "%PDF-1.4\n% sample document " + file + "\n%%EOF\n";
-  if (ext == "part" || ext == "asm" || ext == "drw") return "SAMPLE CAD DOCUMENT " + file + "\n";
+  if (ext == "prt" || ext == "asm" || ext == "drw" || ext == "stp") return "SAMPLE CAD DOCUMENT " + file + "\n";
   return "Sample text document " + file + ".\n";
 }
 

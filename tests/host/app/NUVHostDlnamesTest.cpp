@@ -211,7 +211,7 @@ TEST_F(HostWorkspace, ANewWorkspaceGetsADemoOnceAndShowsItsTree) {
   EXPECT_NE(first.out.find("DLName store: " + StorePath() + "\n"), std::string::npos) << first.out;
   EXPECT_NE(first.out.find("\n     ENGINE  [V]  " + InHome("demo/projects/engine") + "  "), std::string::npos) << first.out;
   EXPECT_NE(first.out.find("\n          ENGINE_DRAWINGS  [V]  "), std::string::npos) << first.out;
-  for (const char* file : {"projects/overview.txt", "projects/engine/piston.part", "projects/engine/drawings/tolerances.pdf",
+  for (const char* file : {"projects/overview.txt", "projects/engine/piston.prt", "projects/engine/drawings/tolerances.pdf",
                            "library/bolts.csv", "scratch/todo.txt"})
     EXPECT_TRUE(nuvtest::Exists(InHome(std::string("demo/") + file))) << file;
 
