@@ -121,6 +121,8 @@ bool NUVCommand::RunCallbacks(NUVCommand* sender, std::uint64_t senderSerial, NU
 
 void NUVCommand::SendNotification(NUVCommand* target, NUVNotification* notification) {
   std::uint64_t senderSerial = serial_;
+  // Read now: a notification owned by its sender may go with it during the dispatch.
+  bool automaticDeletion = notification && notification->GetAutomaticDeletion();
   NUVCommand* current = target;
   while (current) {
     std::uint64_t currentSerial = current->GetSerial();
@@ -128,7 +130,7 @@ void NUVCommand::SendNotification(NUVCommand* target, NUVNotification* notificat
     if (!IsAlive(current, currentSerial)) break;
     current = current->GetFather();
   }
-  if (notification && notification->GetAutomaticDeletion()) notification->Release();
+  if (automaticDeletion) notification->Release();
 }
 
 void NUVCommand::RequestDelayedDestruction() {
