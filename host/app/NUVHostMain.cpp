@@ -3,9 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <string>
+#include <unistd.h>
 
+#include "NUVFmuDocEnvManager.h"
 #include "NUVHostCommands.h"
+#include "NUVHostConsole.h"
+#include "NUVHostModule.h"
 
 namespace {
 
@@ -21,7 +26,10 @@ void PrintHelp() {
       "  --script FILE      run console commands from FILE\n"
       "\n"
       "Commands:\n"
-      "  (none)             show the workspace and its DLName tree\n"
+      "  (none)             at a terminal: the console; otherwise show the workspace and its DLName tree\n"
+      "  console            the console: the windows as text and a user's actions as short commands,\n"
+      "                     one a line (type help in it); ends with quit or the end of input (exit 0)\n"
+      "  components         the module's classes, interfaces and exported creators (found by name)\n"
       "  dlnames list       one definition a line: name, Unix folder, Windows folder, parent, lock\n"
       "  dlnames tree       the DLName tree with folders and locks\n"
       "  dlnames add NAME UNIX-FOLDER WINDOWS-FOLDER [PARENT]\n"
@@ -32,15 +40,53 @@ void PrintHelp() {
       "$NUV_DLNAME_STORE, else $NUV_HOME/dlnames.");
 }
 
+// The module's tools: nuvhost TOOL ARGUMENTS runs a row of the module's entry table.
+void PrintToolsHelp(const NUVHostOptions& options) {
+  std::printf("\nModule tools (nuvhost TOOL ARGUMENTS...):\n%s", NUVHostToolsHelp(options).c_str());
+}
+
+// The console's and the script's commands, and nuvhost's commands that need the module.
+int RunCommand(const NUVHostOptions& options, const NUVHostArgs& rest, bool& handled) {
+  handled = true;
+  if (!options.scriptPath.empty()) {
+    if (!rest.empty()) {
+      std::fprintf(stderr, "nuvhost: --script takes no command (%s)\n", rest[0].c_str());
+      return 2;
+    }
+    NUVHostConsole console(options);
+    return console.RunScript(options.scriptPath);
+  }
+  bool terminal = ::isatty(STDIN_FILENO) == 1;
+  if ((rest.empty() && terminal) || (!rest.empty() && rest[0] == "console")) {
+    if (rest.size() > 1) {
+      std::fprintf(stderr, "nuvhost: console takes no arguments\n");
+      return 2;
+    }
+    NUVHostConsole console(options);
+    return console.Run(std::cin, terminal);
+  }
+  if (rest.empty() || rest[0] == "dlnames") {
+    handled = false;
+    return 0;
+  }
+  if (rest[0] == "components") return NUVHostComponentsCommand(options, NUVHostArgs(rest.begin() + 1, rest.end()));
+  NUVHostModule* module = NUVHostModule::Load(options);
+  if (!module) return 2;
+  if (const NUVFmuDLNameHostTool* tool = module->FindTool(rest[0])) return NUVHostRunTool(*tool, rest);
+  std::fprintf(stderr, "nuvhost: unknown command %s (see --help)\n", rest[0].c_str());
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   NUVHostOptions options;
+  bool wantHelp = false;
   if (const char* m = std::getenv("NUV_MODULE_PATH"); m && *m) options.modulePath = m;
   int i = 1;
   for (; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--help" || a == "-h") { PrintHelp(); return 0; }
+    if (a == "--help" || a == "-h") { wantHelp = true; continue; }
     if (a == "--admin") { options.administrator = true; continue; }
     if (a == "--module" || a == "--script") {
       if (i + 1 >= argc) { std::fprintf(stderr, "nuvhost: %s needs a value\n", a.c_str()); return 2; }
@@ -52,8 +98,17 @@ int main(int argc, char** argv) {
   }
   if (options.administrator) ::setenv("NUV_SETTINGS_MODE", "a", 1);
   NUVHostArgs rest(argv + i, argv + argc);
+  if (wantHelp) {
+    PrintHelp();
+    PrintToolsHelp(options);
+    return 0;
+  }
 
   NUVHostEnsureDemoWorkspace();
+  bool handled = false;
+  int status = RunCommand(options, rest, handled);
+  NUVFmuDocEnvManager::ReleaseProcessManager();
+  if (handled) return status;
   if (rest.empty()) return NUVHostShowWorkspace(options);
   const std::string command = rest[0];
   NUVHostArgs args(rest.begin() + 1, rest.end());

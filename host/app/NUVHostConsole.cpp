@@ -1,0 +1,233 @@
+// NUVHostConsole.cpp
+#include "NUVHostConsole.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "NUVApplication.h"
+#include "NUVDlgNotify.h"
+
+namespace {
+
+struct Group {
+  const char* title;
+  const NUVHostConsoleCommand* commands;
+  std::size_t count;
+};
+
+std::vector<Group>& Groups() {
+  static std::vector<Group> groups;
+  return groups;
+}
+
+const NUVHostConsoleCommand* FindCommand(const std::string& name) {
+  for (const Group& g : Groups())
+    for (std::size_t i = 0; i < g.count; ++i)
+      if (name == g.commands[i].name) return &g.commands[i];
+  return nullptr;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+NUVHostConsoleFallback& Fallback() {
+  static NUVHostConsoleFallback fallback = nullptr;
+  return fallback;
+}
+
+const char* ButtonName(int button) {
+  switch (button) {
+    case NUVDlgNotify::OKButton: return "OK";
+    case NUVDlgNotify::CancelButton: return "Cancel";
+    case NUVDlgNotify::YesButton: return "Yes";
+    case NUVDlgNotify::NoButton: return "No";
+  }
+  return "?";
+}
+
+}  // namespace
+
+// Shows each blocking box as text and answers it for the console.
+class NUVHostConsoleModal : public NUVModalHandler {
+public:
+  explicit NUVHostConsoleModal(NUVHostConsole& console) : console_(console) {}
+  int Answer(const NUVModalBox& box) override {
+    std::vector<int> buttons = box.box ? box.box->GetButtons() : std::vector<int>{NUVDlgNotify::OKButton};
+    std::string offered;
+    for (int b : buttons) offered += " " + std::to_string(b) + " " + ButtonName(b);
+    std::printf("[message box %s] %s\n%s\n[buttons:%s]\n", box.key.c_str(), box.title.ConvertToChar().c_str(),
+                box.text.ConvertToChar().c_str(), offered.c_str());
+    int answer = 0;
+    if (!console_.answers_.empty()) {
+      answer = console_.answers_.front();
+      console_.answers_.erase(console_.answers_.begin());
+    } else if (console_.Interactive() && console_.Input()) {
+      std::string line;
+      while (!answer) {
+        std::printf("answer>");
+        std::fflush(stdout);
+        if (!std::getline(*console_.Input(), line)) break;
+        for (int b : buttons)
+          if (line == std::to_string(b) || line == ButtonName(b)) answer = b;
+      }
+    }
+    if (!answer) {  // as the toolkit answers without a handler
+      bool okOnly = buttons.size() == 1 && buttons[0] == NUVDlgNotify::OKButton;
+      answer = okOnly ? NUVDlgNotify::OKButton : NUVDlgNotify::CancelButton;
+      for (int b : buttons)
+        if (!okOnly && b == NUVDlgNotify::NoButton) answer = b;
+    }
+    std::printf("[answered %s]\n", ButtonName(answer));
+    return answer;
+  }
+
+private:
+  NUVHostConsole& console_;
+};
+
+void NUVHostConsole::SetFallback(NUVHostConsoleFallback fallback) { Fallback() = fallback; }
+
+NUVHostConsoleGroup::NUVHostConsoleGroup(const char* title, const NUVHostConsoleCommand* commands, std::size_t count) {
+  Groups().push_back({title, commands, count});
+}
+
+NUVHostConsole::NUVHostConsole(const NUVHostOptions& options) : options_(options) {
+  modal_ = new NUVHostConsoleModal(*this);
+  if (NUVApplication* app = NUVApplication::MainApplication()) previousModal_ = app->SetModalHandler(modal_);
+}
+
+NUVHostConsole::~NUVHostConsole() {
+  if (NUVApplication* app = NUVApplication::MainApplication()) app->SetModalHandler(previousModal_);
+  delete modal_;
+}
+
+bool NUVHostConsole::Split(const std::string& line, NUVHostArgs& words, std::string& reason) {
+  words.clear();
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    if (i >= line.size()) break;
+    if (words.empty() && line[i] == '#') break;  // a comment line
+    std::string word;
+    while (i < line.size() && !IsBlank(line[i])) {
+      if (line[i] != '"') {
+        word += line[i++];
+        continue;
+      }
+      ++i;  // an opening quote: up to the closing one
+      bool closed = false;
+      while (i < line.size()) {
+        char c = line[i++];
+        if (c == '"') {
+          closed = true;
+          break;
+        }
+        if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) c = line[i++];
+        word += c;
+      }
+      if (!closed) {
+        reason = "unterminated quote";
+        return false;
+      }
+    }
+    words.push_back(word);
+  }
+  return true;
+}
+
+std::string NUVHostConsole::Help() {
+  std::string help;
+  for (const Group& g : Groups()) {
+    help += std::string(g.title) + ":\n";
+    for (std::size_t i = 0; i < g.count; ++i) {
+      const NUVHostConsoleCommand& c = g.commands[i];
+      std::string head = "  " + std::string(c.name) + (c.usage && *c.usage ? " " + std::string(c.usage) : "");
+      if (head.size() < 30) head.resize(30, ' '); else head += "\n" + std::string(30, ' ');
+      help += head + c.summary + "\n";
+    }
+  }
+  return help;
+}
+
+int NUVHostConsole::Fail(const std::string& reason) {
+  reason_ = reason;
+  return 1;
+}
+
+int NUVHostConsole::Execute(const NUVHostArgs& words) {
+  reason_.clear();
+  const NUVHostConsoleCommand* command = FindCommand(words[0]);
+  int status = 0;
+  if (command) {
+    status = command->run(*this, words);
+  } else {
+    status = Fallback() ? Fallback()(*this, words) : -1;
+    if (status < 0) return -1;
+  }
+  std::fflush(stdout);
+  if (status == 0) return 0;
+  if (reason_.empty()) reason_ = words[0] + " failed (status " + std::to_string(status) + ")";
+  return 1;
+}
+
+int NUVHostConsole::Run(std::istream& in, bool interactive) {
+  interactive_ = interactive;
+  input_ = &in;
+  if (interactive)
+    std::printf("nuvhost console: type help for the commands, quit or end of input to leave.\n");
+  std::string line;
+  while (!quit_) {
+    if (interactive) {
+      std::printf("nuvhost> ");
+      std::fflush(stdout);
+    }
+    if (!std::getline(in, line)) break;
+    NUVHostArgs words;
+    std::string reason;
+    if (!Split(line, words, reason)) {
+      std::fprintf(stderr, "error: %s\n", reason.c_str());
+      continue;
+    }
+    if (words.empty()) continue;
+    int status = Execute(words);
+    if (status < 0)
+      std::fprintf(stderr, "error: unknown command %s (type help)\n", words[0].c_str());
+    else if (status > 0)
+      std::fprintf(stderr, "error: %s\n", reason_.c_str());
+  }
+  if (interactive) std::printf("\n");
+  input_ = nullptr;
+  return 0;
+}
+
+int NUVHostConsole::RunScript(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) {
+    std::fprintf(stderr, "nuvhost: cannot read script %s\n", path.c_str());
+    return 2;
+  }
+  interactive_ = false;
+  input_ = nullptr;
+  std::string line;
+  int number = 0;
+  while (!quit_ && std::getline(in, line)) {
+    ++number;
+    NUVHostArgs words;
+    std::string reason;
+    int status = 0;
+    if (!Split(line, words, reason)) {
+      status = 1;
+    } else if (words.empty()) {
+      continue;
+    } else {
+      status = Execute(words);
+      if (status < 0) reason = "unknown command " + words[0];
+      if (status > 0) reason = reason_;
+    }
+    if (status != 0) {
+      std::fprintf(stderr, "nuvhost: %s:%d: %s\n", path.c_str(), number, reason.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}

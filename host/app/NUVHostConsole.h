@@ -1,0 +1,92 @@
+// NUVHostConsole.h
+// The console of nuvhost and its script mode: one command a line, from a person at a terminal or
+// from a file. Commands come in groups, each group in its own source file, entered in one table at
+// start-up with a NUVHostConsoleGroup object:
+//
+//   const NUVHostConsoleCommand kWindowCommands[] = {
+//       {"show", "[N]", "render the shown windows (or window N) as text", &Show},
+//   };
+//   const NUVHostConsoleGroup windows("Windows", kWindowCommands);
+//
+// A line is words separated by blanks; "double quotes" keep blanks inside a word (\" and \\ inside
+// quotes); a line starting with # is a comment.
+#pragma once
+#include <cstddef>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "NUVHostCommands.h"
+
+class NUVHostConsole;
+
+struct NUVHostConsoleCommand {
+  const char* name;
+  const char* usage;    // the arguments
+  const char* summary;  // one line
+  // args[0] is the command word. 0: done; otherwise the command failed (it said why with Fail).
+  int (*run)(NUVHostConsole& console, const NUVHostArgs& args);
+};
+
+class NUVHostConsoleGroup {
+public:
+  template <std::size_t N>
+  NUVHostConsoleGroup(const char* title, const NUVHostConsoleCommand (&commands)[N])
+      : NUVHostConsoleGroup(title, commands, N) {}
+  NUVHostConsoleGroup(const char* title, const NUVHostConsoleCommand* commands, std::size_t count);
+};
+
+// Runs a line whose first word is no console command (the module's tools): the status, or -1 when
+// the word is not its either.
+using NUVHostConsoleFallback = int (*)(NUVHostConsole& console, const NUVHostArgs& args);
+
+class NUVModalHandler;
+
+class NUVHostConsole {
+public:
+  // Answers the blocking message boxes while it lives: with the answers queued by QueueAnswer, else
+  // by asking the person at the terminal, else as the toolkit does without a handler.
+  explicit NUVHostConsole(const NUVHostOptions& options);
+  ~NUVHostConsole();
+  NUVHostConsole(const NUVHostConsole&) = delete;
+  NUVHostConsole& operator=(const NUVHostConsole&) = delete;
+
+  static void SetFallback(NUVHostConsoleFallback fallback);
+  // The button (1 OK, 2 Cancel, 3 Yes, 4 No) that the next message box gets.
+  void QueueAnswer(int button) { answers_.push_back(button); }
+
+  // Reads commands from in until its end (prompting when interactive); a failing command is
+  // reported and the console goes on. Answers 0 at the end of input or after "quit".
+  int Run(std::istream& in, bool interactive);
+  // Runs the commands of a file; the first failing line stops it: "nuvhost: FILE:LINE: reason" on
+  // stderr and 1. 2 when the file cannot be read.
+  int RunScript(const std::string& path);
+
+  // For commands: why the command fails (answers 1, to be returned).
+  int Fail(const std::string& reason);
+  // Ends the input after this command.
+  void Quit() { quit_ = true; }
+  const NUVHostOptions& Options() const { return options_; }
+  // The input a command may ask questions on (message boxes): null when there is none (scripts).
+  std::istream* Input() const { return input_; }
+  bool Interactive() const { return interactive_; }
+
+  // The words of a line; false (with reason) for an unterminated quote.
+  static bool Split(const std::string& line, NUVHostArgs& words, std::string& reason);
+  // The help text: every group with its commands.
+  static std::string Help();
+
+private:
+  // 0 done, 1 failed (reason_ says why), -1 unknown command.
+  int Execute(const NUVHostArgs& words);
+
+  friend class NUVHostConsoleModal;
+  NUVHostOptions options_;
+  std::vector<int> answers_;
+  NUVModalHandler* modal_ = nullptr;
+  NUVModalHandler* previousModal_ = nullptr;
+  std::string reason_;
+  bool quit_ = false;
+  bool interactive_ = false;
+  std::istream* input_ = nullptr;
+};

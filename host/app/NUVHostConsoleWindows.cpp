@@ -1,0 +1,159 @@
+// NUVHostConsoleWindows.cpp
+// Console commands on windows: list, render, choose the active window, OK, Cancel, close, idle.
+#include "NUVHostConsoleWindows.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "NUVApplication.h"
+#include "NUVDlgDialog.h"
+#include "NUVDlgNotify.h"
+#include "NUVHostConsole.h"
+
+namespace {
+
+NUVDlgDialog* chosen = nullptr;  // set by "use"; only trusted while still listed
+
+bool IsAlive(NUVDlgDialog* window) {
+  for (NUVDlgDialog* w : NUVDlgDialog::GetWindows())
+    if (w == window) return true;
+  return false;
+}
+
+int Number(NUVDlgDialog* window) {
+  auto windows = NUVDlgDialog::GetWindows();
+  for (std::size_t i = 0; i < windows.size(); ++i)
+    if (windows[i] == window) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+int Windows(NUVHostConsole&, const NUVHostArgs&) {
+  auto windows = NUVDlgDialog::GetWindows();
+  if (windows.empty()) std::printf("no window\n");
+  NUVDlgDialog* active = NUVHostActiveWindow();
+  for (std::size_t i = 0; i < windows.size(); ++i)
+    std::printf("%c%zu %s %s \"%s\"\n", windows[i] == active ? '*' : ' ', i + 1, windows[i]->GetKey().c_str(),
+                windows[i]->GetVisibility() == NUVDialog::Shown ? "shown" : "hidden",
+                windows[i]->GetTitle().ConvertToChar().c_str());
+  return 0;
+}
+
+int Show(NUVHostConsole& console, const NUVHostArgs& args) {
+  if (args.size() > 1) {
+    int n = 0;
+    NUVDlgDialog* w = NUVHostParseInt(args[1], n) ? NUVHostWindowNumber(n) : nullptr;
+    if (!w) return console.Fail("no window " + args[1] + " (see windows)");
+    std::fputs(w->Render().c_str(), stdout);
+    return 0;
+  }
+  std::string text = NUVDlgDialog::RenderShownWindows();
+  std::fputs(text.empty() ? "no window shown\n" : text.c_str(), stdout);
+  return 0;
+}
+
+int Use(NUVHostConsole& console, const NUVHostArgs& args) {
+  int n = 0;
+  NUVDlgDialog* w = args.size() == 2 && NUVHostParseInt(args[1], n) ? NUVHostWindowNumber(n) : nullptr;
+  if (!w) return console.Fail("usage: use N, a window of the list (see windows)");
+  chosen = w;
+  return 0;
+}
+
+// OK, Cancel, close, Yes, No on the active window (or window N).
+int WindowAction(NUVHostConsole& console, const NUVHostArgs& args) {
+  NUVDlgDialog* w = NUVHostActiveWindow();
+  int n = 0;
+  if (args.size() > 1) w = NUVHostParseInt(args[1], n) ? NUVHostWindowNumber(n) : nullptr;
+  if (!w) return console.Fail("no window to " + args[0]);
+  NUVEventScope event;
+  int done = 0;
+  const std::string& a = args[0];
+  if (a == "ok") done = w->UserPressOK();
+  if (a == "cancel") done = w->UserPressCancel();
+  if (a == "close") done = w->UserCloseWindow();
+  if (a == "yes" || a == "no") {
+    auto* box = dynamic_cast<NUVDlgNotify*>(w);
+    if (!box) return console.Fail("window " + std::to_string(Number(w)) + " is no message box");
+    done = a == "yes" ? box->UserPressYes() : box->UserPressNo();
+  }
+  return done ? 0 : console.Fail(a + " refused: the window is hidden, insensitive or has no such button");
+}
+
+int Idle(NUVHostConsole& console, const NUVHostArgs& args) {
+  int n = 1;
+  if (args.size() > 1 && (!NUVHostParseInt(args[1], n) || n < 0)) return console.Fail("usage: idle [N]");
+  NUVApplication* app = NUVApplication::MainApplication();
+  if (!app) return console.Fail("no application");
+  int ran = 0;
+  for (int i = 0; i < n; ++i) ran += app->FireIdleNotification();
+  std::printf("%d idle handler(s) ran\n", ran);
+  return 0;
+}
+
+int Answer(NUVHostConsole& console, const NUVHostArgs& args) {
+  if (args.size() < 2) return console.Fail("usage: answer BUTTON... (1 OK, 2 Cancel, 3 Yes, 4 No)");
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    int b = 0;
+    if (!NUVHostParseInt(args[i], b) || b < 1 || b > 4) return console.Fail("not a button: " + args[i]);
+    console.QueueAnswer(b);
+  }
+  return 0;
+}
+
+const NUVHostConsoleCommand kWindowCommands[] = {
+    {"windows", "", "the windows, numbered (* the active one)", &Windows},
+    {"show", "[N]", "render the shown windows (or window N) as text", &Show},
+    {"use", "N", "make window N the active window", &Use},
+    {"ok", "[N]", "press OK in the active window (or window N)", &WindowAction},
+    {"cancel", "[N]", "press Cancel", &WindowAction},
+    {"close", "[N]", "close the window", &WindowAction},
+    {"yes", "[N]", "press Yes in a message box", &WindowAction},
+    {"no", "[N]", "press No in a message box", &WindowAction},
+    {"answer", "BUTTON...", "answers for the next blocking message boxes (1 OK 2 Cancel 3 Yes 4 No)", &Answer},
+    {"idle", "[N]", "fire N idle notifications (default 1)", &Idle},
+};
+const NUVHostConsoleGroup windowGroup("Windows", kWindowCommands);
+
+}  // namespace
+
+bool NUVHostParseInt(const std::string& text, int& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (*end || v < -2147483647L || v > 2147483647L) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+NUVDlgDialog* NUVHostWindowNumber(int n) {
+  auto windows = NUVDlgDialog::GetWindows();
+  return n >= 1 && static_cast<std::size_t>(n) <= windows.size() ? windows[static_cast<std::size_t>(n) - 1] : nullptr;
+}
+
+NUVDlgDialog* NUVHostActiveWindow() {
+  if (chosen && IsAlive(chosen) && chosen->GetVisibility() == NUVDialog::Shown) return chosen;
+  chosen = nullptr;
+  auto shown = NUVDlgDialog::GetShownWindows();
+  return shown.empty() ? nullptr : shown.back();
+}
+
+NUVDialog* NUVHostFindWidget(NUVHostConsole& console, const std::string& path) {
+  NUVDlgDialog* window = NUVHostActiveWindow();
+  std::string rest = path;
+  if (std::size_t colon = path.find(':'); colon != std::string::npos) {
+    int n = 0;
+    if (!NUVHostParseInt(path.substr(0, colon), n) || !(window = NUVHostWindowNumber(n))) {
+      console.Fail("no window " + path.substr(0, colon) + " (see windows)");
+      return nullptr;
+    }
+    rest = path.substr(colon + 1);
+  }
+  if (!window) {
+    console.Fail("no window is shown");
+    return nullptr;
+  }
+  if (rest == "." || rest.empty()) return window;
+  NUVDialog* widget = window->Find(rest.c_str());
+  if (!widget) console.Fail("no widget " + rest + " in window " + std::to_string(Number(window)));
+  return widget;
+}

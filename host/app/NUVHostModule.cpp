@@ -1,0 +1,121 @@
+// NUVHostModule.cpp
+#include "NUVHostModule.h"
+
+#include <cstdio>
+#include <dlfcn.h>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// What nuvhost needs of the library: the entry table and the environment factory's interface.
+const char* const kExpectedExports[] = {
+    "NUVFmuDLNameHostTools",
+    "NUVFmuDLNameHostEntryVersion",
+    "IID_NUVIFmuDLNameDocEnvFactory",
+    "CreateTIENUVIFmuDLNameDocEnvFactoryNUVFmuDLNameDocEnvFactory",
+};
+
+std::unique_ptr<NUVHostModule>& Loaded() {
+  static std::unique_ptr<NUVHostModule> module;
+  return module;
+}
+
+void Refuse(const std::string& path, const std::string& reason) {
+  std::fprintf(stderr, "nuvhost: cannot use module %s: %s\n", path.c_str(), reason.c_str());
+}
+
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return text;
+}
+
+}  // namespace
+
+std::string NUVHostModule::DefaultPath() {
+  char buffer[4096];
+  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return "libNUVFmuDLName.so";
+  std::string self(buffer, static_cast<std::size_t>(n));
+  std::size_t slash = self.rfind('/');
+  return (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/libNUVFmuDLName.so";
+}
+
+NUVHostModule* NUVHostModule::Load(const NUVHostOptions& options) {
+  if (Loaded()) return Loaded().get();
+  std::string path = options.modulePath.empty() ? DefaultPath() : options.modulePath;
+  if (::access(path.c_str(), F_OK) != 0) {
+    Refuse(path, "no such file");
+    return nullptr;
+  }
+  void* handle = ::dlopen(path.c_str(), RTLD_NOW);  // never closed: its objects live until the end
+  if (!handle) {
+    const char* why = ::dlerror();
+    Refuse(path, why ? OneLine(why) : "it is not a loadable library");
+    return nullptr;
+  }
+  for (const char* name : kExpectedExports) {
+    ::dlerror();
+    if (!::dlsym(handle, name)) {
+      Refuse(path, std::string("it does not export ") + name + " (not the DLName module)");
+      return nullptr;
+    }
+  }
+  auto version = reinterpret_cast<unsigned int (*)()>(::dlsym(handle, "NUVFmuDLNameHostEntryVersion"));
+  if (unsigned int v = version(); v != NUVFmuDLNameHostEntryLayout) {
+    Refuse(path, "its entry table has layout " + std::to_string(v) + ", this nuvhost reads layout " +
+                     std::to_string(NUVFmuDLNameHostEntryLayout));
+    return nullptr;
+  }
+  Loaded().reset(new NUVHostModule(path, handle));
+  return Loaded().get();
+}
+
+void* NUVHostModule::Symbol(const char* name) const {
+  ::dlerror();
+  return ::dlsym(handle_, name);
+}
+
+const NUVFmuDLNameHostTool* NUVHostModule::Tools(unsigned int& count) const {
+  count = 0;
+  auto tools = reinterpret_cast<const NUVFmuDLNameHostTool* (*)(unsigned int*)>(Symbol("NUVFmuDLNameHostTools"));
+  return tools ? tools(&count) : nullptr;
+}
+
+const NUVFmuDLNameHostTool* NUVHostModule::FindTool(const std::string& name) const {
+  unsigned int count = 0;
+  const NUVFmuDLNameHostTool* tools = Tools(count);
+  for (unsigned int i = 0; tools && i < count; ++i)
+    if (tools[i].name && name == tools[i].name && tools[i].run) return &tools[i];
+  return nullptr;
+}
+
+int NUVHostRunTool(const NUVFmuDLNameHostTool& tool, const NUVHostArgs& args) {
+  std::vector<const char*> argv;
+  argv.push_back(tool.name);
+  for (std::size_t i = 1; i < args.size(); ++i) argv.push_back(args[i].c_str());
+  argv.push_back(nullptr);
+  NUVFmuDLNameHostWrite write = [](void*, const char* text) {
+    if (text) std::fputs(text, stdout);
+  };
+  int status = tool.run(static_cast<int>(argv.size() - 1), argv.data(), write, nullptr);
+  std::fflush(stdout);
+  return status;
+}
+
+std::string NUVHostToolsHelp(const NUVHostOptions& options) {
+  std::string help;
+  NUVHostOptions quiet = options;
+  // Help never fails: a module that cannot be loaded only shortens it (the reason goes to stderr).
+  NUVHostModule* module = NUVHostModule::Load(quiet);
+  if (!module) return "  (the module's tools are listed when the module can be loaded)\n";
+  unsigned int count = 0;
+  const NUVFmuDLNameHostTool* tools = module->Tools(count);
+  for (unsigned int i = 0; tools && i < count; ++i) {
+    if (!tools[i].name) continue;
+    std::string line = "  " + std::string(tools[i].name) + " " + (tools[i].usage ? tools[i].usage : "");
+    help += line + "\n      " + (tools[i].summary ? tools[i].summary : "") + "\n";
+  }
+  return help;
+}
