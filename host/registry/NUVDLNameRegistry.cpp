@@ -14,6 +14,7 @@
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <unordered_set>
 #include <vector>
@@ -47,11 +48,24 @@ Identity IdentityOf(const struct stat& st) {
   return id;
 }
 
+long long NowNs() {
+  struct timespec t {};
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// File times advance in coarse ticks, and a freed inode may be given to the next file: a file
+// rewritten within a tick of the moment its identity was taken may show the same identity. Such an
+// identity is trusted only once it is older than this.
+constexpr long long identityMarginNs = 50'000'000;
+
 // One store file as last read.
 struct Level {
   std::string path;
   bool current = false;      // table and problem reflect the file of identity
   Identity identity;
+  long long takenNs = 0;     // when identity was taken
+  Identity traced;           // the file whose damage was last reported
   NUVDLNameTable table;
   std::string problem;       // why the file cannot be used; empty when it can
   HRESULT problemCode = S_OK;
@@ -163,7 +177,8 @@ HRESULT Refresh(Level& level, const std::string& path, bool reference, const NUV
     SetProblem(level, NUVHResultFromErrno(err), "cannot read " + path + ": " + std::strerror(err));
     return level.problemCode;
   }
-  if (level.current && now == level.identity) return level.problemCode;
+  if (level.current && now == level.identity && (!now.exists || now.mtimeNs + identityMarginNs < level.takenNs))
+    return level.problemCode;
 
   level.current = false;
   if (!now.exists) {
@@ -172,7 +187,9 @@ HRESULT Refresh(Level& level, const std::string& path, bool reference, const NUV
     level.current = true;
     return S_OK;
   }
-  int fd = NUVSysOpen(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  const long long taken = NowNs();
+  // Read straight from the system: the fault seam stands for the failures of writes.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     int err = errno;
     SetProblem(level, NUVHResultFromErrno(err), "cannot read " + path + ": " + std::strerror(err));
@@ -199,11 +216,13 @@ HRESULT Refresh(Level& level, const std::string& path, bool reference, const NUV
   if (NUVDLNameParseStore(text, path, reference, level.table, error)) {
     level.problem.clear();
     level.problemCode = S_OK;
-    TraceDamage(level, other);
+    if (!(IdentityOf(opened) == level.traced)) TraceDamage(level, other);
+    level.traced = IdentityOf(opened);
   } else {
     SetProblem(level, NUV_E_BAD_FORMAT, "the DLName store is damaged and is left as it is: " + error);
   }
   level.identity = IdentityOf(opened);
+  level.takenNs = taken;
   level.current = true;
   return level.problemCode;
 }
@@ -363,8 +382,10 @@ HRESULT Transact(bool record, Apply&& apply) {
   h = NUVSafeWriteFile(path, NUVDLNameFormatStore(change.ws));
   if (FAILED(h)) return Fail(h, "cannot write the DLName store " + path + ": " + Describe(h) + "; it is left as it was");
   r.workspace.table = std::move(change.ws);
+  const long long taken = NowNs();
   if (::stat(path.c_str(), &st) == 0) {
     r.workspace.identity = IdentityOf(st);
+    r.workspace.takenNs = taken;
     r.workspace.current = true;
   } else {
     r.workspace.current = false;

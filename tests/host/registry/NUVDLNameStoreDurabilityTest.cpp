@@ -74,7 +74,8 @@ TEST_P(DurabilityWriteFailure, LeavesTheOldStoreAndReportsTheFailure) {
   const std::string oldText = nuvtest::ReadFile(StorePath());
   NUVFaultFailNth(c.op, 1, c.err);
   EXPECT_EQ(Add("NEW"), c.expected) << c.what;
-  EXPECT_NE(NUVDLNameLastFailure().find(StorePath()), std::string::npos) << c.what << ": " << NUVDLNameLastFailure();
+  EXPECT_NE(NUVDLNameLastFailure().find("cannot write the DLName store " + StorePath()), std::string::npos)
+      << c.what << ": " << NUVDLNameLastFailure();
   NUVFaultReset();
   EXPECT_EQ(nuvtest::ReadFile(StorePath()), oldText) << c.what;
   EXPECT_EQ(Names(), std::vector<std::string>{"OLD"}) << c.what;
