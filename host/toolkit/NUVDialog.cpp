@@ -216,10 +216,13 @@ int NUVDialog::IsGridColumnResizable(int column) const {
 }
 
 void NUVDialog::SetAttachment(NUVDialog* child, int sides) {
+  int before = GetAttachment(child);
+  sides = child ? sides & AttachAll : 0;
+  if (before == sides) return;
   attachments_.erase(std::remove_if(attachments_.begin(), attachments_.end(),
                                     [child](const std::pair<const NUVDialog*, int>& a) { return a.first == child; }),
                      attachments_.end());
-  if (child && sides) attachments_.emplace_back(child, sides & AttachAll);
+  if (sides) attachments_.emplace_back(child, sides);
   Changed();
 }
 

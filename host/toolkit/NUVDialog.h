@@ -2,6 +2,9 @@
 // The base of every widget and window: its parent and the children it owns, its resource key and
 // style, title, icon and help texts, visibility and sensitivity, layout data (grid placement,
 // attachments, rectangle, visible text size), its resource files, and its text rendering.
+// Widgets are made with new and belong to their parent, which destroys them with itself; a widget
+// destroyed earlier leaves its parent. A widget without parent is destroyed by its owner or through
+// RequestDelayedDestruction.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -181,4 +181,23 @@ TEST_F(WidgetState, FileExtensionOfTheLastPathComponent) {
     EXPECT_EQ(NUVDlgServices::GetFileExtensionName(c.path).ConvertToChar(), c.extension) << c.path;
 }
 
+TEST_F(WidgetState, AnObserverSeesEveryWidgetComeChangeAndGo) {
+  struct Recorder : NUVDlgObserver {
+    std::vector<std::string> events;
+    void OnWidgetCreated(NUVDialog* w) override { events.push_back("created " + w->GetKey().Str()); }
+    void OnWidgetChanged(NUVDialog* w) override { events.push_back("changed " + w->GetKey().Str()); }
+    void OnWidgetDestroyed(NUVDialog* w) override { events.push_back("destroyed " + w->GetKey().Str()); }
+  } recorder;
+  NUVDialog::SetObserver(&recorder);
+  auto* combo = new NUVDlgCombo(window, "Combo");
+  combo->SetLine("PROJ", -1, 64);
+  combo->SetSelect(0);
+  window->SetVisibility(NUVDialog::Shown);
+  combo->UserSelectLine(0);
+  delete combo;
+  NUVDialog::SetObserver(nullptr);
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"created Combo", "changed Combo", "changed Combo",
+                                                       "changed Win", "changed Combo", "destroyed Combo"}));
+}
+
 }  // namespace
