@@ -98,4 +98,22 @@ TEST(NUVFmuDLNameMatchTool, RefusesMissingArgumentsAndUnknownOptions) {
   }
 }
 
+class NUVFmuDLNameMatchCommand : public NUVWorkspaceTest {};
+
+TEST_F(NUVFmuDLNameMatchCommand, NuvhostPrintsTheToolsAnswers) {
+  for (const PatternCase& c : kPatternCases) {
+    std::vector<std::string> args = {"match", c.pattern};
+    args.insert(args.end(), c.names.begin(), c.names.end());
+    nuvtest::ProcessResult run = nuvtest::RunNuvhost(args);
+    EXPECT_EQ(run.status, 0) << "pattern '" << c.pattern << "': " << run.err;
+    EXPECT_EQ(run.out, c.lines) << "pattern '" << c.pattern << "'";
+  }
+  nuvtest::ProcessResult folded = nuvtest::RunNuvhost({"match", "--ignore-case", "ABC*", "abcdef", "xabc"});
+  EXPECT_EQ(folded.status, 0) << folded.err;
+  EXPECT_EQ(folded.out, "1\n0\n");
+  nuvtest::ProcessResult wrong = nuvtest::RunNuvhost({"match", "*"});
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_NE((wrong.out + wrong.err).find("usage: nuvhost match [--ignore-case] PATTERN NAME..."), std::string::npos);
+}
+
 }  // namespace

@@ -60,7 +60,12 @@ bool NUVFmuDLNameToolsMatch::FitsAt(const Segment& segment, const char16_t* name
     const char16_t* token = literals_.data() + piece->start;
     // Most candidates fail on their first character: test it before comparing the rest.
     if (at[0] != token[0]) return false;
-    if (piece->length > 1 && std::memcmp(at + 1, token + 1, (piece->length - 1) * sizeof(char16_t)) != 0) return false;
+    if (piece->length <= 16) {  // short tokens, the usual case: no call
+      for (std::uint32_t j = 1; j < piece->length; ++j)
+        if (at[j] != token[j]) return false;
+    } else if (std::memcmp(at + 1, token + 1, (piece->length - 1) * sizeof(char16_t)) != 0) {
+      return false;
+    }
   }
   return true;
 }
@@ -91,8 +96,11 @@ int NUVFmuDLNameToolsMatch::Match(const NUVUnicodeString& name) const {
     // A floating segment before the last one opens with a token that is not empty.
     const char16_t first = literals_[pieces_[segment.firstPiece].start];
     std::size_t start = earliest;
-    while (start <= latest && !(x[start] == first && FitsAt(segment, x, start))) ++start;
-    if (start > latest) return 1;
+    for (;; ++start) {
+      while (start <= latest && x[start] != first) ++start;
+      if (start > latest) return 1;
+      if (FitsAt(segment, x, start)) break;
+    }
     pos = start + segment.span;
   }
   return 1;  // not reached: the last segment answers
