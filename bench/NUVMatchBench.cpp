@@ -1,0 +1,177 @@
+// NUVMatchBench.cpp
+// The search pattern matcher against the C library's glob (fnmatch): names per second on file names
+// of a generated project tree, and the growth on hostile patterns with a complexity fit. The table at
+// the end gives both rates and the matcher's speed-up for every case.
+#include <benchmark/benchmark.h>
+
+#include <fnmatch.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "NUVFmuDLNameToolsMatch.h"
+
+namespace {
+
+// File names of a generated project tree: parts, drawings and documents in numbered versions.
+std::vector<std::string> MakeCorpus(std::size_t count) {
+  const char* stems[] = {"part", "drawing", "assembly", "report", "notes", "bracket", "housing", "shaft",
+                         "gear", "cover", "plate", "budget", "readme", "partition", "layout", "abc_test"};
+  const char* extensions[] = {"txt", "doc", "pdf", "CATPart", "CATProduct", "png", "csv", "log", "xml", "cpp", "h"};
+  const char* folders[] = {"", "front_", "rear_", "left_", "right_", "top_"};
+  std::mt19937 rng(42);
+  auto pick = [&rng](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+  std::vector<std::string> names;
+  names.reserve(count);
+  while (names.size() < count) {
+    std::string name = folders[pick(std::size(folders))];
+    name += stems[pick(std::size(stems))];
+    if (pick(3)) {
+      name += '_';
+      name += std::to_string(pick(1000));
+    }
+    if (pick(2)) {
+      char version[8];
+      std::snprintf(version, sizeof version, "_v%02zu", pick(100));
+      name += version;
+    }
+    if (pick(10)) name += std::string(".") + extensions[pick(std::size(extensions))];
+    if (!pick(20)) name += ".bak";
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
+const std::vector<std::string>& Corpus() {
+  static const std::vector<std::string> corpus = MakeCorpus(100000);
+  return corpus;
+}
+
+const std::vector<NUVUnicodeString>& WideCorpus() {
+  static const std::vector<NUVUnicodeString> wide = [] {
+    std::vector<NUVUnicodeString> w;
+    for (const std::string& n : Corpus()) w.emplace_back(n.c_str());
+    return w;
+  }();
+  return wide;
+}
+
+void CorpusMatch(benchmark::State& state, const char* pattern) {
+  const NUVFmuDLNameToolsMatch matcher{NUVUnicodeString(pattern)};
+  const auto& names = WideCorpus();
+  std::size_t hits = 0;
+  for (auto _ : state)
+    for (const NUVUnicodeString& n : names) hits += matcher.Match(n) == 0;
+  benchmark::DoNotOptimize(hits);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * names.size()));
+  state.counters["matching"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+
+void CorpusFnmatch(benchmark::State& state, const char* pattern) {
+  const auto& names = Corpus();
+  std::size_t hits = 0;
+  for (auto _ : state)
+    for (const std::string& n : names) hits += ::fnmatch(pattern, n.c_str(), FNM_NOESCAPE) == 0;
+  benchmark::DoNotOptimize(hits);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * names.size()));
+  state.counters["matching"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+
+std::string Repeat(const std::string& s, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += s;
+  return r;
+}
+
+// Hostile patterns, against a name of state.range(0) 'a's (none of them matches).
+std::string HostilePattern(int family) {
+  switch (family) {
+    case 0: return Repeat("a*", 20) + "b";
+    case 1: return Repeat("*?", 12) + "b";
+    default: return Repeat("*aa", 8) + "b*";
+  }
+}
+
+void HostileMatch(benchmark::State& state, int family) {
+  const NUVFmuDLNameToolsMatch matcher{NUVUnicodeString(HostilePattern(family).c_str())};
+  const NUVUnicodeString name(std::string(static_cast<std::size_t>(state.range(0)), 'a').c_str());
+  int result = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(result = matcher.Match(name));
+  if (result != 1) state.SkipWithError("a hostile pattern matched");
+  state.SetItemsProcessed(state.iterations());
+  state.SetComplexityN(state.range(0));
+}
+
+void HostileFnmatch(benchmark::State& state, int family) {
+  const std::string pattern = HostilePattern(family);
+  const std::string name(static_cast<std::size_t>(state.range(0)), 'a');
+  int result = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(result = ::fnmatch(pattern.c_str(), name.c_str(), FNM_NOESCAPE));
+  if (result == 0) state.SkipWithError("a hostile pattern matched");
+  state.SetItemsProcessed(state.iterations());
+  state.SetComplexityN(state.range(0));
+}
+
+// Prints the runs as usual and keeps each benchmark's names per second for the comparison table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      const bool aggregate = r.run_type == Run::RT_Aggregate;
+      if (aggregate && r.aggregate_name != "median") continue;
+      auto it = r.counters.find("items_per_second");
+      if (it == r.counters.end()) continue;
+      std::string name = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
+      if (aggregate || !medians_.count(name)) rates_[name] = it->second.value;
+      if (aggregate) medians_[name] = true;
+    }
+  }
+  // Rows "<case>": the matcher's names per second, fnmatch's, and their ratio.
+  void PrintTable() const {
+    std::printf("\n%-44s %16s %16s %10s\n", "case", "Match names/s", "fnmatch names/s", "speed-up");
+    for (const auto& [name, rate] : rates_) {
+      const std::size_t at = name.find("/Match/");
+      if (at == std::string::npos) continue;
+      std::string other = name;
+      other.replace(at, 7, "/fnmatch/");
+      auto it = rates_.find(other);
+      if (it == rates_.end()) continue;
+      std::string label = name;
+      label.erase(at, 6);
+      std::printf("%-44s %16.4g %16.4g %9.2fx\n", label.c_str(), rate, it->second, rate / it->second);
+    }
+  }
+
+private:
+  std::map<std::string, double> rates_;
+  std::map<std::string, bool> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* patterns[] = {"*.txt", "part*", "*_v??.*", "*a*b*c*", "*", "front_gear_*.CATPart", "*.t?t"};
+  for (const char* p : patterns) {
+    benchmark::RegisterBenchmark((std::string("Corpus/Match/") + p).c_str(), CorpusMatch, p)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("Corpus/fnmatch/") + p).c_str(), CorpusFnmatch, p)->Unit(benchmark::kMillisecond);
+  }
+  const char* families[] = {"(a*)x20b", "(*?)x12b", "(*aa)x8b*"};
+  for (int f = 0; f < 3; ++f) {
+    benchmark::RegisterBenchmark((std::string("Hostile/Match/") + families[f]).c_str(), HostileMatch, f)
+        ->RangeMultiplier(4)->Range(64, 16384)->Complexity(benchmark::oAuto);
+    benchmark::RegisterBenchmark((std::string("Hostile/fnmatch/") + families[f]).c_str(), HostileFnmatch, f)
+        ->RangeMultiplier(4)->Range(64, 16384)->Complexity(benchmark::oAuto);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintTable();
+  benchmark::Shutdown();
+  return 0;
+}
