@@ -27,7 +27,8 @@ std::string Unescape(const std::string& text) {
       case 'n': out += '\n'; break;
       case 'r': out += '\r'; break;
       case 't': out += '\t'; break;
-      default: out += n; break;  // "\\", "\=" and anything else stand for the character itself
+      case 's': out += ' '; break;
+      default: out += n; break;  // "\\", "\=", "\#" and anything else stand for the character itself
     }
   }
   return out;
@@ -76,8 +77,12 @@ std::string NUVFmuStateFile::Escape(const std::string& text, bool key) {
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       case '=':
-        if (key) out += "\\=";
-        else out += c;
+      case '#':
+        if (key) out += '\\';
+        out += c;
+        break;
+      case ' ':
+        out += key ? "\\s" : " ";
         break;
       default: out += c; break;
     }

@@ -34,7 +34,8 @@ public:
   // The file's full path (in the current data folder).
   std::string Path() const;
 
-  // Escaping of a key or a value on a line: "\\", "\n", "\r", "\t" and, in keys, "\=".
+  // Escaping of a key or a value on a line: "\\", "\n", "\r", "\t" and, in keys, "\=", "\#" and "\s"
+  // (a blank), so that every key reads back whole.
   static std::string Escape(const std::string& text, bool key);
   // Parses one line; false for a line that is neither blank, a "#" comment nor "key=value".
   static bool ParseLine(const std::string& line, std::string& key, std::string& value, bool& isEntry);

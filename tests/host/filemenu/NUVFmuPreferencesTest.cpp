@@ -59,3 +59,29 @@ TEST_F(FmuPreferences, TheLastDLNameOfADialogReachesLaterSessions) {
             }),
             0);
 }
+
+TEST_F(FmuPreferences, AnyEnvironmentAndDialogNameKeepsItsOwnPreference) {
+  const char* dialogs[] = {"#comment-like", " leading blank", "trailing blank ", "a=b", "back\\slash", "tab\there",
+                           "new\nline", "caf\xC3\xA9"};
+  ASSERT_EQ(RunInChildProcess([&] {
+              int failures = 0;
+              for (const char* dialog : dialogs) {
+                NUVString key;
+                NUVFmuPreferences* anchor = nullptr;
+                failures += NUVFmuPreferences::ComputeKey(nullptr, "# site env", dialog, key) != S_OK ||
+                            NUVFmuPreferences::GetAnchor(key, anchor) != S_OK ||
+                            anchor->WritePreference(1, NUVUnicodeString("DLName of ") + dialog) != S_OK;
+              }
+              return failures;
+            }),
+            0);
+  for (const char* dialog : dialogs) {
+    NUVString key;
+    NUVFmuPreferences* anchor = nullptr;
+    ASSERT_EQ(NUVFmuPreferences::ComputeKey(nullptr, "# site env", dialog, key), S_OK);
+    ASSERT_EQ(NUVFmuPreferences::GetAnchor(key, anchor), S_OK);
+    NUVUnicodeString value;
+    EXPECT_EQ(anchor->ReadPreference(1, value), S_OK) << dialog;
+    EXPECT_EQ(value.ConvertToChar(), std::string("DLName of ") + dialog);
+  }
+}
