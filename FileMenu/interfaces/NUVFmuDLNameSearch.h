@@ -117,8 +117,9 @@ private:
   // matches. path is a display path ("" the root level, "A", "A/B"); flags: the mode bits and
   // CaseSensitiveFlag. Resets the sort state.
   void Search(const NUVUnicodeString& path, const NUVFmuDLNameToolsMatch& matcher, std::uint64_t flags);
-  void SearchLevel(const NUVUnicodeString& path, const NUVFmuDLNameToolsMatch& matcher, std::uint64_t flags,
-                   NUVListValNUVUnicodeString& visiting);
+  // The files phase of one level: the matching files of dlname's folder.
+  void SearchFiles(const NUVUnicodeString& path, const NUVUnicodeString& dlname, const NUVFmuDLNameToolsMatch& matcher,
+                   std::uint64_t flags);
 
   NUVDlgLabel* searchLabel_ = nullptr;
   NUVDlgLabel* dummy_ = nullptr;

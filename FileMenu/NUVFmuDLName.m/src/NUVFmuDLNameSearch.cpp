@@ -1,0 +1,630 @@
+// NUVFmuDLNameSearch.cpp
+// The search dialog and its search engine.
+#include "NUVFmuDLNameSearch.h"
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "NUVDLNameRegistry.h"
+#include "NUVDlgCheckButton.h"
+#include "NUVDlgEditor.h"
+#include "NUVDlgFrame.h"
+#include "NUVDlgLabel.h"
+#include "NUVDlgMultiList.h"
+#include "NUVDlgNotify.h"
+#include "NUVDlgPushButton.h"
+#include "NUVDlgServices.h"
+#include "NUVDocEnvSettings.h"
+#include "NUVFiles.h"
+#include "NUVFmuDLNameAdminController.h"
+#include "NUVFmuDLNameDLNCombo.h"
+#include "NUVFmuDLNameRegistration.h"
+#include "NUVFmuDLNameToolsFileView.h"
+#include "NUVFmuDLNameToolsMatch.h"
+#include "NUVFmuDevelFlags.h"
+#include "NUVMsgCatalog.h"
+#include "NUVRelease.h"
+#include "NUVSysPreferenceRepository.h"
+#include "NUVTime.h"
+
+NUVFMU_DLNAME_CLASS_IMPL(NUVFmuDLNameSearch_SearchNotification, NUVNotification::MetaObject());
+NUVFMU_DLNAME_CLASS_IMPL(NUVFmuDLNameSearch, NUVDlgDialog::MetaObject());
+
+namespace {
+
+// The notification class is known to the object model once the library is loaded.
+[[maybe_unused]] const NUVMetaClass* const kSearchNotificationMeta = NUVFmuDLNameSearch_SearchNotification::MetaObject();
+
+using FileView = NUVFmuDLNameToolsFileView;
+
+constexpr NUVStyle kWindowStyle = 0x80601;
+constexpr int kLeft = 2;         // grid justification: left-aligned
+constexpr int kStretched = 0x1E; // grid justification: stretched
+constexpr int kOn = NUVDlgCheckButton::On;
+constexpr int kOff = NUVDlgCheckButton::Off;
+constexpr const char* kCatalog = "NUVFmuDLNameSearch";
+constexpr const char* kPreferences = "DLNamesPreferences";
+
+NUVUnicodeString Text(const char* key, const char* defaultText) {
+  return NUVMsgCatalog::BuildMessage(kCatalog, key, nullptr, 0, NUVUnicodeString(defaultText));
+}
+
+// The administrator's value of an option (on when it reads 1) and whether a site locked it.
+struct AdminOption {
+  bool on = false;
+  bool locked = false;
+};
+
+AdminOption ReadAdminOption(HRESULT (*get)(unsigned char&), HRESULT (*info)(NUVSettingInfo&)) {
+  AdminOption option;
+  unsigned char value = 0;
+  get(value);
+  option.on = value == 1;
+  NUVSettingInfo settingInfo;
+  info(settingInfo);
+  char lock = '0';
+  settingInfo.GetLock(lock);
+  option.locked = lock == 'R' || lock == 'r';
+  return option;
+}
+
+struct AdminOptions {
+  AdminOption dlnameOnly, subDLName, rootDLName, caseSensitive;
+};
+
+AdminOptions ReadAdminOptions() {
+  using C = NUVFmuDLNameAdminController;
+  AdminOptions o;
+  o.dlnameOnly = ReadAdminOption(C::GetDLNameOnlySettings, C::GetDLNameOnlyInfo);
+  o.subDLName = ReadAdminOption(C::GetSubDLNameSettings, C::GetSubDLNameInfo);
+  o.rootDLName = ReadAdminOption(C::GetRootDLNameSettings, C::GetRootDLNameInfo);
+  o.caseSensitive = ReadAdminOption(C::GetOptCasesSettings, C::GetOptCasesInfo);
+  return o;
+}
+
+bool IsOn(const NUVDlgCheckButton* button) { return button && button->GetState() == kOn; }
+
+// The part of a display path after its last "/" (the whole path without one).
+NUVUnicodeString LastComponent(const NUVUnicodeString& path) {
+  const int slash = path.SearchLastChar(u'/');
+  return slash < 0 ? path : path.SubString(slash + 1, path.GetLengthInChar() - slash - 1);
+}
+
+NUVUnicodeString Joined(const NUVUnicodeString& path, const NUVUnicodeString& name) {
+  if (path.IsEmpty()) return name;
+  NUVUnicodeString joined(path);
+  joined.Append(u'/');
+  joined += name;
+  return joined;
+}
+
+// The icon of a result row.
+NUVString RowIcon(const FileView* record) {
+  if (record->GetKind() == FileView::DLNameKind) return "I_Folder";
+  if (record->GetKind() != FileView::FileKind) return "I_Empty";
+  const NUVUnicodeString& type = record->GetType();
+  if (type == NUVUnicodeString("model")) return "I_NUVModel";
+  if (type == NUVUnicodeString("catalog")) return "I_NUVCatalog";
+  if (type.SubString(0, 3) == NUVUnicodeString("NUV") && type != NUVUnicodeString("NUVModel") &&
+      type != NUVUnicodeString("NUVCatalog"))
+    return NUVString("I_") + type.ConvertToString();
+  return "I_Empty";
+}
+
+}  // namespace
+
+// ---- the result notification ----------------------------------------------------------------------
+
+NUVFmuDLNameSearch_SearchNotification::NUVFmuDLNameSearch_SearchNotification() : NUVNotification(0) {}
+NUVFmuDLNameSearch_SearchNotification::~NUVFmuDLNameSearch_SearchNotification() = default;
+
+void NUVFmuDLNameSearch_SearchNotification::Append(const NUVUnicodeString& dlname, const NUVUnicodeString& fileName) {
+  dlnames_.Append(dlname);
+  fileNames_.Append(fileName);
+}
+
+void NUVFmuDLNameSearch_SearchNotification::RemoveAll() {
+  dlnames_.RemoveAll();
+  fileNames_.RemoveAll();
+}
+
+// ---- construction -------------------------------------------------------------------------------
+
+NUVFmuDLNameSearch::NUVFmuDLNameSearch(NUVDialog* parent, const NUVString& key, NUVStyle style)
+    : NUVDlgDialog(parent, key, kWindowStyle) {
+  mode_ = (style & (DLNamesAndFilesMode | DLNamesOnlyMode)) == DLNamesAndFilesMode ? DLNamesAndFilesMode
+                                                                                   : DLNamesOnlyMode;
+  compact_ = NUVFmuDevelFlags::IsDLNameNewUI() && NUVDocEnvSettings::Get(2) != 5;
+
+  BuildWidgets();
+  ReadDLNamePreferences();
+
+  AddAnalyseNotificationCB(searchButton_, searchButton_->GetPushBActivateNotification(),
+                           &NUVFmuDLNameSearch::OnSelectPBSearch);
+  AddAnalyseNotificationCB(editor_, editor_->GetEditModifyExtNotification(), &NUVFmuDLNameSearch::OnSelectPBSearch);
+  if (dlnameOnly_)
+    AddAnalyseNotificationCB(dlnameOnly_, dlnameOnly_->GetChkBModifyNotification(),
+                             &NUVFmuDLNameSearch::WriteDLNamePreferences);
+  AddAnalyseNotificationCB(subDLName_, subDLName_->GetChkBModifyNotification(),
+                           &NUVFmuDLNameSearch::WriteDLNamePreferences);
+  AddAnalyseNotificationCB(caseSensitive_, caseSensitive_->GetChkBModifyNotification(),
+                           &NUVFmuDLNameSearch::WriteDLNamePreferences);
+  AddAnalyseNotificationCB(rootDLName_, rootDLName_->GetChkBModifyNotification(),
+                           &NUVFmuDLNameSearch::WriteDLNamePreferences);
+  AddAnalyseNotificationCB(rootDLName_, rootDLName_->GetChkBModifyNotification(),
+                           &NUVFmuDLNameSearch::SetRootDLNameOption);
+  AddAnalyseNotificationCB(resultList_, resultList_->GetListSelectNotification(),
+                           &NUVFmuDLNameSearch::OnMLSelectNotification);
+  AddAnalyseNotificationCB(resultList_, resultList_->GetListColumnActivateNotification(),
+                           &NUVFmuDLNameSearch::OnMLColumnActivateNotification);
+  AddAnalyseNotificationCB(this, GetDiaOKNotification(), &NUVFmuDLNameSearch::OnDismiss);
+  AddAnalyseNotificationCB(this, GetWindCloseNotification(), &NUVFmuDLNameSearch::OnCloseDlg);
+
+  SetRectDimensions(250, 250, 500, 1130);
+  SetTitle(Text("Window.Title", "Search results"));
+  SetVisibility(Shown);
+
+  // No DLName is called "*": the combo shows its root line.
+  combo_->SetDLName("*");
+  editor_->SetText(NUVUnicodeString(), 0);
+  FileView::CreateView(fileView_);
+}
+
+NUVFmuDLNameSearch::~NUVFmuDLNameSearch() {
+  ClearSortedRecords();
+  FileView::DestroyView(fileView_);
+  fileView_ = nullptr;
+}
+
+NUVString NUVFmuDLNameSearch::GetResourceFilename(int index) const {
+  if (index == 0) return "NUVFmuDLNameSearch";
+  return NUVDlgDialog::GetResourceFilename(index - 1);
+}
+
+void NUVFmuDLNameSearch::BuildWidgets() {
+  const bool withFiles = mode_ == DLNamesAndFilesMode;
+  searchLabel_ = new NUVDlgLabel(this, withFiles ? "LblSearchDLandF" : "LblSearchDL", 0);
+  dummy_ = new NUVDlgLabel(this, "Dummy", 0);
+  patternLabel_ = new NUVDlgLabel(this, "LblEdt", 0);
+  editor_ = new NUVDlgEditor(this, "Edt", 0);
+  editor_->SetVisibleTextWidth(25);
+  combo_ = new NUVFmuDLNameDLNCombo(this, "Cmb", 8);
+  combo_->SetVisibleTextWidth(25);
+  searchButton_ = new NUVDlgPushButton(this, "Pb", 0);
+  dummy2_ = new NUVDlgLabel(this, "Dummy2", 0);
+  optionsLabel_ = new NUVDlgLabel(this, "SearchOptions", 0);
+  if (withFiles) dlnameOnly_ = new NUVDlgCheckButton(this, "DLNameOnly", 0);
+  subDLName_ = new NUVDlgCheckButton(this, "SubDLName", 0);
+  caseSensitive_ = new NUVDlgCheckButton(this, "CaseSensitif", 0);
+  rootDLName_ = new NUVDlgCheckButton(this, "RootDLName", 0);
+  detailFrame_ = new NUVDlgFrame(this, "FrmRes1", 0xC0001);
+  resultList_ = new NUVDlgMultiList(this, "Ml", withFiles ? 0xC0000 : 0x80000);
+  labelTitle_ = new NUVDlgLabel(detailFrame_, "LabelTitle", 0);
+  labelName_ = new NUVDlgLabel(detailFrame_, "LabelName", 0);
+  labelLocation_ = new NUVDlgLabel(detailFrame_, "LabelLocation", 0);
+  labelSize_ = new NUVDlgLabel(detailFrame_, "LabelSize", 0);
+  labelType_ = new NUVDlgLabel(detailFrame_, "LabelYype", 0);
+  labelModified_ = new NUVDlgLabel(detailFrame_, "LabelModified", 0);
+  labelDummy_ = new NUVDlgLabel(detailFrame_, "LabelDummy", 0);
+  dummy_->SetTitle(NUVUnicodeString());
+  dummy2_->SetTitle(NUVUnicodeString());
+
+  // Result columns: 0 unused and hidden, then Name, Location, Size, Type, Modified.
+  if (compact_) {
+    resultList_->SetColumnTitles({NUVUnicodeString(), Text("Column.Name", "Name"), Text("Column.Location", "Location")});
+    const int widths[] = {0, 15, 24};
+    for (int c = 0; c < 3; ++c) resultList_->SetColumnTextWidth(c, widths[c]);
+    for (int c : {0, 3, 4, 5}) resultList_->SetColumnVisibility(c, Hidden);
+  } else {
+    resultList_->SetColumnTitles({NUVUnicodeString(), Text("Column.Name", "Name"), Text("Column.Location", "Location"),
+                                  Text("Column.Size", "Size"), Text("Column.Type", "Type"),
+                                  Text("Column.Modified", "Modified")});
+    const int widths[] = {0, 15, 24, 6, 12, 12};
+    for (int c = 0; c < 6; ++c) resultList_->SetColumnTextWidth(c, widths[c]);
+    resultList_->SetColumnVisibility(0, Hidden);
+  }
+
+  // Grid: row, column, rows high, columns wide, justification.
+  searchLabel_->SetGrid(0, 0, 1, 2, kLeft);
+  detailFrame_->SetGrid(0, 2, 4, 1, kStretched);
+  dummy_->SetGrid(1, 0, 1, 2, kStretched);
+  patternLabel_->SetGrid(2, 0, 1, 1, kStretched);
+  editor_->SetGrid(2, 1, 1, 1, kStretched);
+  combo_->SetGrid(3, 0, 1, 2, kLeft);
+  searchButton_->SetGrid(4, 0, 1, 1, kLeft);
+  resultList_->SetGrid(4, 2, withFiles ? 7 : 6, 1, kStretched);
+  dummy2_->SetGrid(5, 0, 1, 2, kStretched);
+  optionsLabel_->SetGrid(6, 0, 1, 2, kLeft);
+  int row = 7;
+  for (NUVDlgCheckButton* option : {dlnameOnly_, subDLName_, caseSensitive_, rootDLName_})
+    if (option) option->SetGrid(row++, 0, 1, 2, kLeft);
+  SetGridRowResizable(row - 1);
+  SetGridColumnResizable(2);
+  labelTitle_->SetGrid(0, 0, 1, 1, kLeft);
+  int detailRow = 0;
+  for (NUVDlgLabel* label : {labelName_, labelLocation_, labelSize_, labelType_, labelModified_, labelDummy_})
+    label->SetGrid(detailRow++, 1, 1, 1, kLeft);
+  detailFrame_->SetGridColumnResizable(1);
+}
+
+// ---- options ------------------------------------------------------------------------------------
+
+void NUVFmuDLNameSearch::ReadDLNamePreferences() {
+  AdminOptions admin = ReadAdminOptions();
+  NUVSysPreferenceRepository* preferences = NUVSysPreferenceRepository::GetPreferenceRepository(kPreferences);
+  struct Option {
+    AdminOption* admin;
+    const char* key;
+    NUVDlgCheckButton* button;
+  };
+  const Option options[] = {{&admin.dlnameOnly, "DLNameOnly", dlnameOnly_},
+                            {&admin.subDLName, "Inc_Sub_DLName", subDLName_},
+                            {&admin.rootDLName, "Opt_RootDLName", rootDLName_},
+                            {&admin.caseSensitive, "Case_Sensitif", caseSensitive_}};
+  for (const Option& option : options) {
+    bool on = option.admin->on;
+    if (preferences) {
+      if (!option.admin->locked) {
+        int stored = 2;
+        preferences->ReadSetting(option.key, stored);
+        if (stored == 1 || stored == 0) on = stored == 1;
+      } else if (option.button) {
+        option.button->SetSensitivity(Insensitive);
+      }
+    }
+    if (option.button) option.button->SetState(on ? kOn : kOff, 0);
+  }
+}
+
+void NUVFmuDLNameSearch::WriteDLNamePreferences(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  const AdminOptions admin = ReadAdminOptions();
+  NUVSysPreferenceRepository* preferences = NUVSysPreferenceRepository::GetPreferenceRepository(kPreferences);
+  if (!preferences) return;
+  struct Option {
+    const AdminOption* admin;
+    const char* key;
+    NUVDlgCheckButton* button;
+    bool written;
+  };
+  const Option options[] = {{&admin.dlnameOnly, "DLNameOnly", dlnameOnly_, mode_ == DLNamesAndFilesMode},
+                            {&admin.subDLName, "Inc_Sub_DLName", subDLName_, true},
+                            {&admin.rootDLName, "Opt_RootDLName", rootDLName_, true},
+                            {&admin.caseSensitive, "Case_Sensitif", caseSensitive_, true}};
+  for (const Option& option : options) {
+    if (!option.written || option.admin->locked) continue;   // a locked option is never written
+    const bool on = option.button ? IsOn(option.button) : option.admin->on;
+    preferences->WriteSetting(option.key, on ? 1 : 0);
+  }
+  preferences->SaveRepository();
+}
+
+void NUVFmuDLNameSearch::SetRootDLNameOption(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  ApplyRootDLNameOption();
+}
+
+void NUVFmuDLNameSearch::ApplyRootDLNameOption() {
+  if (!combo_) return;
+  if (IsOn(rootDLName_)) {
+    // The root line text names no DLName: the combo shows its root line.
+    combo_->SetDLName(
+        NUVMsgCatalog::BuildMessage("NUVFmuDLNameDLNCombo", "ROOTDLNAME.Text", nullptr, 0, "Root DLNames"));
+    combo_->SetComboDisabled(true);
+  } else {
+    combo_->SetDLName(searchPath_);
+    combo_->SetComboDisabled(false);
+  }
+}
+
+// ---- public operations --------------------------------------------------------------------------
+
+void NUVFmuDLNameSearch::SetSearchString(const NUVUnicodeString& text) {
+  if (editor_) editor_->SetText(text, 0);
+  if (listState_ == -1 && fileView_) {
+    listState_ = 1;
+    ClearSortedRecords();
+    FileView::RemoveAllRecords(fileView_);
+    FileView::AddRecord(fileView_, "None", NUVUnicodeString(), NUVUnicodeString(), FileView::DLNameKind, "I_Folder", 0,
+                        NUVTime());
+    UpdateList(mode_, FileView::SortByName);
+    ClearSearchStatus();
+    // Selecting with notification: the placeholder row goes again at once (list state 1).
+    const int first = 0;
+    if (resultList_) resultList_->SetSelect(&first, 1, 1);
+  } else if (listState_ != -1) {
+    listState_ = 0;
+  }
+}
+
+void NUVFmuDLNameSearch::SetSearchPath(const NUVUnicodeString& dlname) {
+  searchPath_ = dlname;
+  ApplyRootDLNameOption();
+}
+
+int NUVFmuDLNameSearch::GetShownRecordCount() const {
+  if (!resultList_) return 0;
+  const int rows = resultList_->GetLineCount();
+  return rows < sortedCount_ ? rows : sortedCount_;
+}
+
+const NUVFmuDLNameToolsFileView* NUVFmuDLNameSearch::GetShownRecord(int row) const {
+  if (row < 0 || row >= GetShownRecordCount()) return nullptr;
+  return sortedRecords_[sortDirection_ == -1 ? sortedCount_ - row - 1 : row];
+}
+
+// ---- search -------------------------------------------------------------------------------------
+
+void NUVFmuDLNameSearch::OnSelectPBSearch(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  if (!combo_ || !editor_) return;
+  NUVUnicodeString path;
+  combo_->GetDLName(path);
+  NUVUnicodeString pattern = editor_->GetText();
+  if (pattern.IsEmpty()) return;
+  std::uint64_t flags = mode_;
+  if (!caseSensitive_ || IsOn(caseSensitive_))
+    flags |= CaseSensitiveFlag;
+  else
+    pattern.ToLower();
+  const NUVFmuDLNameToolsMatch matcher(pattern);
+  ClearSortedRecords();
+  FileView::RemoveAllRecords(fileView_);
+  resultNotification_.RemoveAll();
+  Search(path, matcher, flags);
+  UpdateList(flags, FileView::SortByName);
+}
+
+void NUVFmuDLNameSearch::Search(const NUVUnicodeString& path, const NUVFmuDLNameToolsMatch& matcher,
+                                std::uint64_t flags) {
+  // Depth first, as a recursion over the levels would go, with an explicit stack so that a deep
+  // tree cannot exhaust the call stack; a DLName met twice (parent links that form a cycle) is
+  // neither listed nor searched again.
+  std::unordered_set<NUVUnicodeString> met;
+  const NUVUnicodeString start = LastComponent(path);
+  if (!start.IsEmpty()) met.insert(start);
+
+  struct Level {
+    NUVUnicodeString path;
+    NUVUnicodeString dlname;
+    std::vector<NUVUnicodeString> subDLNames;
+    std::size_t next = 0;
+  };
+  std::vector<Level> stack;
+  auto enter = [&stack](const NUVUnicodeString& levelPath) {
+    Level level;
+    level.path = levelPath;
+    level.dlname = LastComponent(levelPath);
+    unsigned int count = 0;
+    NUVUnicodeString** names = nullptr;
+    NUVOwnedStrings owned(count, names);
+    // The result is not examined: whatever names came back are searched.
+    NUVGetDLNameSubList(level.dlname.IsEmpty() ? nullptr : &level.dlname, count, names);
+    for (unsigned int i = 0; names && i < count; ++i)
+      if (names[i]) level.subDLNames.push_back(*names[i]);
+    stack.push_back(std::move(level));
+  };
+
+  const bool caseSensitive = (flags & CaseSensitiveFlag) != 0;
+  enter(path);
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    if (level.next < level.subDLNames.size()) {
+      const NUVUnicodeString sub = level.subDLNames[level.next++];
+      if (!met.insert(sub).second) continue;
+      const NUVUnicodeString levelPath = level.path;
+      if (!level.dlname.IsEmpty()) skipList_.Append(sub);
+      const int match = caseSensitive ? matcher.Match(sub) : matcher.Match(sub.Lowered());
+      if (match == 0) {
+        NUVOwnedString folder;
+        if (SUCCEEDED(NUVGetDLName(sub, folder.Out())) && folder.IsPresent()) {
+          if (compact_) {
+            FileView::AddRecord(fileView_, sub, levelPath, level.dlname, FileView::EntryKind, NUVUnicodeString(), 0,
+                                NUVTime());
+          } else {
+            NUVStat64 status;
+            const std::string folderPath = folder.Get()->ConvertToChar();
+            const NUVTime time = SUCCEEDED(NUVGetFileInfo(folderPath.c_str(), status)) ? NUVTime(status.mtime) : NUVTime();
+            FileView::AddRecord(fileView_, sub, levelPath, level.dlname, FileView::DLNameKind, "DLName", 0, time);
+          }
+        }
+      }
+      if (IsOn(subDLName_)) enter(Joined(levelPath, sub));   // invalidates level
+      continue;
+    }
+    const Level done = std::move(level);
+    stack.pop_back();
+    SearchFiles(done.path, done.dlname, matcher, flags);
+  }
+  sortKey_ = -1;
+  sortDirection_ = 0;
+}
+
+void NUVFmuDLNameSearch::SearchFiles(const NUVUnicodeString& path, const NUVUnicodeString& dlname,
+                                     const NUVFmuDLNameToolsMatch& matcher, std::uint64_t flags) {
+  if (dlname.IsEmpty() || !(flags & DLNamesAndFilesMode) || !dlnameOnly_ || IsOn(dlnameOnly_)) return;
+  NUVOwnedString folder, unread;
+  if (FAILED(NUVGetDLNameExp(dlname, folder.Out(), unread.Out(), 0)) || !folder.IsPresent()) return;
+  NUVDirectory* directory = nullptr;
+  if (FAILED(NUVOpenDirectory(*folder.Get(), directory))) return;   // nothing opened, nothing to close
+
+  const bool caseSensitive = (flags & CaseSensitiveFlag) != 0;
+  const NUVUnicodeString dot("."), dotdot("..");
+  NUVDirEntry entry;
+  int end = 0;
+  while (SUCCEEDED(NUVReadDirectory(directory, entry, end, 0)) && end == 0) {
+    const NUVUnicodeString& name = entry.name;
+    if (name == dot || name == dotdot) continue;
+    if (compact_) {
+      if (const int pending = skipList_.Locate(name)) {
+        skipList_.RemovePosition(pending);
+        continue;
+      }
+      if ((caseSensitive ? matcher.Match(name) : matcher.Match(name.Lowered())) != 0) continue;
+      FileView::AddRecord(fileView_, name, Joined(path, name), dlname, FileView::EntryKind, NUVUnicodeString(), 0,
+                          NUVTime());
+      continue;
+    }
+    // The name is tested before the status is read: a name that does not match is skipped either way.
+    if ((caseSensitive ? matcher.Match(name) : matcher.Match(name.Lowered())) != 0) continue;
+    NUVStat64 status;
+    if (FAILED(NUVFileStat64(entry.path, status, 0)) || (status.mode & NUVStatDirectoryBit)) continue;
+    FileView::AddRecord(fileView_, name, Joined(path, name), dlname, FileView::FileKind,
+                        NUVDlgServices::GetFileExtensionName(entry.path), FileView::SizeInKB(status.size),
+                        NUVTime(status.mtime));
+  }
+  NUVCloseDirectory(directory);
+}
+
+// ---- the result list ----------------------------------------------------------------------------
+
+void NUVFmuDLNameSearch::ClearSortedRecords() {
+  FileView::FreeSortedRecords(sortedRecords_);
+  sortedRecords_ = nullptr;
+  sortedCount_ = 0;
+  sortKey_ = -1;
+  sortDirection_ = 0;
+}
+
+void NUVFmuDLNameSearch::UpdateList(std::uint64_t, int key) {
+  if (!resultList_ || !labelName_ || !labelLocation_ || !labelSize_ || !labelType_ || !labelModified_) return;
+  int start = 0;
+  if (key == sortKey_) {
+    sortDirection_ = -sortDirection_;
+    start = sortDirection_ == 1 ? 0 : sortedCount_ - 1;
+  } else {
+    FileView::FreeSortedRecords(sortedRecords_);
+    sortedRecords_ = nullptr;
+    sortedCount_ = 0;
+    FileView::SortRecords(fileView_, key, sortedRecords_, sortedCount_);
+    sortKey_ = key;
+    sortDirection_ = 1;
+  }
+  resultList_->ClearLine(-1);
+  for (int i = start; i >= 0 && i < sortedCount_; i += sortDirection_) {
+    const FileView* record = sortedRecords_[i];
+    resultList_->SetColumnItem(0, NUVUnicodeString(), -1, NUVDlgMultiList::Append);
+    resultList_->SetColumnItem(1, record->GetName(), RowIcon(record), -1, NUVDlgMultiList::Append);
+    resultList_->SetColumnItem(2, record->GetLocation(), -1, NUVDlgMultiList::Append);
+    resultList_->SetColumnItem(3, record->GetSizeText(), -1, NUVDlgMultiList::Append);
+    resultList_->SetColumnItem(4, record->GetType(), -1, NUVDlgMultiList::Append);
+    resultList_->SetColumnItem(5, record->GetDateText(), -1, NUVDlgMultiList::Append);
+  }
+}
+
+void NUVFmuDLNameSearch::OnMLColumnActivateNotification(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  if (!resultList_) return;
+  int key = -1;
+  switch (resultList_->GetSelectedColumn()) {
+    case 1: key = FileView::SortByName; break;
+    case 2: key = FileView::SortByLocation; break;
+    case 3: key = FileView::SortBySize; break;
+    case 4: key = FileView::SortByType; break;
+    case 5: key = FileView::SortByDate; break;
+    default: return;
+  }
+  UpdateList(mode_, key);
+}
+
+void NUVFmuDLNameSearch::ClearSearchStatus() {
+  if (labelTitle_) labelTitle_->SetTitle(compact_ ? NUVUnicodeString()
+                                                  : Text("SelectAnItem.Title", "Select an item to view it's description."));
+  const NUVUnicodeString lineFeed("\n");
+  for (NUVDlgLabel* label : {labelName_, labelLocation_, labelSize_, labelType_, labelModified_, labelDummy_})
+    if (label) label->SetTitle(lineFeed);
+}
+
+void NUVFmuDLNameSearch::OnMLSelectNotification(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  if (!resultList_) return;
+  if (listState_ == 1) {
+    listState_ = 0;
+    resultList_->ClearSelect(0);
+    resultList_->ClearLine(-1);
+    ClearSearchStatus();
+    return;
+  }
+  resultNotification_.RemoveAll();
+  const std::vector<int> rows = resultList_->GetSelectedRows();
+  const int n = static_cast<int>(rows.size());
+  if (n == 0) {
+    ClearSearchStatus();
+    return;
+  }
+  if (!compact_ && labelTitle_) labelTitle_->SetTitle(Text("SearchResult.Title", "Search Result :   "));
+  const bool details = n == 1 && !compact_;
+  std::uint64_t total = 0;   // KB of the selected files, summed without wrapping
+  for (int row : rows) {
+    if (row < 0 || row >= sortedCount_) continue;
+    const FileView* record = sortedRecords_[sortDirection_ == -1 ? sortedCount_ - row - 1 : row];
+    if (record->GetKind() == FileView::DLNameKind) {
+      resultNotification_.Append(record->GetName(), NUVUnicodeString());
+      if (details) {
+        labelName_->SetTitle(record->GetName());
+        labelLocation_->SetTitle(NUVUnicodeString());
+        labelSize_->SetTitle(NUVUnicodeString());
+        labelType_->SetTitle(Text("IsADLName.Title", " Is a DLName"));
+        labelModified_->SetTitle(NUVUnicodeString());
+      }
+      continue;
+    }
+    resultNotification_.Append(record->GetDLName(), record->GetName());
+    if (compact_ && dlnameOnly_ && !IsOn(dlnameOnly_)) {
+      bool isFolder = false;
+      NUVOwnedString folder, unread;
+      if (SUCCEEDED(NUVGetDLNameExp(record->GetDLName(), folder.Out(), unread.Out(), 0)) &&
+          folder.IsPresentAndNotEmpty()) {
+        NUVUnicodeString full;
+        NUVStat64 status;
+        if (SUCCEEDED(NUVMakePath(*folder.Get(), record->GetName(), full)) &&
+            SUCCEEDED(NUVGetFileInfo(full.ConvertToChar().c_str(), status)))
+          isFolder = (status.mode & NUVStatDirectoryBit) != 0;
+      } else {
+        unsigned int count = 0;
+        NUVUnicodeString** names = nullptr;
+        NUVOwnedStrings owned(count, names);
+        if (SUCCEEDED(NUVGetDLNameList(nullptr, nullptr, count, names)))
+          for (unsigned int i = 0; names && i < count && !isFolder; ++i)
+            isFolder = names[i] && *names[i] == record->GetName();
+      }
+      if (isFolder) ShowFolderSelectedError();
+    }
+    if (details) {
+      labelName_->SetTitle(Text("File.Title", "File : ") + record->GetName());
+      labelLocation_->SetTitle(Text("InFolder.Title", "In Folder : ") + record->GetDLName());
+      labelSize_->SetTitle(Text("Size.Title", "Size : ") + record->GetSizeText());
+      labelType_->SetTitle(Text("IsA.Title", "Is a ") + record->GetType());
+      labelModified_->SetTitle(Text("LastModi.Title", "Last modification : ") + record->GetDateText());
+    } else if (n != 1) {
+      total += record->GetSizeInKB();
+    }
+  }
+  if (n > 1 && !compact_) {
+    NUVUnicodeString count, size;
+    count.BuildFromNum(static_cast<long long>(n));
+    size.BuildFromNum(static_cast<unsigned long long>(total));
+    labelName_->SetTitle(count + Text("ItemsSelected.Title", " Items selected"));
+    labelLocation_->SetTitle(NUVUnicodeString());
+    labelSize_->SetTitle(Text("TotFileSize.Title", "Total File Size : ") + size + Text("Unit.Title", " Ko"));
+    labelType_->SetTitle(NUVUnicodeString());
+    labelModified_->SetTitle(NUVUnicodeString());
+  }
+}
+
+void NUVFmuDLNameSearch::ShowFolderSelectedError() {
+  auto* box = new NUVDlgNotify(this, "error", 0x10000200);
+  box->DisplayBlocked(
+      NUVMsgCatalog::BuildMessage("NUVFmuDLNameDialogBox", "FolderSelected.Texte", nullptr, 0, NUVUnicodeString()),
+      NUVMsgCatalog::BuildMessage("NUVFmuDLNameDialogBox", "FolderSelected.Title", nullptr, 0, NUVUnicodeString()));
+  box->RequestDelayedDestruction();
+}
+
+// ---- dismissal ----------------------------------------------------------------------------------
+
+void NUVFmuDLNameSearch::OnDismiss(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  SendNotification(GetFather(), &resultNotification_);
+  SetVisibility(Hidden);
+}
+
+void NUVFmuDLNameSearch::OnCloseDlg(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  resultNotification_.RemoveAll();
+  SendNotification(GetFather(), &resultNotification_);
+  SetVisibility(Hidden);
+}
