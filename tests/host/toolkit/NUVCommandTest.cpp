@@ -122,6 +122,20 @@ TEST_F(Commands, AProgramNotificationCarriesItsPayloadToTheOwner) {
   EXPECT_EQ(seen, 7);
 }
 
+TEST_F(Commands, ANotificationWithAutomaticDeletionIsReleasedOnceItsSendingIsOver) {
+  Build();
+  NUVNotification* passing = new NUVNotification();  // automatic deletion on: the sending owns it
+  bool heard = false;
+  window->AddAnalyseNotificationCB(frame, passing, [&](NUVCommand*, NUVNotification* n, NUVCommandClientData) {
+    heard = n == passing && n->GetReferenceCount() == 1;
+  });
+  frame->SendNotification(frame, passing);
+  EXPECT_TRUE(heard);  // and LeakSanitizer finds nothing left
+  NUVNotification kept(0);
+  frame->SendNotification(frame, &kept);
+  EXPECT_EQ(kept.GetReferenceCount(), 1u) << "a notification owned by its sender stays";
+}
+
 TEST_F(Commands, UserActionsOnHiddenOrInsensitiveWidgetsDoNothing) {
   Build();
   window->AddAnalyseNotificationCB(button, nullptr, &LoggingDialog::OnActivate);
