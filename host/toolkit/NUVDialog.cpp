@@ -315,11 +315,11 @@ void NUVDialog::DescribeState(std::vector<std::string>& attributes, std::vector<
 
 std::string NUVDialog::Render(int depth) const {
   std::string out;
-  RenderInto(out, depth);
+  RenderInto(out, depth, true);
   return out;
 }
 
-void NUVDialog::RenderInto(std::string& out, int depth) const {
+void NUVDialog::RenderInto(std::string& out, int depth, bool withChildren) const {
   std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
   std::vector<std::string> attributes, details;
   DescribeState(attributes, details);
@@ -327,5 +327,6 @@ void NUVDialog::RenderInto(std::string& out, int depth) const {
   for (const std::string& a : attributes) out += " " + a;
   out += "\n";
   for (const std::string& d : details) out += indent + "  | " + d + "\n";
-  for (const NUVDialog* child : children_) child->RenderInto(out, depth + 1);
+  if (!withChildren) return;
+  for (const NUVDialog* child : children_) child->RenderInto(out, depth + 1, !child->IsWindow());
 }

@@ -149,7 +149,8 @@ public:
   // --- seeing ---
   // The widget's own state for the text rendering: attributes on its line, then detail lines.
   virtual void DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const;
-  // The rendering of this widget and its subtree, indented by depth.
+  // The rendering of this widget and its subtree, indented by depth; a window below it shows as its
+  // own line and details only (its widgets show when that window is rendered).
   std::string Render(int depth = 0) const;
   static void SetObserver(NUVDlgObserver* observer);
   // Every widget alive that has no parent (top windows and free-standing widgets), in creation order.
@@ -165,7 +166,7 @@ protected:
   bool LookupWidgetText(const char* suffix, NUVUnicodeString& text) const;
 
 private:
-  void RenderInto(std::string& out, int depth) const;
+  void RenderInto(std::string& out, int depth, bool withChildren) const;
 
   NUVDialog* parent_;
   NUVStyle style_;

@@ -108,6 +108,12 @@ TEST_F(Render, TheShownWindowsAreListedInCreationOrder) {
             "NUVDlgDialog \"First\" shown\n"
             "  NUVDlgNotify \"error\" shown style=0x10000200 text=\"\"\n"
             "NUVDlgNotify \"error\" shown style=0x10000200 text=\"\"\n");
+  new NUVDlgLabel(box, "Icon");
+  EXPECT_EQ(first->Render(),
+            "NUVDlgDialog \"First\" shown\n"
+            "  NUVDlgNotify \"error\" shown style=0x10000200 text=\"\"\n")
+      << "a window below shows as one line";
+  EXPECT_EQ(box->Render(), "NUVDlgNotify \"error\" shown style=0x10000200 text=\"\"\n  NUVDlgLabel \"Icon\"\n");
   EXPECT_EQ(first->Find("error"), box);
   EXPECT_EQ(box->GetWindow(), box);
 }
