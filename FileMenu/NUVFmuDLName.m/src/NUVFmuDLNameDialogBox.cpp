@@ -1,45 +1,1200 @@
 // NUVFmuDLNameDialogBox.cpp
-// The DLName file dialog.
+// The DLName file dialog: window, DLName tree, deferred folder listing, selection and confirmation.
 #include "NUVFmuDLNameDialogBox.h"
 
-NUV_TOOLKIT_CLASS_IMPL(NUVFmuDLNameDialogBox, NUVDlgDialog)
+#include <cstdio>
+#include <vector>
+
+#include "NUVApplication.h"
+#include "NUVApplicationFrame.h"
+#include "NUVDLNameRegistry.h"
+#include "NUVDialogProtected.h"
+#include "NUVDlgCheckButton.h"
+#include "NUVDlgCombo.h"
+#include "NUVDlgEditor.h"
+#include "NUVDlgFrame.h"
+#include "NUVDlgLabel.h"
+#include "NUVDlgNotify.h"
+#include "NUVDlgPushButton.h"
+#include "NUVDlgRadioButton.h"
+#include "NUVDocEnvManager.h"
+#include "NUVDocEnvSettings.h"
+#include "NUVIDocId.h"
+#include "NUVDocument.h"
+#include "NUVFiles.h"
+#include "NUVFmuDLNameSearch.h"
+#include "NUVFmuDLNameToolsFileView.h"
+#include "NUVFmuDevelFlags.h"
+#include "NUVFmuDocEnv.h"
+#include "NUVFmuEnvironments.h"
+#include "NUVFmuFilePreviewFrame.h"
+#include "NUVFmuPath.h"
+#include "NUVFmuPreferences.h"
+#include "NUVFmuPrivateServices.h"
+#include "NUVFmuServices.h"
+#include "NUVFmuSort.h"
+#include "NUVLogicalPath.h"
+#include "NUVMngtMultiList.h"
+#include "NUVMsgCatalog.h"
+#include "NUVObjectModelerServices.h"
+#include "NUVRelease.h"
+#include "NUVToken.h"
+
+NUVFMU_DLNAME_CLASS_IMPL(NUVFmuDLNameDialogBox, NUVDlgDialog::MetaObject())
+
+namespace {
+
+constexpr const char* kCatalog = "NUVFmuDLNameDialogBox";
+const NUVUnicodeString kIndent("     ");  // one depth level of a tree line
+
+// The texts every instance shows, built by the first instance and released by the last.
+enum SharedText { FolderText, TitleName, TitleSize, TitleType, TitleModified, SharedTextCount };
+int instanceCount = 0;
+NUVUnicodeString* sharedTexts[SharedTextCount] = {};
+int fileListCounter = 0;
+
+NUVUnicodeString Message(const char* key, const char* defaultText) {
+  return NUVMsgCatalog::BuildMessage(kCatalog, key, nullptr, 0, defaultText);
+}
+
+// Attribute value, 0 when it cannot be read.
+int Setting(int attribute) {
+  int value = 0;
+  if (FAILED(NUVDocEnvSettings::Get(attribute, value))) value = 0;
+  return value;
+}
+
+bool IsTreeMode() { return NUVDocEnvSettings::Get(2) == 5; }
+
+NUVUnicodeString StripLeadingBlanks(const NUVUnicodeString& line) {
+  int i = 0;
+  while (i < line.GetLengthInChar() && line[i] == u' ') ++i;
+  return line.SubString(i, line.GetLengthInChar() - i);
+}
+
+// The parent of name: true with a present, non-empty parent.
+bool ParentOf(const NUVUnicodeString& name, NUVUnicodeString& parent) {
+  NUVOwnedString unixFolder, windowsFolder, parentText;
+  if (name.IsEmpty()) return false;
+  if (FAILED(NUVGetDLNameMultiEx(name, unixFolder.Out(), windowsFolder.Out(), parentText.Out()))) return false;
+  if (!parentText.IsPresentAndNotEmpty()) return false;
+  parent = parentText.Value();
+  return true;
+}
+
+// The ancestor chain of start, start first and its top ancestor last. A DLName met twice (a damaged
+// store) makes start count as unknown: the chain is start alone.
+std::vector<NUVUnicodeString> Climb(const NUVUnicodeString& start, bool& damaged) {
+  std::vector<NUVUnicodeString> chain{start};
+  damaged = false;
+  NUVListValNUVUnicodeString seen;
+  seen.Append(start);
+  NUVUnicodeString parent;
+  while (ParentOf(chain.back(), parent)) {
+    if (seen.Contains(parent)) {
+      damaged = true;
+      return {start};
+    }
+    seen.Append(parent);
+    chain.push_back(parent);
+  }
+  return chain;
+}
+
+// The names of a registry list, nulls skipped, sorted; false when the call failed.
+bool SortedNames(HRESULT rc, unsigned int count, NUVUnicodeString** names, NUVListValNUVUnicodeString& list) {
+  list.RemoveAll();
+  if (FAILED(rc)) return false;
+  for (unsigned int i = 0; i < count; ++i)
+    if (names && names[i]) list.Append(*names[i]);
+  list.QuickSort(SortAlphabetically);
+  return true;
+}
+
+bool RootDLNames(NUVListValNUVUnicodeString& roots) {
+  unsigned int count = 0;
+  NUVUnicodeString** names = nullptr;
+  NUVOwnedStrings owned(count, names);
+  HRESULT rc = NUVGetDLNameSubList(nullptr, count, names);
+  return SortedNames(rc, count, names, roots);
+}
+
+bool SubDLNames(const NUVUnicodeString& parent, NUVListValNUVUnicodeString& subs) {
+  unsigned int count = 0;
+  NUVUnicodeString** names = nullptr;
+  NUVOwnedStrings owned(count, names);
+  HRESULT rc = NUVGetDLNameSubList(&parent, count, names);
+  return SortedNames(rc, count, names, subs);
+}
+
+// The physical folder of a DLName; false when the registry gives none.
+bool FolderOf(const NUVUnicodeString& dlname, NUVUnicodeString& folder) {
+  NUVOwnedString path, text;
+  if (FAILED(NUVGetDLNameExp(dlname, path.Out(), text.Out(), 0)) || !path.IsPresent()) return false;
+  folder = path.Value();
+  return true;
+}
+
+bool MakeLogicalPath(const NUVUnicodeString& folder, const NUVUnicodeString* name, NUVUnicodeString& path) {
+  NUVOwnedString logical;
+  if (FAILED(NUVMakeLogicalPath(folder, name, logical.Out())) || !logical.IsPresent()) return false;
+  path = logical.Value();
+  return true;
+}
+
+bool PrintablePath(const NUVUnicodeString& path, NUVUnicodeString& printable) {
+  NUVOwnedString text;
+  if (FAILED(NUVGetPrintablePath(path, text.Out())) || !text.IsPresent()) return false;
+  printable = text.Value();
+  return true;
+}
+
+// The extension of a name as the listing compares it, lower case; false when it has none.
+bool ListingExtension(const NUVUnicodeString& name, NUVUnicodeString& extension) {
+  int position = -1, length = 0, nameStart = 0, nameLength = 0;
+  GetFileNamePosExtAndRem(name, position, length, nameStart, nameLength);
+  if (position < 0) return false;
+  extension = name.SubString(position, length).Lowered();
+  return true;
+}
+
+// The type tokens of a filter pattern: "*" removed, cut at ";", lower case. A pattern of stars only
+// stands for any file (one empty token).
+std::vector<NUVUnicodeString> TypeTokens(const NUVUnicodeString& pattern) {
+  NUVUnicodeString stripped;
+  for (int i = 0; i < pattern.GetLengthInChar(); ++i)
+    if (pattern[i] != u'*') stripped.Append(pattern[i]);
+  std::vector<NUVUnicodeString> tokens;
+  NUVToken token(stripped);
+  for (NUVUnicodeString t = token.GetNextToken(";"); !t.IsEmpty(); t = token.GetNextToken(";"))
+    tokens.push_back(t.Lowered());
+  if (tokens.empty() && !pattern.IsEmpty() && stripped.Trimmed().IsEmpty()) tokens.push_back(NUVUnicodeString());
+  return tokens;
+}
+
+bool PassesTypeTest(const NUVUnicodeString& name, const std::vector<NUVUnicodeString>& tokens) {
+  for (const NUVUnicodeString& token : tokens) {
+    if (token.GetLengthInChar() <= 1) return true;
+    NUVUnicodeString extension;
+    if (!ListingExtension(name, extension)) return false;
+    NUVUnicodeString wanted = token[0] == u'.' ? token.SubString(1, token.GetLengthInChar() - 1) : token;
+    if (extension.Compare(wanted)) return true;
+  }
+  return false;
+}
+
+// The name pattern typed into the file-name editor.
+struct NamePattern {
+  bool present = false;
+  bool startsOpen = false;
+  bool endsOpen = false;
+  std::vector<NUVUnicodeString> pieces;
+};
+
+NamePattern ReadNamePattern(const NUVUnicodeString& text) {
+  NamePattern p;
+  if (text.SearchChar(u'*') < 0) return p;
+  p.present = true;
+  p.startsOpen = text[0] == u'*';
+  p.endsOpen = text[text.GetLengthInChar() - 1] == u'*';
+  NUVToken token(text);
+  for (NUVUnicodeString t = token.GetNextToken("*"); !t.IsEmpty(); t = token.GetNextToken("*")) p.pieces.push_back(t);
+  return p;
+}
+
+bool PassesNameTest(const NUVUnicodeString& name, const NamePattern& p) {
+  if (!p.present || p.pieces.empty()) return true;
+  const NUVUnicodeString& first = p.pieces.front();
+  const NUVUnicodeString& last = p.pieces.back();
+  if (!p.startsOpen && name.SearchSubString(first, 0) != 0) return false;
+  if (!p.endsOpen) {
+    int at = name.GetLengthInChar() - last.GetLengthInChar();
+    if (at < 0 || name.SubString(at, last.GetLengthInChar()) != last) return false;
+  }
+  int from = 0;
+  for (const NUVUnicodeString& piece : p.pieces) {
+    int at = name.SearchSubString(piece, from);
+    if (at < 0) return false;
+    from = at + piece.GetLengthInChar();
+  }
+  return true;
+}
+
+bool EndsWith(const NUVUnicodeString& text, const NUVUnicodeString& end, bool ignoreCase) {
+  int at = text.GetLengthInChar() - end.GetLengthInChar();
+  if (at < 0) return false;
+  NUVUnicodeString tail = text.SubString(at, end.GetLengthInChar());
+  return ignoreCase ? tail.Lowered() == end.Lowered() : tail == end;
+}
+
+void ShowBlockedBox(NUVDialog* parent, const char* key, NUVStyle style, const NUVUnicodeString& text,
+                    const NUVUnicodeString& title) {
+  auto* box = new NUVDlgNotify(parent, key, style);
+  box->DisplayBlocked(text, title);
+  box->RequestDelayedDestruction();
+}
+
+}  // namespace
+
+// ---- construction and destruction ---------------------------------------------------------------
 
 NUVFmuDLNameDialogBox::NUVFmuDLNameDialogBox(NUVDialog* parent, const NUVString& name, std::uint64_t style,
                                              NUVDocument* document)
     : NUVDlgDialog(parent, name, (style & ~ChooserStyle) | MultipleSelectionStyle),
-      mode_((style & SaveAsStyle) ? 1 : 0),
       document_(document),
-      callerStyle_(style) {}
+      callerStyle_(style) {
+  plainListing_ = NUVFmuDevelFlags::IsDLNameNewUI() && NUVDocEnvSettings::Get(2) != 5;
+  if (instanceCount++ == 0) {
+    sharedTexts[FolderText] = NUVNewString(Message("Folder.texte", "Folder"));
+    sharedTexts[TitleName] = NUVNewString(Message("Title.Name", "Name"));
+    sharedTexts[TitleSize] = NUVNewString(Message("Title.Size", "Size"));
+    sharedTexts[TitleType] = NUVNewString(Message("Title.Type", "Type"));
+    sharedTexts[TitleModified] = NUVNewString(Message("Title.Modified", "Modified"));
+  }
+
+  NUVString key;
+  if (SUCCEEDED(NUVFmuPreferences::ComputeKey(parent, NUVFmu::NUVFmuDLNameDocEnv, name, key)))
+    NUVFmuPreferences::GetAnchor(key, preferences_);
+  mode_ = (style & SaveAsStyle) ? 1 : 0;
+  AddResourcePath(kCatalog, "Titles");
+  AddAnalyseNotificationCB(this, GetWindCloseNotification(), &NUVFmuDLNameDialogBox::OnWindowClose);
+
+  // Every DLName, sorted; none selects the error layout.
+  {
+    unsigned int count = 0;
+    NUVUnicodeString** names = nullptr;
+    NUVOwnedStrings owned(count, names);
+    NUVListValNUVUnicodeString list;
+    HRESULT rc = NUVGetDLNameList(nullptr, nullptr, count, names);
+    if (SortedNames(rc, count, names, list) && list.Size() > 0) {
+      dlnameCount_ = list.Size();
+      dlnames_ = new NUVUnicodeString[static_cast<std::size_t>(dlnameCount_)];
+      for (int i = 0; i < dlnameCount_; ++i) dlnames_[i] = list[i + 1];
+    }
+  }
+  if (dlnameCount_ == 0) {
+    BuildErrorLayout();
+    return;
+  }
+
+  AddAnalyseNotificationCB(this, GetDiaOKNotification(), &NUVFmuDLNameDialogBox::OnOK);
+  AddAnalyseNotificationCB(this, GetDiaOKNotification(), &NUVFmuDLNameDialogBox::OnGeometry);
+  AddAnalyseNotificationCB(this, GetDiaCANCELNotification(), &NUVFmuDLNameDialogBox::OnCancel);
+  AddAnalyseNotificationCB(this, GetDiaCANCELNotification(), &NUVFmuDLNameDialogBox::OnGeometry);
+
+  ChooseInitialDLName();
+  details_ = !plainListing_ && Setting(11) != 8;
+
+  int rows = 0;
+  if (mode_ == 0) {
+    NUVListValNUVUnicodeString extensions;
+    NUVFmuServices::ListAvailableExtensions(extensions, 1);
+    rows = NUVFmuServices::ComputeDefaultFilters(extensions, filterLabels_, filterPatterns_, 1);
+    if (filterPatterns_.Size() > 0) currentExtension_ = NUVFmuServices::GetExtensionFromFilter(filterPatterns_[1]);
+  } else {
+    rows = BuildSaveAsData();
+  }
+
+  BuildWidgets();
+  FillDLNameCombo();
+  if (upButton_) upButton_->SetIconName("I_FolderUp");
+  listButton_->SetIconName("I_FileView1");
+  if (detailsButton_) detailsButton_->SetIconName("I_FileView2");
+  searchButton_->SetIconName("I_DLNameSearch");
+  if (detailsButton_ && details_) {
+    detailsButton_->SetState(NUVDlgRadioButton::On);
+  } else {
+    listButton_->SetState(NUVDlgRadioButton::On);
+    if (detailsButton_) detailsButton_->SetState(NUVDlgRadioButton::Off);
+  }
+
+  if (mode_ == 0) fileListStyle_ = (style & MultipleSelectionStyle) ? NUVDlgMultiList::MultipleSelection : 0;
+  BuildFileList(detailsButton_ && details_);
+
+  if (mode_ == 0) {
+    readOnlyButton_->SetState(NUVDlgCheckButton::Off, 1);
+    for (int i = 1; i <= rows && i <= filterLabels_.Size(); ++i) fileTypeCombo_->SetLine(filterLabels_[i]);
+  } else {
+    if (NUVDocEnvSettings::Get(1) == 2) proposedName_ = NUVFmuPath(proposedName_).GetUpperCasePath();
+    fileNameEditor_->SetText(proposedName_, 0);
+    for (int i = 1; i <= rows && i <= filterPatterns_.Size(); ++i) fileTypeCombo_->SetLine(filterPatterns_[i]);
+  }
+  fileTypeCombo_->SetVisibleTextWidth(30);
+  fileTypeCombo_->SetVisibleTextHeight(10);
+  fileTypeCombo_->SetSelect(0);
+
+  if (mode_ == 0) {
+    SetTitle(Message("FileSelection", "File Selection"));
+    Find("LookInLabel")->SetTitle(Message("LookIn", "Look in:    "));
+    Find("FilesOfTypeLabel")->SetTitle(Message("FilesOfType", "Files of type:    "));
+  } else {
+    SetTitle(Message("SaveAs", "Save As"));
+    Find("LookInLabel")->SetTitle(Message("SaveIn", "Save in:    "));
+    Find("FilesOfTypeLabel")->SetTitle(Message("SaveAsType", "Save as type:   "));
+  }
+
+  if (!NUVFmuPrivateServices::IsNormalOrRecordGE(17)) {
+    skipOnce_ = true;
+    RequestListing();
+  }
+
+  RegisterWidgetHandlers();
+  NUVDialogProtected::SetRectDimensionsWithSettingsPriority(this, Setting(5), Setting(6), Setting(4), Setting(3));
+  NUVFmuDLNameToolsFileView::CreateView(fileRecords_);
+}
 
 NUVFmuDLNameDialogBox::~NUVFmuDLNameDialogBox() {
+  if (--instanceCount == 0)
+    for (NUVUnicodeString*& text : sharedTexts) NUVReleaseString(text);
+  if (subscribed_ && NUVApplication::MainApplication()) {
+    NUVApplication::MainApplication()->RemoveSubscribe(NUVApplication::IdleEvent, this);
+    subscribed_ = false;
+  }
+  if (!NUVFmuPrivateServices::IsNormalOrRecordGE(38) && !currentDLName_.IsEmpty())
+    NUVFmuServices::SetFmuCurrentDirectory(currentDLName_, NUVFmu::NUVFmuDLNameDocEnv);
   delete[] dlnames_;
-  delete[] selectedNames_;
+  ReleaseSelectedNames();
+  filterPatterns_.RemoveAll();
+  filterLabels_.RemoveAll();
+  ReleaseSortedRecords();
+  if (fileRecords_) NUVFmuDLNameToolsFileView::DestroyView(fileRecords_);
 }
 
 NUVString NUVFmuDLNameDialogBox::GetResourceFilename(int i) const {
-  if (i == 0) return "NUVFmuDLNameDialogBox";
+  if (i == 0) return kCatalog;
   return NUVDlgDialog::GetResourceFilename(i - 1);
 }
 
-HRESULT NUVFmuDLNameDialogBox::GetSelectedPaths(NUVUnicodeString*, int) { return S_OK; }
-void NUVFmuDLNameDialogBox::GetSelectedPath(NUVUnicodeString&) {}
+void NUVFmuDLNameDialogBox::BuildErrorLayout() {
+  auto* frame = new NUVDlgFrame(this, "Frame", 0xC0000);
+  Attach4Sides(frame);
+  auto* editor = new NUVDlgEditor(frame, "ErrorEditor", 0x4080000);
+  frame->Attach4Sides(editor);
+  editor->SetText(Message("Titles.NoDLNameExists",
+                          "The DLName environment is the current document environment but no DLName exists.\n"
+                          "Please access the Document tab via the Tools->Options command in order to create your "
+                          "DLNames using the Configure button.\n"
+                          "If you do not intend to use DLNames, select the Folder document environment as your "
+                          "current environment."));
+  editor->SetVisibleTextWidth(60);
+  SetTitle(Message("Titles.DLName", "DLName"));
+  AddAnalyseNotificationCB(this, GetDiaOKNotification(), &NUVFmuDLNameDialogBox::OnErrorOK);
+}
+
+void NUVFmuDLNameDialogBox::ChooseInitialDLName() {
+  NUVUnicodeString preferred;
+  bool savedDocument = mode_ == 1 && document_ && document_->IsSaved();
+  if (!savedDocument) {
+    if (preferences_) preferences_->ReadPreference(1, preferred);
+  } else {
+    NUVUnicodeString fileName, folder;
+    if (SUCCEEDED(ExploseUnicodeName(document_->StorageName(), fileName, folder)) && !PrintablePath(folder, preferred))
+      preferred.Reset();
+  }
+  if (preferred.IsEmpty()) preferred = NUVFmuServices::GetFmuCurrentDLName(NUVFmu::NUVFmuDLNameDocEnv);
+  currentDLName_.Reset();
+  if (preferred.IsEmpty() || dlnameCount_ == 0) return;
+  currentDLName_ = dlnames_[0];
+  for (int i = 0; i < dlnameCount_; ++i) {
+    if (dlnames_[i] == preferred) {
+      currentDLName_ = dlnames_[i];
+      currentIndex_ = i;
+      break;
+    }
+  }
+}
+
+int NUVFmuDLNameDialogBox::BuildSaveAsData() {
+  if (!document_) return 0;
+  NUVUnicodeString fullName, type;
+  GetUnicodeName(document_, fullName, type);
+  currentExtension_ = type;
+  if (!document_->IsEmbedded()) {
+    NUVUnicodeString name, folder;
+    if (NUVFmuPrivateServices::IsNormalOrRecordGE(26)) {
+      NUVIDocId* id = nullptr;
+      document_->GetDocId(id);
+      NUVFmuServices::GetDocNameAndPath(id, name, folder);
+      if (id) id->Release();
+    } else {
+      ExploseUnicodeName(fullName, name, folder);
+    }
+    proposedName_ = name;
+    NUVListValNUVUnicodeString names;
+    names.Append(name);
+    SetSelectedNames(names);
+  }
+  NUVListValNUVUnicodeString labels, formats;
+  NUVFmuServices::GetExpTypMngrFormats(document_, labels, formats);
+  filterPatterns_.RemoveAll();
+  NUVFmuServices::GetSaveAsFormats(document_, formats, filterPatterns_);
+  return filterPatterns_.Size();
+}
+
+void NUVFmuDLNameDialogBox::BuildWidgets() {
+  auto* frame = new NUVDlgFrame(this, "Frame", 0xC0001);
+  Attach4Sides(frame);
+  frame->SetGridRowResizable(1);
+  frame->SetGridColumnResizable(1);
+
+  auto* lookIn = new NUVDlgFrame(frame, "LookInFrame", 0xC0000);
+  lookIn->SetGrid(0, 0, 1, 2, 0x1E);
+  auto* lookInLabel = new NUVDlgLabel(lookIn, "LookInLabel", 0);
+  lookInLabel->SetGrid(0, 0);
+  dlnameCombo_ = new NUVDlgCombo(lookIn, "DLNameCombo", 0x40000);
+  dlnameCombo_->SetGrid(0, 1);
+  int column = 2;
+  if (IsTreeMode()) {
+    upButton_ = new NUVDlgPushButton(lookIn, "UpButton", 0);
+    upButton_->SetGrid(0, column++);
+  }
+  listButton_ = new NUVDlgRadioButton(lookIn, "ListButton", 0);
+  listButton_->SetGrid(0, column++);
+  if (!plainListing_) {
+    detailsButton_ = new NUVDlgRadioButton(lookIn, "DetailsButton", 0);
+    detailsButton_->SetGrid(0, column++);
+  }
+  searchButton_ = new NUVDlgPushButton(lookIn, "SearchButton", 0);
+  searchButton_->SetGrid(0, column++);
+
+  auto* listPreview = new NUVDlgFrame(frame, "FileListPreviewFrame", 0xC0000);
+  listPreview->SetGrid(1, 0, 1, 2, 0x1E);
+  fileListFrame_ = new NUVDlgFrame(listPreview, "FileListFrame", 0xC0000);
+  fileListFrame_->SetGrid(0, 0, 1, 1, 0x1E);
+  if (mode_ == 0) {
+    previewFrame_ = new NUVFmuFilePreviewFrame(listPreview, "PreviewFrame", 0xC0000);
+    previewFrame_->SetGrid(0, 1, 1, 1, 0x1E);
+  }
+
+  auto* fileNameLabel = new NUVDlgLabel(frame, "FileNameLabel", 0);
+  fileNameLabel->SetGrid(2, 0, 1, 1, 0x7E);
+  auto* typeLabel = new NUVDlgLabel(frame, "FilesOfTypeLabel", 0);
+  typeLabel->SetGrid(3, 0, 1, 1, 0x7E);
+  auto* nameType = new NUVDlgFrame(frame, "FileNameTypeFrame", 0xC0000);
+  nameType->SetGrid(2, 1, 2, 1, 0x1E);
+  auto* nameFrame = new NUVDlgFrame(nameType, "FileNameFrame", 0xC0000);
+  nameFrame->SetGrid(0, 0);
+  fileNameEditor_ = new NUVDlgEditor(nameFrame, "FileNameEditor", 0);
+  nameFrame->Attach4Sides(fileNameEditor_);
+  auto* typeFrame = new NUVDlgFrame(nameType, "FilesOfTypeFrame", 0xC0000);
+  typeFrame->SetGrid(1, 0);
+  fileTypeCombo_ = new NUVDlgCombo(typeFrame, "FilesOfTypeCombo", 0x40000);
+  typeFrame->Attach4Sides(fileTypeCombo_);
+
+  if (mode_ == 0) {
+    auto* readOnly = new NUVDlgFrame(frame, "ReadOnlyFrame", 0xC0000);
+    readOnly->SetGrid(4, 1, 1, 1, 0x1E);
+    readOnlyButton_ = new NUVDlgCheckButton(readOnly, "OpenAsReadOnlyCheckButton", 0);
+    readOnly->Attach4Sides(readOnlyButton_);
+  }
+}
+
+void NUVFmuDLNameDialogBox::RegisterWidgetHandlers() {
+  AddAnalyseNotificationCB(fileNameEditor_, fileNameEditor_->GetEditModifyNotification(),
+                           &NUVFmuDLNameDialogBox::OnFileNameModify);
+  AddAnalyseNotificationCB(fileTypeCombo_, fileTypeCombo_->GetComboSelectNotification(),
+                           &NUVFmuDLNameDialogBox::OnSelectFileType);
+  AddAnalyseNotificationCB(dlnameCombo_, dlnameCombo_->GetComboSelectNotification(),
+                           &NUVFmuDLNameDialogBox::OnSelectCombo);
+  AddAnalyseNotificationCB(listButton_, listButton_->GetRadBModifyNotification(), &NUVFmuDLNameDialogBox::OnListButton);
+  AddAnalyseNotificationCB(searchButton_, searchButton_->GetPushBActivateNotification(),
+                           &NUVFmuDLNameDialogBox::OnSearchButton);
+  if (upButton_)
+    AddAnalyseNotificationCB(upButton_, upButton_->GetPushBActivateNotification(), &NUVFmuDLNameDialogBox::OnUpButton);
+}
+
+// ---- the "Look in" combo -----------------------------------------------------------------------
+
+HRESULT NUVFmuDLNameDialogBox::FillDLNameCombo() { return IsTreeMode() ? FillTreeCombo() : FillFlatCombo(); }
+
+HRESULT NUVFmuDLNameDialogBox::FillTreeCombo() {
+  if (!dlnameCombo_ || !upButton_) return E_FAIL;
+  dlnameCombo_->ClearLine(-1);
+  NUVListValNUVUnicodeString roots;
+  if (!RootDLNames(roots) || roots.Size() == 0) return E_FAIL;
+
+  bool damaged = false;
+  std::vector<NUVUnicodeString> chain = Climb(currentDLName_, damaged);  // current first, top last
+  int depth = static_cast<int>(chain.size()) - 1;
+  int k = roots.Locate(chain.back());
+  int n = roots.Size();
+  std::vector<NUVUnicodeString> lines;
+  for (int i = 1; i <= k; ++i) lines.push_back(roots[i]);
+  if (k > 0) {
+    for (int level = 1; level <= depth; ++level) {
+      NUVUnicodeString line;
+      for (int i = 0; i < level; ++i) line += kIndent;
+      lines.push_back(line + chain[static_cast<std::size_t>(depth - level)]);
+    }
+  }
+  for (int i = k > 0 ? k + 1 : 1; i <= n; ++i) lines.push_back(roots[i]);
+  for (const NUVUnicodeString& line : lines) dlnameCombo_->SetLine(line, -1, NUVDlgCombo::Append);
+  int count = static_cast<int>(lines.size());
+  dlnameCombo_->SetVisibleTextHeight(count < 10 ? count : 10);
+
+  int index = -1;
+  if (currentDLName_.IsEmpty() && count > 0) {
+    currentDLName_ = lines[0];
+    index = 0;
+  } else if (k > 0) {
+    index = k - 1 + depth;
+  }
+  currentIndex_ = index;
+  dlnameCombo_->SetSelect(index);
+  upButton_->SetSensitivity(depth > 0 ? Sensitive : Insensitive);
+  return S_OK;
+}
+
+HRESULT NUVFmuDLNameDialogBox::FillFlatCombo() {
+  if (!dlnameCombo_) return E_FAIL;
+  dlnameCombo_->ClearLine(-1);
+  for (int i = 0; i < dlnameCount_; ++i) dlnameCombo_->SetLine(dlnames_[i], -1, NUVDlgCombo::Append);
+  if (currentDLName_.IsEmpty() && dlnameCount_ > 0) {
+    currentDLName_ = dlnames_[0];
+    currentIndex_ = 0;
+  }
+  dlnameCombo_->SetSelect(currentIndex_);
+  return S_OK;
+}
+
+void NUVFmuDLNameDialogBox::OnUpButton(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  bool damaged = false;
+  std::vector<NUVUnicodeString> chain = Climb(currentDLName_, damaged);
+  if (damaged || chain.size() < 2) return;  // a root DLName, or a damaged tree: nothing happens
+  currentDLName_ = chain[1];
+  FillDLNameCombo();
+  RequestListing();
+}
+
+// ---- listing ----------------------------------------------------------------------------------
+
+void NUVFmuDLNameDialogBox::RequestListing() {
+  if (refreshPending_) return;
+  if (NUVFmuPrivateServices::IsNormalOrRecordGE(17) && GetVisibility() != Shown) {
+    skipOnce_ = true;
+    return;
+  }
+  refreshPending_ = true;
+  NUVApplication* application = NUVApplication::MainApplication();
+  if (application && !subscribed_) {
+    application->Subscribe(NUVApplication::IdleEvent, this, this, [](NUVBaseUnknown*, void* data) {
+      auto* object = static_cast<NUVBaseUnknown*>(data);
+      if (!object || !object->IsAKindOf("NUVFmuDLNameDialogBox")) return;
+      static_cast<NUVFmuDLNameDialogBox*>(object)->OnIdle();
+    });
+    subscribed_ = true;
+  }
+}
+
+void NUVFmuDLNameDialogBox::OnIdle() {
+  if (skipOnce_) {
+    skipOnce_ = false;
+    return;
+  }
+  if (NUVApplication* application = NUVApplication::MainApplication())
+    application->RemoveSubscribe(NUVApplication::IdleEvent, this);
+  subscribed_ = false;
+  if (refreshPending_) {
+    ListFolder();
+    refreshPending_ = false;
+  }
+}
+
+void NUVFmuDLNameDialogBox::ReleaseSortedRecords() {
+  NUVFmuDLNameToolsFileView::FreeSortedRecords(sortedRecords_);
+  sortedRecords_ = nullptr;
+  sortedCount_ = 0;
+}
+
+void NUVFmuDLNameDialogBox::ClearFileRecords() {
+  NUVFmuDLNameToolsFileView::RemoveAllRecords(fileRecords_);
+  ReleaseSortedRecords();
+  sortKey_ = -1;
+}
+
+bool NUVFmuDLNameDialogBox::IsDetailsChecked() const {
+  return detailsButton_ && detailsButton_->GetState() == NUVDlgRadioButton::On;
+}
+
+void NUVFmuDLNameDialogBox::ListFolder() {
+  if (!dlnameCombo_ || !fileList_) return;
+  ClearFileRecords();
+  NUVApplicationFrame::SetBusyCursor(1);
+  if (currentDLName_.IsEmpty()) currentDLName_ = dlnameCombo_->GetLine(0);
+  NUVUnicodeString folder;
+  if (!FolderOf(currentDLName_, folder)) return;
+
+  BuildFileList(IsDetailsChecked());
+  NUVListValNUVUnicodeString folderNames;
+  if (IsTreeMode() && !plainListing_) {
+    NUVListValNUVUnicodeString subs;
+    SubDLNames(currentDLName_, subs);
+    for (const NUVUnicodeString& sub : subs) {
+      NUVUnicodeString subFolder;
+      NUVStat64 status;
+      if (!FolderOf(sub, subFolder)) continue;
+      if (NUVGetFileInfo(subFolder.ConvertToChar().c_str(), status) != 0 || !(status.mode & NUVStatDirectoryBit)) continue;
+      NUVFmuDLNameToolsFileView::AddRecord(fileRecords_, sub, NUVUnicodeString(), NUVUnicodeString(),
+                                           NUVFmuDLNameToolsFileView::DLNameKind, *sharedTexts[FolderText], 0,
+                                           NUVTime(status.mtime));
+      folderNames.Append(sub);
+    }
+  }
+
+  NUVDirectory* directory = nullptr;
+  if (FAILED(NUVOpenDirectory(folder, directory))) {
+    ShowFolderNotFound(folder);
+  } else {
+    std::vector<NUVUnicodeString> tokens;
+    int row = fileTypeCombo_ ? fileTypeCombo_->GetSelect() : -1;
+    if (filterPatterns_.Size() > 0 && fileTypeCombo_ && row >= 0 && row < filterPatterns_.Size())
+      tokens = TypeTokens(filterPatterns_[row + 1]);
+    NamePattern pattern = ReadNamePattern(fileNameEditor_ ? fileNameEditor_->GetText() : NUVUnicodeString());
+
+    NUVDirEntry entry;
+    int end = 0;
+    while (SUCCEEDED(NUVReadDirectory(directory, entry, end, 0)) && !end) {
+      const NUVUnicodeString& name = entry.name;
+      if (name == NUVUnicodeString(".") || name == NUVUnicodeString("..")) continue;
+      NUVStat64 status;
+      if (!plainListing_) {
+        NUVUnicodeString path;
+        if (FAILED(NUVMakePath(folder, name, path)) || FAILED(NUVFileStat64(path, status, 0))) continue;
+        if (status.mode & NUVStatDirectoryBit) continue;
+      }
+      if (!PassesTypeTest(name, tokens) || !PassesNameTest(name, pattern)) continue;
+      if (plainListing_)
+        NUVFmuDLNameToolsFileView::AddRecord(fileRecords_, name, NUVUnicodeString(), NUVUnicodeString(),
+                                             NUVFmuDLNameToolsFileView::EntryKind, NUVUnicodeString(), 0, NUVTime(0));
+      else
+        NUVFmuDLNameToolsFileView::AddRecord(fileRecords_, name, NUVUnicodeString(), NUVUnicodeString(),
+                                             NUVFmuDLNameToolsFileView::FileKind, GetFileExtensionName(name),
+                                             NUVFmuDLNameToolsFileView::SizeInKB(status.size), NUVTime(status.mtime));
+    }
+    NUVCloseDirectory(directory);
+    fileList_->ClearLine(-1);
+    sortKey_ = -1;
+    sortDirection_ = 0;
+    ShowSorted(NUVFmuDLNameToolsFileView::SortByName);
+    fileList_->SetVisibility(Shown);
+  }
+  fileList_->SetFolderNames(folderNames);
+  fileList_->SetFolder(folder);
+}
+
+void NUVFmuDLNameDialogBox::ShowFolderNotFound(const NUVUnicodeString& folder) {
+  NUVUnicodeString text = currentDLName_ + "\n" + folder +
+                          Message("Titles.FolderNotFound",
+                                  "\nThe folder defined by the alias is not found.\nPlease verify that the folder name "
+                                  "is correct or contact your administrator.");
+  ShowBlockedBox(this, "ErrorFolderNotFound", 0x10000200, text, Message("Titles.DLName", "DLName"));
+}
+
+void NUVFmuDLNameDialogBox::ShowFolderSelected() {
+  ShowBlockedBox(this, "error", 0x10000200, Message("FolderSelected.Texte", ""), Message("FolderSelected.Title", ""));
+}
+
+void NUVFmuDLNameDialogBox::BuildFileList(bool details) {
+  NUVString key = "FileMultiList";
+  if (NUVFmuPrivateServices::IsNormalOrRecordGE(15)) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%s%d", "FileMultiList", ++fileListCounter);
+    key = buffer;
+  }
+  if (fileList_) {
+    fileListFrame_->ResetAttachment(fileList_);
+    RemoveAnalyseNotificationCB(fileList_, nullptr);
+    fileList_->RequestDelayedDestruction();
+  }
+  fileList_ = new NUVMngtMultiList(fileListFrame_, key, 0x100000 | fileListStyle_);
+  if (details) {
+    NUVUnicodeString titles[] = {*sharedTexts[TitleName], *sharedTexts[TitleSize], *sharedTexts[TitleType],
+                                 *sharedTexts[TitleModified]};
+    fileList_->SetColumnTitles(4, titles);
+    for (int c = 0; c < 4; ++c) fileList_->SetColumnTextWidth(c, Setting(7 + c));
+  } else {
+    fileList_->SetColumnTextWidth(0, Setting(7));
+  }
+  AddAnalyseNotificationCB(fileList_, fileList_->GetListSelectNotification(), &NUVFmuDLNameDialogBox::OnListSelect);
+  AddAnalyseNotificationCB(fileList_, fileList_->GetListActivateNotification(), &NUVFmuDLNameDialogBox::OnListActivate);
+  AddAnalyseNotificationCB(fileList_, fileList_->GetRefreshEditorNotification(),
+                           &NUVFmuDLNameDialogBox::OnListAfterChange);
+  AddAnalyseNotificationCB(fileList_, fileList_->GetDeletedNotification(), &NUVFmuDLNameDialogBox::OnListDeleted);
+  if (details)
+    AddAnalyseNotificationCB(fileList_, fileList_->GetListColumnActivateNotification(),
+                             &NUVFmuDLNameDialogBox::OnColumnActivate);
+  AddAnalyseNotificationCB(fileList_, fileList_->GetListSelectNotification(), &NUVFmuDLNameDialogBox::OnColumnWidths);
+  AddAnalyseNotificationCB(fileList_, fileList_->GetListActivateNotification(), &NUVFmuDLNameDialogBox::OnColumnWidths);
+  if (details)
+    AddAnalyseNotificationCB(fileList_, fileList_->GetListColumnActivateNotification(),
+                             &NUVFmuDLNameDialogBox::OnColumnWidths);
+  fileListFrame_->Attach4Sides(fileList_);
+}
+
+void NUVFmuDLNameDialogBox::ShowSorted(int key) {
+  if (!fileList_) return;
+  int start = 0;
+  if (key == sortKey_) {
+    sortDirection_ = -sortDirection_;
+    start = sortDirection_ == 1 ? 0 : sortedCount_ - 1;
+  } else {
+    ReleaseSortedRecords();
+    NUVFmuDLNameToolsFileView::SortRecords(fileRecords_, key, sortedRecords_, sortedCount_);
+    sortKey_ = key;
+    sortDirection_ = 1;
+    start = 0;
+  }
+  fileList_->ClearLine(-1);
+  bool details = IsDetailsChecked();
+  int step = sortDirection_ == 1 ? 1 : -1;
+  for (int i = start; sortedRecords_ && i >= 0 && i < sortedCount_; i += step) {
+    const NUVFmuDLNameToolsFileView* record = sortedRecords_[i];
+    fileList_->SetColumnItem(0, record->GetName(), -1, NUVDlgMultiList::Append);
+    if (details) {
+      fileList_->SetColumnItem(1, record->GetSizeText(), -1, NUVDlgMultiList::Append);
+      fileList_->SetColumnItem(2, record->GetType(), -1, NUVDlgMultiList::Append);
+      fileList_->SetColumnItem(3, record->GetDateText(), -1, NUVDlgMultiList::Append);
+    }
+  }
+}
+
+void NUVFmuDLNameDialogBox::OnColumnActivate(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  if (!fileList_) return;
+  static const int keys[] = {NUVFmuDLNameToolsFileView::SortByName, NUVFmuDLNameToolsFileView::SortBySize,
+                             NUVFmuDLNameToolsFileView::SortByType, NUVFmuDLNameToolsFileView::SortByDate};
+  int column = fileList_->GetSelectedColumn();
+  if (column >= 0 && column < 4) ShowSorted(keys[column]);
+}
+
+void NUVFmuDLNameDialogBox::OnListButton(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  if (plainListing_) {
+    BuildFileList(false);
+    RequestListing();
+    return;
+  }
+  if (!detailsButton_) return;
+  BuildFileList(IsDetailsChecked());
+  NUVDocEnvSettings::Set(11, IsDetailsChecked() ? 7 : 8);
+  RequestListing();
+}
+
+void NUVFmuDLNameDialogBox::OnColumnWidths(NUVCommand*, NUVNotification*, NUVCommandClientData) { SaveColumnWidths(); }
+
+void NUVFmuDLNameDialogBox::SaveColumnWidths() {
+  if (!fileList_) return;
+  int columns = fileList_->GetColumnCount() >= 4 ? 4 : 1;  // the list view stores the Name width only
+  for (int c = 0; c < columns; ++c) NUVDocEnvSettings::Set(7 + c, fileList_->GetColumnTextWidth(c));
+  NUVDocEnvSettings::CommitModification();
+}
+
+// ---- selection -------------------------------------------------------------------------------
+
+void NUVFmuDLNameDialogBox::ReleaseSelectedNames() {
+  delete[] selectedNames_;
+  selectedNames_ = nullptr;
+  selectedCount_ = 0;
+}
+
+void NUVFmuDLNameDialogBox::SetSelectedNames(const NUVListValNUVUnicodeString& names) {
+  ReleaseSelectedNames();
+  if (names.IsEmpty()) return;
+  selectedCount_ = names.Size();
+  selectedNames_ = new NUVUnicodeString[static_cast<std::size_t>(selectedCount_)];
+  for (int i = 0; i < selectedCount_; ++i) selectedNames_[i] = names[i + 1];
+}
+
+NUVUnicodeString NUVFmuDLNameDialogBox::EditorTextFor(const NUVListValNUVUnicodeString& names) const {
+  if (names.Size() == 1) return NUVFmuPath(names[1]).GetDocName();
+  NUVUnicodeString text;
+  for (const NUVUnicodeString& name : names) text += NUVUnicodeString("\"") + name + "\"";
+  return text;
+}
+
+void NUVFmuDLNameDialogBox::OnListSelect(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  if (!fileList_ || fileList_->GetSelectCount() == 0) return;
+  NUVListValNUVUnicodeString files;
+  bool folderSelected = false;
+  for (int row : fileList_->GetSelectedRows()) {
+    NUVUnicodeString name = fileList_->GetColumnItem(0, row);
+    int kind = -1;
+    NUVUnicodeString type;
+    std::uint32_t size = 0;
+    NUVTime time;
+    if (!NUVFmuDLNameToolsFileView::FindRecord(fileRecords_, name, NUVUnicodeString(), NUVUnicodeString(), kind, type,
+                                               size, time))
+      continue;
+    if (kind == NUVFmuDLNameToolsFileView::FileKind || (kind == NUVFmuDLNameToolsFileView::EntryKind && plainListing_))
+      files.Append(name);
+    else if (kind == NUVFmuDLNameToolsFileView::DLNameKind)
+      folderSelected = true;
+  }
+  if (files.IsEmpty() && folderSelected) return;
+  SetSelectedNames(files);
+  if (!files.IsEmpty() && fileNameEditor_) fileNameEditor_->SetText(EditorTextFor(files), 0);
+  if (mode_ == 0 && selectedCount_ > 0 && previewFrame_) {
+    NUVUnicodeString path;
+    GetSelectedPath(path);
+    previewFrame_->UpdatePixelIconViewer(path);
+  }
+}
+
+void NUVFmuDLNameDialogBox::OnListActivate(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  if (!fileList_ || !fileNameEditor_ || fileList_->GetSelectCount() == 0) return;
+  std::vector<int> rows = fileList_->GetSelectedRows();
+  if (rows.size() == 1) {
+    NUVUnicodeString name = fileList_->GetColumnItem(0, rows[0]);
+    int kind = -1;
+    NUVUnicodeString type;
+    std::uint32_t size = 0;
+    NUVTime time;
+    if (NUVFmuDLNameToolsFileView::FindRecord(fileRecords_, name, NUVUnicodeString(), NUVUnicodeString(), kind, type,
+                                              size, time) &&
+        kind == NUVFmuDLNameToolsFileView::DLNameKind) {
+      currentDLName_ = name;
+      FillDLNameCombo();
+      RequestListing();
+      return;
+    }
+  }
+  SendNotification(this, GetDiaOKNotification());
+}
+
+void NUVFmuDLNameDialogBox::OnListAfterChange(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  if (fileList_ && fileList_->GetSelectCount() > 0) ListFolder();
+}
+
+void NUVFmuDLNameDialogBox::OnListDeleted(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  if (!fileList_) return;
+  // Deleted files leave the selection, so OK never hands one back.
+  const NUVListValNUVUnicodeString& deleted = fileList_->GetDeletedNames();
+  NUVListValNUVUnicodeString kept;
+  for (int i = 0; i < selectedCount_; ++i)
+    if (!deleted.Contains(selectedNames_[i])) kept.Append(selectedNames_[i]);
+  if (kept.Size() != selectedCount_) {
+    SetSelectedNames(kept);
+    if (fileNameEditor_) fileNameEditor_->SetText(kept.IsEmpty() ? NUVUnicodeString() : EditorTextFor(kept), 0);
+    if (previewFrame_ && kept.IsEmpty()) previewFrame_->Clean();
+  }
+  RequestListing();
+}
+
+// ---- the file name ---------------------------------------------------------------------------
+
+void NUVFmuDLNameDialogBox::OnFileNameModify(NUVCommand*, NUVNotification*, NUVCommandClientData) { ParseFileName(); }
+
+void NUVFmuDLNameDialogBox::ParseFileName() {
+  if (!fileNameEditor_) return;
+  ReleaseSelectedNames();
+  NUVUnicodeString text = fileNameEditor_->GetText();
+  NUVListValNUVUnicodeString names;
+  if (text.SearchChar(u'"') < 0 || mode_ == 1) {
+    names.Append(text);
+  } else {
+    NUVToken token(text);
+    for (NUVUnicodeString t = token.GetNextToken("\""); !t.IsEmpty(); t = token.GetNextToken("\""))
+      if (!t.Trimmed().IsEmpty()) names.Append(t);
+  }
+  SetSelectedNames(names);
+}
+
+void NUVFmuDLNameDialogBox::SetFileName(const NUVUnicodeString& text) {
+  if (dlnameCount_ == 0 || !fileNameEditor_) return;
+  fileNameEditor_->SetText(text, 0);
+  ParseFileName();
+}
+
+bool NUVFmuDLNameDialogBox::UpperCaseNames() const { return NUVDocEnvSettings::Get(1) == 2; }
+
+void NUVFmuDLNameDialogBox::OnSelectFileType(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  if (!fileTypeCombo_ || !fileNameEditor_) return;
+  RequestListing();
+  int row = fileTypeCombo_->GetSelect();
+  NUVUnicodeString extension;
+  if (row >= 0 && row < filterPatterns_.Size())
+    extension = NUVFmuServices::GetExtensionFromFilter(filterPatterns_[row + 1]);
+  if (mode_ == 1) {
+    NUVUnicodeString text = fileNameEditor_->GetText();
+    // The current extension goes only together with its dot; upper-case names carry it upper-cased.
+    if (!currentExtension_.IsEmpty() && EndsWith(text, NUVUnicodeString(".") + currentExtension_, UpperCaseNames()))
+      text = text.SubString(0, text.GetLengthInChar() - currentExtension_.GetLengthInChar());
+    else
+      text += NUVUnicodeString(".");
+    text += extension;
+    fileNameEditor_->SetText(text, 0);
+    if (selectedCount_ > 0) selectedNames_[0] = text;
+  }
+  currentExtension_ = extension;
+}
+
+void NUVFmuDLNameDialogBox::OnSelectCombo(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  if (!dlnameCombo_) return;
+  int row = dlnameCombo_->GetSelect();
+  NUVUnicodeString line = StripLeadingBlanks(dlnameCombo_->GetLine(row));
+  if (line == currentDLName_) return;
+  currentIndex_ = row;
+  currentDLName_ = line;
+  if (plainListing_)
+    BuildFileList(false);
+  else if (detailsButton_)
+    BuildFileList(IsDetailsChecked());
+  else
+    return;
+  RequestListing();
+  FillDLNameCombo();
+}
+
+// ---- search ------------------------------------------------------------------------------------
+
+void NUVFmuDLNameDialogBox::OnSearchButton(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  auto* search = new NUVFmuDLNameSearch(this, "Search", NUVFmuDLNameSearch::DLNamesAndFilesMode);
+  search->SetSearchString("*");
+  NUVUnicodeString directory, printable;
+  GetDirectory(directory);
+  if (PrintablePath(directory, printable) && !printable.IsEmpty()) search->SetSearchPath(printable);
+  AddAnalyseNotificationCB(search, search->GetFileSelectedNotification(), &NUVFmuDLNameDialogBox::OnSearchResult);
+}
+
+void NUVFmuDLNameDialogBox::OnSearchResult(NUVCommand* sender, NUVNotification* notification, NUVCommandClientData) {
+  if (!sender || !notification) return;
+  auto* result = dynamic_cast<NUVFmuDLNameSearch_SearchNotification*>(notification);
+  if (result && !result->GetFileNameList().IsEmpty()) {
+    const NUVListValNUVUnicodeString& dlnames = result->GetDLNameList();
+    const NUVListValNUVUnicodeString& files = result->GetFileNameList();
+    SetDirectory(dlnames[1]);
+    NUVUnicodeString text;
+    if (files.Size() == 1) {
+      text = files[1];
+    } else {
+      for (int i = 1; i <= files.Size(); ++i) {
+        NUVUnicodeString entry = files[i];
+        NUVUnicodeString logical, printable;
+        if (i <= dlnames.Size() && !dlnames[i].IsEmpty() && MakeLogicalPath(dlnames[i], &files[i], logical) &&
+            PrintablePath(logical, printable))
+          entry = printable;
+        text += NUVUnicodeString("\"") + entry + "\"";
+      }
+    }
+    if ((!text.IsEmpty() || mode_ == 0) && dlnameCount_ > 0 && fileNameEditor_) {
+      fileNameEditor_->SetText(text, 0);
+      ParseFileName();
+    }
+  }
+  sender->RequestDelayedDestruction();
+}
+
+// ---- results ------------------------------------------------------------------------------------
+
+bool NUVFmuDLNameDialogBox::ComposeLogicalPath(const NUVUnicodeString& name, NUVUnicodeString& path) const {
+  NUVFmuPath parts(name);
+  NUVUnicodeString location = parts.GetDocLocation();
+  if (location.IsEmpty()) return MakeLogicalPath(currentDLName_, &name, path);
+  NUVUnicodeString file = parts.GetDocName();
+  NUVUnicodeString extension = parts.GetDocExtension();
+  if (!extension.IsEmpty()) file += NUVUnicodeString(".") + extension;  // never "abc."
+  return MakeLogicalPath(location, &file, path);
+}
+
+void NUVFmuDLNameDialogBox::GetSelectedPath(NUVUnicodeString& path) {
+  bool isFolder = false;
+  SelectedPath(path, isFolder);
+}
+
+void NUVFmuDLNameDialogBox::SelectedPath(NUVUnicodeString& path, bool& isFolder) {
+  isFolder = false;
+  if (selectedCount_ == 0) return;
+  NUVUnicodeString name = selectedNames_[0];
+  if (mode_ == 0) {
+    NUVUnicodeString folder;
+    FolderOf(currentDLName_, folder);
+    if (fileList_) fileList_->SetFolder(folder);
+    if (plainListing_) {
+      NUVUnicodeString full;
+      NUVStat64 status;
+      if (SUCCEEDED(NUVMakePath(folder, name, full)) && SUCCEEDED(NUVFileStat64(full, status, 0)) &&
+          (status.mode & NUVStatDirectoryBit)) {
+        isFolder = true;
+        ShowFolderSelected();
+      }
+    }
+    MakeLogicalPath(currentDLName_, &name, path);
+    return;
+  }
+  if (name.IsEmpty()) return;
+  if (fileTypeCombo_ && fileTypeCombo_->GetSelect() < 0) return;
+  int row = fileTypeCombo_ ? fileTypeCombo_->GetSelect() : 0;
+  if (row < filterPatterns_.Size()) {
+    NUVUnicodeString pattern = filterPatterns_[row + 1];
+    NUVUnicodeString stripped;
+    for (int i = 0; i < pattern.GetLengthInChar(); ++i)
+      if (pattern[i] != u'*' && pattern[i] != u'.') stripped.Append(pattern[i]);
+    NUVListValNUVUnicodeString extensions;
+    NUVToken token(stripped);
+    for (NUVUnicodeString t = token.GetNextToken(";"); !t.IsEmpty(); t = token.GetNextToken(";")) extensions.Append(t);
+    if (!extensions.IsEmpty()) {
+      bool upper = UpperCaseNames();
+      NUVUnicodeString extension = NUVFmuPath(name).GetDocExtension();
+      bool known = false;
+      for (const NUVUnicodeString& e : extensions)
+        known = known || (upper ? e.Lowered() == extension.Lowered() : e == extension);
+      if ((extension.IsEmpty() || !known) && !extensions[1].IsEmpty()) name += NUVUnicodeString(".") + extensions[1];
+      if (upper) name = NUVFmuPath(name).GetUpperCasePath();
+    }
+  }
+  MakeLogicalPath(currentDLName_, &name, path);
+}
+
+HRESULT NUVFmuDLNameDialogBox::GetSelectedPaths(NUVUnicodeString* paths, int count) {
+  if (selectedCount_ == 0 || count != selectedCount_ || !paths) return S_OK;
+  for (int i = 0; i < count; ++i) ComposeLogicalPath(selectedNames_[i], paths[i]);
+  return S_OK;
+}
+
 int NUVFmuDLNameDialogBox::GetSelectionCount() const { return selectedCount_; }
-NUVFmuDocEnv* NUVFmuDLNameDialogBox::GetDocEnvironment() { return nullptr; }
+
+NUVFmuDocEnv* NUVFmuDLNameDialogBox::GetDocEnvironment() {
+  return NUVDocEnvManager::GetEnvironment(NUVFmu::NUVFmuFileDocEnv);
+}
+
 HRESULT NUVFmuDLNameDialogBox::GetSelectedDocIds(NUVIDocId***, int) { return S_OK; }
+
 void NUVFmuDLNameDialogBox::GetSelectedDocId(NUVIDocId*&) {}
-NUVUnicodeString NUVFmuDLNameDialogBox::GetSelectedExtension() const { return NUVUnicodeString(); }
-NUVUnicodeString NUVFmuDLNameDialogBox::GetSelectedFileType() const { return NUVUnicodeString(); }
-void NUVFmuDLNameDialogBox::SetFilters(const NUVUnicodeString*, const NUVString*, int) {}
-void NUVFmuDLNameDialogBox::SetActiveFilter(int) {}
-int NUVFmuDLNameDialogBox::GetActiveFilter() const { return 0; }
-void NUVFmuDLNameDialogBox::SetDirectory(const NUVUnicodeString&) {}
-void NUVFmuDLNameDialogBox::GetDirectory(NUVUnicodeString&) {}
-void NUVFmuDLNameDialogBox::SetFileName(const NUVUnicodeString&) {}
-int NUVFmuDLNameDialogBox::IsReadOnlyRequested() const { return 0; }
+
+int NUVFmuDLNameDialogBox::SelectedFileTypeRow() const { return fileTypeCombo_ ? fileTypeCombo_->GetSelect() : 0; }
+
+NUVUnicodeString NUVFmuDLNameDialogBox::GetSelectedExtension() const {
+  int row = SelectedFileTypeRow();
+  if (row >= 0 && row < filterPatterns_.Size()) return NUVFmuServices::GetExtensionFromFilter(filterPatterns_[row + 1]);
+  return NUVUnicodeString();
+}
+
+NUVUnicodeString NUVFmuDLNameDialogBox::GetSelectedFileType() const {
+  if (mode_ == 1) return GetSelectedExtension();
+  int row = SelectedFileTypeRow();
+  if (row >= 0 && row < filterLabels_.Size()) return filterLabels_[row + 1];
+  return NUVUnicodeString();
+}
+
+void NUVFmuDLNameDialogBox::SetFilters(const NUVUnicodeString* labels, const NUVString* patterns, int count) {
+  if (!fileTypeCombo_ || dlnameCount_ == 0) return;
+  filterLabels_.RemoveAll();
+  filterPatterns_.RemoveAll();
+  fileTypeCombo_->ClearLine(-1);
+  for (int i = 0; i < count && labels && patterns; ++i) {
+    fileTypeCombo_->SetLine(labels[i]);
+    filterLabels_.Append(labels[i]);
+    filterPatterns_.Append(NUVUnicodeString(patterns[i]));
+  }
+  fileTypeCombo_->SetSelect(0);
+  RequestListing();
+}
+
+void NUVFmuDLNameDialogBox::SetActiveFilter(int row) {
+  if (fileTypeCombo_) fileTypeCombo_->SetSelect(row >= 0 && row < fileTypeCombo_->GetLineCount() ? row : -1);
+  RequestListing();
+}
+
+int NUVFmuDLNameDialogBox::GetActiveFilter() const { return fileTypeCombo_ ? fileTypeCombo_->GetSelect() : 0; }
+
+void NUVFmuDLNameDialogBox::SetDirectory(const NUVUnicodeString& path) {
+  if (dlnameCount_ == 0) return;
+  NUVUnicodeString printable;
+  if (!PrintablePath(path, printable) || printable.IsEmpty()) return;
+  NUVOwnedString head, tail;
+  if (SUCCEEDED(NUVSplitPath(printable, head.Out(), tail.Out())) && !tail.IsPresentAndNotEmpty() && head.IsPresent())
+    printable = head.Value();
+  for (int i = 0; i < dlnameCount_; ++i) {
+    if (dlnames_[i] == printable) {
+      currentIndex_ = i;
+      currentDLName_ = dlnames_[i];
+      RequestListing();
+      FillDLNameCombo();
+      return;
+    }
+  }
+}
+
+void NUVFmuDLNameDialogBox::GetDirectory(NUVUnicodeString& path) {
+  if (dlnameCount_ == 0) return;
+  path.Reset();
+  if (!currentDLName_.IsEmpty() && !MakeLogicalPath(currentDLName_, nullptr, path)) path.Reset();
+}
+
+int NUVFmuDLNameDialogBox::IsReadOnlyRequested() const {
+  return readOnlyButton_ && readOnlyButton_->GetState() == NUVDlgCheckButton::On ? 1 : 0;
+}
+
 HRESULT NUVFmuDLNameDialogBox::GetStatus() const { return S_OK; }
-void NUVFmuDLNameDialogBox::SetVisibility(int state, int notify) { NUVDlgDialog::SetVisibility(state, notify); }
+
+void NUVFmuDLNameDialogBox::SetVisibility(int state, int notify) {
+  NUVDlgDialog::SetVisibility(state, notify);
+  if (NUVFmuPrivateServices::IsNormalOrRecordGE(17) && skipOnce_ && state == Shown) RequestListing();
+}
+
 NUVNotification* NUVFmuDLNameDialogBox::GetOKNotification() { return GetDiaOKNotification(); }
 NUVNotification* NUVFmuDLNameDialogBox::GetCancelNotification() { return GetDiaCANCELNotification(); }
-void NUVFmuDLNameDialogBox::DestroyDialog() { RequestDelayedDestruction(); }
-void NUVFmuDLNameDialogBox::RequestListing() {}
-void NUVFmuDLNameDialogBox::ListFolder() {}
+
+void NUVFmuDLNameDialogBox::DestroyDialog() {
+  if (previewFrame_) previewFrame_->Clean();
+  RequestDelayedDestruction();
+}
+
+// ---- OK, Cancel, close -------------------------------------------------------------------------
+
+void NUVFmuDLNameDialogBox::OnWindowClose(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  SendNotification(this, GetDiaCANCELNotification());
+}
+
+void NUVFmuDLNameDialogBox::OnErrorOK(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  SendNotification(this, GetDiaCANCELNotification());
+}
+
+void NUVFmuDLNameDialogBox::OnCancel(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  SendNotification(GetFather(), GetDiaCANCELNotification());
+}
+
+void NUVFmuDLNameDialogBox::OnGeometry(NUVCommand*, NUVNotification*, NUVCommandClientData) { SaveGeometry(); }
+
+void NUVFmuDLNameDialogBox::SaveGeometry() {
+  NUVRect rect;
+  GetRectDimensions(rect);
+  NUVDocEnvSettings::Set(5, rect.x);
+  NUVDocEnvSettings::Set(6, rect.y);
+  NUVDocEnvSettings::Set(3, rect.dx);
+  NUVDocEnvSettings::Set(4, rect.dy);
+  NUVDocEnvSettings::CommitModification();
+}
+
+void NUVFmuDLNameDialogBox::OnOK(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  if (!fileNameEditor_) return;
+  NUVUnicodeString text = fileNameEditor_->GetText();
+  if (text.IsEmpty()) return;
+  if (text.SearchChar(u'*') >= 0) {
+    RequestListing();
+    return;
+  }
+  NUVUnicodeString path;
+  bool isFolder = false;
+  SelectedPath(path, isFolder);
+  if (path.IsEmpty() || isFolder) return;  // a folder of a plain listing is never handed back
+
+  if (mode_ == 1) {
+    NUVDocument* twin = nullptr;
+    if (NUVFmuPrivateServices::IsTwinDocPresentInSession(document_, path, twin)) {
+      ShowBlockedBox(this, "SaveWarning", 0x8100200,
+                     NUVMsgCatalog::BuildMessage("NUVFMNotify", "Warning.FileName.Text1", nullptr, 0,
+                                                 " Doument with same identification already exist in session, try a "
+                                                 "different FileName \n"),
+                     NUVMsgCatalog::BuildMessage("NUVFMNotify", "Warning.Title", nullptr, 0, "SaveAs"));
+      return;
+    }
+  }
+
+  NUVFmuPrivateServices::_sLastSelectedPath.RemoveAll();
+  if (selectedCount_ > 0) {
+    std::vector<NUVUnicodeString> paths(static_cast<std::size_t>(selectedCount_));
+    GetSelectedPaths(paths.data(), selectedCount_);
+    for (const NUVUnicodeString& p : paths) NUVFmuPrivateServices::_sLastSelectedPath.Append(p);
+  }
+  if (preferences_) preferences_->WritePreference(1, currentDLName_);
+  SendNotification(GetFather(), GetDiaOKNotification());
+}

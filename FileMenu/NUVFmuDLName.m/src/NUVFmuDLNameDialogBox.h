@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "NUVDlgDialog.h"
+#include "NUVFmuDLNameRegistration.h"
 #include "NUVHResult.h"
 #include "NUVListValNUVUnicodeString.h"
 #include "NUVUnicodeString.h"
@@ -29,7 +30,7 @@ class NUVMngtMultiList;
 class NUVNotification;
 
 class NUVFmuDLNameDialogBox : public NUVDlgDialog {
-  NUV_TOOLKIT_CLASS(NUVFmuDLNameDialogBox);
+  NUVFMU_DLNAME_CLASS(NUVFmuDLNameDialogBox);
 
 public:
   // Style bits the dialog reads.
@@ -117,10 +118,9 @@ private:
   // Construction steps.
   void BuildErrorLayout();
   void ChooseInitialDLName();
-  int BuildFileSelectionTypes();
   int BuildSaveAsData();
   void BuildWidgets();
-  void RegisterHandlers();
+  void RegisterWidgetHandlers();
 
   // The "Look in" combo and the DLName tree.
   HRESULT FillDLNameCombo();
@@ -131,8 +131,8 @@ private:
   void BuildFileList(bool details);
   void ShowSorted(int key);
   void ClearFileRecords();
-  bool IsDetailsView() const;
-  bool IsTreeMode() const;
+  void ReleaseSortedRecords();
+  bool IsDetailsChecked() const;
   void ShowFolderNotFound(const NUVUnicodeString& folder);
   void ShowFolderSelected();
   void OnIdle();
@@ -141,16 +141,21 @@ private:
   void ParseFileName();
   void SetSelectedNames(const NUVListValNUVUnicodeString& names);
   void ReleaseSelectedNames();
+  // The logical path of a selected name: in the current DLName, or in the folder the name carries.
   bool ComposeLogicalPath(const NUVUnicodeString& name, NUVUnicodeString& path) const;
-  void SetEditorText(const NUVUnicodeString& text);
+  // GetSelectedPath; isFolder tells that the name is a folder of a plain listing (error shown).
+  void SelectedPath(NUVUnicodeString& path, bool& isFolder);
+  NUVUnicodeString EditorTextFor(const NUVListValNUVUnicodeString& names) const;
+  int SelectedFileTypeRow() const;
+  bool UpperCaseNames() const;
   void SaveGeometry();
   void SaveColumnWidths();
-  void RemoveDeletedNames();
 
   // Handlers.
   void OnWindowClose(NUVCommand*, NUVNotification*, NUVCommandClientData);
   void OnOK(NUVCommand*, NUVNotification*, NUVCommandClientData);
   void OnCancel(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnGeometry(NUVCommand*, NUVNotification*, NUVCommandClientData);
   void OnErrorOK(NUVCommand*, NUVNotification*, NUVCommandClientData);
   void OnFileNameModify(NUVCommand*, NUVNotification*, NUVCommandClientData);
   void OnSelectFileType(NUVCommand*, NUVNotification*, NUVCommandClientData);
@@ -171,7 +176,7 @@ private:
   int dlnameCount_ = 0;
   NUVUnicodeString* selectedNames_ = nullptr;
   int selectedCount_ = 0;
-  int currentIndex_ = -1;                           // line of the current DLName in the combo
+  int currentIndex_ = 0;                            // line of the current DLName in the combo
   NUVUnicodeString currentDLName_;
   NUVDlgCombo* dlnameCombo_ = nullptr;
   NUVDlgPushButton* upButton_ = nullptr;            // tree mode only
@@ -201,4 +206,5 @@ private:
   NUVFmuPreferences* preferences_ = nullptr;        // the host's anchor, not owned
   NUVUnicodeString proposedName_;                   // Save As
   std::uint64_t callerStyle_ = 0;
+  bool details_ = false;                            // the view chosen at construction
 };

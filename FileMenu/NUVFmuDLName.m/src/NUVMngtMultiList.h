@@ -1,0 +1,88 @@
+// NUVMngtMultiList.h
+// The file list of the DLName file dialog: a multi-list with a context menu through which the user
+// deletes the selected files, or renames one file, directly in the list's folder.
+#pragma once
+#include "NUVDlgMultiList.h"
+#include "NUVFmuDLNameRegistration.h"
+#include "NUVHResult.h"
+#include "NUVListValNUVUnicodeString.h"
+#include "NUVNotification.h"
+#include "NUVUnicodeString.h"
+
+class NUVDlgContextualMenu;
+class NUVDlgDialog;
+class NUVDlgEditor;
+class NUVDlgNotify;
+
+// Sent by the file list to its parent after a rename attempt; carries no data.
+class NUVFmuRefreshEditorNotification : public NUVNotification {
+  NUVFMU_DLNAME_CLASS(NUVFmuRefreshEditorNotification);
+
+public:
+  NUVFmuRefreshEditorNotification() : NUVNotification(0) {}
+  ~NUVFmuRefreshEditorNotification() override;
+};
+
+class NUVMngtMultiList : public NUVDlgMultiList {
+  NUVFMU_DLNAME_CLASS(NUVMngtMultiList);
+
+public:
+  // The type text of the rows that are never deleted or renamed.
+  static constexpr const char* DLNameType = "DLName";
+  // Characters a new name may not hold (colon and vertical bar are accepted).
+  static constexpr const char* ForbiddenCharacters = "*/\\\"<>?";
+
+  NUVMngtMultiList(NUVDialog* parent, const NUVString& key, NUVStyle style);
+  ~NUVMngtMultiList() override;
+
+  // Sent to the parent after every rename attempt.
+  NUVFmuRefreshEditorNotification* GetRefreshEditorNotification() { return refreshNotification_; }
+  // Sent to the parent after a deletion removed files; GetDeletedNames tells which.
+  NUVNotification* GetDeletedNotification() { return &deletedNotification_; }
+  const NUVListValNUVUnicodeString& GetDeletedNames() const { return deletedNames_; }
+
+  // The folder in which delete and rename act. An empty path keeps it and answers E_FAIL. While the
+  // host's recorder captures or replays, the folder is $ZQD_KVT_TMP followed by $ZQD_KVT_SLASH
+  // (unchanged when ZQD_KVT_TMP is not set).
+  HRESULT SetFolder(const NUVUnicodeString& path);
+  const NUVUnicodeString& GetFolder() const { return folder_; }
+
+  // The names (column 0) of the rows that stand for sub-DLName folders: never deleted or renamed.
+  void SetFolderNames(const NUVListValNUVUnicodeString& names) { folderNames_ = names; }
+
+  // The context menu and the windows the list builds on first use (null until then).
+  NUVDlgContextualMenu* GetContextMenu() const { return contextMenu_; }
+  NUVDlgDialog* GetRenameDialog() const { return renameDialog_; }
+  NUVDlgNotify* GetDeleteConfirmation() const { return deleteConfirmation_; }
+  NUVDlgNotify* GetReadOnlyWarning() const { return readOnlyWarning_; }
+  NUVDlgNotify* GetRenameRefusal() const { return renameRefusal_; }
+
+private:
+  // Whether row may be deleted or renamed: a file row, named without folder part.
+  bool IsFileRow(int row) const;
+  bool MakeRowPath(int row, NUVUnicodeString& path) const;
+  void ShowReadOnlyWarning();
+  void ShowRenameRefusal(const NUVUnicodeString& text);
+
+  void OnMenuVisibility(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnDeleteItem(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnRenameItem(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnDeleteOK(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnDeleteCancel(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnReadOnlyOK(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnRefusalOK(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnRenameOK(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnRenameClose(NUVCommand*, NUVNotification*, NUVCommandClientData);
+
+  NUVFmuRefreshEditorNotification* refreshNotification_ = nullptr;  // owned
+  NUVUnicodeString folder_;
+  NUVDlgContextualMenu* contextMenu_ = nullptr;
+  NUVDlgDialog* renameDialog_ = nullptr;
+  NUVDlgEditor* renameEditor_ = nullptr;
+  NUVDlgNotify* deleteConfirmation_ = nullptr;
+  NUVDlgNotify* readOnlyWarning_ = nullptr;
+  NUVDlgNotify* renameRefusal_ = nullptr;
+  NUVListValNUVUnicodeString folderNames_;
+  NUVListValNUVUnicodeString deletedNames_;
+  NUVNotification deletedNotification_{0};
+};
