@@ -7,6 +7,7 @@
 
 #include "NUVApplication.h"
 #include "NUVDlgNotify.h"
+#include "NUVHostConsoleWindows.h"
 
 namespace {
 
@@ -197,6 +198,7 @@ int NUVHostConsole::Run(std::istream& in, bool interactive) {
   }
   if (interactive) std::printf("\n");
   input_ = nullptr;
+  NUVHostCloseAllWindows();
   return 0;
 }
 
@@ -226,8 +228,10 @@ int NUVHostConsole::RunScript(const std::string& path) {
     }
     if (status != 0) {
       std::fprintf(stderr, "nuvhost: %s:%d: %s\n", path.c_str(), number, reason.c_str());
+      NUVHostCloseAllWindows();
       return 1;
     }
   }
+  NUVHostCloseAllWindows();
   return 0;
 }

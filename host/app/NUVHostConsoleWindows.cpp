@@ -125,6 +125,16 @@ bool NUVHostParseInt(const std::string& text, int& value) {
   return true;
 }
 
+void NUVHostCloseAllWindows() {
+  NUVApplication* app = NUVApplication::MainApplication();
+  if (!app) return;
+  chosen = nullptr;
+  auto windows = NUVDlgDialog::GetWindows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    if (!(*it)->GetParent()) (*it)->RequestDelayedDestruction();
+  app->ProcessDelayedDestructions();
+}
+
 NUVDlgDialog* NUVHostWindowNumber(int n) {
   auto windows = NUVDlgDialog::GetWindows();
   return n >= 1 && static_cast<std::size_t>(n) <= windows.size() ? windows[static_cast<std::size_t>(n) - 1] : nullptr;

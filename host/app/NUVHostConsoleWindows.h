@@ -15,5 +15,8 @@ NUVDlgDialog* NUVHostWindowNumber(int n);
 // The widget at path ("." the window itself, "N:path" in window N, else in the active window); on
 // failure the console is told why and null is answered.
 NUVDialog* NUVHostFindWidget(NUVHostConsole& console, const std::string& path);
+// At the end of a session: every top-level window still alive is destroyed (with its children), as an
+// application closing down does.
+void NUVHostCloseAllWindows();
 // A whole decimal number; false when text is not one.
 bool NUVHostParseInt(const std::string& text, int& value);
