@@ -76,6 +76,7 @@ const Store& StoreOf(int size) {
 const Store& Use(benchmark::State& state) {
   const Store& s = StoreOf(static_cast<int>(state.range(0)));
   ::setenv("NUV_DLNAME_STORE", s.path.c_str(), 1);
+  ::usleep(60000);  // past the time in which a just-written store is read again at every call
   unsigned int count = 0;
   NUVUnicodeString** names = nullptr;
   NUVOwnedStrings owned(count, names);

@@ -7,11 +7,13 @@
 #include "NUVDLNameRegistry.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <optional>
+#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -56,8 +58,28 @@ long long NowNs() {
 
 // File times advance in coarse ticks, and a freed inode may be given to the next file: a file
 // rewritten within a tick of the moment its identity was taken may show the same identity. Such an
-// identity is trusted only once it is older than this.
+// identity is trusted only once it is older than this, or when the file still starts with the stamp
+// that the registry wrote into it.
 constexpr long long identityMarginNs = 50'000'000;
+
+// A new stamp for every write: unique across processes (also forked ones) and writes.
+std::string NewStamp() {
+  static std::mt19937_64 generator{std::random_device{}()};
+  char text[64];
+  std::snprintf(text, sizeof text, "%x-%llx-%016llx", static_cast<unsigned int>(::getpid()),
+                static_cast<unsigned long long>(NowNs()), static_cast<unsigned long long>(generator()));
+  return text;
+}
+
+// The stamp in the first bytes of the file at path.
+std::string StampOfFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::string();
+  char head[1024];
+  ssize_t n = ::read(fd, head, sizeof head);
+  ::close(fd);
+  return n > 0 ? NUVDLNameStampOf(std::string_view(head, static_cast<std::size_t>(n))) : std::string();
+}
 
 // One store file as last read.
 struct Level {
@@ -66,6 +88,7 @@ struct Level {
   Identity identity;
   long long takenNs = 0;     // when identity was taken
   Identity traced;           // the file whose damage was last reported
+  std::string stamp;         // the stamp of the file as read
   NUVDLNameTable table;
   std::string problem;       // why the file cannot be used; empty when it can
   HRESULT problemCode = S_OK;
@@ -177,8 +200,15 @@ HRESULT Refresh(Level& level, const std::string& path, bool reference, const NUV
     SetProblem(level, NUVHResultFromErrno(err), "cannot read " + path + ": " + std::strerror(err));
     return level.problemCode;
   }
-  if (level.current && now == level.identity && (!now.exists || now.mtimeNs + identityMarginNs < level.takenNs))
-    return level.problemCode;
+  if (level.current && now == level.identity) {
+    if (!now.exists || now.mtimeNs + identityMarginNs < level.takenNs) return level.problemCode;
+    // Seen unchanged at a moment well after its last change: from now on its identity tells.
+    const long long checking = NowNs();
+    if (!level.stamp.empty() && StampOfFile(path) == level.stamp) {
+      level.takenNs = checking;
+      return level.problemCode;
+    }
+  }
 
   level.current = false;
   if (!now.exists) {
@@ -223,6 +253,7 @@ HRESULT Refresh(Level& level, const std::string& path, bool reference, const NUV
   }
   level.identity = IdentityOf(opened);
   level.takenNs = taken;
+  level.stamp = NUVDLNameStampOf(text);
   level.current = true;
   return level.problemCode;
 }
@@ -379,13 +410,15 @@ HRESULT Transact(bool record, Apply&& apply) {
   if (FAILED(h)) return h;
   if (!change.changed) return Succeed();
 
-  h = NUVSafeWriteFile(path, NUVDLNameFormatStore(change.ws));
+  const std::string stamp = NewStamp();
+  h = NUVSafeWriteFile(path, NUVDLNameFormatStore(change.ws, stamp));
   if (FAILED(h)) return Fail(h, "cannot write the DLName store " + path + ": " + Describe(h) + "; it is left as it was");
   r.workspace.table = std::move(change.ws);
   const long long taken = NowNs();
   if (::stat(path.c_str(), &st) == 0) {
     r.workspace.identity = IdentityOf(st);
     r.workspace.takenNs = taken;
+    r.workspace.stamp = stamp;
     r.workspace.current = true;
   } else {
     r.workspace.current = false;

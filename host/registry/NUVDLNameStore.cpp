@@ -313,12 +313,23 @@ bool NUVDLNameParseStore(const std::string& text, const std::string& file, bool 
   return true;
 }
 
-std::string NUVDLNameFormatStore(const NUVDLNameTable& table) {
+std::string NUVDLNameFormatStore(const NUVDLNameTable& table, const std::string& stamp) {
   std::string text = NUVDLNameStoreHeader;
   text += '\n';
+  if (!stamp.empty()) text += "# stamp " + stamp + "\n";
   for (const auto& [name, d] : table.All()) {
     text += NUVDLNameFormatLine(d, d.lock == 'O' ? 'O' : 'V');
     text += '\n';
   }
   return text;
+}
+
+std::string NUVDLNameStampOf(std::string_view text) {
+  constexpr std::string_view key = "\n# stamp ";
+  std::size_t at = text.substr(0, 1024).find(key);
+  if (at == std::string_view::npos) return std::string();
+  std::size_t start = at + key.size();
+  std::size_t end = text.find('\n', start);
+  if (end == std::string_view::npos) return std::string();
+  return std::string(text.substr(start, end - start));
 }

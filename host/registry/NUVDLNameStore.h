@@ -73,7 +73,11 @@ bool NUVDLNameIsNoDefinitionLine(std::string_view line);
 // otherwise false and error is "FILE:LINE: reason".
 bool NUVDLNameParseStore(const std::string& text, const std::string& file, bool reference, NUVDLNameTable& table,
                          std::string& error);
-std::string NUVDLNameFormatStore(const NUVDLNameTable& table);
+// stamp, when not empty, goes into a comment line "# stamp STAMP" after the header: it tells one
+// written store from another when their file identities look alike.
+std::string NUVDLNameFormatStore(const NUVDLNameTable& table, const std::string& stamp = std::string());
+// The stamp of a store text (found in its first lines), empty when it has none.
+std::string NUVDLNameStampOf(std::string_view text);
 
 // The first line of a store file and of an export file.
 extern const char* const NUVDLNameStoreHeader;

@@ -1,6 +1,7 @@
 // The DLName registry: definitions, the tree, folders, validation, locks, the reference level and
 // savepoints, as the module and nuvhost see them through the service.
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -329,6 +330,26 @@ TEST_F(Registry, AChangeByAnotherProcessIsSeenAtTheNextRead) {
   nuvtest::WriteFile(StorePath(), "# edited\nA\t/a\t\t\tV\nB\t/b\tC:\\\\b\tA\tO\n");
   EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(Describe("B"), "/b|C:\\b|A|O");
+}
+
+TEST_F(Registry, AStoreRewrittenWithTheSameFileIdentityIsStillReadAgain) {
+  ASSERT_EQ(Add("AAAA"), S_OK);
+  struct stat st {};
+  ASSERT_EQ(::stat(StorePath().c_str(), &st), 0);
+  // Another writer, within the same time stamp tick: same inode, same size, same time.
+  std::string text = nuvtest::ReadFile(StorePath());
+  for (std::size_t at; (at = text.find("AAAA")) != std::string::npos;) text.replace(at, 4, "BBBB");
+  std::size_t stamp = text.find("# stamp ");
+  ASSERT_NE(stamp, std::string::npos) << text;
+  text[stamp + 8] = text[stamp + 8] == '0' ? '1' : '0';
+  nuvtest::WriteFile(StorePath(), text);
+  const struct timespec times[2] = {st.st_atim, st.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, StorePath().c_str(), times, 0), 0);
+  struct stat again {};
+  ASSERT_EQ(::stat(StorePath().c_str(), &again), 0);
+  ASSERT_EQ(again.st_ino, st.st_ino);
+  ASSERT_EQ(again.st_size, st.st_size);
+  EXPECT_EQ(Names(), std::vector<std::string>{"BBBB"});
 }
 
 TEST_F(Registry, ANameWithBytesThatAreNotUtf8SurvivesTheStore) {
