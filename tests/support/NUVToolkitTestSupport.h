@@ -50,7 +50,9 @@ private:
 int FireIdle(int n = 1);
 // Destroys the commands whose delayed destruction was requested; answers how many.
 int ProcessDelayedDestructions();
-// Drains the delayed destructions and destroys every widget still alive (top windows first).
+// Drains the delayed destructions and destroys every widget without parent still alive, the latest
+// first. Runs after the test's own TearDown: a test that holds a widget without parent in a smart
+// pointer releases it in its TearDown.
 void DestroyAllWindows();
 
 // Registers DestroyAllWindows as a tear-down hook (once per process); every test program that

@@ -102,6 +102,14 @@ TEST_F(MsgCatalog, SearchesThePathFoldersInOrderAndTheFirstFileWins) {
   EXPECT_EQ(Build("NUVOrder", "Only.Second", {}, "d"), "d") << "the first file found supplies the whole catalog";
 }
 
+TEST_F(MsgCatalog, ACatalogNameNeverReachesOutsideTheResourceFolders) {
+  std::string inner = MakeFolder("resources/inner");
+  WriteCatalog(inner, "NUVInner", "Key = from a subfolder\n");
+  WriteCatalog(Home(), "NUVOutside", "Key = from outside\n");
+  for (const char* catalog : {"inner/NUVInner", "../NUVOutside", "/etc/passwd"})
+    EXPECT_EQ(Build(catalog, "Key", {}, "default"), "default") << catalog;
+}
+
 TEST_F(MsgCatalog, ReadsAChangedFileAgain) {
   WriteCatalog(Resources(), "NUVChanging", "Key = old\n");
   EXPECT_EQ(Build("NUVChanging", "Key", {}, "d"), "old");
