@@ -282,6 +282,25 @@ TEST_F(RegistryReference, AnUnlockedReferenceDefinitionMayBeRedefinedButNotRemov
   EXPECT_EQ(SubNames("SITE"), (std::vector<std::string>{"MINE", "SITESUB"}));
 }
 
+TEST_F(RegistryReference, ASiteSubDLNameKeepsItsWorkspaceParentFromBeingRenamed) {
+  ASSERT_EQ(Add("WS"), S_OK);
+  nuvtest::WriteFile(InHome("site/dlnames"), nuvtest::ReadFile(InHome("site/dlnames")) + "PINNED\t/srv/p\t\tWS\tO\n");
+  EXPECT_EQ(SubNames("WS"), std::vector<std::string>{"PINNED"});
+  Administrator(true);
+  EXPECT_EQ(NUVRenameDLName(U("WS"), U("WS2")), NUV_E_LOCKED);
+  EXPECT_EQ(NUVRemoveDLName(U("WS")), E_FAIL);
+  EXPECT_EQ(Describe("PINNED"), "/srv/p||WS|R");
+}
+
+TEST_F(RegistryReference, ADamagedReferenceStoreIsRefusedNamingIt) {
+  nuvtest::WriteFile(InHome("site/dlnames"), "SITE\t/srv/site\n");
+  HRESULT h = S_OK;
+  Names(&h);
+  EXPECT_EQ(h, NUV_E_BAD_FORMAT);
+  EXPECT_NE(NUVDLNameStoreProblem().find(InHome("site/dlnames") + ":1:"), std::string::npos) << NUVDLNameStoreProblem();
+  EXPECT_EQ(Add("NEW"), NUV_E_BAD_FORMAT);
+}
+
 TEST_F(Registry, RollbackRestoresTheChangesSinceTheLastCommit) {
   for (const char* n : {"KEEP", "REDEF", "OLD", "LOCKME", "GONE"}) ASSERT_EQ(Add(n), S_OK);
   ASSERT_EQ(Add("SUB", "OLD"), S_OK);
