@@ -4,7 +4,8 @@
 // attachments, rectangle, visible text size), its resource files, and its text rendering.
 // Widgets are made with new and belong to their parent, which destroys them with itself; a widget
 // destroyed earlier leaves its parent. A widget without parent is destroyed by its owner or through
-// RequestDelayedDestruction.
+// RequestDelayedDestruction. The notifications of a widget's user actions are sent from the widget to
+// itself first (a window can handle its own OK), then climb its father chain as any other.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -316,4 +316,26 @@ TEST_F(UserActions, FileDialogsChooseFilesAndFoldersByTheirStyle) {
   }
 }
 
+TEST_F(UserActions, MovingBetweenFoldersChoosingATypeOrResizingAColumnSendsNothing) {
+  std::string folder = MakeFolder("docs");
+  auto* dialog = new NUVDlgFile(window, "FileDlg", 512);
+  dialog->SetVisibility(NUVDialog::Shown);
+  NUVUnicodeString labels[] = {"Text", "All"}, patterns[] = {"*.txt", "*.*"};
+  dialog->SetFilterStrings(labels, patterns, 2);
+  log.clear();
+  EXPECT_EQ(dialog->UserSetDirectory(NUVUnicodeString::FromUtf8(folder)), 1);
+  EXPECT_EQ(dialog->GetDirectory().ConvertToChar(), folder);
+  EXPECT_EQ(dialog->UserSetDirectory(NUVUnicodeString::FromUtf8(folder + "/missing")), 0);
+  EXPECT_EQ(dialog->GetDirectory().ConvertToChar(), folder);
+  EXPECT_EQ(dialog->UserSelectFilter(1), 1);
+  EXPECT_EQ(dialog->GetActiveFilterIndex(), 1);
+  EXPECT_EQ(dialog->UserSelectFilter(2), 0);
+  EXPECT_EQ(list->UserResizeColumn(1, 30), 1);
+  EXPECT_EQ(list->GetColumnTextWidth(1), 30);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(dialog->UserPressCancel(), 1);
+  EXPECT_EQ(log, (Log{"FileDlg ?"})) << "the cancel notification climbs to the window";
+  EXPECT_EQ(dialog->GetVisibility(), NUVDialog::Shown) << "Cancel only notifies";
+}
+
 }  // namespace
