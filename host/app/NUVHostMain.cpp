@@ -10,6 +10,7 @@
 #include "NUVFmuDocEnvManager.h"
 #include "NUVHostCommands.h"
 #include "NUVHostConsole.h"
+#include "NUVHostConsoleWindows.h"
 #include "NUVHostModule.h"
 
 namespace {
@@ -37,7 +38,8 @@ void PrintHelp() {
       "  dlnames export FILE | import FILE\n"
       "\n"
       "Files: the workspace is $NUV_HOME (default $XDG_DATA_HOME/nuvhost); the DLName store is\n"
-      "$NUV_DLNAME_STORE, else $NUV_HOME/dlnames.");
+      "$NUV_DLNAME_STORE, else $NUV_HOME/dlnames. A workspace without a store starts with demo\n"
+      "DLNames and sample files in $NUV_HOME/demo.");
 }
 
 // The module's tools: nuvhost TOOL ARGUMENTS runs a row of the module's entry table.
@@ -72,7 +74,11 @@ int RunCommand(const NUVHostOptions& options, const NUVHostArgs& rest, bool& han
   if (rest[0] == "components") return NUVHostComponentsCommand(options, NUVHostArgs(rest.begin() + 1, rest.end()));
   NUVHostModule* module = NUVHostModule::Load(options);
   if (!module) return 2;
-  if (const NUVFmuDLNameHostTool* tool = module->FindTool(rest[0])) return NUVHostRunTool(*tool, rest);
+  if (const NUVFmuDLNameHostTool* tool = module->FindTool(rest[0])) {
+    int status = NUVHostRunTool(*tool, rest);
+    NUVHostCloseAllWindows();  // a window a tool opened ends with the command
+    return status;
+  }
   std::fprintf(stderr, "nuvhost: unknown command %s (see --help)\n", rest[0].c_str());
   return 2;
 }
