@@ -64,6 +64,12 @@ int NUVApplication::IsSubscribed(int event, const NUVBaseUnknown* receiver) cons
              : 0;
 }
 
+int NUVApplication::RemoveAllSubscriptions() {
+  int count = static_cast<int>(subscriptions_.size());
+  subscriptions_.clear();
+  return count;
+}
+
 int NUVApplication::GetSubscriberCount(int event) const {
   return static_cast<int>(std::count_if(subscriptions_.begin(), subscriptions_.end(),
                                         [event](const Subscription& s) { return s.event == event; }));

@@ -55,6 +55,8 @@ public:
   // Ends receiver's subscription to event; safe without one and inside the handler.
   HRESULT RemoveSubscribe(int event, NUVBaseUnknown* receiver);
   int IsSubscribed(int event, const NUVBaseUnknown* receiver) const;
+  // Ends every subscription (a test's tear-down); answers how many there were.
+  int RemoveAllSubscriptions();
   int GetSubscriberCount(int event) const;
 
   // Fires one idle notification: each receiver subscribed when it starts and still subscribed at its

@@ -65,6 +65,7 @@ void DestroyAllWindows() {
     delete roots.back();  // the latest first: windows built later often report to earlier ones
     app->ProcessDelayedDestructions();
   }
+  app->RemoveAllSubscriptions();  // receivers that were no commands may be gone with the test
 }
 
 bool InstallToolkitTearDown() {

@@ -50,8 +50,8 @@ private:
 int FireIdle(int n = 1);
 // Destroys the commands whose delayed destruction was requested; answers how many.
 int ProcessDelayedDestructions();
-// Drains the delayed destructions and destroys every widget without parent still alive, the latest
-// first. Runs after the test's own TearDown: a test that holds a widget without parent in a smart
+// Drains the delayed destructions, destroys every widget without parent still alive, the latest
+// first, and ends every idle subscription. Runs after the test's own TearDown: a test that holds a widget without parent in a smart
 // pointer releases it in its TearDown.
 void DestroyAllWindows();
 
