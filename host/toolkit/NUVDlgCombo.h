@@ -35,6 +35,7 @@ public:
   // User actions (1 done, 0 refused).
   int UserDrop();                  // opens the drop-down
   int UserSelectLine(int row);     // picks line row (the drop-down closes)
+  int UserCloseDropDown();         // closes the drop-down without a pick: lines and selection stay
   int IsDropped() const { return dropped_; }
 
   void DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const override;

@@ -90,6 +90,13 @@ int NUVDlgCombo::UserSelectLine(int row) {
   return 1;
 }
 
+int NUVDlgCombo::UserCloseDropDown() {
+  if (!dropped_) return 0;
+  dropped_ = 0;
+  Changed();
+  return 1;
+}
+
 void NUVDlgCombo::DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const {
   NUVDialog::DescribeState(attributes, details);
   attributes.push_back("selected=" + std::to_string(selected_));

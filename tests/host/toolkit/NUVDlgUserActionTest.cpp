@@ -91,6 +91,9 @@ TEST_F(UserActions, ComboEditorCheckAndPushButtons) {
     std::function<bool()> state;
   } cases[] = {
       {"drop the combo open", [&] { return combo->UserDrop(); }, {"Combo drop"}, [&] { return combo->IsDropped() == 1; }},
+      {"close the drop-down without a pick", [&] { return combo->UserCloseDropDown(); }, {},
+       [&] { return combo->IsDropped() == 0 && combo->GetLineCount() == 3; }},
+      {"drop it again", [&] { return combo->UserDrop(); }, {"Combo drop"}, [&] { return combo->IsDropped() == 1; }},
       {"pick a combo line", [&] { return combo->UserSelectLine(2); }, {"Combo select"},
        [&] { return combo->GetSelect() == 2 && !combo->IsDropped(); }},
       {"type into the editor", [&] { return editor->UserType("ab"); }, {"Editor modify"},
