@@ -1,0 +1,244 @@
+// The File Selection dialog: what selecting rows, double-clicking and typing give as selected names,
+// editor text and preview; what the host reads back after OK; Cancel, closing and what is kept.
+#include "NUVFmuDLNameDialogBoxTestFixture.h"
+#include "NUVFmuFilePreviewFrame.h"
+#include "NUVFmuServices.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class Selection : public FileDialogTest {
+protected:
+  // P holds two text files and the sub-DLName Sub, which holds inner.txt.
+  void SetUp() override {
+    FileDialogTest::SetUp();
+    DefineDLName("P");
+    DefineDLName("Sub", "P");
+    DefineDLName("Other");
+    FileIn("P", "report.txt", "first line\nsecond line\n");
+    FileIn("P", "notes.md", "# notes");
+    FileIn("Sub", "inner.txt");
+    NUVFmuServices::SetFmuCurrentDirectory("P", "NUVFmuDLNameDocEnv");
+  }
+  std::vector<std::string> Paths(int count) {
+    std::vector<NUVUnicodeString> paths(static_cast<std::size_t>(count > 0 ? count : 1), NUVUnicodeString("unset"));
+    EXPECT_EQ(dialog_->GetSelectedPaths(paths.data(), count), S_OK);
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i) out.push_back(paths[static_cast<std::size_t>(i)].ConvertToChar());
+    return out;
+  }
+  NUVFmuFilePreviewFrame* Preview() const { return dialog_->FindAs<NUVFmuFilePreviewFrame>("PreviewFrame"); }
+};
+
+TEST_F(Selection, OneFileShowsItsNameWithoutExtensionAndItsPreview) {
+  Open();
+  Click("report.txt");
+  EXPECT_EQ(FileName()->GetText().ConvertToChar(), "report");
+  EXPECT_EQ(SelectedNames(), (Lines{"report.txt"}));
+  EXPECT_EQ(SelectedPath(), "dlname://P/report.txt");
+  ASSERT_NE(Preview(), nullptr);
+  EXPECT_EQ(Preview()->GetPreviewPath().ConvertToChar(), "dlname://P/report.txt");
+  ASSERT_EQ(Preview()->GetPreviewLines().size(), 2u);
+  EXPECT_EQ(Preview()->GetPreviewLines()[0].ConvertToChar(), "first line");
+  dialog_->DestroyDialog();
+  EXPECT_EQ(Preview()->GetPreviewPath().ConvertToChar(), "");  // cleaned before the window goes
+}
+
+TEST_F(Selection, SeveralFilesAreQuotedOneAfterTheOther) {
+  Open(Multiple);
+  Click("notes.md");
+  Click("report.txt", /*add=*/true);
+  EXPECT_EQ(FileName()->GetText().ConvertToChar(), "\"notes.md\"\"report.txt\"");
+  EXPECT_EQ(SelectedNames(), (Lines{"notes.md", "report.txt"}));
+  EXPECT_EQ(Paths(2), (Lines{"dlname://P/notes.md", "dlname://P/report.txt"}));
+}
+
+TEST_F(Selection, WithoutTheMultipleStyleOneRowAtATime) {
+  Open();
+  Click("notes.md");
+  Click("report.txt", /*add=*/true);
+  EXPECT_EQ(SelectedNames(), (Lines{"report.txt"}));
+}
+
+TEST_F(Selection, AFolderRowKeepsTheSelectionAndADoubleClickEntersIt) {
+  Open();
+  Click("report.txt");
+  Click("Sub");
+  EXPECT_EQ(SelectedNames(), (Lines{"report.txt"}));
+  EXPECT_EQ(FileName()->GetText().ConvertToChar(), "report");
+  ASSERT_EQ(List()->UserDoubleClick(RowOf("Sub"), 0), 1);
+  EXPECT_EQ(hostOK_, 0);
+  EXPECT_EQ(dialog_->GetCurrentDLName().ConvertToChar(), "Sub");
+  EXPECT_EQ(ComboLines(), (Lines{"Other", "P", "     Sub"}));
+  nuvtest::FireIdle(1);
+  EXPECT_EQ(Column(0), (Lines{"inner.txt"}));
+}
+
+TEST_F(Selection, DoubleClickingAFileConfirmsIt) {
+  Open();
+  ASSERT_EQ(List()->UserDoubleClick(RowOf("report.txt"), 0), 1);
+  EXPECT_EQ(hostOK_, 1);
+  EXPECT_EQ(NUVFmuPrivateServices::_sLastSelectedPath.ToList().Size(), 1);
+  EXPECT_EQ(NUVFmuPrivateServices::_sLastSelectedPath[1].ConvertToChar(), "dlname://P/report.txt");
+}
+
+struct TypedCase {
+  const char* typed;
+  Lines names;
+};
+
+class TypedNames : public Selection, public ::testing::WithParamInterface<TypedCase> {};
+
+TEST_P(TypedNames, BecomeTheSelectedNames) {
+  Open(Multiple);
+  Type(GetParam().typed);
+  EXPECT_EQ(SelectedNames(), GetParam().names) << GetParam().typed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TypedNames,
+                         ::testing::Values(TypedCase{"report.txt", {"report.txt"}},
+                                           TypedCase{"\"a.txt\"\"b.txt\"", {"a.txt", "b.txt"}},
+                                           TypedCase{"\"a.txt\"  \"b c.txt\" ", {"a.txt", "b c.txt"}},
+                                           TypedCase{"\"only.txt", {"only.txt"}},
+                                           TypedCase{"\"\"", {}},
+                                           TypedCase{"", {""}}));
+
+TEST_F(Selection, ANameWithItsOwnFolderIsComposedThere) {
+  Open(Multiple);
+  Type("\"Other/x.txt\"\"y.txt\"\"Other/readme\"");
+  EXPECT_EQ(Paths(3), (Lines{"dlname://Other/x.txt", "dlname://P/y.txt", "dlname://Other/readme"}));
+  // The first path is the whole typed text in the current DLName.
+  EXPECT_EQ(SelectedPath(), "dlname://P/Other/x.txt");
+}
+
+TEST_F(Selection, AWrongCountFillsNothing) {
+  Open(Multiple);
+  Type("\"a.txt\"\"b.txt\"");
+  EXPECT_EQ(Paths(1), (Lines{"unset"}));
+  EXPECT_EQ(Paths(3), (Lines{"unset", "unset", "unset"}));
+}
+
+TEST_F(Selection, OKHandsTheHostOneLogicalPathPerNameAndRemembersTheDLName) {
+  Open(Multiple);
+  LookIn()->UserSelectLine(0);  // Other
+  nuvtest::FireIdle(1);
+  Type("\"one.txt\"\"two.txt\"");
+  PressOK();
+  EXPECT_EQ(hostOK_, 1);
+  Lines last;
+  for (const NUVUnicodeString& p : NUVFmuPrivateServices::_sLastSelectedPath.ToList()) last.push_back(p.ConvertToChar());
+  EXPECT_EQ(last, (Lines{"dlname://Other/one.txt", "dlname://Other/two.txt"}));
+  // The selection stays readable after OK, until the dialog is destroyed.
+  EXPECT_EQ(Paths(2), last);
+  NUVRect rect;
+  dialog_->GetRectDimensions(rect);
+  EXPECT_EQ(NUVDocEnvSettings::Get(3), rect.dx);
+  dialog_->DestroyDialog();
+  nuvtest::ProcessDelayedDestructions();
+  Open();
+  EXPECT_EQ(dialog_->GetCurrentDLName().ConvertToChar(), "Other");
+}
+
+TEST_F(Selection, AnEmptyFileNameKeepsTheDialogOpen) {
+  Open();
+  PressOK();
+  Type("report");
+  FileName()->UserType("");
+  PressOK();
+  EXPECT_EQ(hostOK_, 0);
+}
+
+TEST_F(Selection, CancelAndClosingReachTheHost) {
+  Open();
+  dialog_->UserPressCancel();
+  EXPECT_EQ(hostCancel_, 1);
+  dialog_->UserCloseWindow();
+  EXPECT_EQ(hostCancel_, 2);
+  EXPECT_EQ(hostOK_, 0);
+}
+
+TEST_F(Selection, TheReadOnlyChoice) {
+  Open();
+  auto* readOnly = dialog_->FindAs<NUVDlgCheckButton>("OpenAsReadOnlyCheckButton");
+  ASSERT_NE(readOnly, nullptr);
+  EXPECT_EQ(dialog_->IsReadOnlyRequested(), 0);
+  readOnly->UserToggle();
+  EXPECT_EQ(dialog_->IsReadOnlyRequested(), 1);
+}
+
+TEST_F(Selection, TheLastDLNameIsRecordedAtDestructionOnlyWithTheOlderBehaviour) {
+  for (int gate : {1, 0}) {
+    SCOPED_TRACE(gate);
+    NUVFmuPrivateServices::SetCompatibilityGate(38, gate);
+    NUVFmuServices::SetFmuCurrentDirectory("P", "NUVFmuDLNameDocEnv");
+    Open();
+    LookIn()->UserSelectLine(0);  // Other
+    dialog_->DestroyDialog();
+    nuvtest::ProcessDelayedDestructions();
+    EXPECT_EQ(NUVFmuServices::GetFmuCurrentDLName("NUVFmuDLNameDocEnv").ConvertToChar(), gate ? "P" : "Other");
+  }
+}
+
+TEST_F(Selection, TwoDialogsShareTheirTextsAndKeepThemForTheOther) {
+  Open();
+  NUVFmuDLNameDialogBox* first = dialog_;
+  Open();
+  first->DestroyDialog();
+  nuvtest::ProcessDelayedDestructions();
+  dialog_->SetDirectory("P");
+  nuvtest::FireIdle(1);
+  EXPECT_EQ(List()->GetColumnTitle(1).ConvertToChar(), "Size");
+  EXPECT_EQ(Column(2)[0], "Folder");
+}
+
+TEST_F(Selection, InAPlainListingAFolderIsNeverHandedBack) {
+  NUVFmuDevelFlags::SetDLNameNewUI(1);
+  NUVDocEnvSettings::Set(2, 1);
+  MakeFolder("dl/P/inner");
+  Open();
+  Click("inner");  // the folder error shows when its path is read
+  ASSERT_FALSE(boxes_.Boxes().empty());
+  EXPECT_EQ(boxes_.Boxes().back().key, "error");
+  EXPECT_EQ(boxes_.Boxes().back().title, "Folder selected");
+  boxes_.Clear();
+  PressOK();
+  EXPECT_EQ(hostOK_, 0);
+  ASSERT_EQ(boxes_.Boxes().size(), 1u);
+  Click("report.txt");
+  PressOK();
+  EXPECT_EQ(hostOK_, 1);
+}
+
+TEST_F(Selection, FileTypesOfTheSessionAreOffered) {
+  Open();
+  ASSERT_GT(Types()->GetLineCount(), 1);
+  EXPECT_EQ(Types()->GetLine(0).ConvertToChar(), "All Files (*.*)");
+  EXPECT_EQ(Types()->GetSelect(), 0);
+  EXPECT_EQ(dialog_->GetSelectedFileType().ConvertToChar(), "All Files (*.*)");
+  EXPECT_EQ(dialog_->GetSelectedExtension().ConvertToChar(), "");
+  dialog_->SetActiveFilter(1);
+  EXPECT_EQ(dialog_->GetActiveFilter(), 1);
+  EXPECT_EQ(dialog_->GetSelectedFileType(), Types()->GetLine(1));
+  dialog_->SetActiveFilter(99);  // outside the rows: nothing selected, no type
+  EXPECT_EQ(dialog_->GetActiveFilter(), -1);
+  EXPECT_EQ(dialog_->GetSelectedFileType().ConvertToChar(), "");
+  EXPECT_EQ(dialog_->GetSelectedExtension().ConvertToChar(), "");
+}
+
+TEST_F(Selection, TheWindowTextsOfFileSelection) {
+  Open();
+  EXPECT_EQ(dialog_->GetTitle().ConvertToChar(), "File Selection");
+  EXPECT_EQ(dialog_->Find("LookInLabel")->GetTitle().ConvertToChar(), "Look in:    ");
+  EXPECT_EQ(dialog_->Find("FilesOfTypeLabel")->GetTitle().ConvertToChar(), "Files of type:    ");
+  EXPECT_EQ(dialog_->Find("FileNameLabel")->GetTitle().ConvertToChar(), "File name:");
+  EXPECT_EQ(dialog_->Find("SearchButton")->GetIconName().Str(), "I_DLNameSearch");
+  EXPECT_EQ(Up()->GetIconName().Str(), "I_FolderUp");
+  EXPECT_NE(dialog_->Find("PreviewFrame"), nullptr);
+  EXPECT_NE(dialog_->Find("OpenAsReadOnlyCheckButton"), nullptr);
+  EXPECT_EQ(dialog_->GetResourceFilename(0).Str(), "NUVFmuDLNameDialogBox");
+  EXPECT_STREQ(dialog_->IsA(), "NUVFmuDLNameDialogBox");
+  EXPECT_TRUE(dialog_->IsAKindOf("NUVDlgDialog"));
+}
+
+}  // namespace
