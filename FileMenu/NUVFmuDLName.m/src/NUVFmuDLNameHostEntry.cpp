@@ -3,12 +3,15 @@
 // beside the class it drives.
 #include "NUVFmuDLNameHostEntry.h"
 #include "NUVFmuDLNameToolsMatch.h"
+#include "NUVFmuDLNameWindowTool.h"
 
 namespace {
 
 const NUVFmuDLNameHostTool kTools[] = {
     {"match", "[--ignore-case] PATTERN NAME...", "1 for each name that matches the search pattern, 0 otherwise",
      NUVFmuDLNameMatchToolRun},
+    {"window", "NAME", "opens a module window on its own (search, search-dlnames, file-selection, save-as)",
+     NUVFmuDLNameWindowToolRun},
     {nullptr, nullptr, nullptr, nullptr},  // end of the table
 };
 

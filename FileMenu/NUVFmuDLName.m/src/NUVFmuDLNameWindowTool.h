@@ -1,0 +1,8 @@
+// NUVFmuDLNameWindowTool.h
+// The tool "window": opens a window of the module on its own, shown, without an opener, so that a
+// person (through nuvhost's console) can use it as the host would show it.
+#pragma once
+#include "NUVFmuDLNameHostEntry.h"
+
+// argv[1] names the window; writes the new window's rendering. 0 opened, 2 unknown name or usage.
+int NUVFmuDLNameWindowToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, void* context);

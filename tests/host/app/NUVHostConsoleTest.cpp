@@ -1,0 +1,116 @@
+// The console and scripts acting on module windows as a person would: open a window on its own,
+// type, press, toggle, click, and read the windows' text rendering.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "NUVTestSupport.h"
+
+namespace {
+
+using nuvtest::ProcessResult;
+using nuvtest::RunNuvhost;
+
+// A workspace with the demo DLNames (LIBRARY, PROJECTS with BODY and ENGINE, ENGINE_DRAWINGS, ...).
+class ConsoleWindows : public NUVWorkspaceTest {
+protected:
+  void SetUp() override {
+    NUVWorkspaceTest::SetUp();
+    ASSERT_EQ(RunNuvhost({"dlnames", "list"}).status, 0);
+  }
+  // What the console printed after its last "echo ----" line (the input puts one before "show").
+  static std::string LastShown(const std::string& out) {
+    std::size_t at = out.rfind("----\n");
+    return at == std::string::npos ? "" : out.substr(at + 5);
+  }
+};
+
+struct SearchCase {
+  const char* what;
+  const char* pattern;
+  bool caseSensitive;
+  const char* rows;
+};
+
+// Each case in a fresh workspace: the search options persist as settings.
+class ConsoleSearch : public ConsoleWindows, public ::testing::WithParamInterface<SearchCase> {};
+
+TEST_P(ConsoleSearch, TypedAndPressedShowsItsResults) {
+  const SearchCase& c = GetParam();
+  std::string input = "window search-dlnames\n";
+  if (c.caseSensitive) input += "toggle CaseSensitif\n";
+  input += "type Edt \"" + std::string(c.pattern) + "\"\npress Pb\necho ----\nshow\n";
+  ProcessResult r = RunNuvhost({"console"}, input);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  std::string shown = LastShown(r.out);
+  EXPECT_NE(shown.find(std::string("NUVDlgEditor \"Edt\" text=\"") + c.pattern + "\""), std::string::npos) << shown;
+  EXPECT_NE(shown.find(c.rows), std::string::npos) << shown;
+  EXPECT_NE(shown.find(std::string("\"CaseSensitif\" title=\"Case sensitive\" ") +
+                       (c.caseSensitive ? "checked" : "unchecked")),
+            std::string::npos)
+      << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConsoleSearch,
+                         ::testing::Values(SearchCase{"prefix", "ENG*", false, "\"Ml\" rows=2"},
+                                           SearchCase{"lower case, case ignored", "eng*", false, "\"Ml\" rows=2"},
+                                           SearchCase{"lower case, case sensitive", "eng*", true, "\"Ml\" rows=0"},
+                                           SearchCase{"one character", "?ODY", false, "\"Ml\" rows=1"}));
+
+TEST_F(ConsoleWindows, OKHidesTheSearchAndTheWindowListSaysSo) {
+  ProcessResult r = RunNuvhost(
+      {"console"}, "window search-dlnames\ntype Edt PROJECTS\npress Pb\nclick Ml 0 1\nwindows\nok\nwindows\nshow\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("*1 Search shown \"Search results\"\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" 1 Search hidden"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("no window shown\n"), std::string::npos) << r.out;
+}
+
+TEST_F(ConsoleWindows, FileListClickPutsTheSelectedNameIntoTheEditor) {
+  ProcessResult r = RunNuvhost({"console"}, "window file-selection\nidle 2\nclick FileMultiList2 1 0\necho ----\nshow\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  std::string shown = LastShown(r.out);
+  EXPECT_NE(shown.find("\"DLNameCombo\" selected=0"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("row 1: \"bolts.csv\""), std::string::npos) << shown;
+  EXPECT_NE(shown.find("NUVDlgEditor \"FileNameEditor\" text=\"bolts\""), std::string::npos) << shown;
+}
+
+struct RefusedCase {
+  const char* what;
+  const char* line;
+  const char* reason;
+};
+
+TEST_F(ConsoleWindows, ScriptStopsAtAWidgetActionThatCannotBeDone) {
+  const RefusedCase cases[] = {
+      {"wrong kind", "toggle Pb", "Pb is no check button"},
+      {"no such widget", "press NoSuchButton", "no widget NoSuchButton in window 1"},
+      {"no such window", "press 4:Pb", "no window 4 (see windows)"},
+      {"row outside the list", "click Ml 7 1", "click Ml refused"},
+      {"not a number", "pick Cmb/Combo first", "not a number: first"},
+      {"usage", "type Edt", "usage: type PATH TEXT"},
+  };
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string script = MakeFile("script.txt", std::string("window search\n# then\n") + c.line + "\necho never\n");
+    ProcessResult r = RunNuvhost({"--script", script});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.find("never"), std::string::npos);
+    EXPECT_NE(r.err.find("nuvhost: " + script + ":3: " + c.reason), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(ConsoleWindows, WindowToolNamesItsWindows) {
+  ProcessResult r = RunNuvhost({"window", "nonsense"});
+  EXPECT_EQ(r.status, 2);
+  for (const char* name : {"  search  ", "  search-dlnames  ", "  file-selection  ", "  save-as  "})
+    EXPECT_NE(r.out.find(name), std::string::npos) << name;
+  ProcessResult opened = RunNuvhost({"window", "save-as"});
+  EXPECT_EQ(opened.status, 0) << opened.err;
+  EXPECT_EQ(opened.out.rfind("NUVFmuDLNameDialogBox \"SaveAs\"", 0), 0u) << opened.out;
+}
+
+}  // namespace
