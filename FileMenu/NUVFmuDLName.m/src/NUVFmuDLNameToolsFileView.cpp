@@ -41,6 +41,7 @@ HRESULT NUVFmuDLNameToolsFileView::CreateView(NUVFmuDLNameToolsFileView*& view) 
     if (NUVGetEnv("ReplayPurify") || NUVGetEnv("ReplayPurcov")) NUVCallOnExit(DestroyAllViews, 3);
   }
   view = new NUVFmuDLNameToolsFileView();
+  view->chainOrder_ = new std::vector<NUVFmuDLNameToolsFileView*>();
   view->nextView_ = gFirstView;
   gFirstView = view;
   ++gViewCount;
@@ -54,6 +55,7 @@ void NUVFmuDLNameToolsFileView::DestroyView(NUVFmuDLNameToolsFileView* view) {
     *link = view->nextView_;
     --gViewCount;
     DeleteRecords(view);
+    delete view->chainOrder_;
     delete view;
     return;
   }
@@ -68,6 +70,7 @@ void NUVFmuDLNameToolsFileView::DeleteRecords(NUVFmuDLNameToolsFileView* view) {
   }
   view->first_ = view->last_ = nullptr;
   view->count_ = 0;
+  if (view->chainOrder_) view->chainOrder_->clear();
 }
 
 HRESULT NUVFmuDLNameToolsFileView::AddRecord(NUVFmuDLNameToolsFileView* view, const NUVUnicodeString& name,
@@ -93,6 +96,7 @@ HRESULT NUVFmuDLNameToolsFileView::AddRecord(NUVFmuDLNameToolsFileView* view, co
   else view->first_ = r;
   view->last_ = r;
   ++view->count_;
+  if (view->chainOrder_) view->chainOrder_->push_back(r);
   return S_OK;
 }
 
@@ -142,7 +146,11 @@ void NUVFmuDLNameToolsFileView::SortRecords(NUVFmuDLNameToolsFileView* view, int
   if (!view || !view->first_ || view->count_ <= 0) return;
   auto** array = new NUVFmuDLNameToolsFileView*[static_cast<std::size_t>(view->count_)];
   int filled = 0;
-  for (NUVFmuDLNameToolsFileView* r = view->first_; r && filled < view->count_; r = r->next_) array[filled++] = r;
+  if (view->chainOrder_ && view->chainOrder_->size() == static_cast<std::size_t>(view->count_)) {
+    for (NUVFmuDLNameToolsFileView* r : *view->chainOrder_) array[filled++] = r;
+  } else {
+    for (NUVFmuDLNameToolsFileView* r = view->first_; r && filled < view->count_; r = r->next_) array[filled++] = r;
+  }
   if (key >= 0 && key < SortKeyCount) {
     std::stable_sort(array, array + filled, [key](const NUVFmuDLNameToolsFileView* a, const NUVFmuDLNameToolsFileView* b) {
       return Compare(a, b, key) < 0;

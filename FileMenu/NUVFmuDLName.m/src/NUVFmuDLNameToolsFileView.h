@@ -3,6 +3,7 @@
 // the list columns show, and views that hold records in the order they were added and sort them.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "NUVHResult.h"
 #include "NUVTime.h"
@@ -105,4 +106,6 @@ private:
   NUVFmuDLNameToolsFileView* last_ = nullptr;
   std::int32_t count_ = 0;
   NUVFmuDLNameToolsFileView* nextView_ = nullptr;  // the registry's link
+  // The records in chain order, for sorting without walking the chain record by record.
+  std::vector<NUVFmuDLNameToolsFileView*>* chainOrder_ = nullptr;
 };
