@@ -2,6 +2,7 @@
 // The module's entry table for its host application. One row per tool; a tool's function lives
 // beside the class it drives.
 #include "NUVFmuDLNameHostEntry.h"
+#include "NUVFmuDLNameSearchTools.h"
 #include "NUVFmuDLNameToolsMatch.h"
 #include "NUVFmuDLNameWindowTool.h"
 
@@ -12,6 +13,17 @@ const NUVFmuDLNameHostTool kTools[] = {
      NUVFmuDLNameMatchToolRun},
     {"window", "NAME", "opens a module window on its own (search, search-dlnames, file-selection, save-as)",
      NUVFmuDLNameWindowToolRun},
+    {"search", "[--files] [--sub-dlnames] [--case-sensitive] [--from DLNAME] PATTERN",
+     "DLNames (and files with --files) matching the pattern, from the root DLNames or DLNAME, as the search dialog "
+     "finds them: kind, name, location, DLName, size, type",
+     NUVFmuDLNameSearchToolRun},
+    {"options", "[set NAME on|off | lock NAME on|off | unlock NAME]",
+     "the four search options with their values and locks; set the administrator's value, or (--admin) the site's "
+     "lock",
+     NUVFmuDLNameOptionsToolRun},
+    {"search-dialog", "[--files] [--from DLNAME]",
+     "opens the search dialog as the file dialog (--files) or the DLName chooser does; prints its report",
+     NUVFmuDLNameSearchDialogToolRun},
     {nullptr, nullptr, nullptr, nullptr},  // end of the table
 };
 

@@ -1,0 +1,243 @@
+// NUVFmuDLNameSearchTools.cpp
+// The tools "search", "options" and "search-dialog".
+#include "NUVFmuDLNameSearchTools.h"
+
+#include <cstring>
+#include <string>
+
+#include "NUVDLNameRegistry.h"
+#include "NUVDlgCheckButton.h"
+#include "NUVDlgEditor.h"
+#include "NUVDlgPushButton.h"
+#include "NUVEnv.h"
+#include "NUVFmuDLNameAdminController.h"
+#include "NUVFmuDLNameSearch.h"
+#include "NUVFmuDLNameToolsFileView.h"
+#include "NUVRelease.h"
+
+namespace {
+
+using Controller = NUVFmuDLNameAdminController;
+
+class Output {
+public:
+  Output(NUVFmuDLNameHostWrite write, void* context) : write_(write), context_(context) {}
+  void operator()(const std::string& text) const {
+    if (write_) write_(context_, text.c_str());
+  }
+
+private:
+  NUVFmuDLNameHostWrite write_;
+  void* context_;
+};
+
+struct SearchArguments {
+  bool files = false;
+  bool subDLNames = false;
+  bool caseSensitive = false;
+  bool hasFrom = false;
+  std::string from;
+  std::string pattern;
+  bool hasPattern = false;
+};
+
+// Reads the options; false (with reason) for an unknown option or a missing value.
+bool ParseSearchArguments(int argc, const char* const* argv, bool wantPattern, SearchArguments& a, std::string& reason) {
+  int i = 1;
+  for (; i < argc && argv[i]; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--") { ++i; break; }
+    if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) break;
+    if (arg == "--files") { a.files = true; continue; }
+    if (wantPattern && arg == "--sub-dlnames") { a.subDLNames = true; continue; }
+    if (wantPattern && arg == "--case-sensitive") { a.caseSensitive = true; continue; }
+    if (arg == "--from") {
+      if (i + 1 >= argc || !argv[i + 1]) { reason = "--from needs a DLName"; return false; }
+      a.hasFrom = true;
+      a.from = argv[++i];
+      continue;
+    }
+    reason = "unknown option " + arg;
+    return false;
+  }
+  if (wantPattern) {
+    if (i >= argc || !argv[i]) { reason = "a pattern is needed"; return false; }
+    a.pattern = argv[i++];
+    a.hasPattern = true;
+  }
+  if (i < argc && argv[i]) { reason = std::string("unexpected argument ") + argv[i]; return false; }
+  return true;
+}
+
+const char* KindText(int kind) {
+  switch (kind) {
+    case NUVFmuDLNameToolsFileView::DLNameKind: return "DLName";
+    case NUVFmuDLNameToolsFileView::FileKind: return "file";
+    default: return "entry";
+  }
+}
+
+void SetCheck(NUVDialog* dialog, const char* key, bool on) {
+  if (auto* button = dialog->FindAs<NUVDlgCheckButton>(key)) button->SetState(on ? NUVDlgCheckButton::On : NUVDlgCheckButton::Off, 0);
+}
+
+// The search dialog opened on its own: its opener is a command it carries, which writes the report
+// and releases the dialog, as an opener does.
+class StandaloneSearch : public NUVFmuDLNameSearch {
+public:
+  StandaloneSearch(NUVStyle style, Output out) : NUVFmuDLNameSearch(nullptr, "Search", style) {
+    SetFather(&opener_);
+    opener_.AddAnalyseNotificationCB(this, GetFileSelectedNotification(),
+                                     [this, out](NUVCommand*, NUVNotification*, NUVCommandClientData) {
+                                       const NUVFmuDLNameSearch_SearchNotification* n = GetFileSelectedNotification();
+                                       out("search result: " + std::to_string(n->GetCount()) + " row(s)\n");
+                                       for (int i = 1; i <= n->GetCount(); ++i)
+                                         out("result: " + n->GetDLNameList()[i].ConvertToChar() + "\t" +
+                                             n->GetFileNameList()[i].ConvertToChar() + "\n");
+                                       RequestDelayedDestruction();
+                                     });
+  }
+
+private:
+  NUVCommand opener_;
+};
+
+struct OptionName {
+  const char* name;
+  Controller::Option option;
+};
+constexpr OptionName kOptionNames[] = {
+    {"dlnames-only", Controller::DLNameOnly},
+    {"sub-dlnames", Controller::SubDLName},
+    {"case-sensitive", Controller::OptCases},
+    {"root-dlnames", Controller::RootDLName},
+};
+
+bool FindOption(const std::string& name, Controller::Option& option) {
+  for (const OptionName& o : kOptionNames)
+    if (name == o.name || name == Controller::GetSettingName(o.option)) {
+      option = o.option;
+      return true;
+    }
+  return false;
+}
+
+bool IsDLName(const std::string& name) {
+  NUVOwnedString folder;
+  return !name.empty() && SUCCEEDED(NUVGetDLName(name.c_str(), folder.Out()));
+}
+
+bool ParseSwitch(const std::string& text, unsigned char& value) {
+  if (text == "on" || text == "1") { value = 1; return true; }
+  if (text == "off" || text == "0") { value = 0; return true; }
+  return false;
+}
+
+std::string ResultText(HRESULT rc) {
+  char buffer[16];
+  if (rc == NUV_E_LOCKED) return "the option is locked at the reference level";
+  if (rc == NUV_E_ACCESS_DENIED) return "refused: administrator mode (--admin) and NUVReferenceSettingPath are needed";
+  return std::string("failed with ") + NUVHResultText(rc, buffer);
+}
+
+const char kOptionsUsage[] =
+    "usage: nuvhost options [set NAME on|off | lock NAME on|off | unlock NAME]\n"
+    "  NAME: dlnames-only, sub-dlnames, case-sensitive, root-dlnames\n";
+
+}  // namespace
+
+int NUVFmuDLNameSearchToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, void* context) {
+  const Output out(write, context);
+  SearchArguments a;
+  std::string reason;
+  if (!ParseSearchArguments(argc, argv, true, a, reason)) {
+    out("search: " + reason + "\nusage: nuvhost search [--files] [--sub-dlnames] [--case-sensitive] [--from DLNAME] PATTERN\n");
+    return 2;
+  }
+  if (a.pattern.empty()) {
+    out("search: an empty pattern finds nothing\n");
+    return 2;
+  }
+  auto* search = new NUVFmuDLNameSearch(
+      nullptr, "Search", a.files ? NUVFmuDLNameSearch::DLNamesAndFilesMode : NUVFmuDLNameSearch::DLNamesOnlyMode);
+  search->SetSearchString(a.pattern.c_str());
+  SetCheck(search, "DLNameOnly", false);
+  SetCheck(search, "SubDLName", a.subDLNames);
+  SetCheck(search, "CaseSensitif", a.caseSensitive);
+  SetCheck(search, "RootDLName", !a.hasFrom);
+  search->SetSearchPath(a.from.c_str());
+
+  int status = 0;
+  auto* button = search->FindAs<NUVDlgPushButton>("Pb");
+  if (a.hasFrom && !IsDLName(a.from)) {
+    out("search: no DLName is called " + a.from + "\n");
+    status = 1;
+  } else if (!button || button->UserPress() != 1) {
+    out("search: the search could not be run\n");
+    status = 1;
+  } else {
+    for (int row = 0; row < search->GetShownRecordCount(); ++row) {
+      const NUVFmuDLNameToolsFileView* r = search->GetShownRecord(row);
+      out(std::string(KindText(r->GetKind())) + "\t" + r->GetName().ConvertToChar() + "\t" +
+          r->GetLocation().ConvertToChar() + "\t" + r->GetDLName().ConvertToChar() + "\t" +
+          r->GetSizeText().ConvertToChar() + "\t" + r->GetType().ConvertToChar() + "\n");
+    }
+  }
+  delete search;
+  return status;
+}
+
+int NUVFmuDLNameOptionsToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, void* context) {
+  const Output out(write, context);
+  const std::string verb = argc > 1 && argv[1] ? argv[1] : "";
+  if (verb.empty()) {
+    for (const OptionName& o : kOptionNames) {
+      unsigned char value = 0;
+      Controller::GetSetting(o.option, value);
+      out(std::string(o.name) + "\t" + (value == 1 ? "on" : "off") + "\t" +
+          (Controller::IsLocked(o.option) ? "locked" : "unlocked") + "\t" + Controller::GetSettingName(o.option) + "\n");
+    }
+    return 0;
+  }
+  Controller::Option option = Controller::DLNameOnly;
+  const std::string name = argc > 2 && argv[2] ? argv[2] : "";
+  unsigned char value = 0;
+  HRESULT rc = S_OK;
+  if (verb == "set" && argc == 4 && FindOption(name, option) && ParseSwitch(argv[3], value)) {
+    rc = Controller::SetSetting(option, value);
+  } else if (verb == "lock" && argc == 4 && FindOption(name, option) && ParseSwitch(argv[3], value)) {
+    rc = Controller::SetReferenceLock(option, true, value);
+  } else if (verb == "unlock" && argc == 3 && FindOption(name, option)) {
+    rc = Controller::SetReferenceLock(option, false, 0);
+  } else {
+    out(std::string("options: ") + (verb == "set" || verb == "lock" || verb == "unlock" ? "bad arguments" : "unknown subcommand " + verb) +
+        "\n" + kOptionsUsage);
+    return 2;
+  }
+  if (FAILED(rc)) {
+    const char* site = NUVGetEnv("NUVReferenceSettingPath");
+    if (verb != "set" && (!site || !*site)) {
+      out("options: " + name + ": a lock is set at the site's reference level: NUVReferenceSettingPath is not set\n");
+      return 1;
+    }
+    out("options: " + name + ": " + ResultText(rc) + "\n");
+    return 1;
+  }
+  return 0;
+}
+
+int NUVFmuDLNameSearchDialogToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, void* context) {
+  const Output out(write, context);
+  SearchArguments a;
+  std::string reason;
+  if (!ParseSearchArguments(argc, argv, false, a, reason)) {
+    out("search-dialog: " + reason + "\nusage: nuvhost search-dialog [--files] [--from DLNAME]\n");
+    return 2;
+  }
+  auto* search = new StandaloneSearch(
+      a.files ? NUVFmuDLNameSearch::DLNamesAndFilesMode : NUVFmuDLNameSearch::DLNamesOnlyMode, out);
+  search->SetSearchString("*");
+  search->SetSearchPath(a.from.c_str());
+  out("search dialog opened\n");
+  return 0;
+}

@@ -1,0 +1,162 @@
+// nuvhost's search tools as a user runs them: "search" prints what the search dialog finds,
+// "options" shows and sets the four search options, and "search-dialog" opens the dialog for the
+// console, which reports what the user chose.
+#include <string>
+#include <vector>
+
+#include "NUVDLNameRegistry.h"
+#include "NUVTestSupport.h"
+
+namespace {
+
+class HostSearchTest : public NUVWorkspaceTest {
+protected:
+  void SetUp() override {
+    NUVWorkspaceTest::SetUp();
+    // A (a.txt 3000 bytes, b.doc) > B (c.TXT); Beta (d.txt)
+    Define("A", "", "A");
+    Define("B", "A", "A/B");
+    Define("Beta", "", "Beta");
+    MakeFile("folders/A/a.txt", std::string(3000, 'a'));
+    MakeFile("folders/A/b.doc", "b");
+    MakeFile("folders/A/B/c.TXT", "c");
+    MakeFile("folders/Beta/d.txt", "");
+  }
+  void Define(const std::string& name, const std::string& parent, const std::string& folder) {
+    const NUVUnicodeString p(parent.c_str());
+    ASSERT_EQ(NUVSetDLNameMultiEx(name.c_str(), MakeFolder("folders/" + folder).c_str(), ("W:" + name).c_str(),
+                                  parent.empty() ? nullptr : &p),
+              S_OK);
+  }
+  static std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    return text;
+  }
+  std::string UseSite(const std::string& content) {
+    const std::string site = MakeFolder("site");
+    if (!content.empty()) nuvtest::WriteFile(site + "/settings/DLNameSearchOptions.txt", content);
+    return "NUVReferenceSettingPath=" + site;
+  }
+};
+
+struct SearchCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::vector<std::string> out;
+};
+
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
+
+class HostSearch : public HostSearchTest, public ::testing::WithParamInterface<SearchCase> {};
+
+TEST_P(HostSearch, PrintsOneResultALineInTheDialogsOrder) {
+  const SearchCase& c = GetParam();
+  std::vector<std::string> args{"search"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  const nuvtest::ProcessResult r = nuvtest::RunNuvhost(args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, Lines(c.out));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostSearch, ::testing::Values(
+    SearchCase{"root_dlnames", {"*"}, {"DLName\tA\t\t\t\tDLName", "DLName\tBeta\t\t\t\tDLName"}},
+    SearchCase{"with_sub_dlnames", {"--sub-dlnames", "*"},
+               {"DLName\tA\t\t\t\tDLName", "DLName\tB\tA\tA\t\tDLName", "DLName\tBeta\t\t\t\tDLName"}},
+    SearchCase{"files_need_sub_dlnames_at_the_root_level", {"--files", "*"},
+               {"DLName\tA\t\t\t\tDLName", "DLName\tBeta\t\t\t\tDLName"}},
+    SearchCase{"files_ignoring_case", {"--files", "--sub-dlnames", "*.txt"},
+               {"file\ta.txt\tA/a.txt\tA\t2 Kb\ttxt", "file\tc.TXT\tA/B/c.TXT\tB\t1 Kb\tTXT",
+                "file\td.txt\tBeta/d.txt\tBeta\t1 Kb\ttxt"}},
+    SearchCase{"files_case_sensitive", {"--files", "--sub-dlnames", "--case-sensitive", "*.txt"},
+               {"file\ta.txt\tA/a.txt\tA\t2 Kb\ttxt", "file\td.txt\tBeta/d.txt\tBeta\t1 Kb\ttxt"}},
+    SearchCase{"from_a_dlname", {"--files", "--from", "A", "*"},
+               {"DLName\tB\tA\tA\t\tDLName", "file\ta.txt\tA/a.txt\tA\t2 Kb\ttxt", "file\tb.doc\tA/b.doc\tA\t1 Kb\tdoc"}},
+    SearchCase{"from_a_dlname_without_files", {"--from", "A", "--sub-dlnames", "?"}, {"DLName\tB\tA\tA\t\tDLName"}},
+    SearchCase{"nothing_found", {"--files", "--sub-dlnames", "zz*"}, {}}),
+    [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HostSearchTest, BadSearchRequestsAreRefusedClearly) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"search"}, 2, "a pattern is needed"},
+      {{"search", ""}, 2, "an empty pattern finds nothing"},
+      {{"search", "--fast", "*"}, 2, "unknown option --fast"},
+      {{"search", "--from"}, 2, "--from needs a DLName"},
+      {{"search", "*", "extra"}, 2, "unexpected argument extra"},
+      {{"search", "--from", "a", "*"}, 1, "no DLName is called a"},
+  };
+  for (const Case& c : cases) {
+    const nuvtest::ProcessResult r = nuvtest::RunNuvhost(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args.back();
+    EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << c.args.back() << ": " << r.out << r.err;
+  }
+}
+
+TEST_F(HostSearchTest, OptionsShowsAndSetsTheAdministratorsValues) {
+  nuvtest::ProcessResult r = nuvtest::RunNuvhost({"options"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, Lines({"dlnames-only\toff\tunlocked\tDLNameOnly", "sub-dlnames\ton\tunlocked\tSubDLName",
+                          "case-sensitive\toff\tunlocked\tOptCases", "root-dlnames\toff\tunlocked\tRootDLName"}));
+  ASSERT_EQ(nuvtest::RunNuvhost({"options", "set", "sub-dlnames", "off"}).status, 0);
+  ASSERT_EQ(nuvtest::RunNuvhost({"options", "set", "RootDLName", "on"}).status, 0);
+  r = nuvtest::RunNuvhost({"options"});
+  EXPECT_EQ(r.out, Lines({"dlnames-only\toff\tunlocked\tDLNameOnly", "sub-dlnames\toff\tunlocked\tSubDLName",
+                          "case-sensitive\toff\tunlocked\tOptCases", "root-dlnames\ton\tunlocked\tRootDLName"}));
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {"options", "set", "sub-dlnames"}, {"options", "set", "speed", "on"}, {"options", "set", "sub-dlnames", "2"},
+           {"options", "clear"}}) {
+    r = nuvtest::RunNuvhost(bad);
+    EXPECT_EQ(r.status, 2) << bad.back();
+    EXPECT_NE(r.out.find("usage: nuvhost options"), std::string::npos) << bad.back();
+  }
+}
+
+TEST_F(HostSearchTest, ASiteLocksAnOptionAtTheReferenceLevel) {
+  const std::string site = UseSite("[R] OptCases = 1\n");
+  nuvtest::ProcessResult r = nuvtest::RunNuvhost({"options"}, "", {site});
+  EXPECT_NE(r.out.find("case-sensitive\ton\tlocked\tOptCases\n"), std::string::npos) << r.out;
+  r = nuvtest::RunNuvhost({"options", "set", "case-sensitive", "off"}, "", {site});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("locked at the reference level"), std::string::npos) << r.out;
+
+  // The site administrator locks one more and unlocks the first.
+  EXPECT_EQ(nuvtest::RunNuvhost({"options", "lock", "root-dlnames", "on"}, "", {site}).status, 1);
+  ASSERT_EQ(nuvtest::RunNuvhost({"--admin", "options", "lock", "root-dlnames", "on"}, "", {site}).status, 0);
+  ASSERT_EQ(nuvtest::RunNuvhost({"--admin", "options", "unlock", "case-sensitive"}, "", {site}).status, 0);
+  r = nuvtest::RunNuvhost({"options"}, "", {site});
+  EXPECT_NE(r.out.find("case-sensitive\ton\tunlocked\tOptCases\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("root-dlnames\ton\tlocked\tRootDLName\n"), std::string::npos) << r.out;
+}
+
+TEST_F(HostSearchTest, TheConsoleDrivesTheSearchDialogAndSeesItsReport) {
+  const std::string script = InHome("search.nuv");
+  nuvtest::WriteFile(script,
+                     "search-dialog --files --from A\n"
+                     "type Edt \"*\"\n"
+                     "press Pb\n"
+                     "sort Ml 3\n"
+                     "sort Ml 3\n"
+                     "sort Ml 1\n"
+                     "select Ml 1 0 2\n"
+                     "show\n"
+                     "ok\n"
+                     "search-dialog\n"
+                     "toggle RootDLName\n"
+                     "type Edt B*\n"
+                     "enter Edt\n"
+                     "select Ml 1 0\n"
+                     "close\n");
+  const nuvtest::ProcessResult r = nuvtest::RunNuvhost({"--script", script});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  // Two rows chosen (a DLName and a file), then the window closed: nothing reported.
+  EXPECT_NE(r.out.find("search result: 2 row(s)\nresult: B\t\nresult: A\tb.doc\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("title=\"2 Items selected\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("search result: 0 row(s)\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
