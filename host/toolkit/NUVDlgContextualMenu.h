@@ -5,8 +5,7 @@
 // the item's activate notification.
 #pragma once
 #include "NUVDialog.h"
-
-class NUVDlgPushItem;
+#include "NUVDlgPushItem.h"
 
 class NUVDlgContextualMenu : public NUVDialog {
   NUV_TOOLKIT_CLASS(NUVDlgContextualMenu);
@@ -22,21 +21,4 @@ public:
   int UserShow();
   int UserChooseItem(const char* itemKey);
   int UserDismiss();
-};
-
-// An item of a contextual menu.
-class NUVDlgPushItem : public NUVDialog {
-  NUV_TOOLKIT_CLASS(NUVDlgPushItem);
-
-public:
-  NUVDlgPushItem(NUVDialog* parent, const NUVString& key, NUVStyle style = 0) : NUVDialog(parent, key, style) {}
-  ~NUVDlgPushItem() override;
-
-  NUVNotification* GetMenuIActivateNotification() { return &activateNotification_; }
-  // The user chooses the item in its shown menu.
-  int UserPress();
-
-private:
-  friend class NUVDlgContextualMenu;
-  NUVNotification activateNotification_{0};
 };

@@ -1,5 +1,6 @@
 // NUVDlgFile.cpp
 #include "NUVDlgFile.h"
+#include "NUVDlgStdFile.h"
 
 #include <sys/stat.h>
 

@@ -60,12 +60,3 @@ private:
   NUVUnicodeString selection_;
   NUVUnicodeString okTitle_;
 };
-
-// The host's standard file dialog (style 512), with the same operations.
-class NUVDlgStdFile : public NUVDlgFile {
-  NUV_TOOLKIT_CLASS(NUVDlgStdFile);
-
-public:
-  NUVDlgStdFile(NUVDialog* parent, const NUVString& key, NUVStyle style = OpenStyle) : NUVDlgFile(parent, key, style) {}
-  ~NUVDlgStdFile() override;
-};

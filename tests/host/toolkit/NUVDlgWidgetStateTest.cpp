@@ -10,6 +10,7 @@
 #include "NUVDlgNotify.h"
 #include "NUVDlgPushButton.h"
 #include "NUVDlgServices.h"
+#include "NUVDlgStdFile.h"
 #include "NUVDialogProtected.h"
 #include "NUVSettingRepository.h"
 #include "NUVToolkitTestSupport.h"
@@ -198,6 +199,15 @@ TEST_F(WidgetState, AnObserverSeesEveryWidgetComeChangeAndGo) {
   NUVDialog::SetObserver(nullptr);
   EXPECT_EQ(recorder.events, (std::vector<std::string>{"created Combo", "changed Combo", "changed Combo",
                                                        "changed Win", "changed Combo", "destroyed Combo"}));
+}
+
+TEST_F(WidgetState, TheStandardFileDialogIsAnOpenStyleFileDialog) {
+  auto* chooser = new NUVDlgStdFile(window, "FolderChooser");
+  EXPECT_TRUE(chooser->IsAKindOf("NUVDlgFile"));
+  EXPECT_EQ(chooser->GetMode(), 1);
+  chooser->SetDirectory("/last/folder");
+  EXPECT_EQ(chooser->GetDirectory().ConvertToChar(), "/last/folder");
+  EXPECT_TRUE(chooser->GetSelection().IsEmpty());
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+// NUVDlgPushItem.h
+// An item of a contextual menu: the user chooses it in its shown menu, which hides the menu and sends
+// the item's activate notification.
+#pragma once
+#include "NUVDialog.h"
+
+class NUVDlgContextualMenu;
+
+class NUVDlgPushItem : public NUVDialog {
+  NUV_TOOLKIT_CLASS(NUVDlgPushItem);
+
+public:
+  NUVDlgPushItem(NUVDialog* parent, const NUVString& key, NUVStyle style = 0) : NUVDialog(parent, key, style) {}
+  ~NUVDlgPushItem() override;
+
+  NUVNotification* GetMenuIActivateNotification() { return &activateNotification_; }
+  // The user chooses the item in its shown menu.
+  int UserPress();
+
+private:
+  friend class NUVDlgContextualMenu;
+  NUVNotification activateNotification_{0};
+};
