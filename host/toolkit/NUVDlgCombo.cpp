@@ -1,17 +1,12 @@
-// NUVDlgTextWidgets.cpp
-// The combo and the editor.
-#include "NUVApplication.h"
+// NUVDlgCombo.cpp
 #include "NUVDlgCombo.h"
-#include "NUVDlgEditor.h"
+
+#include "NUVApplication.h"
 #include "NUVDlgRenderText.h"
 
 NUV_TOOLKIT_CLASS_IMPL(NUVDlgCombo, NUVDialog)
-NUV_TOOLKIT_CLASS_IMPL(NUVDlgEditor, NUVDialog)
 
 NUVDlgCombo::~NUVDlgCombo() = default;
-NUVDlgEditor::~NUVDlgEditor() = default;
-
-// --- combo ---
 
 HRESULT NUVDlgCombo::SetLine(const NUVUnicodeString& text, int row, int mode) {
   return SetLine(text, NUVString(), row, mode);
@@ -107,51 +102,4 @@ void NUVDlgCombo::DescribeState(std::vector<std::string>& attributes, std::vecto
     if (!line.icon.IsEmpty()) d += " icon=" + line.icon.Str();
     details.push_back(d);
   }
-}
-
-// --- editor ---
-
-void NUVDlgEditor::SetText(const NUVUnicodeString& text, int notify) {
-  text_ = text;
-  Changed();
-  if (notify) Notify(&modifyNotification_);
-}
-
-void NUVDlgEditor::ClearLine(int) {
-  text_.Reset();
-  Changed();
-}
-
-int NUVDlgEditor::UserType(const NUVUnicodeString& text) {
-  if (!IsAvailableToUser()) return 0;
-  NUVEventScope event;
-  text_ = text;
-  Changed();
-  Notify(&modifyNotification_);
-  return 1;
-}
-
-int NUVDlgEditor::UserTypeKeys(const NUVUnicodeString& text) {
-  if (!IsAvailableToUser()) return 0;
-  NUVEventScope event;
-  NUVCommandRef self(this);
-  for (char16_t c : text.Units()) {
-    if (!self.IsAlive() || !IsAvailableToUser()) break;
-    text_.Append(c);
-    Changed();
-    Notify(&modifyNotification_);
-  }
-  return 1;
-}
-
-int NUVDlgEditor::UserPressEnter() {
-  if (!IsAvailableToUser()) return 0;
-  NUVEventScope event;
-  Notify(&modifyExtNotification_);
-  return 1;
-}
-
-void NUVDlgEditor::DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const {
-  NUVDialog::DescribeState(attributes, details);
-  attributes.push_back("text=" + NUVDlgQuote(text_));
 }

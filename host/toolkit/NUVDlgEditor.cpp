@@ -1,0 +1,54 @@
+// NUVDlgEditor.cpp
+#include "NUVDlgEditor.h"
+
+#include "NUVApplication.h"
+#include "NUVDlgRenderText.h"
+
+NUV_TOOLKIT_CLASS_IMPL(NUVDlgEditor, NUVDialog)
+
+NUVDlgEditor::~NUVDlgEditor() = default;
+
+void NUVDlgEditor::SetText(const NUVUnicodeString& text, int notify) {
+  text_ = text;
+  Changed();
+  if (notify) Notify(&modifyNotification_);
+}
+
+void NUVDlgEditor::ClearLine(int) {
+  text_.Reset();
+  Changed();
+}
+
+int NUVDlgEditor::UserType(const NUVUnicodeString& text) {
+  if (!IsAvailableToUser()) return 0;
+  NUVEventScope event;
+  text_ = text;
+  Changed();
+  Notify(&modifyNotification_);
+  return 1;
+}
+
+int NUVDlgEditor::UserTypeKeys(const NUVUnicodeString& text) {
+  if (!IsAvailableToUser()) return 0;
+  NUVEventScope event;
+  NUVCommandRef self(this);
+  for (char16_t c : text.Units()) {
+    if (!self.IsAlive() || !IsAvailableToUser()) break;
+    text_.Append(c);
+    Changed();
+    Notify(&modifyNotification_);
+  }
+  return 1;
+}
+
+int NUVDlgEditor::UserPressEnter() {
+  if (!IsAvailableToUser()) return 0;
+  NUVEventScope event;
+  Notify(&modifyExtNotification_);
+  return 1;
+}
+
+void NUVDlgEditor::DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const {
+  NUVDialog::DescribeState(attributes, details);
+  attributes.push_back("text=" + NUVDlgQuote(text_));
+}
