@@ -1,0 +1,245 @@
+// The file list's context menu: deleting the selected files and renaming one, on real files of the
+// DLName's folder, with the confirmation, the read-only warning and the refusals the user sees.
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "NUVFmuDLNameDialogBoxTestFixture.h"
+#include "NUVFmuServices.h"
+#include "NUVRecord.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class FileManagement : public FileDialogTest {
+protected:
+  void SetUp() override {
+    FileDialogTest::SetUp();
+    folder_ = DefineDLName("P");
+    DefineDLName("Sub", "P");
+    for (const char* f : {"a.txt", "b.txt", "c.txt", "report.txt"}) FileIn("P", f, f);
+    NUVFmuServices::SetFmuCurrentDirectory("P", "NUVFmuDLNameDocEnv");
+    Open(Multiple);
+  }
+  // The user right-clicks the list: the items it offers.
+  Lines OpenMenu() {
+    EXPECT_EQ(List()->UserOpenContextMenu(), 1);
+    Lines keys;
+    for (NUVDlgPushItem* item : List()->GetContextMenu()->GetItems()) keys.push_back(item->GetKey().Str());
+    return keys;
+  }
+  void Choose(const char* item) {
+    OpenMenu();
+    ASSERT_EQ(List()->GetContextMenu()->UserChooseItem(item), 1) << item;
+  }
+  void Select(const Lines& names) {
+    for (std::size_t i = 0; i < names.size(); ++i) Click(names[i], i > 0);
+  }
+  void Delete(const Lines& names) {
+    Select(names);
+    Choose("DeleteCtxt");
+    ASSERT_NE(List()->GetDeleteConfirmation(), nullptr);
+    ASSERT_EQ(List()->GetDeleteConfirmation()->UserPressOK(), 1);
+  }
+  // The user renames a row with the rename dialog. A rename that went to the disk lists the folder
+  // again at once: List() is then a new list.
+  void Rename(const std::string& from, const std::string& to) {
+    Select({from});
+    Choose("RenameCtxt");
+    NUVDlgDialog* renameDialog = List()->GetRenameDialog();
+    ASSERT_NE(renameDialog, nullptr);
+    EXPECT_EQ(renameDialog->GetVisibility(), 2);
+    EXPECT_EQ(renameDialog->GetTitle().ConvertToChar(), "Rename File");
+    EXPECT_EQ(renameDialog->Find("NewName")->GetTitle().ConvertToChar(), "New Name :");
+    auto* editor = renameDialog->FindAs<NUVDlgEditor>("RenameEditor");
+    EXPECT_EQ(editor->GetText().ConvertToChar(), from);
+    editor->UserType(to.c_str());
+    NUVCommandRef alive(renameDialog);
+    EXPECT_EQ(renameDialog->UserPressOK(), 1);
+    if (alive.IsAlive()) {
+      EXPECT_EQ(renameDialog->GetVisibility(), 4);
+      EXPECT_EQ(editor->GetText().ConvertToChar(), "");
+    }
+  }
+  bool OnDisk(const std::string& name) const { return nuvtest::Exists(folder_ + "/" + name); }
+  void MakeReadOnly(const std::string& name) const { ::chmod((folder_ + "/" + name).c_str(), 0444); }
+
+  std::string folder_;
+};
+
+TEST_F(FileManagement, TheMenuOffersWhatTheSelectionAllows) {
+  Select({"a.txt"});
+  EXPECT_EQ(OpenMenu(), (Lines{"DeleteCtxt", "RenameCtxt"}));
+  List()->GetContextMenu()->UserDismiss();
+  Select({"a.txt", "b.txt"});
+  EXPECT_EQ(OpenMenu(), (Lines{"DeleteCtxt"}));
+  List()->GetContextMenu()->UserDismiss();
+  Select({"Sub"});
+  EXPECT_EQ(OpenMenu(), Lines{});
+  List()->GetContextMenu()->UserDismiss();
+  Select({"Sub", "a.txt"});
+  EXPECT_EQ(OpenMenu(), Lines{});
+  List()->GetContextMenu()->UserDismiss();
+  ListView()->UserChoose();  // folders are known without the Type column too
+  nuvtest::FireIdle(1);
+  Select({"Sub"});
+  EXPECT_EQ(OpenMenu(), Lines{});
+  List()->GetContextMenu()->UserDismiss();
+  Select({"a.txt"});
+  OpenMenu();
+  std::vector<NUVDlgPushItem*> items = List()->GetContextMenu()->GetItems();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0]->GetIconName().Str(), "I_Cut");
+  EXPECT_EQ(items[0]->GetTitle().ConvertToChar(), "Delete");
+  EXPECT_EQ(items[1]->GetIconName().Str(), "I_RenameFamily");
+  EXPECT_EQ(items[1]->GetTitle().ConvertToChar(), "Rename");
+}
+
+TEST_F(FileManagement, DeletingConfirmedFilesRemovesThemAndTheirRows) {
+  Delete({"a.txt", "c.txt"});
+  EXPECT_FALSE(OnDisk("a.txt"));
+  EXPECT_FALSE(OnDisk("c.txt"));
+  EXPECT_TRUE(OnDisk("b.txt"));
+  EXPECT_EQ(Column(0), (Lines{"Sub", "b.txt", "report.txt"}));
+  NUVDlgNotify* box = List()->GetDeleteConfirmation();
+  EXPECT_EQ(box->GetStyle(), 0x8200200u);
+  EXPECT_EQ(box->GetTitle().ConvertToChar(), "Warning");
+  EXPECT_EQ(box->GetText().ConvertToChar(),
+            "The selected files will be deleted from the disk.\n  Deleted files cannot be restored.\n  Documents that "
+            "refer to them will not find them any more.\n  Do you want to delete them?");
+}
+
+TEST_F(FileManagement, CancellingTheConfirmationDeletesNothing) {
+  Select({"a.txt"});
+  Choose("DeleteCtxt");
+  ASSERT_EQ(List()->GetDeleteConfirmation()->UserPressCancel(), 1);
+  EXPECT_EQ(List()->GetDeleteConfirmation()->GetVisibility(), 4);
+  EXPECT_TRUE(OnDisk("a.txt"));
+}
+
+TEST_F(FileManagement, DeletedFilesLeaveTheSelection) {
+  Delete({"a.txt", "b.txt"});
+  EXPECT_EQ(SelectedNames(), Lines{});
+  EXPECT_EQ(FileName()->GetText().ConvertToChar(), "");
+  PressOK();
+  EXPECT_EQ(hostOK_, 0);
+  nuvtest::FireIdle(1);  // and the folder is listed again
+  EXPECT_EQ(Column(0), (Lines{"Sub", "c.txt", "report.txt"}));
+}
+
+TEST_F(FileManagement, OneReadOnlyFileStopsTheWholeDeletion) {
+  MakeReadOnly("b.txt");
+  Delete({"a.txt", "b.txt", "c.txt"});
+  for (const char* f : {"a.txt", "b.txt", "c.txt"}) EXPECT_TRUE(OnDisk(f)) << f;
+  NUVDlgNotify* warning = List()->GetReadOnlyWarning();
+  ASSERT_NE(warning, nullptr);
+  EXPECT_EQ(warning->GetVisibility(), 2);
+  EXPECT_EQ(warning->GetStyle(), 0x8100200u);
+  EXPECT_EQ(warning->GetText().ConvertToChar(),
+            "At least one selected file is read-only.\n  Read-only files cannot be deleted or renamed.\n  No file was "
+            "changed.");
+  warning->UserPressOK();
+  EXPECT_EQ(warning->GetVisibility(), 4);
+}
+
+TEST_F(FileManagement, RenamingWithoutExtensionKeepsTheOldOne) {
+  Rename("report.txt", "summary");
+  EXPECT_FALSE(OnDisk("report.txt"));
+  EXPECT_TRUE(OnDisk("summary.txt"));
+  EXPECT_EQ(nuvtest::ReadFile(folder_ + "/summary.txt"), "report.txt");
+  EXPECT_EQ(Column(0), (Lines{"Sub", "a.txt", "b.txt", "c.txt", "summary.txt"}));
+}
+
+struct RenameCase {
+  const char* typed;
+  const char* onDisk;  // what report.txt becomes, null when it is refused
+  const char* refusal;
+};
+
+class RenameTable : public FileManagement, public ::testing::WithParamInterface<RenameCase> {};
+
+TEST_P(RenameTable, RenamesOrRefuses) {
+  const RenameCase& c = GetParam();
+  Rename("report.txt", c.typed);
+  if (c.onDisk) {
+    EXPECT_TRUE(OnDisk(c.onDisk)) << c.typed;
+    EXPECT_FALSE(OnDisk("report.txt")) << c.typed;
+    EXPECT_NE(RowOf(c.onDisk), -1);
+  } else {
+    EXPECT_TRUE(OnDisk("report.txt")) << c.typed;
+    NUVDlgNotify* refusal = List()->GetRenameRefusal();
+    ASSERT_NE(refusal, nullptr) << c.typed;
+    EXPECT_EQ(refusal->GetVisibility(), 2);
+    EXPECT_EQ(refusal->GetStyle(), 0x10100200u);
+    EXPECT_EQ(refusal->GetTitle().ConvertToChar(), "Error");
+    EXPECT_EQ(refusal->GetText().ConvertToChar(), c.refusal) << c.typed;
+  }
+  EXPECT_EQ(nuvtest::ReadFile(folder_ + "/a.txt"), "a.txt");  // no other file is touched
+}
+
+const char kForbidden[] =
+    "The new name contains a character that is not allowed.\n  A file name may not contain any of these characters: "
+    "* / \\ \" < > ?";
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RenameTable,
+    ::testing::Values(RenameCase{"summary.md", "summary.md", nullptr}, RenameCase{"a:b", "a:b.txt", nullptr},
+                      RenameCase{"a|b.txt", "a|b.txt", nullptr},
+                      RenameCase{"", nullptr, "The new name is empty: please type a file name."},
+                      RenameCase{"what?", nullptr, kForbidden}, RenameCase{"x*y", nullptr, kForbidden},
+                      RenameCase{"../up", nullptr, kForbidden}, RenameCase{"in\\side", nullptr, kForbidden},
+                      RenameCase{"<q>", nullptr, kForbidden},
+                      RenameCase{"a", nullptr,
+                                 "A file named a.txt\n  already exists in this folder.\n  Please choose another name."},
+                      RenameCase{"b.txt", nullptr,
+                                 "A file named b.txt\n  already exists in this folder.\n  Please choose another name."}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(FileManagement, ASecondRefusedNameShowsTheBoxAgain) {
+  Rename("report.txt", "bad?");
+  List()->GetRenameRefusal()->UserPressOK();
+  EXPECT_EQ(List()->GetRenameRefusal()->GetVisibility(), 4);
+  Rename("report.txt", "");
+  EXPECT_EQ(List()->GetRenameRefusal()->GetVisibility(), 2);
+  EXPECT_EQ(List()->GetRenameRefusal()->GetText().ConvertToChar(), "The new name is empty: please type a file name.");
+}
+
+TEST_F(FileManagement, AReadOnlyFileIsNotRenamed) {
+  MakeReadOnly("report.txt");
+  Rename("report.txt", "summary");
+  EXPECT_TRUE(OnDisk("report.txt"));
+  EXPECT_FALSE(OnDisk("summary.txt"));
+  ASSERT_NE(List()->GetReadOnlyWarning(), nullptr);
+  EXPECT_EQ(List()->GetReadOnlyWarning()->GetVisibility(), 2);
+}
+
+TEST_F(FileManagement, ARenameListsTheFolderAgainAndTheMenuGoesWithItsList) {
+  NUVMngtMultiList* before = List();
+  NUVCommandRef menu(before->GetContextMenu());
+  Rename("report.txt", "zz");
+  EXPECT_NE(List(), before);  // listed again at once
+  EXPECT_EQ(Column(0), (Lines{"Sub", "a.txt", "b.txt", "c.txt", "zz.txt"}));
+  nuvtest::ProcessDelayedDestructions();
+  EXPECT_FALSE(menu.IsAlive());
+}
+
+TEST_F(FileManagement, TheFolderFollowsTheListingAndTheRecorder) {
+  EXPECT_EQ(List()->GetFolder().ConvertToChar(), folder_);
+  EXPECT_EQ(List()->SetFolder(""), E_FAIL);
+  EXPECT_EQ(List()->GetFolder().ConvertToChar(), folder_);
+  std::string replay = MakeFolder("replay");
+  FileIn("P", "../../replay/a.txt", "replayed");
+  ::setenv("ZQD_KVT_TMP", replay.c_str(), 1);
+  ::setenv("ZQD_KVT_SLASH", "/", 1);
+  NUVRecord::SetMainMode(NUVRecord::Replay);
+  EXPECT_EQ(List()->SetFolder(folder_.c_str()), S_OK);
+  EXPECT_EQ(List()->GetFolder().ConvertToChar(), replay + "/");
+  Delete({"a.txt"});
+  EXPECT_FALSE(nuvtest::Exists(replay + "/a.txt"));
+  EXPECT_TRUE(OnDisk("a.txt"));
+  NUVRecord::SetMainMode(NUVRecord::None);
+  ::unsetenv("ZQD_KVT_TMP");
+  ::unsetenv("ZQD_KVT_SLASH");
+}
+
+}  // namespace
