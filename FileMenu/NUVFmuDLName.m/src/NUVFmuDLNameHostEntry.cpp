@@ -2,6 +2,7 @@
 // The module's entry table for its host application. One row per tool; a tool's function lives
 // beside the class it drives.
 #include "NUVFmuDLNameHostEntry.h"
+#include "NUVFmuDLNameFileDialogTool.h"
 #include "NUVFmuDLNameSearchTools.h"
 #include "NUVFmuDLNameToolsMatch.h"
 #include "NUVFmuDLNameWindowTool.h"
@@ -24,6 +25,10 @@ const NUVFmuDLNameHostTool kTools[] = {
     {"search-dialog", "[--files] [--from DLNAME]",
      "opens the search dialog as the file dialog (--files) or the DLName chooser does; prints its report",
      NUVFmuDLNameSearchDialogToolRun},
+    {"file-dialog", "[--save-as [--type TYPE]] [--multiple] [--from DLNAME]",
+     "opens the DLName file dialog on its own (File Selection, or Save As of a new document); prints what the host "
+     "receives on OK or Cancel",
+     NUVFmuDLNameFileDialogToolRun},
     {nullptr, nullptr, nullptr, nullptr},  // end of the table
 };
 

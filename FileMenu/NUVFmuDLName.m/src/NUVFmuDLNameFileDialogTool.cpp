@@ -1,0 +1,116 @@
+// NUVFmuDLNameFileDialogTool.cpp
+// The tool "file-dialog".
+#include "NUVFmuDLNameFileDialogTool.h"
+
+#include <string>
+#include <vector>
+
+#include "NUVDLNameRegistry.h"
+#include "NUVDocument.h"
+#include "NUVDocumentSession.h"
+#include "NUVFmuDLNameDialogBox.h"
+#include "NUVLogicalPath.h"
+#include "NUVRelease.h"
+
+namespace {
+
+class Output {
+public:
+  Output(NUVFmuDLNameHostWrite write, void* context) : write_(write), context_(context) {}
+  void operator()(const std::string& text) const {
+    if (write_) write_(context_, text.c_str());
+  }
+
+private:
+  NUVFmuDLNameHostWrite write_;
+  void* context_;
+};
+
+std::string Printable(const NUVUnicodeString& path) {
+  NUVOwnedString text;
+  if (FAILED(NUVGetPrintablePath(path, text.Out())) || !text.IsPresent()) return "";
+  return text.Value().ConvertToChar();
+}
+
+std::string Physical(const NUVUnicodeString& path) {
+  NUVOwnedString physical, name;
+  if (FAILED(NUVGetDLNameExp(path, physical.Out(), name.Out(), 0)) || !physical.IsPresent()) return "";
+  return physical.Value().ConvertToChar();
+}
+
+std::string PathLine(const char* what, const NUVUnicodeString& path) {
+  return std::string(what) + path.ConvertToChar() + "\tprintable: " + Printable(path) + "\tphysical: " +
+         Physical(path) + "\n";
+}
+
+// The dialog with the host's side beside it: the OK and Cancel it sends go to the opener, which
+// prints what it reads and disposes of the dialog, as a host does.
+class StandaloneFileDialog : public NUVFmuDLNameDialogBox {
+public:
+  StandaloneFileDialog(std::uint64_t style, NUVDocument* document, Output out)
+      : NUVFmuDLNameDialogBox(nullptr, "FileDialog", style, document), out_(out) {
+    SetFather(&opener_);
+    opener_.AddAnalyseNotificationCB(this, GetOKNotification(),
+                                     [this](NUVCommand*, NUVNotification*, NUVCommandClientData) { ReportOK(); });
+    opener_.AddAnalyseNotificationCB(this, GetCancelNotification(),
+                                     [this](NUVCommand*, NUVNotification*, NUVCommandClientData) {
+                                       out_("file dialog: cancelled\n");
+                                       DestroyDialog();
+                                     });
+  }
+
+private:
+  void ReportOK() {
+    int count = GetSelectionCount();
+    out_("file dialog: OK, " + std::to_string(count) + " name(s) in DLName " + GetCurrentDLName().ConvertToChar() +
+         "\n");
+    std::vector<NUVUnicodeString> paths(static_cast<std::size_t>(count));
+    if (count > 0) GetSelectedPaths(paths.data(), count);
+    for (const NUVUnicodeString& p : paths) out_(PathLine("path: ", p));
+    NUVUnicodeString first;
+    GetSelectedPath(first);
+    out_(PathLine("selected path: ", first));
+    out_("file type: " + GetSelectedFileType().ConvertToChar() + "\textension: " +
+         GetSelectedExtension().ConvertToChar() + "\tread-only: " + std::to_string(IsReadOnlyRequested()) + "\n");
+    DestroyDialog();
+  }
+
+  Output out_;
+  NUVCommand opener_;
+};
+
+const char kUsage[] = "usage: nuvhost file-dialog [--save-as [--type TYPE]] [--multiple] [--from DLNAME]\n";
+
+}  // namespace
+
+int NUVFmuDLNameFileDialogToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, void* context) {
+  const Output out(write, context);
+  bool saveAs = false, multiple = false;
+  std::string from, type = "Part";
+  for (int i = 1; i < argc && argv[i]; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--save-as") {
+      saveAs = true;
+    } else if (arg == "--multiple") {
+      multiple = true;
+    } else if ((arg == "--from" || arg == "--type") && i + 1 < argc && argv[i + 1]) {
+      (arg == "--from" ? from : type) = argv[++i];
+    } else {
+      out("file-dialog: unexpected argument " + arg + "\n" + kUsage);
+      return 2;
+    }
+  }
+  NUVDocument* document = nullptr;
+  if (saveAs && FAILED(NUVDocumentSession::GetSession().NewDocument(type.c_str(), document))) {
+    out("file-dialog: no document type " + type + "\n" + kUsage);
+    return 2;
+  }
+  std::uint64_t style = (saveAs ? NUVFmuDLNameDialogBox::SaveAsStyle : 0) |
+                        (multiple ? NUVFmuDLNameDialogBox::MultipleSelectionStyle : 0);
+  auto* dialog = new StandaloneFileDialog(style, document, out);
+  if (!from.empty()) dialog->SetDirectory(from.c_str());
+  dialog->SetVisibility(2);
+  out(std::string("file dialog opened: ") + (saveAs ? "Save As" : "File Selection") + ", DLName " +
+      dialog->GetCurrentDLName().ConvertToChar() + "\n");
+  return 0;
+}

@@ -1,0 +1,9 @@
+// NUVFmuDLNameFileDialogTool.h
+// The tool "file-dialog": opens the DLName file dialog on its own, in File Selection or Save As mode,
+// on the current workspace, and prints what a host receives when the user confirms or cancels it.
+#pragma once
+#include "NUVFmuDLNameHostEntry.h"
+
+// nuvhost file-dialog [--save-as [--type TYPE]] [--multiple] [--from DLNAME]
+// 0 opened, 2 usage or an unknown document type.
+int NUVFmuDLNameFileDialogToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, void* context);

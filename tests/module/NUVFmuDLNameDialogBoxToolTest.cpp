@@ -1,0 +1,60 @@
+// nuvhost file-dialog: the DLName file dialog opened on its own from a script, driven with the
+// console's widget commands, printing what a host receives.
+#include "NUVFmuDLNameDialogBoxTestFixture.h"
+
+namespace {
+
+class FileDialogTool : public FileDialogTest {
+protected:
+  nuvtest::ProcessResult RunScript(const std::string& lines) {
+    std::string script = MakeFile("script.txt", lines);
+    return nuvtest::RunNuvhost({"--script", script});
+  }
+};
+
+TEST_F(FileDialogTool, FileSelectionPrintsThePathsTheHostReceives) {
+  std::string folder = DefineDLName("P");
+  FileIn("P", "a.txt");
+  FileIn("P", "b.txt");
+  nuvtest::ProcessResult r = RunScript(
+      "file-dialog --multiple --from P\n"
+      "idle\nidle\n"
+      "click FileMultiList2 0 0\n"
+      "click FileMultiList2 1 0 ctrl\n"
+      "ok\n");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("file dialog opened: File Selection, DLName P\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("file dialog: OK, 2 name(s) in DLName P\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("path: dlname://P/a.txt\tprintable: P/a.txt\tphysical: " + folder + "/a.txt\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("path: dlname://P/b.txt\t"), std::string::npos) << r.out;
+}
+
+TEST_F(FileDialogTool, SaveAsAddsTheTypeAndCancelIsReported) {
+  DefineDLName("P");
+  nuvtest::ProcessResult r = RunScript(
+      "file-dialog --save-as\n"
+      "idle\nidle\n"
+      "type FileNameEditor bracket\n"
+      "ok\n"
+      "file-dialog\n"
+      "cancel\n");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("file dialog opened: Save As, DLName P\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("selected path: dlname://P/bracket.prt\t"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("file type: prt\textension: prt\tread-only: 0\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("file dialog: cancelled\n"), std::string::npos) << r.out;
+}
+
+TEST_F(FileDialogTool, UnknownArgumentsAreRefused) {
+  DefineDLName("P");
+  nuvtest::ProcessResult r = nuvtest::RunNuvhost({"file-dialog", "--bogus"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE((r.out + r.err).find("usage: nuvhost file-dialog"), std::string::npos) << r.out << r.err;
+  r = nuvtest::RunNuvhost({"file-dialog", "--save-as", "--type", "Nothing"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE((r.out + r.err).find("no document type Nothing"), std::string::npos) << r.out << r.err;
+}
+
+}  // namespace
