@@ -1,6 +1,7 @@
 // The File Selection dialog: what selecting rows, double-clicking and typing give as selected names,
 // editor text and preview; what the host reads back after OK; Cancel, closing and what is kept.
 #include "NUVFmuDLNameDialogBoxTestFixture.h"
+#include "NUVFmuDLNameSearch.h"
 #include "NUVFmuFilePreviewFrame.h"
 #include "NUVFmuServices.h"
 
@@ -239,6 +240,85 @@ TEST_F(Selection, TheWindowTextsOfFileSelection) {
   EXPECT_EQ(dialog_->GetResourceFilename(0).Str(), "NUVFmuDLNameDialogBox");
   EXPECT_STREQ(dialog_->IsA(), "NUVFmuDLNameDialogBox");
   EXPECT_TRUE(dialog_->IsAKindOf("NUVDlgDialog"));
+}
+
+}  // namespace
+
+namespace {
+
+class SearchFromTheDialog : public Selection {
+protected:
+  // The user presses Search; the search dialog opens from the current DLName.
+  NUVFmuDLNameSearch* PressSearch() {
+    EXPECT_EQ(dialog_->FindAs<NUVDlgPushButton>("SearchButton")->UserPress(), 1);
+    auto* search = dialog_->FindAs<NUVFmuDLNameSearch>("Search");
+    EXPECT_NE(search, nullptr);
+    return search;
+  }
+  // In the search dialog: search for every name with the sub-DLNames, select the rows named names,
+  // press OK. The names come back in the order of the result list.
+  Lines PickFound(NUVFmuDLNameSearch* search, const Lines& names) {
+    Lines picked;
+    PickRows(search, names, picked);
+    return picked;
+  }
+  void PickRows(NUVFmuDLNameSearch* search, const Lines& names, Lines& picked) {
+    auto* sub = search->FindAs<NUVDlgCheckButton>("SubDLName");
+    if (sub->GetState() != NUVDlgCheckButton::On) sub->UserToggle();
+    ASSERT_EQ(search->FindAs<NUVDlgEditor>("Edt")->UserType("*"), 1);
+    ASSERT_EQ(search->FindAs<NUVDlgPushButton>("Pb")->UserPress(), 1);
+    auto* results = search->FindAs<NUVDlgMultiList>("Ml");
+    std::vector<int> rows;
+    for (int r = 0; r < results->GetLineCount(); ++r)
+      for (const std::string& name : names)
+        if (results->GetColumnItem(1, r).ConvertToChar() == name) {
+          rows.push_back(r);
+          picked.push_back(name);
+        }
+    ASSERT_EQ(rows.size(), names.size());
+    ASSERT_EQ(results->UserSelectRows(rows, 1), 1);
+    ASSERT_EQ(search->UserPressOK(), 1);
+  }
+};
+
+TEST_F(SearchFromTheDialog, OneFoundFileBecomesTheFileName) {
+  Open();
+  NUVFmuDLNameSearch* search = PressSearch();
+  ASSERT_NE(search, nullptr);
+  EXPECT_EQ(search->GetSearchPath().ConvertToChar(), "P");
+  EXPECT_EQ(search->GetMode(), NUVFmuDLNameSearch::DLNamesAndFilesMode);
+  NUVCommandRef alive(search);
+  PickFound(search, {"inner.txt"});
+  EXPECT_FALSE(alive.IsAlive());  // released once its result arrived
+  EXPECT_EQ(dialog_->GetCurrentDLName().ConvertToChar(), "Sub");
+  EXPECT_EQ(FileName()->GetText().ConvertToChar(), "inner.txt");
+  EXPECT_EQ(SelectedPath(), "dlname://Sub/inner.txt");
+}
+
+TEST_F(SearchFromTheDialog, SeveralFoundFilesKeepTheirDLNames) {
+  Open(Multiple);
+  Lines picked = PickFound(PressSearch(), {"report.txt", "inner.txt"});
+  ASSERT_EQ(picked.size(), 2u);
+  auto dlnameOf = [](const std::string& file) { return std::string(file == "inner.txt" ? "Sub" : "P"); };
+  // The first found file's DLName becomes current; each file keeps its own.
+  EXPECT_EQ(dialog_->GetCurrentDLName().ConvertToChar(), dlnameOf(picked[0]));
+  EXPECT_EQ(FileName()->GetText().ConvertToChar(), "\"" + dlnameOf(picked[0]) + "/" + picked[0] + "\"\"" +
+                                                       dlnameOf(picked[1]) + "/" + picked[1] + "\"");
+  EXPECT_EQ(Paths(2), (Lines{"dlname://" + dlnameOf(picked[0]) + "/" + picked[0],
+                             "dlname://" + dlnameOf(picked[1]) + "/" + picked[1]}));
+  PressOK();
+  EXPECT_EQ(hostOK_, 1);
+}
+
+TEST_F(SearchFromTheDialog, ClosingTheSearchChangesNothing) {
+  Open();
+  Click("report.txt");
+  NUVFmuDLNameSearch* search = PressSearch();
+  NUVCommandRef alive(search);
+  search->UserCloseWindow();
+  EXPECT_FALSE(alive.IsAlive());
+  EXPECT_EQ(FileName()->GetText().ConvertToChar(), "report");
+  EXPECT_EQ(SelectedNames(), (Lines{"report.txt"}));
 }
 
 }  // namespace
