@@ -86,6 +86,16 @@ private:
   NUVHostConsole& console_;
 };
 
+// As an event loop does while the person reads the screen: idle notifications until no handler
+// asks for more (bounded), then the windows whose destruction was requested go.
+void NUVHostConsole::Settle() {
+  NUVApplication* app = NUVApplication::MainApplication();
+  if (!app) return;
+  for (int i = 0; i < 32 && app->FireIdleNotification() > 0; ++i) {
+  }
+  app->ProcessDelayedDestructions();
+}
+
 void NUVHostConsole::SetFallback(NUVHostConsoleFallback fallback) { Fallback() = fallback; }
 
 NUVHostConsoleGroup::NUVHostConsoleGroup(const char* title, const NUVHostConsoleCommand* commands, std::size_t count) {
@@ -191,6 +201,7 @@ int NUVHostConsole::Run(std::istream& in, bool interactive) {
     }
     if (words.empty()) continue;
     int status = Execute(words);
+    if (interactive) Settle();
     if (status < 0)
       std::fprintf(stderr, "error: unknown command %s (type help)\n", words[0].c_str());
     else if (status > 0)

@@ -79,6 +79,8 @@ public:
 private:
   // 0 done, 1 failed (reason_ says why), -1 unknown command.
   int Execute(const NUVHostArgs& words);
+  // After each command of a person at a terminal: pending idle work runs, as in an event loop.
+  void Settle();
 
   friend class NUVHostConsoleModal;
   NUVHostOptions options_;
