@@ -36,8 +36,8 @@ void LoadFromEnvironment() {
   SeamState& s = State();
   if (s.loaded) return;
   s.loaded = true;
-  if (const char* spec = std::getenv("NUV_FAULT")) {
-    std::string all(spec);
+  if (const char* faults = std::getenv("NUV_FAULT")) {
+    std::string all(faults);
     std::size_t start = 0;
     while (start <= all.size()) {
       std::size_t end = all.find(',', start);
