@@ -129,7 +129,7 @@ TEST_F(DocEnvManager, ObjectModelerHandsOutTheEnvironmentItself) {
   environment->Release();
   environment->Release();  // both of the caller's references
   EXPECT_EQ(environmentsDestroyed, 0);
-  EXPECT_EQ(NUVDocEnvManager::GetEnvironment("File"), nullptr);  // no factory makes it here
+  EXPECT_EQ(NUVDocEnvManager::GetEnvironment("NoSuchEnv"), nullptr);  // no factory makes it
   EXPECT_EQ(NUVDocEnvManager::GetEnvironment(nullptr), nullptr);
   NUVFmuDocEnvManager::ReleaseProcessManager();
   EXPECT_EQ(environmentsDestroyed, 1);

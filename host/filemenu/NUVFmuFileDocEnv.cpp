@@ -1,0 +1,116 @@
+// NUVFmuFileDocEnv.cpp
+#include "NUVFmuFileDocEnv.h"
+
+#include "NUVDictionary.h"
+#include "NUVFiles.h"
+#include "NUVFmuEnvironments.h"
+#include "NUVFmuServices.h"
+#include "NUVIDocId.h"
+#include "NUVIFmuDocEnv.h"
+#include "NUVIFmuFileDocEnvFactory.h"
+#include "NUVLogicalPath.h"
+#include "NUVDLNameRegistry.h"
+#include "NUVRelease.h"
+#include "NUVTie.h"
+
+// ---- the environment ----------------------------------------------------------------------------
+
+NUVFmuFileDocEnv::NUVFmuFileDocEnv() = default;
+NUVFmuFileDocEnv::~NUVFmuFileDocEnv() = default;
+
+const NUVMetaClass* NUVFmuFileDocEnv::MetaObject() {
+  static const NUVMetaClass* meta = fct_RetrieveMetaObject("NUVFmuFileDocEnv", NUVMetaClass::Implementation,
+                                                           NUVFmuDocEnv::MetaObject(), "NUVNull", "System",
+                                                           sizeof(NUVFmuFileDocEnv));
+  return meta;
+}
+
+const NUVMetaClass* NUVFmuFileDocEnv::GetMetaObject() const { return MetaObject(); }
+
+HRESULT NUVFmuFileDocEnv::PhysicalPath(const NUVUnicodeString& name, NUVUnicodeString& physical) {
+  physical = NUVUnicodeString();
+  if (name.IsEmpty()) return E_INVALIDARG;
+  if (name.SearchSubString(NUVUnicodeString(NUVLogicalPathScheme)) != 0) {
+    physical = name;
+    return S_OK;
+  }
+  NUVOwnedString path;
+  NUVOwnedString dlname;
+  HRESULT rc = NUVGetDLNameExp(name, path.Out(), dlname.Out(), 0);
+  if (FAILED(rc)) return rc;
+  if (!path.IsPresentAndNotEmpty()) return NUV_E_PATH_NOT_FOUND;
+  physical = path.Value();
+  return S_OK;
+}
+
+HRESULT NUVFmuFileDocEnv::GetDocIdFromName(const NUVUnicodeString& name, const NUVUnicodeString& type,
+                                           NUVIDocId*& id) {
+  id = nullptr;
+  NUVUnicodeString physical;
+  HRESULT rc = PhysicalPath(name, physical);
+  if (FAILED(rc)) return rc;
+  NUVStat64 status;
+  if (FAILED(NUVFileStat64(physical, status, 0))) return NUV_E_FILE_NOT_FOUND;
+  if (status.mode & NUVStatDirectoryBit) return E_INVALIDARG;
+  id = new NUVIDocId(physical, type.IsEmpty() ? NUVFmuServices::GetFileExtension(physical) : type);
+  return S_OK;
+}
+
+HRESULT NUVFmuGetDocIdFromName(NUVFmuDocEnv* environment, const NUVUnicodeString& name,
+                               const NUVUnicodeString& type, NUVIDocId*& id) {
+  id = nullptr;
+  if (!NUVIsOfClass(environment, NUVFmuFileDocEnv::MetaObject())) return E_NOINTERFACE;
+  return static_cast<NUVFmuFileDocEnv*>(environment)->GetDocIdFromName(name, type, id);
+}
+
+// ---- its factory ----------------------------------------------------------------------------------
+
+NUVFmuFileDocEnvFactory::NUVFmuFileDocEnvFactory() = default;
+NUVFmuFileDocEnvFactory::~NUVFmuFileDocEnvFactory() = default;
+
+const NUVMetaClass* NUVFmuFileDocEnvFactory::MetaObject() {
+  static const NUVMetaClass* meta = [] {
+    NUVMetaClass* m =
+        fct_RetrieveMetaObject("NUVFmuFileDocEnvFactory", NUVMetaClass::Extension, NUVExtensionAdapter::MetaObject(),
+                               "NUVFmuDocEnvManager", "System", sizeof(NUVFmuFileDocEnvFactory));
+    m->SetConstructor([]() -> NUVBaseUnknown* { return new NUVFmuFileDocEnvFactory; });
+    return m;
+  }();
+  return meta;
+}
+
+const NUVMetaClass* NUVFmuFileDocEnvFactory::GetMetaObject() const { return MetaObject(); }
+
+bool NUVFmuFileDocEnvFactory::HandlesEnvironment(const NUVUnicodeString& name) {
+  return name == NUVUnicodeString(NUVFmu::NUVFmuFileDocEnv);
+}
+
+NUVIFmuDocEnv* NUVFmuFileDocEnvFactory::CreateEnvironment(const NUVUnicodeString&) {
+  auto* environment = new NUVFmuFileDocEnv;
+  void* answer = nullptr;
+  HRESULT rc = environment->QueryInterface(IID_NUVIFmuDocEnv, &answer);
+  environment->Release();
+  if (FAILED(rc) || !answer) return nullptr;
+  return NUVInterfaceCast<NUVIFmuDocEnv>(answer);
+}
+
+namespace {
+
+NUVBaseUnknown* CreateTIENUVIFmuDocEnvNUVFmuFileDocEnv(NUVBaseUnknown* object, NUVBaseUnknown* outer) {
+  return NUVCreateTIE<TIENUVIFmuDocEnv<NUVFmuFileDocEnv>>(object, outer);
+}
+
+NUVBaseUnknown* CreateBOANUVIFmuFileDocEnvFactoryNUVFmuFileDocEnvFactory(NUVBaseUnknown* object,
+                                                                         NUVBaseUnknown* outer) {
+  return ToCreateBOA(object, outer, NUVFmuFileDocEnvFactory::MetaObject(), IID_NUVIFmuFileDocEnvFactory, nullptr);
+}
+
+const bool registered = [] {
+  NUVFillDictionary(NUVFmuFileDocEnv::MetaObject(), NUVIFmuDocEnv::MetaObject(),
+                    CreateTIENUVIFmuDocEnvNUVFmuFileDocEnv, nullptr, 1);
+  NUVFillDictionary(NUVFmuFileDocEnvFactory::MetaObject(), NUVIFmuFileDocEnvFactory::MetaObject(),
+                    CreateBOANUVIFmuFileDocEnvFactoryNUVFmuFileDocEnvFactory, nullptr, 1);
+  return true;
+}();
+
+}  // namespace
