@@ -10,6 +10,7 @@
 
 #include "NUVEnv.h"
 #include "NUVFiles.h"
+#include "NUVFileLock.h"
 
 namespace {
 
@@ -34,32 +35,6 @@ std::string Unescape(const std::string& text) {
   return out;
 }
 
-// Holds the advisory lock of a state file for one change.
-class FileLock {
-public:
-  explicit FileLock(const std::string& path) {
-    fd_ = NUVSysOpen((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-      rc_ = NUVHResultFromErrno(errno);
-      return;
-    }
-    while (::flock(fd_, LOCK_EX) != 0) {
-      if (errno == EINTR) continue;
-      rc_ = NUVHResultFromErrno(errno);
-      break;
-    }
-  }
-  ~FileLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
-  }
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-  HRESULT Result() const { return rc_; }
-
-private:
-  int fd_ = -1;
-  HRESULT rc_ = S_OK;
-};
 
 }  // namespace
 
@@ -212,7 +187,7 @@ HRESULT NUVFmuStateFile::Update(const std::map<std::string, std::optional<NUVUni
   std::string path = Path();
   HRESULT rc = NUVMakeDirectories(NUVHomeFolder());
   if (FAILED(rc)) return rc;
-  FileLock lock(path);
+  NUVFileLock lock(path);
   if (FAILED(lock.Result())) return lock.Result();
   rc = Load(path);
   if (FAILED(rc)) return rc;
@@ -227,7 +202,7 @@ HRESULT NUVFmuStateFile::ReplaceAll(const std::map<std::string, NUVUnicodeString
   std::string path = Path();
   HRESULT rc = NUVMakeDirectories(NUVHomeFolder());
   if (FAILED(rc)) return rc;
-  FileLock lock(path);
+  NUVFileLock lock(path);
   if (FAILED(lock.Result())) return lock.Result();
   rc = Load(path);
   if (FAILED(rc)) return rc;

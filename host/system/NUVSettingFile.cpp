@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "NUVFiles.h"
+#include "NUVFileLock.h"
 
 namespace {
 
@@ -95,33 +96,6 @@ std::string FormatValue(const std::string& value) {
   return out + "\"";
 }
 
-// Holds the advisory lock of a file while it lives.
-class FileLock {
-public:
-  explicit FileLock(const std::string& path) {
-    fd_ = NUVSysOpen((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-      rc_ = NUVHResultFromErrno(errno);
-      return;
-    }
-    while (::flock(fd_, LOCK_EX) != 0) {
-      if (errno != EINTR) {
-        rc_ = NUVHResultFromErrno(errno);
-        return;
-      }
-    }
-  }
-  ~FileLock() {
-    if (fd_ >= 0) ::close(fd_);   // closing releases the lock
-  }
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-  HRESULT Result() const { return rc_; }
-
-private:
-  int fd_ = -1;
-  HRESULT rc_ = S_OK;
-};
 
 }  // namespace
 
@@ -277,7 +251,7 @@ HRESULT NUVSettingFile::Apply(const std::string& path, const std::vector<Change>
     HRESULT rc = NUVMakeDirectories(path.substr(0, slash));
     if (FAILED(rc)) return rc;
   }
-  FileLock lock(path);
+  NUVFileLock lock(path);
   if (FAILED(lock.Result())) return lock.Result();
 
   std::string content;

@@ -1,0 +1,21 @@
+// NUVFileLock.h
+// Holds the advisory lock of a file ("<path>.lock" beside it) while it lives, so that processes
+// changing the same file take turns.
+#pragma once
+#include <string>
+
+#include "NUVHResult.h"
+
+class NUVFileLock {
+public:
+  // Waits for the lock of the file at path; Result() tells whether it was taken.
+  explicit NUVFileLock(const std::string& path);
+  ~NUVFileLock();
+  NUVFileLock(const NUVFileLock&) = delete;
+  NUVFileLock& operator=(const NUVFileLock&) = delete;
+  HRESULT Result() const { return rc_; }
+
+private:
+  int fd_ = -1;
+  HRESULT rc_ = S_OK;
+};
