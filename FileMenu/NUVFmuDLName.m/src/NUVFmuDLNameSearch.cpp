@@ -501,8 +501,9 @@ void NUVFmuDLNameSearch::UpdateList(std::uint64_t, int key) {
   resultList_->ClearLine(-1);
   for (int i = start; i >= 0 && i < sortedCount_; i += sortDirection_) {
     const FileView* record = sortedRecords_[i];
-    resultList_->SetColumnItem(0, NUVUnicodeString(), -1, NUVDlgMultiList::Append);
-    resultList_->SetColumnItem(1, record->GetName(), RowIcon(record), -1, NUVDlgMultiList::Append);
+    // The name makes the new row (column 0 stays empty), the later columns fill it.
+    resultList_->SetColumnItem(1, record->GetName(), RowIcon(record), resultList_->GetLineCount(),
+                               NUVDlgMultiList::Append);
     resultList_->SetColumnItem(2, record->GetLocation(), -1, NUVDlgMultiList::Append);
     resultList_->SetColumnItem(3, record->GetSizeText(), -1, NUVDlgMultiList::Append);
     resultList_->SetColumnItem(4, record->GetType(), -1, NUVDlgMultiList::Append);
