@@ -203,3 +203,31 @@ TEST_F(SaveAsDialog, ANameTakenByAnotherOpenDocumentIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaveAsDialog, ReplacingAnExistingFileAsksTheUser) {
+  FileIn("P", "old.prt");
+  Open(SaveAs, NewPart());
+  Type("old");
+  boxes_.AddAnswers({NUVDlgNotify::NoButton});
+  PressOK();
+  EXPECT_EQ(hostOK_, 0);
+  ASSERT_EQ(boxes_.Boxes().size(), 1u) << boxes_.Transcript();
+  EXPECT_EQ(boxes_.Boxes()[0].style, 0x08800200u);
+  boxes_.AddAnswers({NUVDlgNotify::YesButton});
+  PressOK();
+  EXPECT_EQ(hostOK_, 1);
+}
+
+TEST_F(SaveAsDialog, AFolderNameIsRefusedByTheVerification) {
+  MakeFolder("dl/P/folder.prt");
+  Open(SaveAs, NewPart());
+  Type("folder");
+  PressOK();
+  EXPECT_EQ(hostOK_, 0);
+  ASSERT_EQ(boxes_.Boxes().size(), 1u) << boxes_.Transcript();
+  EXPECT_EQ(boxes_.Boxes()[0].key, "error");
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include "NUVFmuDLNameDialogBoxTestFixture.h"
 #include "NUVFmuDLNameSearch.h"
 #include "NUVFmuFilePreviewFrame.h"
+#include "NUVIDocId.h"
 #include "NUVFmuServices.h"
 
 namespace {
@@ -82,6 +83,27 @@ TEST_F(Selection, DoubleClickingAFileConfirmsIt) {
   EXPECT_EQ(hostOK_, 1);
   EXPECT_EQ(NUVFmuPrivateServices::_sLastSelectedPath.ToList().Size(), 1);
   EXPECT_EQ(NUVFmuPrivateServices::_sLastSelectedPath[1].ConvertToChar(), "dlname://P/report.txt");
+}
+
+TEST_F(Selection, DocumentIdsOfTheChosenFilesComeFromTheFileEnvironment) {
+  Open(Multiple);
+  Type("\"report.txt\"\"missing.txt\"\"notes.md\"");
+  NUVIDocId* ids[3] = {nullptr, nullptr, nullptr};
+  NUVIDocId** refs[3] = {&ids[0], &ids[1], &ids[2]};
+  EXPECT_EQ(dialog_->GetSelectedDocIds(refs, 2), S_OK);  // a wrong count fills nothing
+  EXPECT_EQ(ids[0], nullptr);
+  EXPECT_EQ(dialog_->GetSelectedDocIds(refs, 3), S_OK);
+  ASSERT_NE(ids[0], nullptr);
+  EXPECT_EQ(ids[0]->GetLocation().ConvertToChar(), InHome("dl/P/report.txt"));
+  EXPECT_EQ(ids[0]->GetType().ConvertToChar(), "txt");
+  EXPECT_EQ(ids[1], nullptr);  // no file there
+  ASSERT_NE(ids[2], nullptr);
+  EXPECT_EQ(ids[2]->GetType().ConvertToChar(), "md");
+  NUVIDocId* first = nullptr;
+  dialog_->GetSelectedDocId(first);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetLocation(), ids[0]->GetLocation());
+  for (NUVIDocId* id : {ids[0], ids[2], first}) id->Release();
 }
 
 struct TypedCase {

@@ -19,14 +19,18 @@
 #include "NUVDlgRadioButton.h"
 #include "NUVDocEnvManager.h"
 #include "NUVDocEnvSettings.h"
+#include "NUVDocForUser.h"
 #include "NUVIDocId.h"
 #include "NUVDocument.h"
 #include "NUVFiles.h"
 #include "NUVFmuDLNameSearch.h"
 #include "NUVFmuDLNameToolsFileView.h"
+#include "NUVFMNotify.h"
 #include "NUVFmuDevelFlags.h"
+#include "NUVFmuDocGUI.h"
 #include "NUVFmuDocEnv.h"
 #include "NUVFmuEnvironments.h"
+#include "NUVFmuFileDocEnv.h"
 #include "NUVFmuFilePreviewFrame.h"
 #include "NUVFmuPath.h"
 #include "NUVFmuPreferences.h"
@@ -1055,9 +1059,29 @@ NUVFmuDocEnv* NUVFmuDLNameDialogBox::GetDocEnvironment() {
   return NUVDocEnvManager::GetEnvironment(NUVFmu::NUVFmuFileDocEnv);
 }
 
-HRESULT NUVFmuDLNameDialogBox::GetSelectedDocIds(NUVIDocId***, int) { return S_OK; }
+HRESULT NUVFmuDLNameDialogBox::GetSelectedDocIds(NUVIDocId*** slots, int count) {
+  if (count != selectedCount_ || !slots) return S_OK;
+  NUVFmuDocEnv* environment = GetDocEnvironment();
+  if (!environment) return S_OK;
+  for (int i = 0; i < count; ++i) {
+    NUVUnicodeString path;
+    if (!slots[i] || !ComposeLogicalPath(selectedNames_[i], path)) continue;
+    NUVFmuGetDocIdFromName(environment, path, NUVFmuServices::GetFileExtension(path), *slots[i]);
+  }
+  environment->Release();
+  return S_OK;
+}
 
-void NUVFmuDLNameDialogBox::GetSelectedDocId(NUVIDocId*&) {}
+void NUVFmuDLNameDialogBox::GetSelectedDocId(NUVIDocId*& id) {
+  if (dlnameCount_ == 0) return;
+  id = nullptr;
+  NUVFmuDocEnv* environment = GetDocEnvironment();
+  if (!environment) return;
+  NUVUnicodeString path;
+  GetSelectedPath(path);
+  NUVFmuGetDocIdFromName(environment, path, NUVFmuServices::GetFileExtension(path), id);
+  environment->Release();
+}
 
 int NUVFmuDLNameDialogBox::SelectedFileTypeRow() const { return fileTypeCombo_ ? fileTypeCombo_->GetSelect() : 0; }
 
@@ -1180,13 +1204,20 @@ void NUVFmuDLNameDialogBox::OnOK(NUVCommand*, NUVNotification*, NUVCommandClient
   if (mode_ == 1) {
     NUVDocument* twin = nullptr;
     if (NUVFmuPrivateServices::IsTwinDocPresentInSession(document_, path, twin)) {
-      ShowBlockedBox(this, "SaveWarning", 0x8100200,
-                     NUVMsgCatalog::BuildMessage("NUVFMNotify", "Warning.FileName.Text1", nullptr, 0,
-                                                 " Doument with same identification already exist in session, try a "
-                                                 "different FileName \n"),
-                     NUVMsgCatalog::BuildMessage("NUVFMNotify", "Warning.Title", nullptr, 0, "SaveAs"));
+      NUVFMNotify::ShowBlocked(this, "SaveWarning", 0x8100200,
+                               NUVMsgCatalog::BuildMessage("NUVFMNotify", "Warning.FileName.Text1", nullptr, 0,
+                                                           " Doument with same identification already exist in "
+                                                           "session, try a different FileName \n"),
+                               NUVMsgCatalog::BuildMessage("NUVFMNotify", "Warning.Title", nullptr, 0, "SaveAs"));
       return;
     }
+    NUVDocForUser destination(document_);
+    destination.SetFinalStg(path, 1);
+    NUVFmuDocGUI verification(&destination, this);
+    int stop = 0;
+    for (int kind : {NUVFmuDocGUI::StorageKind, NUVFmuDocGUI::SessionKind, NUVFmuDocGUI::ReplaceKind})
+      if (stop == 0) verification.Verify(kind, stop);
+    if (stop != 0) return;  // the verification told the user why
   }
 
   NUVFmuPrivateServices::_sLastSelectedPath.RemoveAll();
