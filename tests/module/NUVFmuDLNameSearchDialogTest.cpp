@@ -1,6 +1,8 @@
 // The search dialog as its user and its opener see it: how it opens, sorting by column, the detail
 // panel, the options with their locks and what they write, the root option, and the reports of OK
 // and of closing the window.
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "NUVDocEnvSettings.h"
@@ -339,6 +341,35 @@ TEST_F(SearchDialogTest, AStoredValueThatIsNeitherOnNorOffKeepsTheAdministrators
   Open(0x8000, "A");
   EXPECT_EQ(Option("SubDLName")->GetState(), NUVDlgCheckButton::On);
   EXPECT_EQ(Option("CaseSensitif")->GetState(), NUVDlgCheckButton::On);
+}
+
+// Files larger than the KB count can hold show the largest count, and a selection of several adds
+// them up without wrapping.
+TEST_F(SearchDialogTest, HugeSizesAreCappedAndTheirTotalDoesNotWrap) {
+  const off_t fiveTiB = off_t{5} << 40;
+  for (const char* name : {"huge1.img", "huge2.img"}) {
+    const std::string path = MakeFile(std::string("folders/Beta/") + name);
+    if (::truncate(path.c_str(), fiveTiB) != 0) GTEST_SKIP() << "this file system cannot hold a sparse 5 TiB file";
+  }
+  Open(0x8000, "Beta");
+  SearchFor("huge*");
+  ASSERT_EQ(Rows(), (std::vector<std::string>{"huge1.img|Beta/huge1.img|4294967295 Kb|img",
+                                             "huge2.img|Beta/huge2.img|4294967295 Kb|img"}));
+  List()->UserSelectRows({0, 1}, 1);
+  EXPECT_EQ(Label("LabelSize"), "Total File Size : 8589934590 Ko");
+}
+
+TEST_F(SearchDialogTest, TheResultNotificationIsAnObjectModelClassOfItsOwn) {
+  Open(0x4000, "A");
+  NUVNotification* n = search_->GetFileSelectedNotification();
+  EXPECT_STREQ(n->IsA(), "NUVFmuDLNameSearch_SearchNotification");
+  EXPECT_TRUE(n->IsAKindOf("NUVNotification"));
+  EXPECT_EQ(n->GetAutomaticDeletion(), 0);
+  const NUVMetaClass* meta = NUVFindMetaObject("NUVFmuDLNameSearch_SearchNotification");
+  ASSERT_NE(meta, nullptr);
+  EXPECT_STREQ(meta->GetFWname(), "FileMenu");
+  EXPECT_STREQ(search_->IsA(), "NUVFmuDLNameSearch");
+  EXPECT_TRUE(search_->IsAKindOf("NUVDlgDialog"));
 }
 
 // In the compact layout with files allowed, selecting a row that is a folder is an error the user

@@ -220,8 +220,10 @@ void NUVFmuDLNameDLNCombo::OnUpButton(NUVCommand*, NUVNotification*, NUVCommandC
   NUVUnicodeString target;
   {
     NUVOwnedString unixFolder, windowsFolder, parent;
-    NUVGetDLNameMultiEx(name, unixFolder.Out(), windowsFolder.Out(), parent.Out());
-    if (parent.IsPresentAndNotEmpty()) target = parent.Value();
+    // A failed query leads to the root line (its outputs are not read).
+    if (SUCCEEDED(NUVGetDLNameMultiEx(name, unixFolder.Out(), windowsFolder.Out(), parent.Out())) &&
+        parent.IsPresentAndNotEmpty())
+      target = parent.Value();
   }
   SetDLName(target);
   SendNotification(GetFather(), &changedNotification_);

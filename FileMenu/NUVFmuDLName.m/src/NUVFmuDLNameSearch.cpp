@@ -396,9 +396,9 @@ void NUVFmuDLNameSearch::Search(const NUVUnicodeString& path, const NUVFmuDLName
     unsigned int count = 0;
     NUVUnicodeString** names = nullptr;
     NUVOwnedStrings owned(count, names);
-    // The result is not examined: whatever names came back are searched.
-    NUVGetDLNameSubList(level.dlname.IsEmpty() ? nullptr : &level.dlname, count, names);
-    for (unsigned int i = 0; names && i < count; ++i)
+    // A failed query contributes no name (its outputs are not read).
+    const bool listed = SUCCEEDED(NUVGetDLNameSubList(level.dlname.IsEmpty() ? nullptr : &level.dlname, count, names));
+    for (unsigned int i = 0; listed && names && i < count; ++i)
       if (names[i]) level.subDLNames.push_back(*names[i]);
     stack.push_back(std::move(level));
   };
