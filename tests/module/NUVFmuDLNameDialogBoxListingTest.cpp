@@ -315,6 +315,22 @@ TEST_F(Listing, UnreadableEntriesAreLeftOut) {
   EXPECT_TRUE(boxes_.Boxes().empty()) << boxes_.Transcript();
 }
 
+TEST_F(Listing, AColumnClickAfterAFailedListingShowsNoStaleRecord) {
+  DefineDLName("P");
+  DefineDLName("Q");
+  for (const char* f : {"a.txt", "b.txt"}) FileIn("P", f);
+  Open();
+  ASSERT_EQ(Column(0), (Lines{"a.txt", "b.txt"}));
+  // Another window removes Q; the dialog, which still offers it, is sent there: Q has no folder.
+  ASSERT_EQ(NUVRemoveDLName("Q"), S_OK);
+  dialog_->SetDirectory("Q");
+  nuvtest::FireIdle(1);
+  EXPECT_EQ(Column(0), (Lines{"a.txt", "b.txt"}));  // the rows stay, their records are gone
+  EXPECT_TRUE(boxes_.Boxes().empty()) << boxes_.Transcript();
+  for (int column : {1, 1, 0}) ASSERT_EQ(List()->UserClickColumnTitle(column), 1);
+  EXPECT_EQ(Column(0), Lines{});
+}
+
 TEST_F(Listing, WithoutDLNamesTheErrorLayoutAnswersAsEmpty) {
   Open();
   EXPECT_EQ(dialog_->GetTitle().ConvertToChar(), "DLName");

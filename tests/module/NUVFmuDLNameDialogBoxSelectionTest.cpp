@@ -47,6 +47,16 @@ TEST_F(Selection, OneFileShowsItsNameWithoutExtensionAndItsPreview) {
   EXPECT_EQ(Preview()->GetPreviewPath().ConvertToChar(), "");  // cleaned before the window goes
 }
 
+TEST_F(Selection, ABinaryFileShowsItsTypeAndSize) {
+  FileIn("P", "model.prt", std::string("\0\1\2\3", 4));
+  Open();
+  Click("model.prt");
+  ASSERT_NE(Preview(), nullptr);
+  std::vector<std::string> lines;
+  for (const NUVUnicodeString& line : Preview()->GetPreviewLines()) lines.push_back(line.ConvertToChar());
+  EXPECT_EQ(lines, (Lines{"PRT file", "4 bytes"}));
+}
+
 TEST_F(Selection, SeveralFilesAreQuotedOneAfterTheOther) {
   Open(Multiple);
   Click("notes.md");
@@ -129,8 +139,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, TypedNames,
 
 TEST_F(Selection, ANameWithItsOwnFolderIsComposedThere) {
   Open(Multiple);
-  Type("\"Other/x.txt\"\"y.txt\"\"Other/readme\"");
-  EXPECT_EQ(Paths(3), (Lines{"dlname://Other/x.txt", "dlname://P/y.txt", "dlname://Other/readme"}));
+  Type("\"Other/x.txt\"\"y.txt\"\"Other/readme\"\"/abs/z.txt\"");
+  // A folder that is no DLName is taken as a physical folder.
+  EXPECT_EQ(Paths(4), (Lines{"dlname://Other/x.txt", "dlname://P/y.txt", "dlname://Other/readme", "/abs/z.txt"}));
   // The first path is the whole typed text in the current DLName.
   EXPECT_EQ(SelectedPath(), "dlname://P/Other/x.txt");
 }

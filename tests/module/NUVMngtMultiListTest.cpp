@@ -195,6 +195,16 @@ INSTANTIATE_TEST_SUITE_P(
                                  "A file named b.txt\n  already exists in this folder.\n  Please choose another name."}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+TEST_F(FileManagement, ANameWithoutExtensionStaysWithoutOne) {
+  FileIn("P", "README", "text");
+  dialog_->SetDirectory("P");
+  nuvtest::FireIdle(1);
+  Rename("README", "NOTES");
+  EXPECT_TRUE(OnDisk("NOTES"));
+  EXPECT_FALSE(OnDisk("NOTES."));
+  EXPECT_NE(RowOf("NOTES"), -1);
+}
+
 TEST_F(FileManagement, ASecondRefusedNameShowsTheBoxAgain) {
   Rename("report.txt", "bad?");
   List()->GetRenameRefusal()->UserPressOK();
