@@ -146,17 +146,27 @@ TEST_F(HostSearchTest, TheConsoleDrivesTheSearchDialogAndSeesItsReport) {
                      "show\n"
                      "ok\n"
                      "search-dialog\n"
-                     "toggle RootDLName\n"
+                     "drop Cmb/Combo\n"
+                     "pick Cmb/Combo 1\n"
                      "type Edt B*\n"
                      "enter Edt\n"
+                     "select Ml 1 0\n"
+                     "ok\n"
+                     "search-dialog --files --from A\n"
+                     "press Pb\n"
                      "select Ml 1 0\n"
                      "close\n");
   const nuvtest::ProcessResult r = nuvtest::RunNuvhost({"--script", script});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  // Two rows chosen (a DLName and a file), then the window closed: nothing reported.
-  EXPECT_NE(r.out.find("search result: 2 row(s)\nresult: B\t\nresult: A\tb.doc\n"), std::string::npos) << r.out;
+  // Two rows chosen (a DLName and a file); then B found below A picked in the combo; then a window
+  // closed: nothing reported.
+  const std::string reports = "search result: 2 row(s)\nresult: B\t\nresult: A\tb.doc\n";
+  const std::size_t first = r.out.find(reports);
+  ASSERT_NE(first, std::string::npos) << r.out;
   EXPECT_NE(r.out.find("title=\"2 Items selected\""), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("search result: 0 row(s)\n"), std::string::npos) << r.out;
+  const std::size_t second = r.out.find("search result: 1 row(s)\nresult: B\t\n", first + reports.size());
+  ASSERT_NE(second, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("search result: 0 row(s)\n", second), std::string::npos) << r.out;
 }
 
 }  // namespace
