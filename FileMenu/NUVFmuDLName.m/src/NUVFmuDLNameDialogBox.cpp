@@ -245,8 +245,7 @@ void ShowBlockedBox(NUVDialog* parent, const char* key, NUVStyle style, const NU
 NUVFmuDLNameDialogBox::NUVFmuDLNameDialogBox(NUVDialog* parent, const NUVString& name, std::uint64_t style,
                                              NUVDocument* document)
     : NUVDlgDialog(parent, name, (style & ~ChooserStyle) | MultipleSelectionStyle),
-      document_(document),
-      callerStyle_(style) {
+      document_(document) {
   plainListing_ = NUVFmuDevelFlags::IsDLNameNewUI() && NUVDocEnvSettings::Get(2) != 5;
   if (instanceCount++ == 0) {
     sharedTexts[FolderText] = NUVNewString(Message("Folder.texte", "Folder"));

@@ -109,9 +109,11 @@ public:
   int IsSaveAsMode() const { return mode_; }
   int HasDLNames() const { return dlnameCount_ > 0; }
   const NUVUnicodeString& GetCurrentDLName() const { return currentDLName_; }
-  // The selected names, 0-based.
-  const NUVUnicodeString& GetSelectedName(int i) const { return selectedNames_[i]; }
-  // The file list of the last listing (replaced at every listing), null before the first.
+  // Selected name i (0-based), empty outside 0..GetSelectionCount() - 1.
+  NUVUnicodeString GetSelectedName(int i) const {
+    return i >= 0 && i < selectedCount_ ? selectedNames_[i] : NUVUnicodeString();
+  }
+  // The file list (a new one at every listing); null in the layout without DLNames.
   NUVMngtMultiList* GetFileList() const { return fileList_; }
 
 private:
@@ -205,6 +207,5 @@ private:
   bool plainListing_ = false;
   NUVFmuPreferences* preferences_ = nullptr;        // the host's anchor, not owned
   NUVUnicodeString proposedName_;                   // Save As
-  std::uint64_t callerStyle_ = 0;
   bool details_ = false;                            // the view chosen at construction
 };
