@@ -212,6 +212,7 @@ TEST_F(Listing, BothViewsAndTheChoiceIsKept) {
   EXPECT_EQ(List()->GetColumnCount(), 1);
   EXPECT_EQ(Column(0), (Lines{"a.txt"}));
   EXPECT_EQ(NUVDocEnvSettings::Get(11), 8);
+  EXPECT_NE(nuvtest::ReadFile(InHome("docenv-settings")).find("11=8"), std::string::npos);  // for other sessions too
   dialog_->DestroyDialog();
   nuvtest::ProcessDelayedDestructions();
 

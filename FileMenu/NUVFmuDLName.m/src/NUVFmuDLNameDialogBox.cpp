@@ -778,6 +778,7 @@ void NUVFmuDLNameDialogBox::OnListButton(NUVCommand*, NUVNotification*, NUVComma
   if (!detailsButton_) return;
   BuildFileList(IsDetailsChecked());
   NUVDocEnvSettings::Set(11, IsDetailsChecked() ? 7 : 8);
+  NUVDocEnvSettings::CommitModification();
   RequestListing();
 }
 
