@@ -253,3 +253,30 @@ TEST_F(FileManagement, TheFolderFollowsTheListingAndTheRecorder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FileListClasses, AreModuleClassesChainedToTheirToolkitBases) {
+  struct Case {
+    const NUVMetaClass* meta;
+    const char* name;
+    const char* base;
+  };
+  for (const Case& c : {Case{NUVFmuRefreshEditorNotification::MetaObject(), "NUVFmuRefreshEditorNotification",
+                             "NUVNotification"},
+                        Case{NUVMngtMultiList::MetaObject(), "NUVMngtMultiList", "NUVDlgMultiList"},
+                        Case{NUVFmuDLNameDialogBox::MetaObject(), "NUVFmuDLNameDialogBox", "NUVDlgDialog"}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_STREQ(c.meta->GetName(), c.name);
+    EXPECT_EQ(c.meta->GetKind(), 1);
+    EXPECT_STREQ(c.meta->GetLateType(), "NUVNull");
+    EXPECT_STREQ(c.meta->GetFWname(), "FileMenu");
+    EXPECT_TRUE(c.meta->IsAKindOf(c.base));
+    EXPECT_EQ(NUVFindMetaObject(c.name), c.meta);
+  }
+  NUVFmuRefreshEditorNotification notification;
+  EXPECT_STREQ(notification.IsA(), "NUVFmuRefreshEditorNotification");
+  EXPECT_EQ(notification.GetAutomaticDeletion(), 0);
+}
+
+}  // namespace
