@@ -151,11 +151,8 @@ TEST_F(DLNameEnvironment, RequestsNotYetBuiltFailWithNullOutputs) {
   NUVIFmuDocEnv* environment = nullptr;
   ASSERT_EQ(manager_->GetEnvironment("NUVFmuDLNameDocEnv", environment), S_OK);
   auto* box = reinterpret_cast<NUVIFmuDialogBox*>(this);
-  EXPECT_EQ(environment->GetDialogBox(nullptr, "FileSelection", 0, box, nullptr), E_FAIL);
+  EXPECT_EQ(environment->GetDialogBox(nullptr, "DLNameChooser", 0x10000000, box, nullptr), E_FAIL);
   EXPECT_EQ(box, nullptr);
-  auto* chooser = reinterpret_cast<NUVIFmuDocChooser*>(this);
-  EXPECT_EQ(environment->GetDocChooser(nullptr, "Chooser", 0, nullptr, 0, 0, chooser), E_FAIL);
-  EXPECT_EQ(chooser, nullptr);
   auto* dialog = reinterpret_cast<NUVDialog*>(this);
   EXPECT_EQ(environment->GetConfigurationDialog(nullptr, "Configuration", 0, dialog), E_FAIL);
   EXPECT_EQ(dialog, nullptr);

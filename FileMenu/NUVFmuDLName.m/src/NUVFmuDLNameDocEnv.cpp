@@ -1,6 +1,12 @@
 // NUVFmuDLNameDocEnv.cpp
 #include "NUVFmuDLNameDocEnv.h"
 
+#include <cstdint>
+
+#include "NUVFmuDLNameDialogBox.h"
+#include "NUVFmuDLNameDocChooser.h"
+#include "NUVIFmuDialogBox.h"
+#include "NUVIFmuDocChooser.h"
 #include "NUVIFmuDocEnv.h"
 
 NUVFMU_DLNAME_CLASS_IMPL(NUVFmuDLNameDocEnv, NUVFmuDocEnv::MetaObject())
@@ -8,17 +14,33 @@ NUVFMU_DLNAME_CLASS_IMPL(NUVFmuDLNameDocEnv, NUVFmuDocEnv::MetaObject())
 NUVFmuDLNameDocEnv::NUVFmuDLNameDocEnv() = default;
 NUVFmuDLNameDocEnv::~NUVFmuDLNameDocEnv() { configurationDialog_ = nullptr; }
 
-// The file dialog, the document chooser and the configuration dialog are not part of this build
-// yet: each request answers E_FAIL with a null output.
-HRESULT NUVFmuDLNameDocEnv::GetDialogBox(NUVDialog*, const NUVString&, int, NUVIFmuDialogBox*& box, NUVDocument*) {
+HRESULT NUVFmuDLNameDocEnv::GetDialogBox(NUVDialog* parent, const NUVString& name, int style, NUVIFmuDialogBox*& box,
+                                         NUVDocument* document) {
   box = nullptr;
-  return E_FAIL;
+  std::uint32_t bits = static_cast<std::uint32_t>(style);
+  if (bits & SaveAsRequestStyle) bits = (bits & ~SaveAsRequestStyle) | NUVFmuDLNameDialogBox::SaveAsStyle;
+  // The DLName chooser that the style bit 0x10000000 asks for is not part of this build.
+  if (bits & NUVFmuDLNameDialogBox::ChooserStyle) return E_FAIL;
+  auto* dialog = new NUVFmuDLNameDialogBox(parent, name, bits, document);
+  void* answer = nullptr;
+  HRESULT rc = dialog->QueryInterface(NUVIFmuDialogBox::ClassId(), &answer);
+  if (SUCCEEDED(rc) && answer) box = NUVInterfaceCast<NUVIFmuDialogBox>(answer);
+  // The dialog is not released: it lives until its owner destroys it through DestroyDialog. One
+  // that cannot be handed out goes at once.
+  if (!box) dialog->RequestDelayedDestruction();
+  return rc;
 }
 
-HRESULT NUVFmuDLNameDocEnv::GetDocChooser(NUVDialog*, const NUVString&, int, NUVIFmuLocationSource*, int, int,
+HRESULT NUVFmuDLNameDocEnv::GetDocChooser(NUVDialog* parent, const NUVString& name, int style,
+                                          NUVIFmuLocationSource* locationSource, int, int,
                                           NUVIFmuDocChooser*& chooser) {
   chooser = nullptr;
-  return E_FAIL;
+  auto* made = new NUVFmuDLNameDocChooser(parent, name, style, locationSource);
+  void* answer = nullptr;
+  HRESULT rc = made->QueryInterface(NUVIFmuDocChooser::ClassId(), &answer);
+  made->Release();
+  if (SUCCEEDED(rc) && answer) chooser = NUVInterfaceCast<NUVIFmuDocChooser>(answer);
+  return rc;
 }
 
 HRESULT NUVFmuDLNameDocEnv::GetFlag(int& flag) {
@@ -26,6 +48,7 @@ HRESULT NUVFmuDLNameDocEnv::GetFlag(int& flag) {
   return S_OK;
 }
 
+// The dialog of the settings page is not part of this build: E_FAIL with a null output.
 HRESULT NUVFmuDLNameDocEnv::GetConfigurationDialog(NUVDialog*, const NUVString&, int, NUVDialog*& dialog) {
   dialog = nullptr;
   return E_FAIL;
