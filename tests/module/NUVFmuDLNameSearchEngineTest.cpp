@@ -152,6 +152,32 @@ TEST_F(SearchTreeTest, CompactLayoutListsSubFoldersExceptThoseOfSubDLNames) {
   NUVDocEnvSettings::Set(2, 5);
 }
 
+// The names of sub-DLNames met in one search stay pending until a folder of that name is skipped,
+// in this search or a later one.
+TEST_F(SearchTreeTest, CompactLayoutKeepsPendingSubDLNameNamesAcrossSearches) {
+  NUVFmuDevelFlags::SetDLNameNewUI(1);
+  NUVDocEnvSettings::Set(2, 0);
+  MakeFolder("folders/Beta/C");
+  MakeFolder("folders/Beta/E");
+  Open(0x8000, "Beta");
+  SearchFor("?");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"C", "E"}));
+  // From A, C's own folder is gone, so the name C stays pending ...
+  Widget<NUVDlgCombo>("Cmb/Combo")->UserDrop();
+  Widget<NUVDlgCombo>("Cmb/Combo")->UserSelectLine(1);
+  SearchFor("?");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"B", "C", "D"}));
+  // ... and keeps Beta's folder C out of the next listing, once.
+  Widget<NUVDlgCombo>("Cmb/Combo")->UserDrop();
+  Widget<NUVDlgCombo>("Cmb/Combo")->UserSelectLine(3);
+  SearchFor("?");
+  EXPECT_EQ(Names(), std::vector<std::string>{"E"});
+  SearchFor("?");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"C", "E"}));
+  NUVFmuDevelFlags::SetDLNameNewUI(-1);
+  NUVDocEnvSettings::Set(2, 5);
+}
+
 TEST_F(SearchTreeTest, TreeModeKeepsTheNormalLayoutUnderTheNewPresentation) {
   NUVFmuDevelFlags::SetDLNameNewUI(1);
   Open(0x8000, "A");
