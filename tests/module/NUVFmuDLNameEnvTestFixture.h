@@ -10,6 +10,7 @@
 #include "NUVDocEnvManager.h"
 #include "NUVDocumentSession.h"
 #include "NUVFmuDLNameDialogBoxTestFixture.h"
+#include "NUVFmuDLNameDocEnv.h"
 #include "NUVFmuDocEnvManager.h"
 #include "NUVIDocId.h"
 #include "NUVIFmuDialogBox.h"
@@ -28,6 +29,8 @@ protected:
     FileIn("Parts", "frame.asm");
     FileIn("Bolts", "m8.prt");
     NUVSysCheckFailureReset();
+    // Linking the module's class keeps the module loaded, so its dictionary rows are entered.
+    ASSERT_STREQ(NUVFmuDLNameDocEnv::MetaObject()->GetName(), "NUVFmuDLNameDocEnv");
   }
   void TearDown() override {
     if (environment_) environment_->Release();
