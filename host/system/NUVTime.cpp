@@ -1,16 +1,31 @@
 // NUVTime.cpp
 #include "NUVTime.h"
 
+#include <cstdlib>
 #include <ctime>
+#include <string>
 #include <locale.h>
 #include <time.h>
 
 namespace {
 
+// Reads the time zone again only when TZ changed: tzset itself may read /etc/localtime every time.
+void RefreshZone() {
+  static bool done = false;
+  static bool hadTz = false;
+  static std::string lastTz;
+  const char* tz = std::getenv("TZ");
+  if (done && hadTz == (tz != nullptr) && (!tz || lastTz == tz)) return;
+  ::tzset();
+  done = true;
+  hadTz = tz != nullptr;
+  lastTz = tz ? tz : "";
+}
+
 bool Broken(std::int64_t seconds, int zone, std::tm& out) {
   const std::time_t t = static_cast<std::time_t>(seconds);
   if (zone == 0) {
-    ::tzset();
+    RefreshZone();
     return ::localtime_r(&t, &out) != nullptr;
   }
   return ::gmtime_r(&t, &out) != nullptr;
