@@ -11,6 +11,7 @@
 #include "NUVHostCommands.h"
 #include "NUVHostConsole.h"
 #include "NUVHostConsoleWindows.h"
+#include "NUVHostFileRequests.h"
 #include "NUVHostModule.h"
 
 namespace {
@@ -31,6 +32,15 @@ void PrintHelp() {
       "  console            the console: the windows as text and a user's actions as short commands,\n"
       "                     one a line (type help in it); ends with quit or the end of input (exit 0)\n"
       "  components         the module's classes, interfaces and exported creators (found by name)\n"
+      "  open [--from DLNAME] [--multiple] [--title TEXT] [--type-row ROW] [--read-only]\n"
+      "       [--select NAME... | --name TEXT | --cancel]\n"
+      "                     File Selection as the host runs it through the DLName environment; without\n"
+      "                     --select, --name or --cancel the user acts in the console (ok, cancel, ...);\n"
+      "                     on OK prints the logical, printable and physical paths and document ids\n"
+      "  save-as [--type TYPE] [--from DLNAME] [--title TEXT] [--type-row ROW] [--name TEXT | --cancel] [--yes]\n"
+      "                     Save As of a new document (type Part by default); on OK saves it in the\n"
+      "                     chosen file and prints what the host receives; --yes replaces a file\n"
+      "  selectors          the DLName environment's document selector with its title and help texts\n"
       "  dlnames list       one definition a line: name, Unix folder, Windows folder, parent, lock\n"
       "  dlnames tree       the DLName tree with folders and locks\n"
       "  dlnames add NAME UNIX-FOLDER WINDOWS-FOLDER [PARENT]\n"
@@ -72,6 +82,7 @@ int RunCommand(const NUVHostOptions& options, const NUVHostArgs& rest, bool& han
     return 0;
   }
   if (rest[0] == "components") return NUVHostComponentsCommand(options, NUVHostArgs(rest.begin() + 1, rest.end()));
+  if (rest[0] == "open" || rest[0] == "save-as" || rest[0] == "selectors") return NUVHostFileRequestCommand(options, rest);
   NUVHostModule* module = NUVHostModule::Load(options);
   if (!module) return 2;
   if (const NUVFmuDLNameHostTool* tool = module->FindTool(rest[0])) {

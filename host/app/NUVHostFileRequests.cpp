@@ -1,0 +1,474 @@
+// NUVHostFileRequests.cpp
+// The host's File requests. The DLName environment is found as the host finds it: its factory
+// through the object-model dictionary (the document-environment manager), the file dialog asked of
+// the environment, set up, shown, read and destroyed through NUVIFmuDialogBox. The user acts in the
+// console (or script), or through the --select, --name and --cancel options.
+#include "NUVHostFileRequests.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "NUVApplication.h"
+#include "NUVDLNameRegistry.h"
+#include "NUVDlgCheckButton.h"
+#include "NUVDlgDialog.h"
+#include "NUVDlgEditor.h"
+#include "NUVDlgMultiList.h"
+#include "NUVDlgNotify.h"
+#include "NUVDocEnvManager.h"
+#include "NUVDocument.h"
+#include "NUVDocumentSession.h"
+#include "NUVFiles.h"
+#include "NUVFmuDocEnv.h"
+#include "NUVFmuDocEnvManager.h"
+#include "NUVFmuFileDocEnv.h"
+#include "NUVFmuServices.h"
+#include "NUVHostConsole.h"
+#include "NUVHostConsoleWindows.h"
+#include "NUVHostModule.h"
+#include "NUVIDocId.h"
+#include "NUVIFmuDialogBox.h"
+#include "NUVIFmuDocEnv.h"
+#include "NUVIFmuDocumentSelector.h"
+#include "NUVLogicalPath.h"
+#include "NUVRelease.h"
+
+namespace {
+
+constexpr const char* kEnvironment = "NUVFmuDLNameDocEnv";
+constexpr int kSaveAsRequest = static_cast<int>(0x80000000u);
+constexpr int kMultipleSelection = 0x2000000;
+
+const char kOpenUsage[] =
+    "usage: nuvhost open [--title TEXT] [--from DLNAME] [--multiple] [--type-row ROW]\n"
+    "                    [--select NAME... | --name TEXT | --cancel] [--read-only]\n";
+const char kSaveAsUsage[] =
+    "usage: nuvhost save-as [--type TYPE] [--title TEXT] [--from DLNAME] [--type-row ROW]\n"
+    "                       [--name TEXT | --cancel] [--yes]\n";
+
+struct RequestOptions {
+  bool saveAs = false;
+  std::string title;
+  std::string from;
+  std::string type = "Part";
+  bool multiple = false;
+  int typeRow = -1;
+  std::vector<std::string> select;
+  std::string name;
+  bool nameGiven = false;
+  bool cancel = false;
+  bool readOnly = false;
+  bool yes = false;
+  bool Acts() const { return !select.empty() || nameGiven || cancel; }
+};
+
+bool ParseRequest(const NUVHostArgs& args, RequestOptions& o, std::string& reason) {
+  o.saveAs = args[0] == "save-as";
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string text;
+    if (a == "--title" && value(o.title)) continue;
+    if (a == "--from" && value(o.from)) continue;
+    if (a == "--type" && o.saveAs && value(o.type)) continue;
+    if (a == "--name" && value(o.name)) {
+      o.nameGiven = true;
+      continue;
+    }
+    if (a == "--type-row" && value(text)) {
+      if (!NUVHostParseInt(text, o.typeRow) || o.typeRow < 0) {
+        reason = "--type-row needs a row number from 0, not " + text;
+        return false;
+      }
+      continue;
+    }
+    if (a == "--multiple" && !o.saveAs) { o.multiple = true; continue; }
+    if (a == "--read-only" && !o.saveAs) { o.readOnly = true; continue; }
+    if (a == "--cancel") { o.cancel = true; continue; }
+    if (a == "--yes" && o.saveAs) { o.yes = true; continue; }
+    if (a == "--select" && !o.saveAs) {
+      while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.select.push_back(args[++i]);
+      if (o.select.empty()) {
+        reason = "--select needs at least one file name";
+        return false;
+      }
+      continue;
+    }
+    reason = "unexpected argument " + a;
+    return false;
+  }
+  if ((o.select.empty() ? 0 : 1) + (o.nameGiven ? 1 : 0) + (o.cancel ? 1 : 0) > 1) {
+    reason = "give only one of --select, --name and --cancel";
+    return false;
+  }
+  if (o.select.size() > 1) o.multiple = true;
+  return true;
+}
+
+std::string Printable(const NUVUnicodeString& path) {
+  NUVOwnedString text;
+  if (FAILED(NUVGetPrintablePath(path, text.Out())) || !text.IsPresent()) return "";
+  return text.Value().ConvertToChar();
+}
+
+std::string Physical(const NUVUnicodeString& path) {
+  NUVUnicodeString physical;
+  if (FAILED(NUVFmuFileDocEnv::PhysicalPath(path, physical))) return "(none)";
+  return physical.ConvertToChar();
+}
+
+std::string IdText(const NUVIDocId* id) {
+  if (!id) return "(none: no such file)";
+  return id->GetLocation().ConvertToChar() + " (type " + id->GetType().ConvertToChar() + ")";
+}
+
+void PrintPath(int number, const NUVUnicodeString& logical, const NUVIDocId* id) {
+  std::printf("document %d\n  logical path:   %s\n  printable path: %s\n  physical path:  %s\n  document id:    %s\n",
+              number, logical.ConvertToChar().c_str(), Printable(logical).c_str(), Physical(logical).c_str(),
+              IdText(id).c_str());
+}
+
+// The host's window the request opens from: it receives the dialog's OK and Cancel, prints what the
+// host reads, saves the document of a Save As and destroys the dialog through the interface.
+class HostRequestWindow : public NUVDlgDialog {
+public:
+  HostRequestWindow(const RequestOptions& options, NUVDocument* document)
+      : NUVDlgDialog(nullptr, options.saveAs ? "HostSaveAs" : "HostOpen"), options_(options), document_(document) {}
+  ~HostRequestWindow() override {
+    if (box_) box_->Release();
+  }
+
+  // Asks the environment for the dialog box, sets it up and shows it. False with reason on failure.
+  bool Open(NUVIFmuDocEnv* environment, std::string& reason) {
+    SetVisibility(2);  // the host's window is up, as the application's frame is
+    int style = options_.saveAs ? kSaveAsRequest : (options_.multiple ? kMultipleSelection : 0);
+    HRESULT rc = environment->GetDialogBox(this, options_.saveAs ? "SaveAs" : "FileOpen", style, box_, document_);
+    if (FAILED(rc) || !box_) {
+      reason = "the DLName environment gives no file dialog";
+      return false;
+    }
+    NUVDialog* dialog = box_->GetDialog();
+    AddAnalyseNotificationCB(dialog, box_->GetOKNotification(),
+                             [this](NUVCommand*, NUVNotification*, NUVCommandClientData) { OnOK(); });
+    AddAnalyseNotificationCB(dialog, box_->GetCancelNotification(),
+                             [this](NUVCommand*, NUVNotification*, NUVCommandClientData) { OnCancel(); });
+    box_->SetTitle(options_.title.empty() ? NUVUnicodeString(options_.saveAs ? "Save As" : "File Selection")
+                                          : NUVUnicodeString(options_.title.c_str()));
+    SetFilters();
+    if (options_.typeRow >= 0) box_->SetActiveFilter(options_.typeRow);
+    if (!options_.from.empty()) box_->SetDirectory(NUVUnicodeString(options_.from.c_str()));
+    box_->SetVisibility(2);
+    Idle();
+    NUVUnicodeString directory;
+    box_->GetDirectory(directory);
+    std::printf("%s dialog shown: %s, in %s\n", options_.saveAs ? "Save As" : "File Selection",
+                box_->GetDialog()->GetTitle().ConvertToChar().c_str(),
+                directory.IsEmpty() ? "(no DLName)" : Printable(directory).c_str());
+    std::fflush(stdout);
+    return true;
+  }
+
+  // The user's actions given as options; false (with reason) when one cannot be done.
+  bool Act(std::string& reason) {
+    auto* dialog = dynamic_cast<NUVDlgDialog*>(box_ ? box_->GetDialog() : nullptr);
+    if (!dialog) {
+      reason = "the dialog is gone";
+      return false;
+    }
+    if (options_.readOnly) {
+      auto* readOnly = dialog->FindAs<NUVDlgCheckButton>("OpenAsReadOnlyCheckButton");
+      if (!readOnly) {
+        reason = "the dialog has no read-only check button";
+        return false;
+      }
+      readOnly->UserToggle();
+    }
+    if (options_.cancel) {
+      dialog->UserPressCancel();
+      return true;
+    }
+    if (!options_.select.empty()) {
+      NUVDlgMultiList* list = FindList(dialog);
+      if (!list) {
+        reason = "the dialog has no file list";
+        return false;
+      }
+      for (std::size_t i = 0; i < options_.select.size(); ++i) {
+        int row = RowOf(list, options_.select[i]);
+        if (row < 0) {
+          reason = options_.select[i] + " is not listed";
+          return false;
+        }
+        list->UserClickCell(row, 0, i == 0 ? 0 : 1);
+      }
+    }
+    if (options_.nameGiven) {
+      auto* editor = dialog->FindAs<NUVDlgEditor>("FileNameEditor");
+      if (!editor) {
+        reason = "the dialog has no file-name editor";
+        return false;
+      }
+      editor->UserType(NUVUnicodeString(options_.name.c_str()));
+    }
+    dialog->UserPressOK();
+    Idle();
+    return true;
+  }
+
+  bool Done() const { return done_; }
+  bool Failed() const { return failed_; }
+
+private:
+  static void Idle() {
+    NUVApplication* application = NUVApplication::MainApplication();
+    application->FireIdleNotification();
+    application->FireIdleNotification();
+    application->ProcessDelayedDestructions();
+  }
+
+  // The host's file types: those of the documents the session opens, or the formats the document
+  // can be saved as.
+  void SetFilters() {
+    NUVListValNUVUnicodeString labels, patterns;
+    if (options_.saveAs) {
+      NUVListValNUVUnicodeString formats;
+      NUVFmuServices::GetExpTypMngrFormats(document_, labels, formats);
+      NUVFmuServices::GetSaveAsFormats(document_, formats, patterns);
+    } else {
+      NUVListValNUVUnicodeString extensions;
+      NUVFmuServices::ListAvailableExtensions(extensions, 1);
+      NUVFmuServices::ComputeDefaultFilters(extensions, labels, patterns, 1);
+    }
+    int count = labels.Size() < patterns.Size() ? labels.Size() : patterns.Size();
+    std::vector<NUVUnicodeString> l;
+    std::vector<NUVString> p;
+    for (int i = 1; i <= count; ++i) {
+      l.push_back(labels[i]);
+      p.push_back(NUVString(patterns[i].ConvertToChar().c_str()));
+    }
+    box_->SetFilters(l.data(), p.data(), count);
+  }
+
+  static NUVDlgMultiList* FindList(NUVDialog* widget) {
+    if (auto* list = dynamic_cast<NUVDlgMultiList*>(widget)) return list;
+    for (NUVDialog* child : widget->GetChildren())
+      if (NUVDlgMultiList* list = FindList(child)) return list;
+    return nullptr;
+  }
+  static int RowOf(NUVDlgMultiList* list, const std::string& name) {
+    for (int r = 0; r < list->GetLineCount(); ++r)
+      if (list->GetColumnItem(0, r).ConvertToChar() == name) return r;
+    return -1;
+  }
+
+  void OnOK() {
+    done_ = true;
+    if (options_.saveAs) {
+      ReportSaveAs();
+    } else {
+      int count = box_->GetSelectionCount();
+      std::printf("OK: %d document(s) chosen, read-only requested: %s\n", count,
+                  box_->IsReadOnlyRequested() ? "yes" : "no");
+      std::vector<NUVUnicodeString> paths(static_cast<std::size_t>(count));
+      std::vector<NUVIDocId*> ids(static_cast<std::size_t>(count), nullptr);
+      std::vector<NUVIDocId**> refs(static_cast<std::size_t>(count));
+      for (std::size_t i = 0; i < refs.size(); ++i) refs[i] = &ids[i];
+      if (count > 0) {
+        box_->GetSelectedPaths(paths.data(), count);
+        box_->GetSelectedDocIds(refs.data(), count);
+      }
+      for (int i = 0; i < count; ++i) {
+        PrintPath(i + 1, paths[static_cast<std::size_t>(i)], ids[static_cast<std::size_t>(i)]);
+        if (ids[static_cast<std::size_t>(i)]) ids[static_cast<std::size_t>(i)]->Release();
+      }
+    }
+    std::fflush(stdout);
+    End();
+  }
+
+  // Save As: the host stores the document in the file the chosen logical path stands for.
+  void ReportSaveAs() {
+    NUVUnicodeString logical;
+    box_->GetSelectedPath(logical);
+    std::printf("OK: save as %s, file type %s\n", Printable(logical).c_str(),
+                box_->GetSelectedFileType().ConvertToChar().c_str());
+    NUVUnicodeString physical;
+    HRESULT rc = NUVFmuFileDocEnv::PhysicalPath(logical, physical);
+    std::string content = "nuvhost " + (document_ ? document_->GetType().name.ConvertToChar() : std::string("Part")) +
+                          " document\n";
+    if (SUCCEEDED(rc)) rc = NUVSafeWriteFile(physical.ConvertToChar(), content);
+    if (SUCCEEDED(rc) && document_) rc = NUVDocumentSession::GetSession().SaveDocumentAs(document_, logical);
+    if (FAILED(rc)) {
+      std::fprintf(stderr, "nuvhost: the document could not be saved as %s (0x%08X)\n", Printable(logical).c_str(),
+                   static_cast<unsigned>(rc));
+      failed_ = true;
+    }
+    NUVIDocId* id = nullptr;
+    box_->GetSelectedDocId(id);
+    PrintPath(1, logical, id);
+    if (id) id->Release();
+  }
+
+  void OnCancel() {
+    done_ = true;
+    std::printf("Cancel: nothing chosen\n");
+    std::fflush(stdout);
+    End();
+  }
+
+  // The host has read what it needs: the dialog goes, through the interface.
+  void End() {
+    if (!box_) return;
+    box_->DestroyDialog();
+    box_->Release();
+    box_ = nullptr;
+  }
+
+  RequestOptions options_;
+  NUVDocument* document_;
+  NUVIFmuDialogBox* box_ = nullptr;
+  bool done_ = false;
+  bool failed_ = false;
+};
+
+// The DLName environment as the host's manager makes it (one reference for the caller); null, with
+// a message, when the module does not give it.
+NUVIFmuDocEnv* DLNameEnvironment() {
+  NUVIFmuDocEnv* environment = nullptr;
+  if (FAILED(NUVFmuDocEnvManager::ProcessManager().GetEnvironment(NUVUnicodeString(kEnvironment), environment)) ||
+      !environment) {
+    std::fprintf(stderr, "nuvhost: no factory of the object model handles the environment %s\n", kEnvironment);
+    return nullptr;
+  }
+  return environment;
+}
+
+// Opens the request's dialog; with actions, runs them. 0 done, 1 dialog still open or save failed,
+// 2 unusable. window receives the window (owned by the toolkit's window list).
+int StartRequest(const RequestOptions& o, HostRequestWindow*& window) {
+  window = nullptr;
+  NUVIFmuDocEnv* environment = DLNameEnvironment();
+  if (!environment) return 2;
+  NUVDocument* document = nullptr;
+  if (o.saveAs && FAILED(NUVDocumentSession::GetSession().NewDocument(NUVUnicodeString(o.type.c_str()), document))) {
+    environment->Release();
+    std::fprintf(stderr, "nuvhost: no document type %s\n", o.type.c_str());
+    return 2;
+  }
+  window = new HostRequestWindow(o, document);
+  std::string reason;
+  bool opened = window->Open(environment, reason);
+  environment->Release();
+  if (!opened) {
+    std::fprintf(stderr, "nuvhost: %s\n", reason.c_str());
+    return 2;
+  }
+  if (!o.Acts()) return 0;
+  if (!window->Act(reason)) {
+    std::fprintf(stderr, "nuvhost: %s\n", reason.c_str());
+    return 1;
+  }
+  if (!window->Done()) {
+    std::fprintf(stderr, "nuvhost: the dialog stayed open (nothing confirmed)\n");
+    return 1;
+  }
+  return window->Failed() ? 1 : 0;
+}
+
+int Selectors() {
+  NUVIFmuDocEnv* environment = DLNameEnvironment();
+  if (!environment) return 2;
+  void* answer = nullptr;
+  HRESULT rc = environment->QueryInterface(IID_NUVIFmuDocumentSelector, &answer);
+  environment->Release();
+  if (FAILED(rc) || !answer) {
+    std::fprintf(stderr, "nuvhost: the environment %s offers no document selector\n", kEnvironment);
+    return 2;
+  }
+  auto* selector = NUVInterfaceCast<NUVIFmuDocumentSelector>(answer);
+  NUVUnicodeString title, longHelp, shortHelp;
+  NUVString icon;
+  int code = 0;
+  selector->GetTitle(title);
+  selector->GetLongHelp(longHelp);
+  selector->GetShortHelp(shortHelp);
+  selector->GetIconName(icon);
+  selector->GetSelectorCode(code);
+  NUVFmuDocEnv* file = nullptr;
+  selector->GetFileEnvironment(file);
+  std::printf("%s\n  environment:  %s\n  short help:   %s\n  long help:    %s\n  icon:         %s\n"
+              "  code:         %d\n  file environment: %s\n",
+              title.ConvertToChar().c_str(), kEnvironment, shortHelp.ConvertToChar().c_str(),
+              longHelp.ConvertToChar().c_str(), icon.c_str(), code, file ? file->IsA() : "(none)");
+  if (file) file->Release();
+  selector->Release();
+  return 0;
+}
+
+// The console's commands open, save-as and selectors: the dialog stays open for the commands that
+// follow.
+int ConsoleRequest(NUVHostConsole& console, const NUVHostArgs& args) {
+  if (!NUVHostModule::Load(console.Options())) return console.Fail("the module cannot be loaded");
+  if (args[0] == "selectors") return Selectors() == 0 ? 0 : console.Fail("no document selector");
+  RequestOptions o;
+  std::string reason;
+  if (!ParseRequest(args, o, reason)) return console.Fail(reason);
+  HostRequestWindow* window = nullptr;
+  int status = StartRequest(o, window);
+  if (status == 2) return console.Fail("the file dialog could not be opened");
+  if (status == 1) return console.Fail("the request was not completed");
+  return 0;
+}
+
+const NUVHostConsoleCommand kRequestCommands[] = {
+    {"open", "[--from DLNAME] [--multiple] [--select NAME...|--name TEXT|--cancel]",
+     "the host's File Selection through the DLName environment; OK prints what the host receives", &ConsoleRequest},
+    {"save-as", "[--type TYPE] [--from DLNAME] [--name TEXT|--cancel] [--yes]",
+     "the host's Save As of a new document through the DLName environment; OK saves it", &ConsoleRequest},
+    {"selectors", "", "the document selector of the DLName environment with its texts", &ConsoleRequest},
+};
+const NUVHostConsoleGroup requestGroup("Opening and saving", kRequestCommands);
+
+}  // namespace
+
+int NUVHostFileRequestCommand(const NUVHostOptions& options, const NUVHostArgs& args) {
+  if (!NUVHostModule::Load(options)) return 2;
+  if (args[0] == "selectors") {
+    if (args.size() > 1) {
+      std::fprintf(stderr, "nuvhost: selectors takes no arguments\n");
+      return 2;
+    }
+    return Selectors();
+  }
+  RequestOptions o;
+  std::string reason;
+  if (!ParseRequest(args, o, reason)) {
+    std::fprintf(stderr, "nuvhost: %s\n%s", reason.c_str(), o.saveAs ? kSaveAsUsage : kOpenUsage);
+    return 2;
+  }
+  int status = 0;
+  {
+    NUVHostConsole console(options);  // answers the message boxes
+    if (o.yes) console.QueueAnswer(NUVDlgNotify::YesButton);
+    HostRequestWindow* window = nullptr;
+    status = StartRequest(o, window);
+    if (status == 0 && !o.Acts()) {
+      // The user acts in the console: its commands, one a line, until the end of input.
+      std::printf("act in the console (help lists the commands; ok, cancel; the end of input ends)\n");
+      std::fflush(stdout);
+      status = console.Run(std::cin, ::isatty(STDIN_FILENO) == 1);
+    }
+  }
+  NUVHostCloseAllWindows();
+  NUVApplication::MainApplication()->ProcessDelayedDestructions();
+  NUVDocumentSession::GetSession().CloseAll();
+  return status;
+}

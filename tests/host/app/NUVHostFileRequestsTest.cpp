@@ -1,0 +1,84 @@
+// nuvhost open, save-as and selectors as a user runs them: the File requests through the DLName
+// environment, what the host receives on OK, Cancel, the file a Save As writes, and the selector.
+#include <gtest/gtest.h>
+
+#include "NUVDLNameRegistry.h"
+#include "NUVTestSupport.h"
+
+namespace {
+
+class HostFileRequests : public NUVWorkspaceTest {
+protected:
+  void SetUp() override {
+    NUVWorkspaceTest::SetUp();
+    parts_ = MakeFolder("parts");
+    ASSERT_EQ(NUVSetDLNameMultiEx("Parts", parts_.c_str(), "C:\\parts", nullptr), S_OK) << NUVDLNameLastFailure();
+    MakeFile("parts/axle.prt", "axle");
+    MakeFile("parts/body.prt", "body");
+  }
+  static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+  std::string parts_;
+};
+
+TEST_F(HostFileRequests, OpenPrintsWhatTheHostReceives) {
+  nuvtest::ProcessResult r = nuvtest::RunNuvhost({"open", "--from", "dlname://Parts", "--select", "axle.prt", "body.prt"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  for (const std::string name : {"axle.prt", "body.prt"}) {
+    EXPECT_TRUE(Has(r.out, "logical path:   dlname://Parts/" + name)) << r.out;
+    EXPECT_TRUE(Has(r.out, "printable path: Parts/" + name)) << r.out;
+    EXPECT_TRUE(Has(r.out, "physical path:  " + parts_ + "/" + name)) << r.out;
+    EXPECT_TRUE(Has(r.out, "document id:    " + parts_ + "/" + name + " (type prt)")) << r.out;
+  }
+  EXPECT_TRUE(Has(r.out, "OK: 2 document(s) chosen")) << r.out;
+}
+
+TEST_F(HostFileRequests, OpenEndsAsTheUserChooses) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::string expected;
+  } cases[] = {
+      {"cancel", {"open", "--cancel"}, "", 0, "Cancel: nothing chosen"},
+      {"a typed name of no file", {"open", "--from", "dlname://Parts", "--name", "nut.prt"}, "", 0,
+       "document id:    (none: no such file)"},
+      {"the console", {"open", "--from", "dlname://Parts"}, "type FileNameEditor axle.prt\nok\n", 0,
+       "document id:    " + parts_ + "/axle.prt (type prt)"},
+      {"a name not listed", {"open", "--select", "nut.prt"}, "", 1, "nut.prt is not listed"},
+      {"an unknown option", {"open", "--bogus"}, "", 2, "unexpected argument --bogus"},
+  };
+  for (const Case& c : cases) {
+    nuvtest::ProcessResult r = nuvtest::RunNuvhost(c.args, c.input);
+    EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.out << r.err;
+    EXPECT_TRUE(Has(r.out + r.err, c.expected)) << c.what << "\n" << r.out << r.err;
+  }
+}
+
+TEST_F(HostFileRequests, SaveAsWritesTheChosenFileAndAsksBeforeReplacingIt) {
+  nuvtest::ProcessResult r = nuvtest::RunNuvhost({"save-as", "--from", "dlname://Parts", "--name", "gear"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(Has(r.out, "OK: save as Parts/gear.prt")) << r.out;
+  EXPECT_TRUE(Has(r.out, "document id:    " + parts_ + "/gear.prt (type prt)")) << r.out;
+  EXPECT_EQ(nuvtest::ReadFile(parts_ + "/gear.prt"), "nuvhost Part document\n");
+
+  nuvtest::WriteFile(parts_ + "/gear.prt", "kept");
+  r = nuvtest::RunNuvhost({"save-as", "--from", "dlname://Parts", "--name", "gear"});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_TRUE(Has(r.out, "Parts/gear.prt already exists.")) << r.out;
+  EXPECT_EQ(nuvtest::ReadFile(parts_ + "/gear.prt"), "kept") << "answered No: the file stays";
+  r = nuvtest::RunNuvhost({"save-as", "--from", "dlname://Parts", "--name", "gear", "--yes"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(nuvtest::ReadFile(parts_ + "/gear.prt"), "nuvhost Part document\n");
+}
+
+TEST_F(HostFileRequests, SelectorsListTheDLNameSelector) {
+  nuvtest::ProcessResult r = nuvtest::RunNuvhost({"selectors"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out,
+            "Logical File System\n  environment:  NUVFmuDLNameDocEnv\n  short help:   Choose a file\n"
+            "  long help:    Choose a file using logical file system\n  icon:         I_File_32\n"
+            "  code:         2\n  file environment: NUVFmuFileDocEnv\n");
+}
+
+}  // namespace
