@@ -1,7 +1,13 @@
 // The environment's requests as the host makes them: the dialog box in both modes, and the document
 // selector "Logical File System" found as an extension of the environment, with its texts, codes,
 // the host's "File" environment and its chooser.
+#include <dlfcn.h>
+
 #include <gtest/gtest.h>
+
+#include "NUVFmuDLNameDocChooser.h"
+#include "NUVFmuDLNameDocSelector.h"
+#include "NUVIFmuDestinationAccess.h"
 
 #include "NUVFmuDLNameEnvTestFixture.h"
 #include "NUVFmuDocEnv.h"
@@ -10,6 +16,39 @@
 namespace {
 
 using EnvironmentRequests = DLNameEnvTest;
+
+TEST_F(EnvironmentRequests, RowsOfTheDialogTheChooserAndTheSelector) {
+  struct Row {
+    const NUVMetaClass* meta;
+    const char* name;
+    int kind;
+    const char* lateType;
+    const char* base;
+    const NUVMetaClass* interfaceMeta;
+    const char* creator;
+  } rows[] = {
+      {NUVFmuDLNameDialogBox::MetaObject(), "NUVFmuDLNameDialogBox", 1, "NUVNull", "NUVDlgDialog",
+       NUVIFmuDialogBox::MetaObject(), "CreateTIENUVIFmuDialogBoxNUVFmuDLNameDialogBox"},
+      {NUVFmuDLNameDocChooser::MetaObject(), "NUVFmuDLNameDocChooser", 1, "NUVNull", "NUVIFmuDocChooser",
+       NUVIFmuDestinationAccess::MetaObject(), "CreateTIENUVIFmuDestinationAccessNUVFmuDLNameDocChooser"},
+      {NUVFmuDLNameDocChooser::MetaObject(), "NUVFmuDLNameDocChooser", 1, "NUVNull", "NUVIFmuDocChooser",
+       NUVIFmuDocChooser::MetaObject(), "CreateBOANUVIFmuDocChooserNUVFmuDLNameDocChooser"},
+      {NUVFmuDLNameDocSelector::MetaObject(), "NUVFmuDLNameDocSelector", 2, "NUVFmuDLNameDocEnv",
+       "NUVIFmuDocumentSelector", NUVIFmuDocumentSelector::MetaObject(),
+       "CreateBOANUVIFmuDocumentSelectorNUVFmuDLNameDocSelector"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.creator);
+    EXPECT_STREQ(r.meta->GetName(), r.name);
+    EXPECT_EQ(r.meta->GetKind(), r.kind);
+    EXPECT_STREQ(r.meta->GetLateType(), r.lateType);
+    EXPECT_STREQ(r.meta->GetFWname(), "FileMenu");
+    EXPECT_STREQ(r.meta->GetBase()->GetName(), r.base);
+    NUVCreator creator = NUVFindCreator(r.meta, r.interfaceMeta->GetIID());
+    ASSERT_NE(creator, nullptr);
+    EXPECT_EQ(reinterpret_cast<void*>(creator), dlsym(RTLD_DEFAULT, r.creator)) << "exported by name";
+  }
+}
 
 TEST_F(EnvironmentRequests, DialogBoxStyleGivesTheMode) {
   struct Case {
