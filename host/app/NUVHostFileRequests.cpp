@@ -13,13 +13,11 @@
 #include <vector>
 
 #include "NUVApplication.h"
-#include "NUVDLNameRegistry.h"
 #include "NUVDlgCheckButton.h"
 #include "NUVDlgDialog.h"
 #include "NUVDlgEditor.h"
 #include "NUVDlgMultiList.h"
 #include "NUVDlgNotify.h"
-#include "NUVDocEnvManager.h"
 #include "NUVDocument.h"
 #include "NUVDocumentSession.h"
 #include "NUVFiles.h"
