@@ -222,6 +222,8 @@ public:
   }
 
   bool Done() const { return done_; }
+  // The console to end once the request is done (the command line's own console).
+  void EndConsoleWhenDone(NUVHostConsole* console) { console_ = console; }
   bool Failed() const { return failed_; }
 
 private:
@@ -324,6 +326,7 @@ private:
 
   // The host has read what it needs: the dialog goes, through the interface.
   void End() {
+    if (console_) console_->Quit();
     if (!box_) return;
     box_->DestroyDialog();
     box_->Release();
@@ -335,6 +338,7 @@ private:
   NUVIFmuDialogBox* box_ = nullptr;
   bool done_ = false;
   bool failed_ = false;
+  NUVHostConsole* console_ = nullptr;
 };
 
 // The DLName environment as the host's manager makes it (one reference for the caller); null, with
@@ -459,8 +463,10 @@ int NUVHostFileRequestCommand(const NUVHostOptions& options, const NUVHostArgs& 
     HostRequestWindow* window = nullptr;
     status = StartRequest(o, window);
     if (status == 0 && !o.Acts()) {
-      // The user acts in the console: its commands, one a line, until the end of input.
-      std::printf("act in the console (help lists the commands; ok, cancel; the end of input ends)\n");
+      // The user acts in the console: its commands, one a line, until OK or Cancel end the request
+      // or the input ends.
+      window->EndConsoleWhenDone(&console);
+      std::printf("act in the console (help lists the commands; ok or cancel ends the request)\n");
       std::fflush(stdout);
       status = console.Run(std::cin, ::isatty(STDIN_FILENO) == 1);
     }

@@ -55,6 +55,13 @@ TEST_F(HostFileRequests, OpenEndsAsTheUserChooses) {
   }
 }
 
+TEST_F(HostFileRequests, TheConsoleEndsWithTheRequest) {
+  nuvtest::ProcessResult r = nuvtest::RunNuvhost({"open"}, "cancel\necho after\n");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(Has(r.out, "Cancel: nothing chosen\n")) << r.out;
+  EXPECT_FALSE(Has(r.out, "after")) << r.out;
+}
+
 TEST_F(HostFileRequests, SaveAsWritesTheChosenFileAndAsksBeforeReplacingIt) {
   nuvtest::ProcessResult r = nuvtest::RunNuvhost({"save-as", "--from", "dlname://Parts", "--name", "gear"});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
