@@ -35,7 +35,7 @@ void PrintHelp() {
       "  open [--from DLNAME] [--multiple] [--title TEXT] [--type-row ROW] [--read-only]\n"
       "       [--select NAME... | --name TEXT | --cancel]\n"
       "                     File Selection as the host runs it through the DLName environment; without\n"
-      "                     --select, --name or --cancel the user acts in the console (ok, cancel, ...);\n"
+      "                     --select, --name or --cancel the user acts in the console until OK or Cancel;\n"
       "                     on OK prints the logical, printable and physical paths and document ids\n"
       "  save-as [--type TYPE] [--from DLNAME] [--title TEXT] [--type-row ROW] [--name TEXT | --cancel] [--yes]\n"
       "                     Save As of a new document (type Part by default); on OK saves it in the\n"
