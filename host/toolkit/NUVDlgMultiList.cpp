@@ -39,7 +39,11 @@ HRESULT NUVDlgMultiList::SetColumnItem(int column, const NUVUnicodeString& text,
   }
   ColumnAt(column);
   Row& r = rows_[static_cast<std::size_t>(row)];
-  if (static_cast<int>(r.cells.size()) <= column) r.cells.resize(static_cast<std::size_t>(column) + 1);
+  if (static_cast<int>(r.cells.size()) <= column) {
+    // Room for every column at once: a row filled column by column grows only once.
+    r.cells.reserve(std::max(columns_.size(), static_cast<std::size_t>(column) + 1));
+    r.cells.resize(static_cast<std::size_t>(column) + 1);
+  }
   r.cells[static_cast<std::size_t>(column)] = Cell{text, icon};
   Changed();
   return S_OK;
