@@ -1,6 +1,7 @@
 // NUVUnicodeString.cpp
 #include "NUVUnicodeString.h"
 
+#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -9,13 +10,19 @@
 
 namespace {
 
-// Bytes that are not part of valid UTF-8 become lone low surrogates U+DC80..U+DCFF.
-std::u16string DecodeUtf8(std::string_view in) {
-  std::u16string out;
-  out.reserve(in.size());
+// Appends the text of in to out. Bytes that are not part of valid UTF-8 become lone low surrogates
+// U+DC80..U+DCFF.
+void DecodeUtf8Into(std::string_view in, std::u16string& out) {
   const auto* s = reinterpret_cast<const unsigned char*>(in.data());
   const std::size_t n = in.size();
   std::size_t i = 0;
+  // Plain ASCII, the common case of names and paths, widens unit by unit into place.
+  while (i < n && s[i] < 0x80) ++i;
+  const std::size_t start = out.size();
+  out.resize(start + i);
+  for (std::size_t k = 0; k < i; ++k) out[start + k] = static_cast<char16_t>(s[k]);
+  if (i == n) return;
+  out.reserve(start + n);
   while (i < n) {
     unsigned char b = s[i];
     if (b < 0x80) { out += static_cast<char16_t>(b); ++i; continue; }
@@ -41,6 +48,11 @@ std::u16string DecodeUtf8(std::string_view in) {
     }
     i += static_cast<std::size_t>(len);
   }
+}
+
+std::u16string DecodeUtf8(std::string_view in) {
+  std::u16string out;
+  DecodeUtf8Into(in, out);
   return out;
 }
 
@@ -60,10 +72,14 @@ void PutUtf8(std::string& out, char32_t cp) {
 }
 
 std::string EncodeUtf8(const std::u16string& in) {
-  std::string out;
-  out.reserve(in.size());
   const std::size_t n = in.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  std::size_t ascii = 0;
+  while (ascii < n && in[ascii] < 0x80) ++ascii;
+  std::string out(ascii, '\0');
+  for (std::size_t k = 0; k < ascii; ++k) out[k] = static_cast<char>(in[k]);
+  if (ascii == n) return out;
+  out.reserve(n + n / 2);
+  for (std::size_t i = ascii; i < n; ++i) {
     char16_t u = in[i];
     if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
       char32_t cp = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (in[i + 1] - 0xDC00);
@@ -136,6 +152,12 @@ NUVUnicodeString::NUVUnicodeString(const NUVString& narrow) : units_(DecodeUtf8(
 
 NUVUnicodeString NUVUnicodeString::FromUtf8(std::string_view bytes) { return NUVUnicodeString(DecodeUtf8(bytes)); }
 
+NUVUnicodeString& NUVUnicodeString::AssignUtf8(std::string_view bytes) {
+  units_.clear();
+  DecodeUtf8Into(bytes, units_);
+  return *this;
+}
+
 std::string NUVUnicodeString::ConvertToChar() const { return EncodeUtf8(units_); }
 
 int NUVUnicodeString::ConvertToChar(char* buffer, int size) const {
@@ -202,16 +224,24 @@ NUVUnicodeString& NUVUnicodeString::BuildFromNum(int value, const char* format) 
   return *this;
 }
 
-NUVUnicodeString& NUVUnicodeString::BuildFromNum(long long value) {
+namespace {
+
+// The decimal digits of value (with its sign), as printf's %lld and %llu write them.
+template <class Number>
+void WriteDecimal(Number value, std::u16string& units) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%lld", value);
-  units_ = DecodeUtf8(buf);
+  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value);
+  units.assign(buf, r.ptr);
+}
+
+}  // namespace
+
+NUVUnicodeString& NUVUnicodeString::BuildFromNum(long long value) {
+  WriteDecimal(value, units_);
   return *this;
 }
 
 NUVUnicodeString& NUVUnicodeString::BuildFromNum(unsigned long long value) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%llu", value);
-  units_ = DecodeUtf8(buf);
+  WriteDecimal(value, units_);
   return *this;
 }

@@ -19,6 +19,8 @@ public:
   NUVUnicodeString(std::u16string units) : units_(std::move(units)) {}
   NUVUnicodeString(const NUVString& narrow);
   static NUVUnicodeString FromUtf8(std::string_view bytes);
+  // Replaces the text by the one of bytes (as FromUtf8 reads them), reusing the storage it has.
+  NUVUnicodeString& AssignUtf8(std::string_view bytes);
 
   // Length in UTF-16 code units.
   int GetLengthInChar() const { return static_cast<int>(units_.size()); }
