@@ -15,6 +15,9 @@
 struct NUVDirectory {
   DIR* dir = nullptr;
   std::string folder;
+  NUVUnicodeString prefix;      // the folder and "/", as entry paths begin
+  std::string lastName;         // the name of the entry read last
+  NUVUnicodeString lastPath;    // and its path as the entry gave it
 };
 
 namespace {
@@ -34,6 +37,11 @@ std::map<unsigned int, OpenFile>& Files() {
   return files;
 }
 unsigned int nextDescriptor = 1;
+
+// The directory that read the last entry. A status asked for that entry's path is read relative
+// to the open directory (fstatat) instead of walking the whole path again; only for a folder given
+// as an absolute path, so that the answer is the one the path itself gives.
+NUVDirectory* gLastReader = nullptr;
 
 void FillStatus(const struct stat& st, NUVStat64& status) {
   status.mode = static_cast<unsigned int>(st.st_mode) & 0xFFFFu;
@@ -80,7 +88,10 @@ HRESULT NUVOpenDirectory(const NUVUnicodeString& folder, NUVDirectory*& director
   std::string path = folder.ConvertToChar();
   DIR* d = ::opendir(path.c_str());
   if (!d) return NUVHResultFromErrno(errno);
-  directory = new NUVDirectory{d, path};
+  directory = new NUVDirectory{d, path, {}, {}, {}};
+  std::string prefix = path;
+  if (prefix.empty() || prefix.back() != '/') prefix += '/';
+  directory->prefix = NUVUnicodeString::FromUtf8(prefix);
   return S_OK;
 }
 
@@ -96,17 +107,25 @@ HRESULT NUVReadDirectory(NUVDirectory* directory, NUVDirEntry& entry, int& end, 
       return S_OK;
     }
     if (Fail(NUVFaultOp::ReadDir)) continue;  // an entry that cannot be read is left out
-    entry.name = NUVUnicodeString(e->d_name);
-    std::string full = directory->folder;
-    if (full.empty() || full.back() != '/') full += '/';
-    full += e->d_name;
-    entry.path = NUVUnicodeString(full.c_str());
+    // The path is the folder's prefix and the name (a "/" ends any partial UTF-8 sequence, so this
+    // is the text of the whole path's bytes); both reuse the entry's storage.
+    entry.name.AssignUtf8(e->d_name);
+    entry.path = directory->prefix;
+    entry.path += entry.name;
+    if (directory->folder.front() == '/') {
+      directory->lastName = e->d_name;
+      directory->lastPath = entry.path;
+      gLastReader = directory;
+    } else if (gLastReader == directory) {
+      gLastReader = nullptr;
+    }
     return S_OK;
   }
 }
 
 HRESULT NUVCloseDirectory(NUVDirectory*& directory) {
   if (directory) {
+    if (gLastReader == directory) gLastReader = nullptr;
     if (directory->dir) ::closedir(directory->dir);
     delete directory;
   }
@@ -115,6 +134,14 @@ HRESULT NUVCloseDirectory(NUVDirectory*& directory) {
 }
 
 HRESULT NUVFileStat64(const NUVUnicodeString& path, NUVStat64& status, int) {
+  if (gLastReader && gLastReader->dir && path == gLastReader->lastPath) {
+    if (Fail(NUVFaultOp::Stat)) return NUVHResultFromErrno(errno);
+    struct stat st {};
+    if (::fstatat(::dirfd(gLastReader->dir), gLastReader->lastName.c_str(), &st, 0) != 0)
+      return NUVHResultFromErrno(errno);
+    FillStatus(st, status);
+    return S_OK;
+  }
   return NUVGetFileInfo(path.ConvertToChar().c_str(), status);
 }
 
