@@ -2,7 +2,9 @@
 #include "NUVFmuDLNameToolsFileView.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <string>
 
 #include "NUVCallOnExit.h"
 #include "NUVEnv.h"
@@ -29,6 +31,63 @@ int Order(const T& a, const T& b) {
   if (a > b) return 1;
   if (a < b) return -1;
   return 0;
+}
+
+// The order of the units p[0..m) and q[0..n) as the text class's < and > give it: the first
+// differing unit decides, else the shorter comes first. One pass, four units a step.
+int UnitOrder(const char16_t* p, std::size_t m, const char16_t* q, std::size_t n) {
+  const std::size_t common = std::min(m, n);
+  std::size_t i = 0;
+  for (; i + 4 <= common; i += 4) {
+    std::uint64_t u, v;
+    std::memcpy(&u, p + i, sizeof u);
+    std::memcpy(&v, q + i, sizeof v);
+    if (u != v) break;
+  }
+  for (; i < common; ++i)
+    if (p[i] != q[i]) return p[i] < q[i] ? -1 : 1;
+  return m < n ? -1 : m > n ? 1 : 0;
+}
+
+int Order(const NUVUnicodeString& a, const NUVUnicodeString& b) {
+  return UnitOrder(a.Units().data(), a.Units().size(), b.Units().data(), b.Units().size());
+}
+
+// Four units of a text from unit from on as one number that orders as those units do (missing
+// units count as 0): a smaller number means a smaller text when the units before are equal.
+std::uint64_t UnitsAsNumber(const std::u16string& units, std::size_t from) {
+  std::uint64_t number = 0;
+  for (std::size_t i = from; i < from + 4; ++i)
+    number = (number << 16) | (i < units.size() ? static_cast<std::uint64_t>(units[i]) : 0u);
+  return number;
+}
+
+// What the sort compares first, taken once from each record so that most comparisons never reach
+// the records: the kind group (DLNames first), then the key's first comparison as two numbers and
+// the units that follow them. The numbers are either the first eight units of the key's text, or
+// the size or time and the first four units of the name that breaks their ties. They order as
+// Compare does; when they and the units after them are all equal, Compare decides.
+struct SortEntry {
+  std::uint64_t high;
+  std::uint64_t low;
+  const char16_t* rest;
+  std::uint32_t restLength;
+  std::uint32_t group;
+  NUVFmuDLNameToolsFileView* record;
+};
+
+void SetText(SortEntry& e, const std::u16string& text) {
+  e.high = UnitsAsNumber(text, 0);
+  e.low = UnitsAsNumber(text, 4);
+  e.rest = text.size() > 8 ? text.data() + 8 : text.data();
+  e.restLength = text.size() > 8 ? static_cast<std::uint32_t>(text.size() - 8) : 0;
+}
+
+void SetNumberAndText(SortEntry& e, std::uint64_t number, const std::u16string& text) {
+  e.high = number;
+  e.low = UnitsAsNumber(text, 0);
+  e.rest = text.size() > 4 ? text.data() + 4 : text.data();
+  e.restLength = text.size() > 4 ? static_cast<std::uint32_t>(text.size() - 4) : 0;
 }
 
 }  // namespace
@@ -152,10 +211,30 @@ void NUVFmuDLNameToolsFileView::SortRecords(NUVFmuDLNameToolsFileView* view, int
     for (NUVFmuDLNameToolsFileView* r = view->first_; r && filled < view->count_; r = r->next_) array[filled++] = r;
   }
   if (key >= 0 && key < SortKeyCount) {
-    std::stable_sort(array, array + filled, [key](const NUVFmuDLNameToolsFileView* a, const NUVFmuDLNameToolsFileView* b) {
-      return Compare(a, b, key) < 0;
+    std::vector<SortEntry> entries(static_cast<std::size_t>(filled));
+    for (int i = 0; i < filled; ++i) {
+      NUVFmuDLNameToolsFileView* r = array[i];
+      SortEntry& e = entries[static_cast<std::size_t>(i)];
+      e.record = r;
+      e.group = r->kind_ == DLNameKind ? 0 : 1;
+      if (key == SortByName || (key >= SortByType && e.group == 0)) SetText(e, r->name_.Units());
+      else if (key == SortByLocation) SetText(e, r->location_.Units());
+      else if (key == SortByDLName) SetText(e, r->dlname_.Units());
+      else if (key == SortByType) SetText(e, r->type_.Units());
+      else if (key == SortBySize) SetNumberAndText(e, r->sizeInKB_, r->name_.Units());
+      else SetNumberAndText(e, static_cast<std::uint64_t>(r->time_.GetTime()) ^ (std::uint64_t{1} << 63), r->name_.Units());
+    }
+    std::stable_sort(entries.begin(), entries.end(), [key](const SortEntry& a, const SortEntry& b) {
+      if (a.group != b.group) return a.group < b.group;
+      if (a.high != b.high) return a.high < b.high;
+      if (a.low != b.low) return a.low < b.low;
+      if (const int order = UnitOrder(a.rest, a.restLength, b.rest, b.restLength)) return order < 0;
+      return Compare(a.record, b.record, key) < 0;
     });
-    for (int i = 0; i < filled; ++i) array[i]->ranks_[key] = i;
+    for (int i = 0; i < filled; ++i) {
+      array[i] = entries[static_cast<std::size_t>(i)].record;
+      array[i]->ranks_[key] = i;
+    }
   }
   records = array;
   count = filled;

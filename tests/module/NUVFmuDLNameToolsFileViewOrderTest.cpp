@@ -1,0 +1,93 @@
+// NUVFmuDLNameToolsFileViewOrderTest.cpp
+// Sorting a view gives, for every key, exactly the order of the record rules (DLNames first, then
+// the key's texts in the text class's order, sizes unsigned, times, names breaking ties), ties
+// kept in the order the records were added, and Compare answers the same order, whatever the
+// texts hold: long shared beginnings, differences past the first units, units above 0x7FFF, a
+// unit 0, times before 1970.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "NUVFmuDLNameToolsFileView.h"
+#include "NUVTestSupport.h"
+
+namespace {
+
+using View = NUVFmuDLNameToolsFileView;
+
+class FileViewOrder : public NUVWorkspaceTest {};
+
+int TextOrder(const NUVUnicodeString& a, const NUVUnicodeString& b) { return a > b ? 1 : a < b ? -1 : 0; }
+
+template <class T>
+int ValueOrder(const T& a, const T& b) { return a > b ? 1 : a < b ? -1 : 0; }
+
+// The record rules, written out from the text and time classes' own orders.
+int RuleOrder(const View* a, const View* b, int key) {
+  const bool aDLName = a->GetKind() == View::DLNameKind, bDLName = b->GetKind() == View::DLNameKind;
+  if (aDLName != bDLName) return aDLName ? -1 : 1;
+  if (key == View::SortByName) return TextOrder(a->GetName(), b->GetName());
+  if (key == View::SortByLocation) return TextOrder(a->GetLocation(), b->GetLocation());
+  if (key == View::SortByDLName) return TextOrder(a->GetDLName(), b->GetDLName());
+  if (aDLName) return TextOrder(a->GetName(), b->GetName());
+  int order = key == View::SortByType   ? TextOrder(a->GetType(), b->GetType())
+              : key == View::SortBySize ? ValueOrder(a->GetSizeInKB(), b->GetSizeInKB())
+                                        : ValueOrder(a->GetTime(), b->GetTime());
+  return order != 0 ? order : TextOrder(a->GetName(), b->GetName());
+}
+
+// Texts built from a few pieces, so that many share their first four or eight units and differ
+// just after them, or only in their length.
+std::u16string PieceText(std::mt19937& rng) {
+  static const std::u16string pieces[] = {u"part", u"part_", u"abcd", u"abcdefgh", u"ab", u"Z",
+                                          u"\u00e9t\u00e9", u"\uffff", u"\u8000x", std::u16string(1, u'\0'),
+                                          u"1", u"10", u"_"};
+  std::uniform_int_distribution<std::size_t> count(0, 4), pick(0, std::size(pieces) - 1);
+  std::u16string text;
+  for (std::size_t n = count(rng); n > 0; --n) text += pieces[pick(rng)];
+  return text;
+}
+
+TEST_F(FileViewOrder, EveryKeySortsAsTheRecordComparisonOrders) {
+  View* view = nullptr;
+  ASSERT_EQ(View::CreateView(view), S_OK);
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> kind(0, 2);
+  std::uniform_int_distribution<std::uint32_t> kb(0, 3);
+  std::uniform_int_distribution<std::int64_t> minutes(-3, 3);
+  for (int i = 0; i < 2000; ++i) {
+    const std::int64_t time = 1773065142 + 60 * minutes(rng) + (i % 7);   // minutes around 2026-03-09
+    ASSERT_EQ(View::AddRecord(view, NUVUnicodeString(PieceText(rng)), NUVUnicodeString(PieceText(rng)),
+                              NUVUnicodeString(PieceText(rng)), kind(rng), NUVUnicodeString(PieceText(rng)),
+                              i % 5 == 0 ? 4000000000u : kb(rng), NUVTime(i % 3 == 0 ? -time : time)),
+              S_OK);
+  }
+  std::vector<const View*> added;
+  for (const View* r = view->GetFirstRecord(); r; r = r->GetNextRecord()) added.push_back(r);
+
+  for (int key = 0; key < View::SortKeyCount; ++key) {
+    std::vector<const View*> expected = added;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [key](const View* a, const View* b) { return RuleOrder(a, b, key) < 0; });
+    View** sorted = nullptr;
+    int count = 0;
+    View::SortRecords(view, key, sorted, count);
+    ASSERT_EQ(count, static_cast<int>(added.size())) << "key " << key;
+    for (int i = 0; i < count; ++i) {
+      ASSERT_EQ(sorted[i], expected[static_cast<std::size_t>(i)]) << "key " << key << ", position " << i;
+      EXPECT_EQ(sorted[i]->GetRank(key), i) << "key " << key;
+    }
+    View::FreeSortedRecords(sorted);
+    for (std::size_t i = 0; i + 1 < expected.size(); i += 97)
+      for (std::size_t j = 0; j < expected.size(); j += 89) {
+        const int rule = RuleOrder(expected[i], expected[j], key), compared = View::Compare(expected[i], expected[j], key);
+        ASSERT_EQ((compared > 0) - (compared < 0), rule) << "key " << key << ", records " << i << " and " << j;
+      }
+  }
+  View::DestroyView(view);
+}
+
+}  // namespace
