@@ -60,13 +60,25 @@ int NUVTime::GetHour(int zone) const { std::tm tm{}; return Broken(seconds_, zon
 int NUVTime::GetMinute(int zone) const { std::tm tm{}; return Broken(seconds_, zone, tm) ? tm.tm_min : 0; }
 int NUVTime::GetSecond(int zone) const { std::tm tm{}; return Broken(seconds_, zone, tm) ? tm.tm_sec : 0; }
 
+bool NUVTime::GetFields(int zone, std::tm& fields) const {
+  std::tm tm{};
+  if (!Broken(seconds_, zone, tm)) return false;
+  fields = tm;
+  return true;
+}
+
 NUVUnicodeString NUVTime::ConvertToString(const char* format, int zone) const {
   std::tm tm{};
   if (!format || !Broken(seconds_, zone, tm)) return NUVUnicodeString();
+  return ConvertToString(tm, format);
+}
+
+NUVUnicodeString NUVTime::ConvertToString(const std::tm& fields, const char* format) {
+  if (!format) return NUVUnicodeString();
   char buffer[1024];
   std::size_t n = 0;
-  if (locale_t loc = CLocale()) n = ::strftime_l(buffer, sizeof buffer, format, &tm, loc);
-  else n = std::strftime(buffer, sizeof buffer, format, &tm);
+  if (locale_t loc = CLocale()) n = ::strftime_l(buffer, sizeof buffer, format, &fields, loc);
+  else n = std::strftime(buffer, sizeof buffer, format, &fields);
   if (n == 0) return NUVUnicodeString();
   return NUVUnicodeString::FromUtf8(std::string_view(buffer, n));
 }

@@ -3,6 +3,7 @@
 // operations is 0 for the local time of the process (TZ), any other value for universal time.
 #pragma once
 #include <cstdint>
+#include <ctime>
 
 #include "NUVTimeSpan.h"
 #include "NUVUnicodeString.h"
@@ -28,9 +29,15 @@ public:
   int GetMinute(int zone) const;
   int GetSecond(int zone) const;
 
+  // All calendar fields in the zone from one conversion, as the Get operations above read them;
+  // false (fields untouched) when the time cannot be converted.
+  bool GetFields(int zone, std::tm& fields) const;
+
   // The time written with a strftime format in the C locale ("%x" is mm/dd/yy, "%X" hh:mm:ss);
   // empty when the format is null or the text would exceed 1023 bytes.
   NUVUnicodeString ConvertToString(const char* format, int zone) const;
+  // Fields from GetFields written as ConvertToString writes the time they came from.
+  static NUVUnicodeString ConvertToString(const std::tm& fields, const char* format);
 
   friend constexpr NUVTime operator+(NUVTime t, NUVTimeSpan s) { return NUVTime(t.seconds_ + s.GetTotalSeconds()); }
   friend constexpr NUVTime operator-(NUVTime t, NUVTimeSpan s) { return NUVTime(t.seconds_ - s.GetTotalSeconds()); }

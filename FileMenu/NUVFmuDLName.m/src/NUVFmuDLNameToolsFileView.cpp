@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <string>
 
@@ -23,6 +24,28 @@ const NUVUnicodeString& UnitText() {
     gUnitText = new NUVUnicodeString(
         NUVMsgCatalog::BuildMessage("NUVFmuDLNameToolsFileView", "Unit.Title", nullptr, 0, NUVUnicodeString(" Kb")));
   return *gUnitText;
+}
+
+// The date text of a record: local date, " :: ", hours and minutes. It depends on nothing but
+// those fields, so the text of the last minute written is kept and serves every record of that
+// minute (a folder's files often share it).
+const NUVUnicodeString& DateText(const std::tm& fields) {
+  static struct {
+    bool valid = false;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    NUVUnicodeString text;
+  } last;
+  if (!last.valid || last.year != fields.tm_year || last.month != fields.tm_mon || last.day != fields.tm_mday ||
+      last.hour != fields.tm_hour || last.minute != fields.tm_min) {
+    last.text = NUVTime::ConvertToString(fields, "%x :: %H:%M");
+    last.valid = true;
+    last.year = fields.tm_year;
+    last.month = fields.tm_mon;
+    last.day = fields.tm_mday;
+    last.hour = fields.tm_hour;
+    last.minute = fields.tm_min;
+  }
+  return last.text;
 }
 
 // -1, 0 or 1 for a smaller, equal or greater value.
@@ -149,8 +172,15 @@ HRESULT NUVFmuDLNameToolsFileView::AddRecord(NUVFmuDLNameToolsFileView* view, co
     r->sizeText_.BuildFromNum(static_cast<unsigned long long>(sizeInKB == 0 ? 1u : sizeInKB));
     r->sizeText_ += UnitText();
   }
-  r->time_ = time - NUVTimeSpan(0, 0, 0, time.GetSecond(0));
-  r->dateText_ = time.ConvertToString("%x :: %H:%M", 0);
+  // One conversion gives both the seconds to drop and the date text; a time that cannot be
+  // converted keeps its seconds (none are known) and gets an empty date text.
+  std::tm fields{};
+  if (time.GetFields(0, fields)) {
+    r->time_ = time - NUVTimeSpan(0, 0, 0, fields.tm_sec);
+    r->dateText_ = DateText(fields);
+  } else {
+    r->time_ = time;
+  }
   if (view->last_) view->last_->next_ = r;
   else view->first_ = r;
   view->last_ = r;
