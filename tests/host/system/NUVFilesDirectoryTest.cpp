@@ -1,0 +1,147 @@
+// NUVFilesDirectoryTest.cpp
+// Reading a folder: each entry's path is the folder joined with its name, in the same text a path
+// of those bytes gives, and the status of an entry is the one its path gives, whether it was the
+// entry just read, an earlier one, or one asked for after the folder was closed; the fault seam
+// fails those status reads as any other.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+#include <string>
+
+#include "NUVFaultSeam.h"
+#include "NUVFiles.h"
+#include "NUVTestSupport.h"
+
+namespace {
+
+class FolderReading : public NUVWorkspaceTest {
+protected:
+  // A folder holding files of several sizes, a sub-folder, links to a file and to nothing, and a
+  // name whose bytes are not UTF-8.
+  std::string MakeSampleFolder(const std::string& relative) {
+    const std::string folder = MakeFolder(relative);
+    MakeFile(relative + "/empty.txt");
+    MakeFile(relative + "/small.prt", std::string(100, 'x'));
+    MakeFile(relative + "/large.asm", std::string(5000, 'y'));
+    MakeFile(relative + "/\xff\xfe raw.bin", "zz");
+    MakeFolder(relative + "/sub");
+    EXPECT_EQ(::symlink((folder + "/small.prt").c_str(), (folder + "/link").c_str()), 0);
+    EXPECT_EQ(::symlink((folder + "/missing").c_str(), (folder + "/dangling").c_str()), 0);
+    return folder;
+  }
+
+  struct Answer {
+    HRESULT rc;
+    NUVStat64 status;
+  };
+  // What the path itself answers.
+  static Answer ByPath(const NUVUnicodeString& path) {
+    Answer a{};
+    a.rc = NUVGetFileInfo(path.ConvertToChar().c_str(), a.status);
+    return a;
+  }
+  static Answer ByEntryPath(const NUVUnicodeString& path) {
+    Answer a{};
+    a.rc = NUVFileStat64(path, a.status, 0);
+    return a;
+  }
+  static void ExpectSame(const Answer& got, const Answer& want, const std::string& what) {
+    EXPECT_EQ(got.rc, want.rc) << what;
+    EXPECT_EQ(got.status.mode, want.status.mode) << what;
+    EXPECT_EQ(got.status.size, want.status.size) << what;
+    EXPECT_EQ(got.status.mtime, want.status.mtime) << what;
+  }
+};
+
+TEST_F(FolderReading, EntriesHaveTheirPathsAndTheStatusTheirPathsGive) {
+  const std::string folder = MakeSampleFolder("plain");
+  for (const std::string& opened : {folder, folder + "/"}) {
+    NUVDirectory* directory = nullptr;
+    ASSERT_EQ(NUVOpenDirectory(NUVUnicodeString(opened.c_str()), directory), S_OK) << opened;
+    NUVDirEntry entry;
+    int end = 0;
+    int seen = 0;
+    while (SUCCEEDED(NUVReadDirectory(directory, entry, end, 0)) && end == 0) {
+      const std::string name = entry.name.ConvertToChar();
+      EXPECT_EQ(entry.path, NUVUnicodeString((folder + "/" + name).c_str())) << name;
+      if (name == "." || name == "..") continue;
+      ++seen;
+      ExpectSame(ByEntryPath(entry.path), ByPath(entry.path), opened + " | " + name);
+    }
+    NUVCloseDirectory(directory);
+    EXPECT_EQ(seen, 7) << opened;
+  }
+  EXPECT_EQ(ByEntryPath(NUVUnicodeString((folder + "/dangling").c_str())).rc, ByPath((folder + "/dangling").c_str()).rc);
+  EXPECT_TRUE(FAILED(ByPath((folder + "/dangling").c_str()).rc));
+}
+
+TEST_F(FolderReading, AFolderWhoseNameIsNotUtf8KeepsItsBytesInEveryPath) {
+  const std::string folder = MakeSampleFolder("caf\xe9/\xc3");
+  NUVDirectory* directory = nullptr;
+  ASSERT_EQ(NUVOpenDirectory(NUVUnicodeString(folder.c_str()), directory), S_OK);
+  NUVDirEntry entry;
+  int end = 0;
+  int files = 0;
+  while (SUCCEEDED(NUVReadDirectory(directory, entry, end, 0)) && end == 0) {
+    EXPECT_EQ(entry.path.ConvertToChar(), folder + "/" + entry.name.ConvertToChar());
+    const Answer a = ByEntryPath(entry.path);
+    ExpectSame(a, ByPath(entry.path), entry.name.ConvertToChar());
+    files += SUCCEEDED(a.rc) && !(a.status.mode & NUVStatDirectoryBit);
+  }
+  NUVCloseDirectory(directory);
+  EXPECT_EQ(files, 5);   // four files and the link to one
+}
+
+TEST_F(FolderReading, EarlierEntriesAndClosedFoldersAnswerForTheirPaths) {
+  const std::string folder = MakeSampleFolder("a");
+  const std::string other = MakeFolder("b");
+  MakeFile("b/small.prt", std::string(3000, 'q'));   // the same name, another size
+  NUVDirectory* directory = nullptr;
+  ASSERT_EQ(NUVOpenDirectory(NUVUnicodeString(folder.c_str()), directory), S_OK);
+  std::map<std::string, NUVUnicodeString> paths;
+  NUVDirEntry entry;
+  int end = 0;
+  while (SUCCEEDED(NUVReadDirectory(directory, entry, end, 0)) && end == 0) {
+    paths[entry.name.ConvertToChar()] = entry.path;
+    // Every entry read so far, and the file of the same name elsewhere, answer for their own path.
+    for (const auto& [name, path] : paths) ExpectSame(ByEntryPath(path), ByPath(path), "earlier " + name);
+    const NUVUnicodeString elsewhere((other + "/" + entry.name.ConvertToChar()).c_str());
+    ExpectSame(ByEntryPath(elsewhere), ByPath(elsewhere), "elsewhere " + entry.name.ConvertToChar());
+  }
+  const NUVUnicodeString last = entry.path;
+  NUVCloseDirectory(directory);
+  EXPECT_EQ(directory, nullptr);
+  ASSERT_EQ(::unlink((folder + "/large.asm").c_str()), 0);
+  for (const auto& [name, path] : paths) ExpectSame(ByEntryPath(path), ByPath(path), "after closing " + name);
+  EXPECT_TRUE(FAILED(ByEntryPath(NUVUnicodeString((folder + "/large.asm").c_str())).rc));
+  ExpectSame(ByEntryPath(last), ByPath(last), "the last entry after closing");
+}
+
+TEST_F(FolderReading, TheFaultSeamFailsTheStatusOfTheEntryJustRead) {
+  const std::string folder = MakeSampleFolder("seam");
+  NUVDirectory* directory = nullptr;
+  ASSERT_EQ(NUVOpenDirectory(NUVUnicodeString(folder.c_str()), directory), S_OK);
+  NUVDirEntry entry;
+  int end = 0;
+  int failed = 0, read = 0;
+  NUVFaultFailNth(NUVFaultOp::Stat, 2, EACCES);
+  while (SUCCEEDED(NUVReadDirectory(directory, entry, end, 0)) && end == 0) {
+    if (entry.name == NUVUnicodeString(".") || entry.name == NUVUnicodeString("..")) continue;
+    NUVStat64 status;
+    const HRESULT rc = NUVFileStat64(entry.path, status, 0);
+    if (FAILED(rc)) {
+      EXPECT_EQ(rc, NUVHResultFromErrno(EACCES)) << entry.name.ConvertToChar();
+      EXPECT_EQ(read, 1) << "the second status read fails";
+      ++failed;
+    }
+    ++read;
+  }
+  NUVFaultReset();
+  NUVCloseDirectory(directory);
+  EXPECT_EQ(failed, 1);
+}
+
+}  // namespace
