@@ -449,6 +449,13 @@ void NUVFmuDLNameSearch::SearchFiles(const NUVUnicodeString& path, const NUVUnic
   const bool caseSensitive = (flags & CaseSensitiveFlag) != 0;
   const NUVUnicodeString dot("."), dotdot("..");
   NUVDirEntry entry;
+  NUVUnicodeString location;   // path + "/" + name, rebuilt in place for each record
+  auto locationOf = [&path, &location](const NUVUnicodeString& name) -> const NUVUnicodeString& {
+    location = path;
+    if (!path.IsEmpty()) location.Append(u'/');
+    location += name;
+    return location;
+  };
   int end = 0;
   while (SUCCEEDED(NUVReadDirectory(directory, entry, end, 0)) && end == 0) {
     const NUVUnicodeString& name = entry.name;
@@ -459,7 +466,7 @@ void NUVFmuDLNameSearch::SearchFiles(const NUVUnicodeString& path, const NUVUnic
         continue;
       }
       if ((caseSensitive ? matcher.Match(name) : matcher.Match(name.Lowered())) != 0) continue;
-      FileView::AddRecord(fileView_, name, Joined(path, name), dlname, FileView::EntryKind, NUVUnicodeString(), 0,
+      FileView::AddRecord(fileView_, name, locationOf(name), dlname, FileView::EntryKind, NUVUnicodeString(), 0,
                           NUVTime());
       continue;
     }
@@ -467,7 +474,7 @@ void NUVFmuDLNameSearch::SearchFiles(const NUVUnicodeString& path, const NUVUnic
     if ((caseSensitive ? matcher.Match(name) : matcher.Match(name.Lowered())) != 0) continue;
     NUVStat64 status;
     if (FAILED(NUVFileStat64(entry.path, status, 0)) || (status.mode & NUVStatDirectoryBit)) continue;
-    FileView::AddRecord(fileView_, name, Joined(path, name), dlname, FileView::FileKind,
+    FileView::AddRecord(fileView_, name, locationOf(name), dlname, FileView::FileKind,
                         NUVDlgServices::GetFileExtensionName(entry.path), FileView::SizeInKB(status.size),
                         NUVTime(status.mtime));
   }
