@@ -23,7 +23,7 @@ View* MakeView() {
     View* v = nullptr;
     View::CreateView(v);
     const char* stems[] = {"part", "drawing", "assembly", "report", "notes", "bracket", "housing", "shaft"};
-    const char* extensions[] = {"txt", "doc", "pdf", "CATPart", "CATProduct", "png", "csv"};
+    const char* extensions[] = {"txt", "doc", "pdf", "prt", "asm", "png", "csv"};
     std::mt19937 rng(7);
     auto pick = [&rng](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
     for (int i = 0; i < kRecords; ++i) {

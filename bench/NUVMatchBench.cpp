@@ -20,7 +20,7 @@ namespace {
 std::vector<std::string> MakeCorpus(std::size_t count) {
   const char* stems[] = {"part", "drawing", "assembly", "report", "notes", "bracket", "housing", "shaft",
                          "gear", "cover", "plate", "budget", "readme", "partition", "layout", "abc_test"};
-  const char* extensions[] = {"txt", "doc", "pdf", "CATPart", "CATProduct", "png", "csv", "log", "xml", "cpp", "h"};
+  const char* extensions[] = {"txt", "doc", "pdf", "prt", "asm", "png", "csv", "log", "xml", "cpp", "h"};
   const char* folders[] = {"", "front_", "rear_", "left_", "right_", "top_"};
   std::mt19937 rng(42);
   auto pick = [&rng](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
@@ -155,7 +155,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* patterns[] = {"*.txt", "part*", "*_v??.*", "*a*b*c*", "*", "front_gear_*.CATPart", "*.t?t"};
+  const char* patterns[] = {"*.txt", "part*", "*_v??.*", "*a*b*c*", "*", "front_gear_*.prt", "*.t?t"};
   for (const char* p : patterns) {
     benchmark::RegisterBenchmark((std::string("Corpus/Match/") + p).c_str(), CorpusMatch, p)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((std::string("Corpus/fnmatch/") + p).c_str(), CorpusFnmatch, p)->Unit(benchmark::kMillisecond);

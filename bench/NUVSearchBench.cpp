@@ -71,7 +71,7 @@ bool Generate(Workspace& w) {
     int depth;
   };
   std::vector<Node> nodes;
-  const char* words[] = {"PROJ", "LIB", "ENGINE", "BODY", "PART", "DRW", "SPEC", "TEST"};
+  const char* words[] = {"PROJ", "LIB", "ENGINE", "BODY", "PART", "DRW", "DOC", "TEST"};
   for (int i = 0; i < kDLNames; ++i) {
     Node n;
     n.name = std::string(words[pick(std::size(words))]) + "_" + std::to_string(i);
