@@ -129,16 +129,48 @@ TEST_F(LookInCombo, AParentCycleCountsAsAnUnknownDLName) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "A");
   for (const std::string& line : lines) EXPECT_NE(line[0], ' ') << line;
+  EXPECT_EQ(LookIn()->GetSelect(), -1);
   EXPECT_EQ(Up()->GetSensitivity(), 16);
   EXPECT_EQ(Up()->UserPress(), 0);
 }
 
 TEST_F(LookInCombo, AnAncestorOutsideTheRootsShowsTheRootsWithoutSelection) {
   WriteStore({{"A", "-"}, {"B", "-"}, {"C", "Gone"}});
+  FileIn("C", "x1.txt");
   StartAt("C");
   Open();
   EXPECT_EQ(ComboLines(), (Lines{"A", "B"}));
   EXPECT_EQ(LookIn()->GetSelect(), -1);
+  // Gone is no DLName: there is no way up, and OK hands back the file of C.
+  ASSERT_NE(Up(), nullptr);
+  EXPECT_EQ(Up()->GetSensitivity(), 16);
+  EXPECT_EQ(Up()->UserPress(), 0);
+  EXPECT_EQ(dialog_->GetCurrentDLName().ConvertToChar(), "C");
+  Type("x1.txt");
+  PressOK();
+  ASSERT_EQ(hostOK_, 1);
+  EXPECT_EQ(NUVFmuPrivateServices::_sLastSelectedPath[1].ConvertToChar(), "dlname://C/x1.txt");
+}
+
+TEST_F(LookInCombo, UpClimbsAsFarAsTheParentsAreDLNames) {
+  WriteStore({{"A", "-"}, {"X", "Y"}, {"Y", "Ghost"}});
+  FileIn("Y", "y1.txt");
+  StartAt("X");
+  Open();
+  EXPECT_EQ(LookIn()->GetSelect(), -1);
+  ASSERT_NE(Up(), nullptr);
+  EXPECT_EQ(Up()->GetSensitivity(), 8);  // Y is a DLName
+  ASSERT_EQ(Up()->UserPress(), 1);
+  nuvtest::FireIdle(1);
+  EXPECT_EQ(dialog_->GetCurrentDLName().ConvertToChar(), "Y");
+  EXPECT_EQ(Column(0), (Lines{"X", "y1.txt"}));
+  EXPECT_EQ(Up()->GetSensitivity(), 16);  // Ghost is not
+  EXPECT_EQ(Up()->UserPress(), 0);
+  EXPECT_EQ(dialog_->GetCurrentDLName().ConvertToChar(), "Y");
+  Type("y1.txt");
+  PressOK();
+  ASSERT_EQ(hostOK_, 1);
+  EXPECT_EQ(NUVFmuPrivateServices::_sLastSelectedPath[1].ConvertToChar(), "dlname://Y/y1.txt");
 }
 
 }  // namespace

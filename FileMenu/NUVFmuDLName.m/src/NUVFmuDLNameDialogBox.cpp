@@ -86,6 +86,13 @@ bool ParentOf(const NUVUnicodeString& name, NUVUnicodeString& parent) {
   return true;
 }
 
+// Whether name is a DLName the registry knows (a damaged store may name a parent that is none).
+bool IsKnownDLName(const NUVUnicodeString& name) {
+  NUVOwnedString unixFolder, windowsFolder, parentText;
+  return !name.IsEmpty() &&
+         SUCCEEDED(NUVGetDLNameMultiEx(name, unixFolder.Out(), windowsFolder.Out(), parentText.Out()));
+}
+
 // The ancestor chain of start, start first and its top ancestor last. A DLName met twice (a damaged
 // store) makes start count as unknown: the chain is start alone.
 std::vector<NUVUnicodeString> Climb(const NUVUnicodeString& start, bool& damaged) {
@@ -544,7 +551,8 @@ HRESULT NUVFmuDLNameDialogBox::FillTreeCombo() {
   }
   currentIndex_ = index;
   dlnameCombo_->SetSelect(index);
-  upButton_->SetSensitivity(depth > 0 ? Sensitive : Insensitive);
+  // Up leads only to a parent that is a DLName: a damaged store may name one that is not.
+  upButton_->SetSensitivity(depth > 0 && IsKnownDLName(chain[1]) ? Sensitive : Insensitive);
   return S_OK;
 }
 
@@ -563,7 +571,8 @@ HRESULT NUVFmuDLNameDialogBox::FillFlatCombo() {
 void NUVFmuDLNameDialogBox::OnUpButton(NUVCommand*, NUVNotification*, NUVCommandClientData) {
   bool damaged = false;
   std::vector<NUVUnicodeString> chain = Climb(currentDLName_, damaged);
-  if (damaged || chain.size() < 2) return;  // a root DLName, or a damaged tree: nothing happens
+  // A root DLName, a damaged tree or a parent that is no DLName: nothing happens.
+  if (damaged || chain.size() < 2 || !IsKnownDLName(chain[1])) return;
   currentDLName_ = chain[1];
   FillDLNameCombo();
   RequestListing();
