@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "NUVFmuDLNameDialogBoxTestFixture.h"
+#include "NUVFmuFilePreviewFrame.h"
 #include "NUVFmuServices.h"
 #include "NUVRecord.h"
 
@@ -194,6 +195,42 @@ INSTANTIATE_TEST_SUITE_P(
                       RenameCase{"b.txt", nullptr,
                                  "A file named b.txt\n  already exists in this folder.\n  Please choose another name."}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// The selected file renamed through the menu: what the dialog then selects, shows and hands back.
+struct RenamedSelectionCase {
+  const char* typed;
+  const char* selected;  // the selected name afterwards, also the file OK hands back
+  const char* editor;
+};
+
+class RenamedSelection : public FileManagement, public ::testing::WithParamInterface<RenamedSelectionCase> {};
+
+TEST_P(RenamedSelection, OKHandsBackTheFileUnderTheNameItHasOnDisk) {
+  const RenamedSelectionCase& c = GetParam();
+  FileIn("P", "big.bin", "data");
+  dialog_->SetDirectory("P");
+  nuvtest::FireIdle(1);
+  Rename("big.bin", c.typed);
+  EXPECT_TRUE(OnDisk(c.selected)) << c.typed;
+  EXPECT_EQ(SelectedNames(), Lines{c.selected}) << c.typed;
+  EXPECT_EQ(FileName()->GetText().ConvertToChar(), c.editor) << c.typed;
+  auto* preview = dialog_->FindAs<NUVFmuFilePreviewFrame>("PreviewFrame");
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->GetPreviewPath().ConvertToChar(), std::string("dlname://P/") + c.selected) << c.typed;
+  PressOK();
+  ASSERT_EQ(hostOK_, 1) << c.typed;
+  ASSERT_EQ(NUVFmuPrivateServices::_sLastSelectedPath.Size(), 1);
+  EXPECT_EQ(NUVFmuPrivateServices::_sLastSelectedPath[1].ConvertToChar(), std::string("dlname://P/") + c.selected)
+      << c.typed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RenamedSelection,
+                         ::testing::Values(RenamedSelectionCase{"mid", "mid.bin", "mid"},
+                                           RenamedSelectionCase{"mid.dat", "mid.dat", "mid"},
+                                           RenamedSelectionCase{"big.bin", "big.bin", "big"},
+                                           RenamedSelectionCase{"bad?", "big.bin", "big"},
+                                           RenamedSelectionCase{"a.txt", "big.bin", "big"}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(FileManagement, ANameWithoutExtensionStaysWithoutOne) {
   FileIn("P", "README", "text");

@@ -873,7 +873,28 @@ void NUVFmuDLNameDialogBox::OnListActivate(NUVCommand*, NUVNotification*, NUVCom
 }
 
 void NUVFmuDLNameDialogBox::OnListAfterChange(NUVCommand*, NUVNotification*, NUVCommandClientData) {
-  if (fileList_ && fileList_->GetSelectCount() > 0) ListFolder();
+  if (!fileList_) return;
+  // A renamed file is selected under its new name, so OK hands back the file that exists.
+  const NUVUnicodeString& from = fileList_->GetRenamedFrom();
+  if (!from.IsEmpty()) {
+    NUVListValNUVUnicodeString names;
+    bool renamed = false;
+    for (int i = 0; i < selectedCount_; ++i) {
+      bool same = selectedNames_[i] == from;
+      names.Append(same ? fileList_->GetRenamedTo() : selectedNames_[i]);
+      renamed = renamed || same;
+    }
+    if (renamed) {
+      SetSelectedNames(names);
+      if (fileNameEditor_) fileNameEditor_->SetText(EditorTextFor(names), 0);
+      if (mode_ == 0 && previewFrame_) {
+        NUVUnicodeString path;
+        GetSelectedPath(path);
+        previewFrame_->UpdatePixelIconViewer(path);
+      }
+    }
+  }
+  if (fileList_->GetSelectCount() > 0) ListFolder();
 }
 
 void NUVFmuDLNameDialogBox::OnListDeleted(NUVCommand*, NUVNotification*, NUVCommandClientData) {

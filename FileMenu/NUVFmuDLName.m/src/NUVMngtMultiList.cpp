@@ -202,6 +202,8 @@ void NUVMngtMultiList::OnRenameClose(NUVCommand*, NUVNotification*, NUVCommandCl
 
 void NUVMngtMultiList::OnRenameOK(NUVCommand*, NUVNotification*, NUVCommandClientData) {
   NUVUnicodeString newName = renameEditor_->GetText();
+  renamedFrom_.Reset();
+  renamedTo_.Reset();
   std::vector<int> rows = GetSelectedRows();
   // The dialog does not block: the row must still be a file row of this folder.
   if (rows.size() == 1 && IsFileRow(rows[0])) {
@@ -229,9 +231,13 @@ void NUVMngtMultiList::OnRenameOK(NUVCommand*, NUVNotification*, NUVCommandClien
             kRenameCatalog, "NameAlreadyUsed", parameters, 1,
             NUVUnicodeString("A file named ") + finalName + "\n  already exists in this folder.\n  Please choose another name."));
       } else {
-        if (finalName == oldName ||
-            SUCCEEDED(NUVRenameFile(oldPath.ConvertToChar().c_str(), newPath.ConvertToChar().c_str())))
+        if (finalName == oldName) {
           SetColumnItem(0, finalName, row, Replace);
+        } else if (SUCCEEDED(NUVRenameFile(oldPath.ConvertToChar().c_str(), newPath.ConvertToChar().c_str()))) {
+          SetColumnItem(0, finalName, row, Replace);
+          renamedFrom_ = oldName;
+          renamedTo_ = finalName;
+        }
         SendNotification(GetFather(), refreshNotification_);
       }
     }

@@ -40,6 +40,10 @@ public:
   // Sent to the parent after a deletion removed files; GetDeletedNames tells which.
   NUVNotification* GetDeletedNotification() { return &deletedNotification_; }
   const NUVListValNUVUnicodeString& GetDeletedNames() const { return deletedNames_; }
+  // After a rename attempt (as the refresh notification arrives): the row's old name and its new name
+  // on disk (with the extension the rename kept) when a file was renamed; both empty otherwise.
+  const NUVUnicodeString& GetRenamedFrom() const { return renamedFrom_; }
+  const NUVUnicodeString& GetRenamedTo() const { return renamedTo_; }
 
   // The folder in which delete and rename act. An empty path keeps it and answers E_FAIL. While the
   // host's recorder captures or replays, the folder is $ZQD_KVT_TMP followed by $ZQD_KVT_SLASH
@@ -84,5 +88,7 @@ private:
   NUVDlgNotify* renameRefusal_ = nullptr;
   NUVListValNUVUnicodeString folderNames_;
   NUVListValNUVUnicodeString deletedNames_;
+  NUVUnicodeString renamedFrom_;
+  NUVUnicodeString renamedTo_;
   NUVNotification deletedNotification_{0};
 };
