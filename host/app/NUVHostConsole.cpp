@@ -68,6 +68,7 @@ public:
         std::printf("answer>");
         std::fflush(stdout);
         if (!std::getline(*console_.Input(), line)) break;
+        ++console_.line_;
         for (int b : buttons)
           if (line == std::to_string(b) || line == ButtonName(b)) answer = b;
       }
@@ -187,25 +188,27 @@ int NUVHostConsole::Run(std::istream& in, bool interactive) {
   if (interactive)
     std::printf("nuvhost console: type help for the commands, quit or end of input to leave.\n");
   std::string line;
+  line_ = 0;
   while (!quit_) {
     if (interactive) {
       std::printf("nuvhost> ");
       std::fflush(stdout);
     }
     if (!std::getline(in, line)) break;
+    const int number = ++line_;
     NUVHostArgs words;
     std::string reason;
     if (!Split(line, words, reason)) {
-      std::fprintf(stderr, "error: %s\n", reason.c_str());
+      std::fprintf(stderr, "error: line %d: %s\n", number, reason.c_str());
       continue;
     }
     if (words.empty()) continue;
     int status = Execute(words);
     if (interactive) Settle();
     if (status < 0)
-      std::fprintf(stderr, "error: unknown command %s (type help)\n", words[0].c_str());
+      std::fprintf(stderr, "error: line %d: unknown command %s (type help)\n", number, words[0].c_str());
     else if (status > 0)
-      std::fprintf(stderr, "error: %s\n", reason_.c_str());
+      std::fprintf(stderr, "error: line %d: %s\n", number, reason_.c_str());
   }
   if (interactive) std::printf("\n");
   input_ = nullptr;

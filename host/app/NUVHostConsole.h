@@ -56,7 +56,8 @@ public:
   void QueueAnswer(int button) { answers_.push_back(button); }
 
   // Reads commands from in until its end (prompting when interactive); a failing command is
-  // reported and the console goes on. Answers 0 at the end of input or after "quit".
+  // reported with its input line ("error: line N: reason" on stderr) and the console goes on.
+  // Answers 0 at the end of input or after "quit".
   int Run(std::istream& in, bool interactive);
   // Runs the commands of a file; the first failing line stops it: "nuvhost: FILE:LINE: reason" on
   // stderr and 1. 2 when the file cannot be read.
@@ -90,5 +91,6 @@ private:
   std::string reason_;
   bool quit_ = false;
   bool interactive_ = false;
+  int line_ = 0;  // the input lines read by Run, answers to message boxes included
   std::istream* input_ = nullptr;
 };

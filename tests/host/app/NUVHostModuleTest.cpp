@@ -128,10 +128,13 @@ TEST_F(Nuvhost, ScriptStopsAtTheFirstFailingLineWithItsNumber) {
 }
 
 TEST_F(Nuvhost, ConsoleReportsFailuresAndExitsZeroAtEndOfInput) {
-  ProcessResult r = RunNuvhost({"console"}, "echo first\nbogus\nshow 3\necho \"two words\"\n");
+  // Errors name their input line as a script's do; blank and comment lines count.
+  ProcessResult r = RunNuvhost({"console"}, "echo first\n\n# next fails\nbogus\nshow 3\necho \"open\necho \"two words\"\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "first\ntwo words\n");
-  EXPECT_EQ(r.err, "error: unknown command bogus (type help)\nerror: no window 3 (see windows)\n");
+  EXPECT_EQ(r.err,
+            "error: line 4: unknown command bogus (type help)\nerror: line 5: no window 3 (see windows)\n"
+            "error: line 6: unterminated quote\n");
   ProcessResult quit = RunNuvhost({"console"}, "echo before\nquit\necho after\n");
   EXPECT_EQ(quit.status, 0);
   EXPECT_EQ(quit.out, "before\n");
@@ -143,7 +146,7 @@ TEST_F(Nuvhost, ConsoleShowsNoWindowBeforeAnyIsOpen) {
   ProcessResult r = RunNuvhost({"console"}, "windows\nshow\npress PBOK\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "no window\nno window shown\n");
-  EXPECT_EQ(r.err, "error: no window is shown\n");
+  EXPECT_EQ(r.err, "error: line 3: no window is shown\n");
   ProcessResult help = RunNuvhost({"console"}, "help\n");
   for (const char* command : {"  press PATH", "  type PATH TEXT", "  pick PATH ROW", "  ok [N]", "  idle [N]",
                               "  match [--ignore-case] PATTERN NAME..."})
