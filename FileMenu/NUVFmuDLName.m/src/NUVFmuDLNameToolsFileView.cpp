@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <ctime>
 #include <limits>
 #include <string>
@@ -137,19 +138,25 @@ void NUVFmuDLNameToolsFileView::DestroyView(NUVFmuDLNameToolsFileView* view) {
     *link = view->nextView_;
     --gViewCount;
     DeleteRecords(view);
+    DeleteChain(view->spare_);
+    view->spare_ = nullptr;
     delete view->chainOrder_;
     delete view;
     return;
   }
 }
 
-void NUVFmuDLNameToolsFileView::DeleteRecords(NUVFmuDLNameToolsFileView* view) {
+void NUVFmuDLNameToolsFileView::DeleteChain(NUVFmuDLNameToolsFileView* first) {
   // One record after the other: a recursive chain delete would run out of stack on long lists.
-  for (NUVFmuDLNameToolsFileView* r = view->first_; r;) {
+  for (NUVFmuDLNameToolsFileView* r = first; r;) {
     NUVFmuDLNameToolsFileView* next = r->next_;
     delete r;
     r = next;
   }
+}
+
+void NUVFmuDLNameToolsFileView::DeleteRecords(NUVFmuDLNameToolsFileView* view) {
+  DeleteChain(view->first_);
   view->first_ = view->last_ = nullptr;
   view->count_ = 0;
   if (view->chainOrder_) view->chainOrder_->clear();
@@ -160,7 +167,17 @@ HRESULT NUVFmuDLNameToolsFileView::AddRecord(NUVFmuDLNameToolsFileView* view, co
                                              int kind, const NUVUnicodeString& type, std::uint32_t sizeInKB,
                                              const NUVTime& time) {
   if (!view) return E_FAIL;
-  auto* r = new NUVFmuDLNameToolsFileView();
+  NUVFmuDLNameToolsFileView* r = view->spare_;
+  if (r) {
+    // A removed record again: every value is set below (assigned into the storage it has).
+    view->spare_ = r->next_;
+    r->next_ = nullptr;
+    std::fill(std::begin(r->ranks_), std::end(r->ranks_), -1);
+    r->sizeText_.Reset();
+    r->dateText_.Reset();
+  } else {
+    r = new NUVFmuDLNameToolsFileView();
+  }
   r->name_ = name;
   r->location_ = location;
   r->dlname_ = dlname;
@@ -190,7 +207,15 @@ HRESULT NUVFmuDLNameToolsFileView::AddRecord(NUVFmuDLNameToolsFileView* view, co
 }
 
 void NUVFmuDLNameToolsFileView::RemoveAllRecords(NUVFmuDLNameToolsFileView* view) {
-  if (view) DeleteRecords(view);
+  if (!view) return;
+  if (view->first_ && view->last_) {
+    // The whole chain goes to the spare records at once.
+    view->last_->next_ = view->spare_;
+    view->spare_ = view->first_;
+  }
+  view->first_ = view->last_ = nullptr;
+  view->count_ = 0;
+  if (view->chainOrder_) view->chainOrder_->clear();
 }
 
 int NUVFmuDLNameToolsFileView::FindRecord(NUVFmuDLNameToolsFileView* view, const NUVUnicodeString& name,

@@ -88,6 +88,7 @@ private:
   NUVFmuDLNameToolsFileView() = default;
   ~NUVFmuDLNameToolsFileView() = default;
   static void DeleteRecords(NUVFmuDLNameToolsFileView* view);
+  static void DeleteChain(NUVFmuDLNameToolsFileView* first);
 
   NUVUnicodeString name_;
   NUVUnicodeString location_;
@@ -108,4 +109,7 @@ private:
   NUVFmuDLNameToolsFileView* nextView_ = nullptr;  // the registry's link
   // The records in chain order, for sorting without walking the chain record by record.
   std::vector<NUVFmuDLNameToolsFileView*>* chainOrder_ = nullptr;
+  // Records removed from the view, kept with the storage of their texts for the next records
+  // added (a view emptied and filled again makes no new allocations); freed with the view.
+  NUVFmuDLNameToolsFileView* spare_ = nullptr;
 };
