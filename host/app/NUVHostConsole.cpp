@@ -31,6 +31,28 @@ const NUVHostConsoleCommand* FindCommand(const std::string& name) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+// The most arguments a command's usage allows: one a word of the usage ("[ctrl|shift]" is one);
+// any number when a word ends with "..." or names an option ("--"): such a command reads its
+// arguments itself.
+std::size_t MostArguments(const char* usage, bool& unlimited) {
+  unlimited = false;
+  std::size_t words = 0;
+  const std::string text = usage ? usage : "";
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i >= text.size()) break;
+    std::size_t end = text.find(' ', i);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(i, end - i);
+    if (word.size() >= 3 && word.compare(word.size() - 3, 3, "...") == 0) unlimited = true;
+    if (word.find("--") != std::string::npos) unlimited = true;
+    ++words;
+    i = end;
+  }
+  return words;
+}
+
 NUVHostConsoleFallback& Fallback() {
   static NUVHostConsoleFallback fallback = nullptr;
   return fallback;
@@ -171,6 +193,13 @@ int NUVHostConsole::Execute(const NUVHostArgs& words) {
   const NUVHostConsoleCommand* command = FindCommand(words[0]);
   int status = 0;
   if (command) {
+    bool unlimited = false;
+    const std::size_t most = MostArguments(command->usage, unlimited);
+    if (!unlimited && words.size() - 1 > most) {
+      const std::string usage = std::string(command->name) + (command->usage && *command->usage ? " " + std::string(command->usage) : "");
+      reason_ = "unexpected argument " + words[most + 1] + " (usage: " + usage + ")";
+      return 1;
+    }
     status = command->run(*this, words);
   } else {
     status = Fallback() ? Fallback()(*this, words) : -1;

@@ -8,6 +8,10 @@
 //   };
 //   const NUVHostConsoleGroup windows("Windows", kWindowCommands);
 //
+// A command given more arguments than its usage names is refused ("unexpected argument X (usage:
+// ...)"): one argument a usage word ("[ctrl|shift]" is one), any number after a word ending in
+// "...", and a command whose usage names options ("--") reads its arguments itself.
+//
 // A line is words separated by blanks; "double quotes" keep blanks inside a word (\" and \\ inside
 // quotes); a line starting with # is a comment.
 #pragma once

@@ -103,6 +103,39 @@ TEST_F(ConsoleWindows, ScriptStopsAtAWidgetActionThatCannotBeDone) {
   }
 }
 
+// A command given more than its usage names is refused with its usage, never run as if the extra
+// words were not there.
+TEST_F(ConsoleWindows, ScriptStopsAtACommandWithUnexpectedArguments) {
+  const RefusedCase cases[] = {
+      {"windows", "windows --x", "unexpected argument --x (usage: windows)"},
+      {"workspace", "workspace --x", "unexpected argument --x (usage: workspace)"},
+      {"help", "help --x", "unexpected argument --x (usage: help)"},
+      {"quit", "quit --x", "unexpected argument --x (usage: quit)"},
+      {"components", "components --x", "unexpected argument --x (usage: components)"},
+      {"selectors", "selectors --x", "unexpected argument --x (usage: selectors)"},
+      {"show", "show 1 2", "unexpected argument 2 (usage: show [N])"},
+      {"use", "use 1 2", "unexpected argument 2 (usage: use N)"},
+      {"ok", "ok 1 2", "unexpected argument 2 (usage: ok [N])"},
+      {"idle", "idle 1 2", "unexpected argument 2 (usage: idle [N])"},
+      {"press", "press Pb Pb", "unexpected argument Pb (usage: press PATH)"},
+      {"type", "type Edt a b", "unexpected argument b (usage: type PATH TEXT)"},
+      {"click", "click Ml 0 1 ctrl 2", "unexpected argument 2 (usage: click PATH ROW COLUMN [ctrl|shift])"},
+      {"file", "file a.txt 1:. more", "unexpected argument more (usage: file PATH [WINDOW-PATH])"},
+  };
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string script = MakeFile("script.txt", std::string("window search\n") + c.line + "\necho never\n");
+    ProcessResult r = RunNuvhost({"--script", script});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.find("never"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("nuvhost: " + script + ":2: " + c.reason + "\n"), std::string::npos) << r.err;
+  }
+  // Words that a usage allows any number of stay allowed.
+  ProcessResult r = RunNuvhost({"console"}, "echo a b c\nanswer 1 2 3\n");
+  EXPECT_EQ(r.out, "a b c\n");
+  EXPECT_EQ(r.err, "");
+}
+
 TEST_F(ConsoleWindows, WindowToolNamesItsWindows) {
   ProcessResult r = RunNuvhost({"window", "nonsense"});
   EXPECT_EQ(r.status, 2);
