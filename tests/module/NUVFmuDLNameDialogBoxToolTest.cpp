@@ -47,6 +47,17 @@ TEST_F(FileDialogTool, SaveAsAddsTheTypeAndCancelIsReported) {
   EXPECT_NE(r.out.find("file dialog: cancelled\n"), std::string::npos) << r.out;
 }
 
+TEST_F(FileDialogTool, AnUnknownDLNameToStartFromIsRefused) {
+  DefineDLName("P");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"file-dialog", "--from", "NOPE"}, {"file-dialog", "--save-as", "--from", "p"}}) {
+    nuvtest::ProcessResult r = nuvtest::RunNuvhost(args);
+    const std::string& name = args.back();
+    EXPECT_EQ(r.status, 1) << name;
+    EXPECT_EQ(r.out + r.err, "file-dialog: no DLName is called " + name + "\n") << name;
+  }
+}
+
 TEST_F(FileDialogTool, UnknownArgumentsAreRefused) {
   DefineDLName("P");
   nuvtest::ProcessResult r = nuvtest::RunNuvhost({"file-dialog", "--bogus"});

@@ -100,6 +100,13 @@ int NUVFmuDLNameFileDialogToolRun(int argc, const char* const* argv, NUVFmuDLNam
       return 2;
     }
   }
+  if (!from.empty()) {
+    NUVOwnedString folder;
+    if (FAILED(NUVGetDLName(from.c_str(), folder.Out()))) {
+      out("file-dialog: no DLName is called " + from + "\n");
+      return 1;
+    }
+  }
   NUVDocument* document = nullptr;
   if (saveAs && FAILED(NUVDocumentSession::GetSession().NewDocument(type.c_str(), document))) {
     out("file-dialog: no document type " + type + "\n" + kUsage);
