@@ -2,6 +2,7 @@
 // The tools "search", "options" and "search-dialog".
 #include "NUVFmuDLNameSearchTools.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -122,6 +123,12 @@ bool FindOption(const std::string& name, Controller::Option& option) {
   return false;
 }
 
+const char* NameOf(Controller::Option option) {
+  for (const OptionName& o : kOptionNames)
+    if (o.option == option) return o.name;
+  return "?";
+}
+
 bool IsDLName(const std::string& name) {
   NUVOwnedString folder;
   return !name.empty() && SUCCEEDED(NUVGetDLName(name.c_str(), folder.Out()));
@@ -161,10 +168,27 @@ int NUVFmuDLNameSearchToolRun(int argc, const char* const* argv, NUVFmuDLNameHos
   auto* search = new NUVFmuDLNameSearch(
       nullptr, "Search", a.files ? NUVFmuDLNameSearch::DLNamesAndFilesMode : NUVFmuDLNameSearch::DLNamesOnlyMode);
   search->SetSearchString(a.pattern.c_str());
-  SetCheck(search, "DLNameOnly", false);
-  SetCheck(search, "SubDLName", a.subDLNames);
-  SetCheck(search, "CaseSensitif", a.caseSensitive);
-  SetCheck(search, "RootDLName", !a.hasFrom);
+  // The options as the user would check them in the dialog; one the site locked keeps the value
+  // the dialog shows for it, and a request for the other value gets a note.
+  const struct {
+    Controller::Option option;
+    const char* key;
+    bool on;
+  } wanted[] = {{Controller::DLNameOnly, "DLNameOnly", false},
+                {Controller::SubDLName, "SubDLName", a.subDLNames},
+                {Controller::OptCases, "CaseSensitif", a.caseSensitive},
+                {Controller::RootDLName, "RootDLName", !a.hasFrom}};
+  for (const auto& w : wanted) {
+    auto* button = search->FindAs<NUVDlgCheckButton>(w.key);
+    if (!button) continue;  // no such option in this mode
+    if (!Controller::IsLocked(w.option)) {
+      SetCheck(search, w.key, w.on);
+      continue;
+    }
+    const bool locked = button->GetState() == NUVDlgCheckButton::On;
+    if (locked != w.on)
+      std::fprintf(stderr, "%s is locked by the site: %s\n", NameOf(w.option), locked ? "on" : "off");
+  }
   search->SetSearchPath(a.from.c_str());
 
   int status = 0;

@@ -133,6 +133,49 @@ TEST_F(HostSearchTest, ASiteLocksAnOptionAtTheReferenceLevel) {
   EXPECT_NE(r.out.find("root-dlnames\ton\tlocked\tRootDLName\n"), std::string::npos) << r.out;
 }
 
+// A search runs as the dialog would: an option the site locked keeps its locked value whatever the
+// command line asks, and a request for the other value gets one note.
+TEST_F(HostSearchTest, ALockedOptionKeepsItsLockedValue) {
+  const std::string site = UseSite("");
+  ASSERT_EQ(nuvtest::RunNuvhost({"--admin", "options", "lock", "sub-dlnames", "off"}, "", {site}).status, 0);
+  nuvtest::ProcessResult r = nuvtest::RunNuvhost({"search", "--sub-dlnames", "*"}, "", {site});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, Lines({"DLName\tA\t\t\t\tDLName", "DLName\tBeta\t\t\t\tDLName"}));
+  EXPECT_EQ(r.err, "sub-dlnames is locked by the site: off\n");
+
+  struct Case {
+    const char* lock;
+    std::vector<std::string> args;
+    std::vector<std::string> out;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"[R] SubDLName = 1\n", {"*"},
+       {"DLName\tA\t\t\t\tDLName", "DLName\tB\tA\tA\t\tDLName", "DLName\tBeta\t\t\t\tDLName"},
+       "sub-dlnames is locked by the site: on\n"},
+      {"[R] SubDLName = 1\n", {"--sub-dlnames", "*"},
+       {"DLName\tA\t\t\t\tDLName", "DLName\tB\tA\tA\t\tDLName", "DLName\tBeta\t\t\t\tDLName"}, ""},
+      {"[R] OptCases = 1\n", {"--files", "--sub-dlnames", "*.txt"},
+       {"file\ta.txt\tA/a.txt\tA\t2 Kb\ttxt", "file\td.txt\tBeta/d.txt\tBeta\t1 Kb\ttxt"},
+       "case-sensitive is locked by the site: on\n"},
+      {"[R] DLNameOnly = 1\n", {"--files", "--from", "A", "*"}, {"DLName\tB\tA\tA\t\tDLName"},
+       "dlnames-only is locked by the site: on\n"},
+      {"[R] RootDLName = 1\n", {"--from", "A", "--sub-dlnames", "B*"},
+       {"DLName\tB\tA\tA\t\tDLName", "DLName\tBeta\t\t\t\tDLName"}, "root-dlnames is locked by the site: on\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string trace = std::string(c.lock) + " " + c.args.front();
+    SCOPED_TRACE(trace);
+    const std::string env = UseSite(c.lock);
+    std::vector<std::string> args{"search"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    r = nuvtest::RunNuvhost(args, "", {env});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, Lines(c.out));
+    EXPECT_EQ(r.err, c.note);
+  }
+}
+
 TEST_F(HostSearchTest, TheConsoleDrivesTheSearchDialogAndSeesItsReport) {
   const std::string script = InHome("search.nuv");
   nuvtest::WriteFile(script,
