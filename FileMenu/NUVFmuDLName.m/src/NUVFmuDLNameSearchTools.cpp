@@ -70,6 +70,24 @@ bool ParseSearchArguments(int argc, const char* const* argv, bool wantPattern, S
   return true;
 }
 
+// A field of a result line: backslash, tab, newline and carriage return written as \\ \t \n \r, so
+// that a name holding them keeps the line and its fields whole.
+std::string Escaped(const NUVUnicodeString& text) {
+  const std::string utf8 = text.ConvertToChar();
+  std::string escaped;
+  escaped.reserve(utf8.size());
+  for (char c : utf8) {
+    switch (c) {
+      case '\\': escaped += "\\\\"; break;
+      case '\t': escaped += "\\t"; break;
+      case '\n': escaped += "\\n"; break;
+      case '\r': escaped += "\\r"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
 const char* KindText(int kind) {
   switch (kind) {
     case NUVFmuDLNameToolsFileView::DLNameKind: return "DLName";
@@ -202,9 +220,8 @@ int NUVFmuDLNameSearchToolRun(int argc, const char* const* argv, NUVFmuDLNameHos
   } else {
     for (int row = 0; row < search->GetShownRecordCount(); ++row) {
       const NUVFmuDLNameToolsFileView* r = search->GetShownRecord(row);
-      out(std::string(KindText(r->GetKind())) + "\t" + r->GetName().ConvertToChar() + "\t" +
-          r->GetLocation().ConvertToChar() + "\t" + r->GetDLName().ConvertToChar() + "\t" +
-          r->GetSizeText().ConvertToChar() + "\t" + r->GetType().ConvertToChar() + "\n");
+      out(std::string(KindText(r->GetKind())) + "\t" + Escaped(r->GetName()) + "\t" + Escaped(r->GetLocation()) +
+          "\t" + Escaped(r->GetDLName()) + "\t" + Escaped(r->GetSizeText()) + "\t" + Escaped(r->GetType()) + "\n");
     }
   }
   delete search;

@@ -133,6 +133,28 @@ TEST_F(HostSearchTest, ASiteLocksAnOptionAtTheReferenceLevel) {
   EXPECT_NE(r.out.find("root-dlnames\ton\tlocked\tRootDLName\n"), std::string::npos) << r.out;
 }
 
+// A name holding a tab, a newline, a carriage return or a backslash keeps its line and its six fields.
+TEST_F(HostSearchTest, PrintedFieldsEscapeWhatWouldBreakTheirLines) {
+  const struct {
+    std::string name;
+    std::string printed;
+  } cases[] = {{"tab\there.log", "tab\\there.log"},
+               {"new\nline.log", "new\\nline.log"},
+               {"carriage\rreturn.log", "carriage\\rreturn.log"},
+               {"back\\slash.log", "back\\\\slash.log"},
+               {"all\\t\t.log", "all\\\\t\\t.log"}};
+  for (const auto& c : cases) MakeFile("folders/Beta/" + c.name, "x");
+  const nuvtest::ProcessResult r = nuvtest::RunNuvhost({"search", "--files", "--from", "Beta", "*.log"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::size_t lines = 0;
+  for (char ch : r.out) lines += ch == '\n';
+  EXPECT_EQ(lines, std::size(cases)) << r.out;
+  for (const auto& c : cases)
+    EXPECT_NE(("\n" + r.out).find("\nfile\t" + c.printed + "\tBeta/" + c.printed + "\tBeta\t1 Kb\tlog\n"),
+              std::string::npos)
+        << c.printed << "\n" << r.out;
+}
+
 // A search runs as the dialog would: an option the site locked keeps its locked value whatever the
 // command line asks, and a request for the other value gets one note.
 TEST_F(HostSearchTest, ALockedOptionKeepsItsLockedValue) {
