@@ -15,6 +15,36 @@ NUVDlgMultiList::Column& NUVDlgMultiList::ColumnAt(int column) {
   return columns_[static_cast<std::size_t>(column)];
 }
 
+void NUVDlgMultiList::AppendRow() {
+  if (spareRows_.empty()) {
+    rows_.emplace_back();
+    return;
+  }
+  rows_.push_back(std::move(spareRows_.back()));
+  spareRows_.pop_back();
+  Row& r = rows_.back();
+  r.filled = 0;
+  r.selected = false;
+  r.editable = true;
+}
+
+NUVDlgMultiList::Cell& NUVDlgMultiList::CellOf(Row& r, int column) {
+  const auto c = static_cast<std::size_t>(column);
+  if (r.filled <= c) {
+    // Room for every column at once: a row filled column by column grows only once.
+    if (r.cells.size() <= c) {
+      r.cells.reserve(std::max(columns_.size(), c + 1));
+      r.cells.resize(c + 1);
+    }
+    for (std::size_t i = r.filled; i <= c; ++i) {   // cells kept from a removed row start empty
+      r.cells[i].text.Reset();
+      r.cells[i].icon = NUVString();
+    }
+    r.filled = c + 1;
+  }
+  return r.cells[c];
+}
+
 HRESULT NUVDlgMultiList::SetColumnItem(int column, const NUVUnicodeString& text, int row, int mode) {
   return SetColumnItem(column, text, NUVString(), row, mode);
 }
@@ -25,10 +55,10 @@ HRESULT NUVDlgMultiList::SetColumnItem(int column, const NUVUnicodeString& text,
   int count = GetLineCount();
   if (mode == Append) {
     if (row < 0) {
-      if (column == 0 || count == 0) rows_.emplace_back();
+      if (column == 0 || count == 0) AppendRow();
       row = GetLineCount() - 1;
     } else if (row == count) {
-      rows_.emplace_back();
+      AppendRow();
     } else if (row > count) {
       return E_INVALIDARG;
     }
@@ -38,13 +68,9 @@ HRESULT NUVDlgMultiList::SetColumnItem(int column, const NUVUnicodeString& text,
     return E_INVALIDARG;
   }
   ColumnAt(column);
-  Row& r = rows_[static_cast<std::size_t>(row)];
-  if (static_cast<int>(r.cells.size()) <= column) {
-    // Room for every column at once: a row filled column by column grows only once.
-    r.cells.reserve(std::max(columns_.size(), static_cast<std::size_t>(column) + 1));
-    r.cells.resize(static_cast<std::size_t>(column) + 1);
-  }
-  r.cells[static_cast<std::size_t>(column)] = Cell{text, icon};
+  Cell& cell = CellOf(rows_[static_cast<std::size_t>(row)], column);
+  cell.text = text;   // into the storage the cell has
+  cell.icon = icon;
   Changed();
   return S_OK;
 }
@@ -52,7 +78,7 @@ HRESULT NUVDlgMultiList::SetColumnItem(int column, const NUVUnicodeString& text,
 HRESULT NUVDlgMultiList::GetColumnItem(int column, NUVUnicodeString& text, int row) const {
   if (row < 0 || row >= GetLineCount() || column < 0) return E_INVALIDARG;
   const Row& r = rows_[static_cast<std::size_t>(row)];
-  if (column >= static_cast<int>(r.cells.size())) {
+  if (static_cast<std::size_t>(column) >= r.filled) {
     if (column >= GetColumnCount()) return E_INVALIDARG;
     text.Reset();  // a column of the table that this row has not filled: an empty cell
     return S_OK;
@@ -70,12 +96,17 @@ NUVUnicodeString NUVDlgMultiList::GetColumnItem(int column, int row) const {
 NUVString NUVDlgMultiList::GetColumnIconName(int column, int row) const {
   if (row < 0 || row >= GetLineCount() || column < 0) return NUVString();
   const Row& r = rows_[static_cast<std::size_t>(row)];
-  if (column >= static_cast<int>(r.cells.size())) return NUVString();
+  if (static_cast<std::size_t>(column) >= r.filled) return NUVString();
   return r.cells[static_cast<std::size_t>(column)].icon;
 }
 
 void NUVDlgMultiList::ClearLine(int row) {
   if (row < 0) {
+    if (spareRows_.empty()) {
+      rows_.swap(spareRows_);
+    } else {
+      for (Row& r : rows_) spareRows_.push_back(std::move(r));
+    }
     rows_.clear();
     anchorRow_ = modifiedRow_ = modifiedColumn_ = -1;
   } else if (row < GetLineCount()) {
@@ -286,9 +317,7 @@ int NUVDlgMultiList::UserEditCell(int row, int column, const NUVUnicodeString& t
   Notify(&selectNotification_);
   // The select handlers may have changed the table: the edit goes on only where it still can.
   if (!self.IsAlive() || !IsAvailableToUser() || !IsColumnEditable(column) || !IsRowEditable(row)) return 1;
-  Row& r = rows_[static_cast<std::size_t>(row)];
-  if (static_cast<int>(r.cells.size()) <= column) r.cells.resize(static_cast<std::size_t>(column) + 1);
-  r.cells[static_cast<std::size_t>(column)].text = text;
+  CellOf(rows_[static_cast<std::size_t>(row)], column).text = text;
   modifiedRow_ = row;
   modifiedColumn_ = column;
   Changed();
@@ -332,7 +361,7 @@ void NUVDlgMultiList::DescribeState(std::vector<std::string>& attributes, std::v
     const Row& r = rows_[static_cast<std::size_t>(i)];
     std::string d = (r.selected ? "* " : "  ") + std::string("row ") + std::to_string(i) + ":";
     for (int c = 0; c < GetColumnCount(); ++c) {
-      const Cell* cell = c < static_cast<int>(r.cells.size()) ? &r.cells[static_cast<std::size_t>(c)] : nullptr;
+      const Cell* cell = static_cast<std::size_t>(c) < r.filled ? &r.cells[static_cast<std::size_t>(c)] : nullptr;
       d += " " + NUVDlgQuote(cell ? cell->text : NUVUnicodeString());
       if (cell && !cell->icon.IsEmpty()) d += " icon=" + cell->icon.Str();
       if (c + 1 < GetColumnCount()) d += " |";

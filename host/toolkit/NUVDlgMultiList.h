@@ -95,7 +95,8 @@ private:
     NUVString icon;
   };
   struct Row {
-    std::vector<Cell> cells;
+    std::vector<Cell> cells;   // the first `filled` are the row's; the others keep their storage
+    std::size_t filled = 0;
     bool selected = false;
     bool editable = true;
   };
@@ -108,8 +109,14 @@ private:
   Column& ColumnAt(int column);
   bool Multiple() const { return (GetStyle() & MultipleSelection) != 0; }
   int Click(int row, int column, int modifier);  // the state change of a click, no notification
+  void AppendRow();
+  // The row's cell of column, made part of the row (empty) when the row had none there.
+  Cell& CellOf(Row& row, int column);
 
   std::vector<Row> rows_;
+  // Rows removed by clearing the whole table, kept with the storage of their cells for the rows
+  // appended next (a table emptied and filled again allocates nothing new).
+  std::vector<Row> spareRows_;
   std::vector<Column> columns_;
   int selectedColumn_ = -1;
   int anchorRow_ = -1;
