@@ -2,8 +2,11 @@
 // The file dialog's preview of the selected file.
 #include "NUVFmuFilePreviewFrame.h"
 
-#include <fstream>
+#include <cerrno>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "NUVDLNameRegistry.h"
 #include "NUVDlgRenderText.h"
@@ -51,6 +54,14 @@ bool LooksLikeText(const std::string& bytes, bool cut) {
   return true;
 }
 
+// The preview of what is no regular file: its kind.
+NUVUnicodeString KindText(unsigned int mode) {
+  if (S_ISFIFO(mode)) return NUVMsgCatalog::BuildMessage(kCatalog, "Pipe", nullptr, 0, "Named pipe");
+  if (S_ISSOCK(mode)) return NUVMsgCatalog::BuildMessage(kCatalog, "Socket", nullptr, 0, "Socket");
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return NUVMsgCatalog::BuildMessage(kCatalog, "Device", nullptr, 0, "Device");
+  return NUVMsgCatalog::BuildMessage(kCatalog, "Special", nullptr, 0, "Special file");
+}
+
 NUVUnicodeString SizeText(std::uint64_t bytes) {
   NUVUnicodeString n;
   n.BuildFromNum(static_cast<unsigned long long>(bytes));
@@ -84,14 +95,36 @@ HRESULT NUVFmuFilePreviewFrame::UpdatePixelIconViewer(const NUVUnicodeString& pa
     Changed();
     return S_OK;
   }
+  // Only a regular file is read: opening a named pipe would wait for a writer, a device may never
+  // end. The others show their kind. The file is opened without waiting and checked again once
+  // open, in case another kind took its name in between.
+  if (SUCCEEDED(rc) && !S_ISREG(status.mode)) {
+    lines_.push_back(KindText(status.mode));
+    Changed();
+    return S_OK;
+  }
   if (SUCCEEDED(rc)) {
-    std::ifstream in(physical.ConvertToChar(), std::ios::binary);
-    if (!in) {
+    const int fd = NUVSysOpen(physical.ConvertToChar().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+    struct stat opened {};
+    if (fd < 0) {
       rc = NUV_E_ACCESS_DENIED;
+    } else if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+      ::close(fd);
+      lines_.push_back(KindText(static_cast<unsigned int>(opened.st_mode)));
+      Changed();
+      return S_OK;
     } else {
       bytes.resize(kReadLimit);
-      in.read(bytes.data(), static_cast<std::streamsize>(kReadLimit));
-      bytes.resize(static_cast<std::size_t>(in.gcount()));
+      std::size_t got = 0;
+      while (got < kReadLimit) {
+        const ssize_t n = ::read(fd, bytes.data() + got, kReadLimit - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) rc = NUV_E_ACCESS_DENIED;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+      }
+      ::close(fd);
+      bytes.resize(got);
       cut = status.size > bytes.size();
     }
   }

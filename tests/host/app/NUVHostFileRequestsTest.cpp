@@ -1,5 +1,7 @@
 // nuvhost open, save-as and selectors as a user runs them: the File requests through the DLName
 // environment, what the host receives on OK, Cancel, the file a Save As writes, and the selector.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "NUVDLNameRegistry.h"
@@ -77,6 +79,27 @@ TEST_F(HostFileRequests, SaveAsWritesTheChosenFileAndAsksBeforeReplacingIt) {
   r = nuvtest::RunNuvhost({"save-as", "--from", "dlname://Parts", "--name", "gear", "--yes"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(nuvtest::ReadFile(parts_ + "/gear.prt"), "nuvhost Part document\n");
+}
+
+// Clicking a named pipe in the file list previews its kind without reading it (reading a pipe waits
+// for a writer forever); a regular file is still read.
+TEST_F(HostFileRequests, ThePreviewReadsOnlyRegularFiles) {
+  ASSERT_EQ(::mkfifo((parts_ + "/pipe.prt").c_str(), 0644), 0);
+  const struct {
+    int row;  // rows in name order: axle, body, pipe
+    const char* name;
+    const char* preview;
+  } cases[] = {{0, "axle.prt", "axle"}, {2, "pipe.prt", "Named pipe"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A hang shows as the exit status of timeout (124).
+    const nuvtest::ProcessResult r = nuvtest::RunProgram(
+        "/usr/bin/timeout", {"60", NUV_BIN_DIR "/nuvhost", "open", "--from", "dlname://Parts"},
+        "click FileMultiList2 " + std::to_string(c.row) + " 0\nshow\ncancel\n");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(Has(r.out, std::string("preview=\"dlname://Parts/") + c.name + "\"\n        | \"" + c.preview + "\"\n"))
+        << r.out;
+  }
 }
 
 TEST_F(HostFileRequests, SelectorsListTheDLNameSelector) {
