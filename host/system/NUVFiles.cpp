@@ -231,8 +231,27 @@ HRESULT NUVDeleteFile(const NUVUnicodeString& path) {
 }
 
 HRESULT NUVRenameFile(const char* oldPath, const char* newPath) {
-  if (!oldPath || !newPath) return E_INVALIDARG;
-  if (NUVSysRename(oldPath, newPath) != 0) return NUVHResultFromErrno(errno);
+  if (!oldPath || !newPath || !*oldPath || !*newPath) return E_INVALIDARG;
+  if (Fail(NUVFaultOp::Rename)) return NUVHResultFromErrno(errno);
+  // Never onto an existing target, also one made after the caller looked: in one step where the
+  // system can, else by a new link that fails on a taken name.
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, oldPath, AT_FDCWD, newPath, RENAME_NOREPLACE) == 0) return S_OK;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return NUVHResultFromErrno(errno);
+#endif
+  struct stat st {};
+  if (::lstat(oldPath, &st) != 0) return NUVHResultFromErrno(errno);
+  if (S_ISDIR(st.st_mode)) {  // a folder has no second link: the name is checked just before
+    if (::lstat(newPath, &st) == 0) return NUV_E_ALREADY_EXISTS;
+    if (::rename(oldPath, newPath) != 0) return NUVHResultFromErrno(errno);
+    return S_OK;
+  }
+  if (::link(oldPath, newPath) != 0) return NUVHResultFromErrno(errno);
+  if (::unlink(oldPath) != 0) {
+    const int err = errno;
+    ::unlink(newPath);
+    return NUVHResultFromErrno(err);
+  }
   return S_OK;
 }
 

@@ -48,6 +48,8 @@ HRESULT NUVFClose(unsigned int descriptor);
 // write bit is not writable, also for root.
 int NUVFileAccess(const NUVUnicodeString& path, int mode);
 HRESULT NUVDeleteFile(const NUVUnicodeString& path);
+// Renames a file or folder; never replaces an existing newPath (NUV_E_ALREADY_EXISTS), also one made
+// after the caller looked.
 HRESULT NUVRenameFile(const char* oldPath, const char* newPath);
 
 // Creates the folder and its missing parents (mode 0777 less the umask).
