@@ -111,8 +111,8 @@ public:
                                        const NUVFmuDLNameSearch_SearchNotification* n = GetFileSelectedNotification();
                                        out("search result: " + std::to_string(n->GetCount()) + " row(s)\n");
                                        for (int i = 1; i <= n->GetCount(); ++i)
-                                         out("result: " + n->GetDLNameList()[i].ConvertToChar() + "\t" +
-                                             n->GetFileNameList()[i].ConvertToChar() + "\n");
+                                         out("result: " + Escaped(n->GetDLNameList()[i]) + "\t" +
+                                             Escaped(n->GetFileNameList()[i]) + "\n");
                                        RequestDelayedDestruction();
                                      });
   }

@@ -21,5 +21,5 @@ int NUVFmuDLNameOptionsToolRun(int argc, const char* const* argv, NUVFmuDLNameHo
 
 // nuvhost search-dialog [--files] [--from DLNAME]
 // Opens the search dialog as the file dialog (--files) or the DLName chooser opens it; its report
-// on OK or on closing is written as "result: DLName<TAB>file name" lines.
+// on OK or on closing is written as "result: DLName<TAB>file name" lines, escaped as search's.
 int NUVFmuDLNameSearchDialogToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, void* context);

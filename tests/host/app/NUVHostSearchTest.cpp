@@ -153,6 +153,15 @@ TEST_F(HostSearchTest, PrintedFieldsEscapeWhatWouldBreakTheirLines) {
     EXPECT_NE(("\n" + r.out).find("\nfile\t" + c.printed + "\tBeta/" + c.printed + "\tBeta\t1 Kb\tlog\n"),
               std::string::npos)
         << c.printed << "\n" << r.out;
+
+  // The search dialog's report too: every row chosen in the console, one line each.
+  const std::string script = InHome("report.nuv");
+  nuvtest::WriteFile(script, "search-dialog --files --from Beta\ntype Edt \"*.log\"\npress Pb\nselect Ml 1 0 1 2 3 4\nok\n");
+  const nuvtest::ProcessResult report = nuvtest::RunNuvhost({"--script", script});
+  ASSERT_EQ(report.status, 0) << report.out << report.err;
+  EXPECT_NE(report.out.find("search result: 5 row(s)\n"), std::string::npos) << report.out;
+  for (const auto& c : cases)
+    EXPECT_NE(report.out.find("\nresult: Beta\t" + c.printed + "\n"), std::string::npos) << c.printed << "\n" << report.out;
 }
 
 // A search runs as the dialog would: an option the site locked keeps its locked value whatever the
