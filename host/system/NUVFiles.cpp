@@ -39,8 +39,9 @@ std::map<unsigned int, OpenFile>& Files() {
 unsigned int nextDescriptor = 1;
 
 // The directory that read the last entry. A status asked for that entry's path is read relative
-// to the open directory (fstatat) instead of walking the whole path again; only for a folder given
-// as an absolute path, so that the answer is the one the path itself gives.
+// to the open directory (fstatat) instead of walking the whole path again. Only for a folder given
+// as an absolute path, so that a change of the working folder cannot make the two differ; while
+// the folder is being read the status is that of the entry in the folder opened.
 NUVDirectory* gLastReader = nullptr;
 
 void FillStatus(const struct stat& st, NUVStat64& status) {
