@@ -15,6 +15,7 @@
 #include "NUVFmuDLNameSearch.h"
 #include "NUVFmuDLNameToolsFileView.h"
 #include "NUVRelease.h"
+#include "NUVTrace.h"
 
 namespace {
 
@@ -204,8 +205,12 @@ int NUVFmuDLNameSearchToolRun(int argc, const char* const* argv, NUVFmuDLNameHos
       continue;
     }
     const bool locked = button->GetState() == NUVDlgCheckButton::On;
-    if (locked != w.on)
-      std::fprintf(stderr, "%s is locked by the site: %s\n", NameOf(w.option), locked ? "on" : "off");
+    if (locked != w.on) {
+      // The note goes to the host's error output through its trace service: the module writes no
+      // file itself.
+      static NUVTrace notes("search", "STDERR", 256);
+      notes.Write(std::string(NameOf(w.option)) + " is locked by the site: " + (locked ? "on" : "off"));
+    }
   }
   search->SetSearchPath(a.from.c_str());
 

@@ -172,7 +172,7 @@ TEST_F(HostSearchTest, ALockedOptionKeepsItsLockedValue) {
   nuvtest::ProcessResult r = nuvtest::RunNuvhost({"search", "--sub-dlnames", "*"}, "", {site});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, Lines({"DLName\tA\t\t\t\tDLName", "DLName\tBeta\t\t\t\tDLName"}));
-  EXPECT_EQ(r.err, "sub-dlnames is locked by the site: off\n");
+  EXPECT_EQ(r.err, "[search] sub-dlnames is locked by the site: off\n");
 
   struct Case {
     const char* lock;
@@ -183,16 +183,16 @@ TEST_F(HostSearchTest, ALockedOptionKeepsItsLockedValue) {
   const Case cases[] = {
       {"[R] SubDLName = 1\n", {"*"},
        {"DLName\tA\t\t\t\tDLName", "DLName\tB\tA\tA\t\tDLName", "DLName\tBeta\t\t\t\tDLName"},
-       "sub-dlnames is locked by the site: on\n"},
+       "[search] sub-dlnames is locked by the site: on\n"},
       {"[R] SubDLName = 1\n", {"--sub-dlnames", "*"},
        {"DLName\tA\t\t\t\tDLName", "DLName\tB\tA\tA\t\tDLName", "DLName\tBeta\t\t\t\tDLName"}, ""},
       {"[R] OptCases = 1\n", {"--files", "--sub-dlnames", "*.txt"},
        {"file\ta.txt\tA/a.txt\tA\t2 Kb\ttxt", "file\td.txt\tBeta/d.txt\tBeta\t1 Kb\ttxt"},
-       "case-sensitive is locked by the site: on\n"},
+       "[search] case-sensitive is locked by the site: on\n"},
       {"[R] DLNameOnly = 1\n", {"--files", "--from", "A", "*"}, {"DLName\tB\tA\tA\t\tDLName"},
-       "dlnames-only is locked by the site: on\n"},
+       "[search] dlnames-only is locked by the site: on\n"},
       {"[R] RootDLName = 1\n", {"--from", "A", "--sub-dlnames", "B*"},
-       {"DLName\tB\tA\tA\t\tDLName", "DLName\tBeta\t\t\t\tDLName"}, "root-dlnames is locked by the site: on\n"},
+       {"DLName\tB\tA\tA\t\tDLName", "DLName\tBeta\t\t\t\tDLName"}, "[search] root-dlnames is locked by the site: on\n"},
   };
   for (const Case& c : cases) {
     const std::string trace = std::string(c.lock) + " " + c.args.front();
