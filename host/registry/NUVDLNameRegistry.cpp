@@ -776,6 +776,19 @@ HRESULT NUVSysExportDLNames(unsigned int descriptor, unsigned int& count) {
   return Succeed();
 }
 
+namespace {
+// The number of bytes NUVFGets read into buffer, NUL bytes of the line included. buffer was filled with
+// '\n' before the read, and the read stops after the first newline: the first '\n' is either the line's
+// own newline (the terminating NUL follows it) or the first byte after the terminating NUL.
+std::size_t ReadLength(const char* buffer, std::size_t size) {
+  const void* found = std::memchr(buffer, '\n', size);
+  if (!found) return size - 1;  // a full buffer without newline
+  const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(found) - buffer);
+  if (at + 1 < size && buffer[at + 1] == '\0') return at + 1;
+  return at == 0 ? 0 : at - 1;
+}
+}  // namespace
+
 HRESULT NUVSysImportDLNames(char mode, int, unsigned int descriptor, int, NUVUnicodeString*& names, int*& statuses,
                             unsigned int& count) {
   names = nullptr;
@@ -786,8 +799,10 @@ HRESULT NUVSysImportDLNames(char mode, int, unsigned int descriptor, int, NUVUni
   std::string line;
   char buffer[4096];
   HRESULT read = S_OK;
-  while ((read = NUVFGets(buffer, sizeof buffer, descriptor)) == S_OK) {
-    line += buffer;
+  for (;;) {
+    std::memset(buffer, '\n', sizeof buffer);
+    if ((read = NUVFGets(buffer, sizeof buffer, descriptor)) != S_OK) break;
+    line.append(buffer, ReadLength(buffer, sizeof buffer));
     if (!line.empty() && line.back() == '\n') {
       line.pop_back();
       lines.push_back(std::move(line));

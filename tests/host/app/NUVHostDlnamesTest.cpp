@@ -162,6 +162,15 @@ TEST_F(HostDlnames, ImportReportsRefusedLines) {
   EXPECT_NE(missing.err.find("cannot open"), std::string::npos) << missing.err;
 }
 
+TEST_F(HostDlnames, ANulByteInAnImportLineRefusesOnlyThatLine) {
+  MakeFile("in.txt", std::string("NULA\t/tmp/na\tC:\\\\na\0\n", 21) + "NULB\t" + InHome("nb") + "\tC:\\\\nb\t\tV\n");
+  nuvtest::ProcessResult r = Run({"import", InHome("in.txt")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("\nimported\tNULB\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("cannot import 1 of the 2 definitions"), std::string::npos) << r.err;
+  EXPECT_EQ(Run({"list"}).out, "NULB\t" + InHome("nb") + "\tC:\\nb\t\tV\n");
+}
+
 TEST_F(HostDlnames, ACrashDuringTheWriteLeavesTheOldOrTheNewStore) {
   MustRun({"add", "OLD", InHome("old"), "C:\\old"});
   const std::string old = nuvtest::ReadFile(StorePath());

@@ -104,6 +104,24 @@ TEST_F(ExportImport, ImportGivesOneEntryPerDefinitionLineAndGoesOnAfterBadOnes) 
   EXPECT_EQ(Describe("ORPHAN"), "");
 }
 
+TEST_F(ExportImport, ALineWithANulByteIsRefusedAloneAndLongLinesStayWhole) {
+  const std::string longFolder = "D:\\\\" + std::string(5000, 'w');  // longer than one read
+  const std::string nulLine = std::string("NULA\t") + InHome("na") + "\tC:\\\\na" + '\0';
+  const std::string file = MakeFile("in.txt", nulLine + "\n"
+                                              "NULB\t" + InHome("nb") + "\tC:\\\\nb\t\tV\n" +
+                                              std::string("X\0Y\t", 4) + InHome("xy") + "\tC:\\\\xy\n"
+                                              "LONG\t" + InHome("long") + "\t" + longFolder + "\n"
+                                              "LAST\t" + InHome("last") + "\tC:\\\\last");
+  ImportResult r = Import(file, 'a');
+  EXPECT_EQ(r.names, (std::vector<std::string>{nulLine, "NULB", std::string("X\0Y\t", 4) + InHome("xy") + "\tC:\\\\xy",
+                                                "LONG", "LAST"}));
+  EXPECT_EQ(r.statuses, (std::vector<int>{NUV_E_BAD_FORMAT, 0, NUV_E_BAD_FORMAT, 0, 0}));
+  EXPECT_EQ(Describe("NULB"), InHome("nb") + "|C:\\nb||V");
+  EXPECT_EQ(Describe("LONG"), InHome("long") + "|D:\\" + std::string(5000, 'w') + "||V");
+  EXPECT_EQ(Describe("LAST"), InHome("last") + "|C:\\last||V");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"LAST", "LONG", "NULB"}));
+}
+
 TEST_F(ExportImport, AnExistingDLNameIsOverwrittenUnlessTheModeIsExactlyLowerU) {
   for (char mode : {'u', 'U', 'a', 'A', '\0'}) {
     ASSERT_EQ(Add("EXISTS", "", InHome("old")), S_OK);
