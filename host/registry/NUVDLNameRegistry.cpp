@@ -825,12 +825,17 @@ HRESULT NUVSysImportDLNames(char mode, int, unsigned int descriptor, int, NUVUni
     if (NUVDLNameIsNoDefinitionLine(l)) continue;
     Entry e;
     std::string why;
-    if (NUVDLNameParseLine(l, 3, true, e.d, why)) {
-      e.parsed = true;
-      e.name = e.d.name;
-    } else {
+    if (!NUVDLNameParseFields(l, 3, true, e.d, why)) {
       e.name = NUVUnicodeString::FromUtf8(l);
       e.status = NUV_E_BAD_FORMAT;
+    } else if (FAILED(NUVDLNameCheckName(e.d.name, &why))) {
+      // A name that breaks the name rules is refused as NUVSetDLNameMultiEx refuses it, under the
+      // name field as the file writes it.
+      e.name = NUVUnicodeString::FromUtf8(l.substr(0, l.find('\t')));
+      e.status = NUV_E_INVALID_NAME;
+    } else {
+      e.parsed = true;
+      e.name = e.d.name;
     }
     entries.push_back(std::move(e));
   }

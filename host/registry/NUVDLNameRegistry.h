@@ -66,8 +66,12 @@ HRESULT NUVSysExportDLNames(unsigned int descriptor, unsigned int& count);
 // Reads definitions from a file opened with NUVFOpen: one entry per definition line (name, Unix
 // folder, Windows folder, optional parent, optional lock). names and statuses are arrays of count
 // entries, released with NUVReleaseStringValueArray and NUVReleaseIntArray. Status 0 imported, 1 the
-// DLName existed (overwritten unless mode is exactly 'u'), a negative HRESULT refused (a malformed line
-// carries its raw text as name). flags (16) and reserved (0) are not used.
+// DLName existed (overwritten unless mode is exactly 'u'), a negative HRESULT refused with the code that
+// NUVSetDLNameMultiEx gives the same definition: NUV_E_INVALID_NAME for a name that breaks the name rules
+// (the entry carries the name field as the file writes it) or a bad folder, E_FAIL for an unknown parent.
+// A line that cannot be read as a definition (a NUL byte, not UTF-8, the wrong number of fields, a bad
+// escape or lock) is refused with NUV_E_BAD_FORMAT and carries its raw text as name. flags (16) and
+// reserved (0) are not used.
 HRESULT NUVSysImportDLNames(char mode, int flags, unsigned int descriptor, int reserved, NUVUnicodeString*& names,
                             int*& statuses, unsigned int& count);
 

@@ -239,8 +239,8 @@ bool NUVDLNameIsNoDefinitionLine(std::string_view line) {
   return i == std::string_view::npos || line[i] == '#';
 }
 
-bool NUVDLNameParseLine(std::string_view line, int minFields, bool allowReferenceLock, NUVDLNameDefinition& d,
-                        std::string& reason) {
+bool NUVDLNameParseFields(std::string_view line, int minFields, bool allowReferenceLock, NUVDLNameDefinition& d,
+                          std::string& reason) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (line.find('\0') != std::string_view::npos) { reason = "not a text line (NUL byte)"; return false; }
   if (!IsUtf8(line)) { reason = "not UTF-8 text"; return false; }
@@ -268,6 +268,14 @@ bool NUVDLNameParseLine(std::string_view line, int minFields, bool allowReferenc
     else if (l.empty() && minFields < 5) out.lock = 'V';
     else { reason = allowReferenceLock ? "the lock must be V, O or R" : "the lock must be V or O"; return false; }
   }
+  d = std::move(out);
+  return true;
+}
+
+bool NUVDLNameParseLine(std::string_view line, int minFields, bool allowReferenceLock, NUVDLNameDefinition& d,
+                        std::string& reason) {
+  NUVDLNameDefinition out;
+  if (!NUVDLNameParseFields(line, minFields, allowReferenceLock, out, reason)) return false;
   if (FAILED(NUVDLNameCheckName(out.name, &reason))) return false;
   if (!out.parent.IsEmpty() && FAILED(NUVDLNameCheckName(out.parent, &reason))) {
     reason = "bad parent: " + reason;

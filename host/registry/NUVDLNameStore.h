@@ -61,8 +61,13 @@ bool NUVDLNameUnescapeField(std::string_view field, NUVUnicodeString& text);
 // name TAB Unix folder TAB Windows folder TAB parent TAB lock, without the newline.
 std::string NUVDLNameFormatLine(const NUVDLNameDefinition& d, char lock);
 
-// Parses one definition line (no newline). minFields is 5 for a store, 3 for an import (parent and
-// lock may be left out there). A lock 'R' is read as locked when allowReferenceLock is set.
+// Reads the fields of one definition line (no newline) without judging the texts they hold: false when
+// the line is not UTF-8 text, holds a NUL byte, has the wrong number of fields, a malformed escape or a
+// bad lock. minFields is 5 for a store, 3 for an import (parent and lock may be left out there). A lock
+// 'R' is read as locked when allowReferenceLock is set.
+bool NUVDLNameParseFields(std::string_view line, int minFields, bool allowReferenceLock, NUVDLNameDefinition& d,
+                          std::string& reason);
+// NUVDLNameParseFields, then the name, parent and folder rules (NUVDLNameCheckName, NUVDLNameCheckFolder).
 bool NUVDLNameParseLine(std::string_view line, int minFields, bool allowReferenceLock, NUVDLNameDefinition& d,
                         std::string& reason);
 

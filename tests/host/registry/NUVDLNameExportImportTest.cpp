@@ -1,6 +1,7 @@
 // Export and import of DLName definitions through files opened with NUVFOpen.
 #include <cerrno>
 
+#include "NUVDLNameStore.h"
 #include "NUVFaultSeam.h"
 #include "NUVFiles.h"
 #include "NUVRegistryTestHelpers.h"
@@ -93,15 +94,42 @@ TEST_F(ExportImport, ImportGivesOneEntryPerDefinitionLineAndGoesOnAfterBadOnes) 
       "   \n"
       "RELATIVE\trelative/folder\tC:\\\\r\n");
   ImportResult r = Import(file, 'u');
-  // A line that does not parse is named by its raw text.
-  EXPECT_EQ(r.names, (std::vector<std::string>{"NEW", "only two\tfields", "BAD*\t" + InHome("bad") + "\tC:\\\\bad",
-                                                "ORPHAN", "EXISTS", "SUB", "RELATIVE"}));
-  EXPECT_EQ(r.statuses, (std::vector<int>{0, NUV_E_BAD_FORMAT, NUV_E_BAD_FORMAT, E_FAIL, 1, 0, NUV_E_INVALID_NAME}));
+  // A line that does not parse is named by its raw text, a bad name by its name field.
+  EXPECT_EQ(r.names, (std::vector<std::string>{"NEW", "only two\tfields", "BAD*", "ORPHAN", "EXISTS", "SUB", "RELATIVE"}));
+  EXPECT_EQ(r.statuses, (std::vector<int>{0, NUV_E_BAD_FORMAT, NUV_E_INVALID_NAME, E_FAIL, 1, 0, NUV_E_INVALID_NAME}));
   EXPECT_EQ(Describe("NEW"), InHome("new") + "|C:\\new||V");
   EXPECT_EQ(Describe("SUB"), InHome("new/sub") + "|C:\\new\\sub|NEW|O");
   EXPECT_TRUE(nuvtest::Exists(InHome("new/sub")));
   EXPECT_EQ(Describe("EXISTS"), InHome("exists-old") + "|C:\\f\\EXISTS||V");  // user mode: not overwritten
   EXPECT_EQ(Describe("ORPHAN"), "");
+}
+
+TEST_F(ExportImport, ANameOrFolderRefusalHasTheCodeOfTheSameDefinitionGivenToSetDLNameMultiEx) {
+  struct Case { const char* what; std::string name, unixFolder, windowsFolder, parent; HRESULT expected; std::string entry; };
+  const std::string home = Home();
+  const Case cases[] = {
+      {"meta character", "BAD*", home + "/bad", "C:\\\\bad", "", NUV_E_INVALID_NAME, "BAD*"},
+      {"leading blank", " LEAD", home + "/lead", "C:\\\\lead", "", NUV_E_INVALID_NAME, " LEAD"},
+      {"escaped control character", "A\\x01B", home + "/ab", "C:\\\\ab", "", NUV_E_INVALID_NAME, "A\\x01B"},
+      {"escaped backslash", "A\\\\B", home + "/ab", "C:\\\\ab", "", NUV_E_INVALID_NAME, "A\\\\B"},
+      {"control character in the Unix folder", "GOOD", home + "/g\\x01", "C:\\\\g", "", NUV_E_INVALID_NAME, "GOOD"},
+      {"control character in the Windows folder", "GOOD", home + "/g", "C:\\t\\\\g", "", NUV_E_INVALID_NAME, "GOOD"},
+      {"relative Unix folder", "GOOD", "relative/g", "C:\\\\g", "", NUV_E_INVALID_NAME, "GOOD"},
+      {"parent that cannot be a DLName", "GOOD", home + "/g", "C:\\\\g", "NO*PE", E_FAIL, "GOOD"},
+  };
+  for (const Case& c : cases) {
+    ImportResult r = Import(MakeFile("in.txt", c.name + "\t" + c.unixFolder + "\t" + c.windowsFolder + "\t" + c.parent + "\n"), 'a');
+    EXPECT_EQ(r.names, std::vector<std::string>{c.entry}) << c.what;
+    EXPECT_EQ(r.statuses, std::vector<int>{c.expected}) << c.what;
+
+    NUVUnicodeString name, unixFolder, windowsFolder, parent;
+    ASSERT_TRUE(NUVDLNameUnescapeField(c.name, name) && NUVDLNameUnescapeField(c.unixFolder, unixFolder) &&
+                NUVDLNameUnescapeField(c.windowsFolder, windowsFolder) && NUVDLNameUnescapeField(c.parent, parent))
+        << c.what;
+    EXPECT_EQ(NUVSetDLNameMultiEx(name, unixFolder, windowsFolder, c.parent.empty() ? nullptr : &parent), c.expected)
+        << c.what;
+    EXPECT_TRUE(Names().empty()) << c.what;
+  }
 }
 
 TEST_F(ExportImport, ALineWithANulByteIsRefusedAloneAndLongLinesStayWhole) {
