@@ -431,12 +431,15 @@ HRESULT CheckFolders(const NUVUnicodeString& unixFolder, const NUVUnicodeString&
   std::string why;
   if (FAILED(NUVDLNameCheckFolder(unixFolder, &why)) || FAILED(NUVDLNameCheckFolder(windowsFolder, &why)))
     return Fail(NUV_E_INVALID_NAME, why);
-  if (unixFolder.IsEmpty() || unixFolder[0] != u'/')
+  // An empty Unix folder is a definition for Windows only; a relative one would be taken from the
+  // process's current folder.
+  if (!unixFolder.IsEmpty() && unixFolder[0] != u'/')
     return Fail(NUV_E_INVALID_NAME, "the Unix folder " + Quoted(unixFolder) + " is not an absolute path");
   return S_OK;
 }
 
 HRESULT MakeFolder(const NUVUnicodeString& unixFolder) {
+  if (unixFolder.IsEmpty()) return S_OK;  // no folder on this platform
   HRESULT h = NUVMakeDirectories(unixFolder.ConvertToChar());
   if (FAILED(h)) return Fail(h, "cannot create the folder " + Quoted(unixFolder) + ": " + Describe(h));
   return S_OK;
@@ -622,6 +625,8 @@ HRESULT NUVGetDLNameExp(const NUVUnicodeString& expression, NUVUnicodeString*& p
   const NUVDLNameDefinition* d = nullptr;
   HRESULT h = Definition(dlname, d);
   if (FAILED(h)) return h;
+  if (d->unixFolder.IsEmpty() && !rest.IsEmpty())  // never a path relative to the current folder
+    return Fail(E_FAIL, Quoted(dlname) + " has no folder on this platform");
   NUVUnicodeString full;
   NUVMakePath(d->unixFolder, rest, full);
   path = NUVNewString(full);

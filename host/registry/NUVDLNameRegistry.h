@@ -27,7 +27,8 @@ HRESULT NUVGetDLNameList(const NUVUnicodeString* reserved1, const NUVUnicodeStri
 // The direct sub-DLNames of parent in name order; null or empty parent: the root DLNames.
 HRESULT NUVGetDLNameSubList(const NUVUnicodeString* parent, unsigned int& count, NUVUnicodeString**& names);
 
-// The folder of the running platform (the Unix folder). E_FAIL for an empty or unknown name.
+// The folder of the running platform (the Unix folder), empty for a DLName defined for Windows only.
+// E_FAIL for an empty or unknown name.
 HRESULT NUVGetDLName(const NUVUnicodeString& name, NUVUnicodeString*& folder);
 HRESULT NUVGetDLNameMulti(const NUVUnicodeString& name, NUVUnicodeString*& unixFolder,
                           NUVUnicodeString*& windowsFolder);
@@ -35,7 +36,9 @@ HRESULT NUVGetDLNameMulti(const NUVUnicodeString& name, NUVUnicodeString*& unixF
 HRESULT NUVGetDLNameMultiEx(const NUVUnicodeString& name, NUVUnicodeString*& unixFolder,
                             NUVUnicodeString*& windowsFolder, NUVUnicodeString*& parent);
 
-// Creates or redefines a DLName and creates its Unix folder when missing. A redefinition keeps the lock;
+// Creates or redefines a DLName and creates its Unix folder when missing. The Unix folder is absolute, or
+// empty for a DLName defined for Windows only (no folder is created); a relative one is refused
+// (NUV_E_INVALID_NAME). A redefinition keeps the lock;
 // NUVSetDLNameMulti keeps the parent (a new DLName is a root), NUVSetDLNameMultiEx sets it (null or
 // empty: a root). Succeeds without writing when nothing changes.
 HRESULT NUVSetDLNameMulti(const NUVUnicodeString& name, const NUVUnicodeString& unixFolder,
@@ -76,7 +79,8 @@ HRESULT NUVSysImportDLNames(char mode, int flags, unsigned int descriptor, int r
                             int*& statuses, unsigned int& count);
 
 // Resolves a DLName expression ("D", "D/relative/path" or a logical path "dlname://D/...") to the
-// physical path on the running platform. name, when present, receives the DLName's name.
+// physical path on the running platform. name, when present, receives the DLName's name. A DLName without
+// Unix folder resolves to an empty path, and an expression below it fails (E_FAIL).
 HRESULT NUVGetDLNameExp(const NUVUnicodeString& expression, NUVUnicodeString*& path, NUVUnicodeString*& name,
                         int flags);
 

@@ -55,6 +55,8 @@ protected:
     ASSERT_EQ(Add("#first", "A ROOT"), S_OK);
     ASSERT_EQ(NUVSetDLNameMulti(U("ZROOT"), U(InHome("f/Z")), U("\\\\server\\share\\t\\n")), S_OK);
     ASSERT_EQ(NUVSetLockDLName(U("child"), 1), S_OK);
+    NUVUnicodeString root("A ROOT");
+    ASSERT_EQ(NUVSetDLNameMultiEx(U("windows only"), NUVUnicodeString(), U("C:\\w"), &root), S_OK);  // no Unix folder
   }
 };
 
@@ -63,7 +65,7 @@ TEST_F(ExportImport, AnExportReadsBackToTheSameDefinitions) {
   const std::string before = Snapshot();
   unsigned int count = 0;
   ASSERT_EQ(Export(InHome("out.txt"), count), S_OK);
-  EXPECT_EQ(count, 5u);
+  EXPECT_EQ(count, 6u);
 
   // Parents come before their sub-DLNames.
   std::string text = nuvtest::ReadFile(InHome("out.txt"));
@@ -76,7 +78,7 @@ TEST_F(ExportImport, AnExportReadsBackToTheSameDefinitions) {
   ASSERT_TRUE(Names().empty());
   ImportResult r = Import(InHome("out.txt"), 'a');
   EXPECT_EQ(r.result, S_OK);
-  EXPECT_EQ(r.statuses, std::vector<int>(5, 0));
+  EXPECT_EQ(r.statuses, std::vector<int>(6, 0));
   EXPECT_EQ(Snapshot(), before);
 }
 

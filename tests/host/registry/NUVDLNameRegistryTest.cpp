@@ -68,7 +68,7 @@ TEST_F(Registry, SubListsAreDirectChildrenInNameOrder) {
 struct CreationCase {
   const char* what;
   std::string name;
-  std::string unixFolder;  // relative to the workspace unless it starts with '/' or is empty
+  std::string unixFolder;  // relative to the workspace unless it starts with '/' or is "relative"
   std::string windowsFolder;
   std::string parent;
   NUVFaultOp fault;
@@ -83,9 +83,7 @@ TEST_P(RegistryCreation, FailuresAreToldApartAndChangeNothing) {
   ASSERT_EQ(Add("PARENT"), S_OK);
   MakeFile("a-file", "x");
   std::string before = nuvtest::ReadFile(StorePath());
-  std::string folder = c.unixFolder.empty() || c.unixFolder[0] == '/' || c.unixFolder == "relative"
-                           ? c.unixFolder
-                           : InHome(c.unixFolder);
+  std::string folder = c.unixFolder[0] == '/' || c.unixFolder == "relative" ? c.unixFolder : InHome(c.unixFolder);
   if (c.err) NUVFaultFailNth(c.fault, 1, c.err);
   NUVUnicodeString parent = U(c.parent);
   HRESULT h = NUVSetDLNameMultiEx(U(c.name), U(folder), U(c.windowsFolder), c.parent.empty() ? nullptr : &parent);
@@ -108,9 +106,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegistryCreation, ::testing::Values(
     CreationCase{"control character in a folder", "N", "n\nx", "C:\\n", "", NUVFaultOp::Open, 0, NUV_E_INVALID_NAME},
     CreationCase{"control character in the Windows folder", "N", "n", "C:\\\tn", "", NUVFaultOp::Open, 0,
                  NUV_E_INVALID_NAME},
-    CreationCase{"relative Unix folder", "N", "relative", "C:\\n", "", NUVFaultOp::Open, 0, NUV_E_INVALID_NAME},
-    CreationCase{"empty Unix folder", "N", "", "C:\\n", "", NUVFaultOp::Open, 0, NUV_E_INVALID_NAME}),
+    CreationCase{"relative Unix folder", "N", "relative", "C:\\n", "", NUVFaultOp::Open, 0, NUV_E_INVALID_NAME}),
     [](const auto& info) { return NUVCaseName(info.param.what); });
+
+TEST_F(Registry, AnEmptyUnixFolderIsADefinitionForWindowsOnly) {
+  ASSERT_EQ(Add("P"), S_OK);
+  NUVUnicodeString parent("P");
+  ASSERT_EQ(NUVSetDLNameMultiEx(U("WINONLY"), NUVUnicodeString(), U("C:\\w"), &parent), S_OK);
+  ASSERT_EQ(NUVSetDLNameMulti(U("ROOTWIN"), NUVUnicodeString(), U("D:\\r")), S_OK);
+  EXPECT_EQ(Describe("WINONLY"), "|C:\\w|P|V");
+  EXPECT_EQ(Describe("ROOTWIN"), "|D:\\r||V");
+  EXPECT_EQ(SubNames("P"), std::vector<std::string>{"WINONLY"});
+  NUVOwnedString folder;
+  ASSERT_EQ(NUVGetDLName(U("WINONLY"), folder.Out()), S_OK);
+  EXPECT_TRUE(folder.IsPresent());
+  EXPECT_EQ(folder.Value().ConvertToChar(), "");
+
+  for (const char* expression : {"WINONLY", "dlname://WINONLY", "WINONLY/"}) {
+    NUVOwnedString path, name;
+    ASSERT_EQ(NUVGetDLNameExp(U(expression), path.Out(), name.Out(), 0), S_OK) << expression;
+    EXPECT_TRUE(path.IsPresent()) << expression;
+    EXPECT_EQ(path.Value().ConvertToChar(), "") << expression;
+  }
+  // Below a DLName without folder there is no physical path, never one relative to the current folder.
+  for (const char* expression : {"WINONLY/a.txt", "dlname://WINONLY/a.txt", "dlname://WINONLY/sub/a.txt"}) {
+    NUVOwnedString path, name;
+    EXPECT_EQ(NUVGetDLNameExp(U(expression), path.Out(), name.Out(), 0), E_FAIL) << expression;
+    EXPECT_FALSE(path.IsPresent()) << expression;
+  }
+  // A relative Unix folder is still refused, also when redefining.
+  EXPECT_EQ(NUVSetDLNameMultiEx(U("WINONLY"), U("relative"), U("C:\\w"), &parent), NUV_E_INVALID_NAME);
+  EXPECT_EQ(Describe("WINONLY"), "|C:\\w|P|V");
+  EXPECT_FALSE(Exists("relative"));
+  // The definition survives the store: read again by a process that did not write it.
+  nuvtest::WriteFile(StorePath(), nuvtest::ReadFile(StorePath()) + "# touched\n");
+  EXPECT_EQ(Describe("WINONLY"), "|C:\\w|P|V");
+}
 
 TEST_F(Registry, NameRules) {
   const char* refused[] = {" A", "A ", "A\tB", "A\x7F", "A\"", "A*", "A/B", "A<", "A>", "A?", "A\\B", "\xC2\x85x"};
