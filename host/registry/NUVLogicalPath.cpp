@@ -13,6 +13,18 @@ const NUVUnicodeString& Scheme() {
   return scheme;
 }
 bool IsLogical(const NUVUnicodeString& path) { return path.SearchSubString(Scheme()) == 0; }
+
+bool IsSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
+
+// "/...", a Windows drive "C:\..." (or "C:/...") or a share "\\server\...".
+bool IsAbsoluteFolder(const NUVUnicodeString& folder) {
+  const int n = folder.GetLengthInChar();
+  if (n >= 1 && folder[0] == u'/') return true;
+  if (n >= 3 && ((folder[0] >= u'A' && folder[0] <= u'Z') || (folder[0] >= u'a' && folder[0] <= u'z')) &&
+      folder[1] == u':' && IsSeparator(folder[2]))
+    return true;
+  return n >= 3 && folder[0] == u'\\' && folder[1] == u'\\' && !IsSeparator(folder[2]);
+}
 }  // namespace
 
 HRESULT NUVMakeLogicalPath(const NUVUnicodeString& folderOrDLName, const NUVUnicodeString* fileName,
@@ -24,8 +36,12 @@ HRESULT NUVMakeLogicalPath(const NUVUnicodeString& folderOrDLName, const NUVUnic
   if (NUVDLNameIsKnown(folderOrDLName)) {
     path = Scheme() + folderOrDLName;
     if (!file.IsEmpty()) path += NUVUnicodeString("/") + file;
-  } else {
+  } else if (IsAbsoluteFolder(folderOrDLName)) {
     NUVMakePath(folderOrDLName, file, path);
+  } else {
+    // Neither a DLName (perhaps one just removed) nor a physical folder: composing it would name a
+    // place relative to the process's current folder.
+    return E_FAIL;
   }
   logicalPath = NUVNewString(path);
   return S_OK;

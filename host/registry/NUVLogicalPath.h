@@ -9,8 +9,10 @@
 // The scheme that starts every logical path.
 extern const char* const NUVLogicalPathScheme;  // "dlname://"
 
-// For a known DLName D: "dlname://D/F", or "dlname://D" when fileName is null or empty. For anything
-// else (a physical folder): the folder joined with fileName by "/". E_INVALIDARG when both are empty.
+// For a known DLName D: "dlname://D/F", or "dlname://D" when fileName is null or empty. For an absolute
+// physical folder ("/...", a Windows drive "C:\..." or a share "\\server\..."): the folder joined with
+// fileName by "/". Anything else (an unknown DLName, a relative or empty folder) is refused with E_FAIL and
+// logicalPath stays null; E_INVALIDARG when both are empty.
 HRESULT NUVMakeLogicalPath(const NUVUnicodeString& folderOrDLName, const NUVUnicodeString* fileName,
                            NUVUnicodeString*& logicalPath);
 

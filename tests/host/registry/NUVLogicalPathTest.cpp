@@ -48,11 +48,33 @@ TEST_F(LogicalPath, PhysicalFoldersAreJoinedAndPrintUnchanged) {
   EXPECT_EQ(Make("/data/proj", "a.txt"), "/data/proj/a.txt");
   EXPECT_EQ(Make("/data/proj/", "a.txt"), "/data/proj/a.txt");
   EXPECT_EQ(Make("/data/proj", nullptr), "/data/proj");
-  EXPECT_EQ(Make("proj", "a.txt"), "proj/a.txt");  // case matters: not the DLName PROJ
+  EXPECT_EQ(Make("C:\\data", "a.txt"), "C:\\data/a.txt");
+  EXPECT_EQ(Make("c:/data", "a.txt"), "c:/data/a.txt");
+  EXPECT_EQ(Make("\\\\server\\share", "a.txt"), "\\\\server\\share/a.txt");
   EXPECT_EQ(Printable("/data/proj/a.txt"), "/data/proj/a.txt");
   EXPECT_EQ(Printable("C:\\data\\a.txt"), "C:\\data\\a.txt");
   NUVOwnedString out;
   EXPECT_LT(NUVMakeLogicalPath(NUVUnicodeString(), nullptr, out.Out()), 0);
+  EXPECT_FALSE(out.IsPresent());
+}
+
+TEST_F(LogicalPath, ANameThatIsNeitherADLNameNorAnAbsoluteFolderIsRefused) {
+  ASSERT_EQ(Add("PROJ"), S_OK);
+  ASSERT_EQ(Add("GONE"), S_OK);
+  ASSERT_EQ(Make("GONE", "a.txt"), "dlname://GONE/a.txt");
+  // Another process removes GONE: this one composes no path in it, and none in the current folder.
+  nuvtest::ProcessResult removed = nuvtest::RunNuvhost({"dlnames", "remove", "GONE"});
+  ASSERT_EQ(removed.status, 0) << removed.err;
+  for (const char* folder : {"GONE", "proj", "relative/dir", "./x", "C:", "C:rel", "\\", "dlname://PROJ"})
+    for (const char* file : {"a.txt", static_cast<const char*>(nullptr)}) {
+      NUVOwnedString out;
+      NUVUnicodeString f = file ? U(file) : NUVUnicodeString();
+      EXPECT_EQ(NUVMakeLogicalPath(U(folder), file ? &f : nullptr, out.Out()), E_FAIL) << folder;
+      EXPECT_FALSE(out.IsPresent()) << folder;
+    }
+  NUVOwnedString out;
+  NUVUnicodeString f("a.txt");
+  EXPECT_EQ(NUVMakeLogicalPath(NUVUnicodeString(), &f, out.Out()), E_FAIL);
   EXPECT_FALSE(out.IsPresent());
 }
 
