@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <optional>
@@ -377,6 +379,32 @@ private:
   int fd_;
 };
 
+// Removes what crashed writes of the store left beside it: files "<store>.tmp.<pid>" (the safe write's
+// temporary files) of processes that no longer exist. Only in the store's own folder, only names of
+// exactly that form, only regular files. Called with the store's lock held, so no write of the store
+// is under way.
+void RemoveStaleTemporaries(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);  // with its '/'
+  const std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp.";
+  DIR* directory = ::opendir(folder.c_str());
+  if (!directory) return;
+  while (const struct dirent* entry = ::readdir(directory)) {
+    const std::string_view name(entry->d_name);
+    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) continue;
+    const std::string_view digits = name.substr(prefix.size());
+    if (digits.size() > 9 || digits[0] == '0' ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+      continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(std::string(digits)));
+    if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    const std::string file = (slash == std::string::npos ? std::string() : folder) + std::string(name);
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(file.c_str());
+  }
+  ::closedir(directory);
+}
+
 // Runs apply on the current definitions under the store's lock and writes the result through.
 template <class Apply>
 HRESULT Transact(bool record, Apply&& apply) {
@@ -400,6 +428,7 @@ HRESULT Transact(bool record, Apply&& apply) {
     HRESULT h = NUVHResultFromErrno(errno);
     return Fail(h, "cannot lock " + lockPath + ": " + std::strerror(errno));
   }
+  RemoveStaleTemporaries(path);
   HRESULT h = Ensure();
   if (FAILED(h)) return h;
 

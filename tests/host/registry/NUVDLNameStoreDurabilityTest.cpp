@@ -1,6 +1,7 @@
 // The store on disk: a crash at any step of a write leaves the old or the new store, a failed write
 // leaves the old one and says so, and processes that change the store at the same time lose nothing.
 #include <cerrno>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,12 +52,44 @@ TEST_P(DurabilityCrash, LeavesTheOldOrTheNewStore) {
   EXPECT_EQ(NUVDLNameStoreProblem(), "");
   EXPECT_EQ(Add("LATER"), S_OK);  // the next write is not hindered by what the crash left
   EXPECT_NE(Describe("LATER"), "");
+  EXPECT_FALSE(nuvtest::Exists(StorePath() + ".tmp." + std::to_string(pid)));  // and clears it away
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, DurabilityCrash, ::testing::Values(
     CrashCase{NUVSafeWriteStep::AfterTemp, false}, CrashCase{NUVSafeWriteStep::AfterWrite, false},
     CrashCase{NUVSafeWriteStep::AfterFlush, false}, CrashCase{NUVSafeWriteStep::AfterRename, true}),
     [](const auto& info) { return StepName(info.param.step); });
+
+TEST_F(Durability, AChangeRemovesOnlyTheStoreTemporariesOfProcessesThatAreGone) {
+  ASSERT_EQ(Add("OLD"), S_OK);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    NUVFaultCrashAt(NUVSafeWriteStep::AfterWrite);
+    Add("NEW");
+    _exit(0);
+  }
+  ASSERT_EQ(ExitStatusOf(pid), NUVFaultCrashExitStatus);
+  const std::string gone = std::to_string(pid);
+  const std::string stale = StorePath() + ".tmp." + gone;
+  ASSERT_TRUE(nuvtest::Exists(stale));
+  const std::string store = StorePath().substr(StorePath().rfind('/') + 1);
+  const std::vector<std::string> kept = {
+      StorePath() + ".tmp." + std::to_string(::getppid()),  // a process that still runs
+      StorePath() + ".tmp.1",                              // init: runs, also when it is not ours
+      StorePath() + ".tmp." + gone + "x", StorePath() + ".tmp.0" + gone, StorePath() + ".tmp.",
+      StorePath() + ".tmp.-" + gone, StorePath() + ".tmpx." + gone, StorePath() + "x.tmp." + gone,
+      InHome("other.tmp." + gone), InHome("sub/" + store + ".tmp." + gone)};
+  for (const auto& file : kept) nuvtest::WriteFile(file, "x");
+  ASSERT_EQ(::mkdir((StorePath() + ".tmp.999999").c_str(), 0755), 0);  // not a file
+
+  EXPECT_EQ(Names(), std::vector<std::string>{"OLD"});
+  EXPECT_TRUE(nuvtest::Exists(stale));  // reading changes nothing
+  ASSERT_EQ(Add("LATER"), S_OK);
+  EXPECT_FALSE(nuvtest::Exists(stale));
+  for (const auto& file : kept) EXPECT_TRUE(nuvtest::Exists(file)) << file;
+  EXPECT_TRUE(nuvtest::Exists(StorePath() + ".tmp.999999"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"LATER", "OLD"}));
+}
 
 struct WriteFailure {
   const char* what;
