@@ -1,15 +1,12 @@
 // NUVFileViewBench.cpp
 // Sorting the records of a file view: SortRecords on 100,000 records against a plain std::stable_sort
 // of the same record pointers with the same comparison. The table at the end gives the ratio per key.
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <map>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "NUVBenchSupport.h"
 #include "NUVFmuDLNameToolsFileView.h"
 
 namespace {
@@ -24,8 +21,7 @@ View* MakeView() {
     View::CreateView(v);
     const char* stems[] = {"part", "drawing", "assembly", "report", "notes", "bracket", "housing", "shaft"};
     const char* extensions[] = {"txt", "doc", "pdf", "prt", "asm", "png", "csv"};
-    std::mt19937 rng(7);
-    auto pick = [&rng](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    NUVBenchPick pick(7);
     for (int i = 0; i < kRecords; ++i) {
       const bool dlname = pick(50) == 0;
       std::string folder = "PROJ/";
@@ -80,34 +76,17 @@ void PlainStableSort(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.error_occurred) continue;
-      const bool aggregate = r.run_type == Run::RT_Aggregate;
-      if (aggregate && r.aggregate_name != "median") continue;
-      std::string name = r.run_name.function_name + "/" + r.run_name.args;
-      if (aggregate || !medians_.count(name)) times_[name] = r.GetAdjustedRealTime();
-      if (aggregate) medians_[name] = true;
-    }
+// Rows "<key>": SortRecords' time, std::stable_sort's, and their ratio.
+void PrintTable(const NUVBenchMedianReporter& times) {
+  const char* keys[] = {"name", "location", "DLName", "type", "size", "date"};
+  std::printf("\n%-10s %18s %18s %8s\n", "key", "SortRecords ms", "stable_sort ms", "ratio");
+  for (int k = 0; k < 6; ++k) {
+    const double* a = times.Value("SortRecords/" + std::to_string(k));
+    const double* b = times.Value("PlainStableSort/" + std::to_string(k));
+    if (!a || !b) continue;
+    std::printf("%-10s %18.3f %18.3f %8.3f\n", keys[k], *a, *b, *a / *b);
   }
-  void PrintTable() const {
-    const char* keys[] = {"name", "location", "DLName", "type", "size", "date"};
-    std::printf("\n%-10s %18s %18s %8s\n", "key", "SortRecords ms", "stable_sort ms", "ratio");
-    for (int k = 0; k < 6; ++k) {
-      auto a = times_.find("SortRecords/" + std::to_string(k));
-      auto b = times_.find("PlainStableSort/" + std::to_string(k));
-      if (a == times_.end() || b == times_.end()) continue;
-      std::printf("%-10s %18.3f %18.3f %8.3f\n", keys[k], a->second, b->second, a->second / b->second);
-    }
-  }
-
-private:
-  std::map<std::string, double> times_;
-  std::map<std::string, bool> medians_;
-};
+}
 
 }  // namespace
 
@@ -115,12 +94,8 @@ BENCHMARK(SortRecords)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainStableSort)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintTable();
-  benchmark::Shutdown();
+  NUVBenchMedianReporter reporter;
+  const int status = NUVBenchRun(argc, argv, reporter, PrintTable);
   View::DestroyAllViews();
-  return 0;
+  return status;
 }

@@ -2,16 +2,13 @@
 // The search pattern matcher against the C library's glob (fnmatch): names per second on file names
 // of a generated project tree, and the growth on hostile patterns with a complexity fit. The table at
 // the end gives both rates and the matcher's speed-up for every case.
-#include <benchmark/benchmark.h>
-
 #include <fnmatch.h>
 
 #include <cstdio>
-#include <map>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "NUVBenchSupport.h"
 #include "NUVFmuDLNameToolsMatch.h"
 
 namespace {
@@ -22,8 +19,7 @@ std::vector<std::string> MakeCorpus(std::size_t count) {
                          "gear", "cover", "plate", "budget", "readme", "partition", "layout", "abc_test"};
   const char* extensions[] = {"txt", "doc", "pdf", "prt", "asm", "png", "csv", "log", "xml", "cpp", "h"};
   const char* folders[] = {"", "front_", "rear_", "left_", "right_", "top_"};
-  std::mt19937 rng(42);
-  auto pick = [&rng](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+  NUVBenchPick pick(42);
   std::vector<std::string> names;
   names.reserve(count);
   while (names.size() < count) {
@@ -115,42 +111,15 @@ void HostileFnmatch(benchmark::State& state, int family) {
   state.SetComplexityN(state.range(0));
 }
 
-// Prints the runs as usual and keeps each benchmark's names per second for the comparison table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.error_occurred) continue;
-      const bool aggregate = r.run_type == Run::RT_Aggregate;
-      if (aggregate && r.aggregate_name != "median") continue;
-      auto it = r.counters.find("items_per_second");
-      if (it == r.counters.end()) continue;
-      std::string name = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
-      if (aggregate || !medians_.count(name)) rates_[name] = it->second.value;
-      if (aggregate) medians_[name] = true;
-    }
-  }
-  // Rows "<case>": the matcher's names per second, fnmatch's, and their ratio.
-  void PrintTable() const {
-    std::printf("\n%-44s %16s %16s %10s\n", "case", "Match names/s", "fnmatch names/s", "speed-up");
-    for (const auto& [name, rate] : rates_) {
-      const std::size_t at = name.find("/Match/");
-      if (at == std::string::npos) continue;
-      std::string other = name;
-      other.replace(at, 7, "/fnmatch/");
-      auto it = rates_.find(other);
-      if (it == rates_.end()) continue;
-      std::string label = name;
-      label.erase(at, 6);
-      std::printf("%-44s %16.4g %16.4g %9.2fx\n", label.c_str(), rate, it->second, rate / it->second);
-    }
-  }
-
-private:
-  std::map<std::string, double> rates_;
-  std::map<std::string, bool> medians_;
-};
+// Rows "<case>": the matcher's names per second, fnmatch's, and their ratio.
+void PrintTable(const NUVBenchMedianReporter& rates) {
+  std::printf("\n%-44s %16s %16s %10s\n", "case", "Match names/s", "fnmatch names/s", "speed-up");
+  rates.ForEachPair("/Match/", "/fnmatch/", [](const std::string& name, std::size_t at, double rate, double fnmatch) {
+    std::string label = name;
+    label.erase(at, 6);
+    std::printf("%-44s %16.4g %16.4g %9.2fx\n", label.c_str(), rate, fnmatch, rate / fnmatch);
+  });
+}
 
 }  // namespace
 
@@ -167,11 +136,6 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((std::string("Hostile/fnmatch/") + families[f]).c_str(), HostileFnmatch, f)
         ->RangeMultiplier(4)->Range(64, 16384)->Complexity(benchmark::oAuto);
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintTable();
-  benchmark::Shutdown();
-  return 0;
+  NUVBenchMedianReporter reporter(NUVBenchMedianReporter::ItemsPerSecond);
+  return NUVBenchRun(argc, argv, reporter, PrintTable);
 }
