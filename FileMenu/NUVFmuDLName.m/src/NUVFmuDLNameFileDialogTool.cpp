@@ -9,22 +9,11 @@
 #include "NUVDocument.h"
 #include "NUVDocumentSession.h"
 #include "NUVFmuDLNameDialogBox.h"
+#include "NUVFmuDLNameToolOutput.h"
 #include "NUVLogicalPath.h"
 #include "NUVRelease.h"
 
 namespace {
-
-class Output {
-public:
-  Output(NUVFmuDLNameHostWrite write, void* context) : write_(write), context_(context) {}
-  void operator()(const std::string& text) const {
-    if (write_) write_(context_, text.c_str());
-  }
-
-private:
-  NUVFmuDLNameHostWrite write_;
-  void* context_;
-};
 
 std::string Printable(const NUVUnicodeString& path) {
   NUVOwnedString text;
@@ -47,7 +36,7 @@ std::string PathLine(const char* what, const NUVUnicodeString& path) {
 // prints what it reads and disposes of the dialog, as a host does.
 class StandaloneFileDialog : public NUVFmuDLNameDialogBox {
 public:
-  StandaloneFileDialog(std::uint64_t style, NUVDocument* document, Output out)
+  StandaloneFileDialog(std::uint64_t style, NUVDocument* document, NUVFmuDLNameToolOutput out)
       : NUVFmuDLNameDialogBox(nullptr, "FileDialog", style, document), out_(out) {
     SetFather(&opener_);
     opener_.AddAnalyseNotificationCB(this, GetOKNotification(),
@@ -75,7 +64,7 @@ private:
     DestroyDialog();
   }
 
-  Output out_;
+  NUVFmuDLNameToolOutput out_;
   NUVCommand opener_;
 };
 
@@ -84,7 +73,7 @@ const char kUsage[] = "usage: nuvhost file-dialog [--save-as [--type TYPE]] [--m
 }  // namespace
 
 int NUVFmuDLNameFileDialogToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, void* context) {
-  const Output out(write, context);
+  const NUVFmuDLNameToolOutput out(write, context);
   bool saveAs = false, multiple = false;
   std::string from, type = "Part";
   for (int i = 1; i < argc && argv[i]; ++i) {

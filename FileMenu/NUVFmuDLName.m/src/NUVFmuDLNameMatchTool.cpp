@@ -1,7 +1,9 @@
 // NUVFmuDLNameMatchTool.cpp
 // The tool "match": tells for each name whether it matches a search pattern, as the search does.
 #include <cstring>
+#include <string>
 
+#include "NUVFmuDLNameToolOutput.h"
 #include "NUVFmuDLNameToolsMatch.h"
 
 namespace {
@@ -11,21 +13,17 @@ const char kUsage[] = "usage: nuvhost match [--ignore-case] PATTERN NAME...\n";
 }  // namespace
 
 int NUVFmuDLNameMatchToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, void* context) {
+  const NUVFmuDLNameToolOutput out(write, context);
   bool ignoreCase = false;
   int i = 1;
   for (; i < argc && argv[i] && std::strncmp(argv[i], "--", 2) == 0; ++i) {
     if (std::strcmp(argv[i], "--") == 0) { ++i; break; }
     if (std::strcmp(argv[i], "--ignore-case") == 0) { ignoreCase = true; continue; }
-    if (write) {
-      write(context, "match: unknown option ");
-      write(context, argv[i]);
-      write(context, "\n");
-      write(context, kUsage);
-    }
+    out(std::string("match: unknown option ") + argv[i] + "\n" + kUsage);
     return 2;
   }
   if (argc - i < 2) {
-    if (write) write(context, kUsage);
+    out(kUsage);
     return 2;
   }
   NUVUnicodeString pattern(argv[i]);
@@ -35,8 +33,7 @@ int NUVFmuDLNameMatchToolRun(int argc, const char* const* argv, NUVFmuDLNameHost
     NUVUnicodeString name(argv[i]);
     if (ignoreCase) name.ToLower();
     // Match answers 0 for a match; the tool prints 1 for a match.
-    const char* line = matcher.Match(name) == 0 ? "1\n" : "0\n";
-    if (write) write(context, line);
+    out(matcher.Match(name) == 0 ? "1\n" : "0\n");
   }
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "NUVEnv.h"
 #include "NUVFmuDLNameAdminController.h"
 #include "NUVFmuDLNameSearch.h"
+#include "NUVFmuDLNameToolOutput.h"
 #include "NUVFmuDLNameToolsFileView.h"
 #include "NUVRelease.h"
 #include "NUVTrace.h"
@@ -20,18 +21,6 @@
 namespace {
 
 using Controller = NUVFmuDLNameAdminController;
-
-class Output {
-public:
-  Output(NUVFmuDLNameHostWrite write, void* context) : write_(write), context_(context) {}
-  void operator()(const std::string& text) const {
-    if (write_) write_(context_, text.c_str());
-  }
-
-private:
-  NUVFmuDLNameHostWrite write_;
-  void* context_;
-};
 
 struct SearchArguments {
   bool files = false;
@@ -105,7 +94,7 @@ void SetCheck(NUVDialog* dialog, const char* key, bool on) {
 // and releases the dialog, as an opener does.
 class StandaloneSearch : public NUVFmuDLNameSearch {
 public:
-  StandaloneSearch(NUVStyle style, Output out) : NUVFmuDLNameSearch(nullptr, "Search", style) {
+  StandaloneSearch(NUVStyle style, NUVFmuDLNameToolOutput out) : NUVFmuDLNameSearch(nullptr, "Search", style) {
     SetFather(&opener_);
     opener_.AddAnalyseNotificationCB(this, GetFileSelectedNotification(),
                                      [this, out](NUVCommand*, NUVNotification*, NUVCommandClientData) {
@@ -173,7 +162,7 @@ const char kOptionsUsage[] =
 }  // namespace
 
 int NUVFmuDLNameSearchToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, void* context) {
-  const Output out(write, context);
+  const NUVFmuDLNameToolOutput out(write, context);
   SearchArguments a;
   std::string reason;
   if (!ParseSearchArguments(argc, argv, true, a, reason)) {
@@ -234,7 +223,7 @@ int NUVFmuDLNameSearchToolRun(int argc, const char* const* argv, NUVFmuDLNameHos
 }
 
 int NUVFmuDLNameOptionsToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, void* context) {
-  const Output out(write, context);
+  const NUVFmuDLNameToolOutput out(write, context);
   const std::string verb = argc > 1 && argv[1] ? argv[1] : "";
   if (verb.empty()) {
     for (const OptionName& o : kOptionNames) {
@@ -273,7 +262,7 @@ int NUVFmuDLNameOptionsToolRun(int argc, const char* const* argv, NUVFmuDLNameHo
 }
 
 int NUVFmuDLNameSearchDialogToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, void* context) {
-  const Output out(write, context);
+  const NUVFmuDLNameToolOutput out(write, context);
   SearchArguments a;
   std::string reason;
   if (!ParseSearchArguments(argc, argv, false, a, reason)) {
