@@ -189,4 +189,25 @@ TEST(DLNameModuleLoad, CreatesNoWindowAndTouchesNoFile) {
   nuvtest::RemoveTree(root);
 }
 
+// nuvhost loads the library with dlopen and reaches the environment through the dictionary; with a
+// store whose parent links form a cycle (which the registry reports on standard error whenever it
+// reads the store), nothing of the registry is read and the store is left untouched.
+TEST(DLNameModuleLoad, LoadingAndTheEnvironmentReadNoRegistry) {
+  std::string root = nuvtest::MakeTempFolder("load");
+  const std::string store = root + "/dlnames";
+  const std::string content = "A\t/tmp/a\t\tB\tV\nB\t/tmp/b\t\tA\tV\n";
+  nuvtest::WriteFile(store, content);
+  nuvtest::ProcessResult r =
+      nuvtest::RunNuvhost({"components"}, "", {"NUV_HOME=" + root, "NUV_DLNAME_STORE=" + store});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("NUVFmuDLNameDocEnvFactory"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err.find("DLName registry"), std::string::npos) << r.err;
+  EXPECT_EQ(nuvtest::ReadFile(store), content);
+  // The same store is reported as soon as something does read it.
+  nuvtest::ProcessResult read =
+      nuvtest::RunNuvhost({"dlnames", "list"}, "", {"NUV_HOME=" + root, "NUV_DLNAME_STORE=" + store});
+  EXPECT_NE(read.err.find("DLName registry"), std::string::npos) << read.err;
+  nuvtest::RemoveTree(root);
+}
+
 }  // namespace
