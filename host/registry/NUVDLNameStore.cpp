@@ -63,24 +63,6 @@ void SetReason(std::string* reason, const char* text) {
   if (reason) *reason = text;
 }
 
-void PutUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 void PutEscape(std::string& out, const char* format, unsigned int value) {
   char buf[8];
   std::snprintf(buf, sizeof buf, format, value);
@@ -162,11 +144,11 @@ std::string NUVDLNameEscapeField(const NUVUnicodeString& text, bool startsLine) 
     else if (c < 0x20 || c == 0x7F) PutEscape(out, "\\x%02X", c);
     else if (c == u'#' && i == 0 && startsLine) out += "\\x23";
     else if (IsHigh(c) && i + 1 < u.size() && IsLow(u[i + 1])) {
-      PutUtf8(out, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (u[i + 1] - 0xDC00));
+      NUVAppendUtf8(out, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (u[i + 1] - 0xDC00));
       ++i;
     } else if (c >= 0xDC80 && c <= 0xDCFF) PutEscape(out, "\\x%02X", c - 0xDC00u);  // a byte, not UTF-8
     else if (IsHigh(c) || IsLow(c)) PutEscape(out, "\\u%04X", c);
-    else PutUtf8(out, c);
+    else NUVAppendUtf8(out, c);
   }
   return out;
 }

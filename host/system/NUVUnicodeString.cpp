@@ -56,20 +56,6 @@ std::u16string DecodeUtf8(std::string_view in) {
   return out;
 }
 
-void PutUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) out += static_cast<char>(cp);
-  else if (cp < 0x800) { out += static_cast<char>(0xC0 | (cp >> 6)); out += static_cast<char>(0x80 | (cp & 0x3F)); }
-  else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 std::string EncodeUtf8(const std::u16string& in) {
   const std::size_t n = in.size();
@@ -83,12 +69,12 @@ std::string EncodeUtf8(const std::u16string& in) {
     char16_t u = in[i];
     if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
       char32_t cp = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (in[i + 1] - 0xDC00);
-      PutUtf8(out, cp);
+      NUVAppendUtf8(out, cp);
       ++i;
     } else if (u >= 0xDC80 && u <= 0xDCFF) {
       out += static_cast<char>(u - 0xDC00);          // a byte that was not UTF-8
     } else {
-      PutUtf8(out, u);                               // other lone surrogates as three bytes
+      NUVAppendUtf8(out, u);                               // other lone surrogates as three bytes
     }
   }
   return out;
@@ -118,6 +104,21 @@ char16_t MapUnit(char16_t c, bool lower) {
 }
 
 }  // namespace
+
+void NUVAppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) out += static_cast<char>(cp);
+  else if (cp < 0x800) { out += static_cast<char>(0xC0 | (cp >> 6)); out += static_cast<char>(0x80 | (cp & 0x3F)); }
+  else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
 
 char16_t NUVToLowerUnit(char16_t c) { return MapUnit(c, true); }
 char16_t NUVToUpperUnit(char16_t c) { return MapUnit(c, false); }

@@ -81,6 +81,9 @@ private:
   std::u16string units_;
 };
 
+// Appends the UTF-8 bytes of one code point.
+void NUVAppendUtf8(std::string& out, char32_t codePoint);
+
 // One unit mapped by the same simple case mapping as ToLower/ToUpper.
 char16_t NUVToLowerUnit(char16_t c);
 char16_t NUVToUpperUnit(char16_t c);
