@@ -6,7 +6,8 @@
 
 #include "NUVDictionary.h"
 #include "NUVFmuDLNameEnvTestFixture.h"
-#include "NUVFmuDocEnvFactory.h"
+#include "NUVIFmuDLNameDocEnvFactory.h"
+#include "NUVTie.h"
 #include "NUVLogicalPath.h"
 #include "NUVRelease.h"
 
@@ -15,19 +16,16 @@ namespace {
 using TypicalRequest = DLNameEnvTest;
 
 TEST_F(TypicalRequest, FileSelectionThroughTheInterfaces) {
-  // The manager's factories come from the dictionary: the one that handles the DLName environment
-  // creates it.
+  // The manager is the component the factory extends: asked for the factory's interface, the
+  // dictionary answers the factory, which handles the DLName environment and creates it.
   NUVFmuDocEnvManager& manager = NUVFmuDocEnvManager::ProcessManager();
-  NUVIFmuDocEnv* environment = nullptr;
-  for (const NUVFmuDocEnvManager::Factory& f : manager.Factories()) {
-    void* answer = nullptr;
-    if (FAILED(manager.QueryInterface(f.interfaceMeta->GetIID(), &answer)) || !answer) continue;
-    auto* adapter = static_cast<NUVBaseUnknown*>(answer);
-    auto* factory = dynamic_cast<NUVFmuDocEnvFactory*>(adapter->GetImpl());
-    if (factory && factory->HandlesEnvironment("NUVFmuDLNameDocEnv")) environment = factory->CreateEnvironment("");
-    adapter->Release();
-    if (environment) break;
-  }
+  void* answer = nullptr;
+  ASSERT_EQ(manager.QueryInterface(IID_NUVIFmuDLNameDocEnvFactory, &answer), S_OK);
+  auto* factory = NUVInterfaceCast<NUVIFmuDLNameDocEnvFactory>(answer);
+  ASSERT_NE(factory, nullptr);
+  EXPECT_TRUE(factory->HandlesEnvironment("NUVFmuDLNameDocEnv"));
+  NUVIFmuDocEnv* environment = factory->CreateEnvironment("");
+  factory->Release();
   ASSERT_NE(environment, nullptr) << "no factory in the dictionary handles \"NUVFmuDLNameDocEnv\"";
 
   // 1. A dialog box for File Selection (several files may be chosen).
