@@ -146,6 +146,22 @@ TEST_F(Selection, ANameWithItsOwnFolderIsComposedThere) {
   EXPECT_EQ(SelectedPath(), "dlname://P/Other/x.txt");
 }
 
+// A folder part that is neither a DLName nor a physical folder gives no logical path: OK says so
+// and hands the host nothing, instead of confirming an empty path.
+TEST_F(Selection, OKRefusesANameThatNoLogicalPathPlaces) {
+  Open(Multiple);
+  Type("\"y.txt\"\"NOPE/x.txt\"");
+  PressOK();
+  EXPECT_EQ(hostOK_, 0);
+  ASSERT_EQ(boxes_.Boxes().size(), 1u);
+  EXPECT_EQ(boxes_.Boxes()[0].key, "error");
+  EXPECT_EQ(boxes_.Boxes()[0].text.rfind("NOPE/x.txt\n", 0), 0u) << boxes_.Boxes()[0].text;
+  EXPECT_TRUE(NUVFmuPrivateServices::_sLastSelectedPath.IsEmpty());
+  Type("\"y.txt\"\"Other/x.txt\"");
+  PressOK();
+  EXPECT_EQ(hostOK_, 1);
+}
+
 TEST_F(Selection, AWrongCountFillsNothing) {
   Open(Multiple);
   Type("\"a.txt\"\"b.txt\"");

@@ -706,6 +706,15 @@ void NUVFmuDLNameDialogBox::ShowFolderSelected() {
   ShowBlockedBox(this, "error", 0x10000200, Message("FolderSelected.Texte", ""), Message("FolderSelected.Title", ""));
 }
 
+void NUVFmuDLNameDialogBox::ShowNoLocation(const NUVUnicodeString& name) {
+  NUVUnicodeString parameters[] = {name};
+  ShowBlockedBox(this, "error", 0x10000200,
+                 NUVMsgCatalog::BuildMessage(kCatalog, "NoLocation.Texte", parameters, 1,
+                                             "/P01\nThis name does not place the document in a DLName.\n"
+                                             "Please choose a DLName in the list or type a file name only."),
+                 Message("Titles.DLName", "DLName"));
+}
+
 void NUVFmuDLNameDialogBox::BuildFileList(bool details) {
   NUVString key = "FileMultiList";
   if (NUVFmuPrivateServices::IsNormalOrRecordGE(15)) {
@@ -1230,6 +1239,15 @@ void NUVFmuDLNameDialogBox::OnOK(NUVCommand*, NUVNotification*, NUVCommandClient
   bool isFolder = false;
   SelectedPath(path, isFolder);
   if (path.IsEmpty() || isFolder) return;  // a folder of a plain listing is never handed back
+  // Every chosen name must give the host a logical path: a folder part that is neither a DLName nor
+  // a physical folder is refused here instead of confirming an empty path.
+  for (int i = 0; i < selectedCount_; ++i) {
+    NUVUnicodeString composed;
+    if (!ComposeLogicalPath(selectedNames_[i], composed) || composed.IsEmpty()) {
+      ShowNoLocation(selectedNames_[i]);
+      return;
+    }
+  }
 
   if (mode_ == 1) {
     NUVDocument* twin = nullptr;
