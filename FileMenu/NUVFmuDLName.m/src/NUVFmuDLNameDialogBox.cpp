@@ -1000,7 +1000,7 @@ void NUVFmuDLNameDialogBox::OnSearchButton(NUVCommand*, NUVNotification*, NUVCom
 void NUVFmuDLNameDialogBox::OnSearchResult(NUVCommand* sender, NUVNotification* notification, NUVCommandClientData) {
   if (!sender || !notification) return;
   auto* result = dynamic_cast<NUVFmuDLNameSearch_SearchNotification*>(notification);
-  if (result && !result->GetFileNameList().IsEmpty()) {
+  if (result && !result->GetFileNameList().IsEmpty() && !result->GetDLNameList().IsEmpty()) {
     const NUVListValNUVUnicodeString& dlnames = result->GetDLNameList();
     const NUVListValNUVUnicodeString& files = result->GetFileNameList();
     SetDirectory(dlnames[1]);
