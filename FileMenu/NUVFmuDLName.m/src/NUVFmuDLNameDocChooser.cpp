@@ -139,6 +139,17 @@ HRESULT NUVFmuDLNameDocChooser::SetDirectory(const NUVUnicodeString& folder) {
   return S_OK;
 }
 
+HRESULT NUVFmuDLNameDocChooser::Create(NUVDialog* parent, const NUVString& name, int style,
+                                      NUVIFmuLocationSource* locationSource, NUVIFmuDocChooser*& chooser) {
+  chooser = nullptr;
+  auto* made = new NUVFmuDLNameDocChooser(parent, name, style, locationSource);
+  void* answer = nullptr;
+  HRESULT rc = made->QueryInterface(IID_NUVIFmuDocChooser, &answer);
+  made->Release();
+  if (SUCCEEDED(rc) && answer) chooser = NUVInterfaceCast<NUVIFmuDocChooser>(answer);
+  return rc;
+}
+
 HRESULT NUVFmuDLNameDocChooser::SetDestination(const NUVUnicodeString& folder) { return SetDirectory(folder); }
 
 extern "C" NUVBaseUnknown* CreateTIENUVIFmuDestinationAccessNUVFmuDLNameDocChooser(NUVBaseUnknown* object,

@@ -21,6 +21,12 @@ public:
   // Hands the dialog to the delayed destruction, unless its window was destroyed already.
   ~NUVFmuDLNameDocChooser() override;
 
+  // Builds a chooser with those arguments and hands out its NUVIFmuDocChooser (null on failure);
+  // the chooser's own reference is dropped, so the caller's reference keeps it alive. Answers the
+  // query's result.
+  static HRESULT Create(NUVDialog* parent, const NUVString& name, int style, NUVIFmuLocationSource* locationSource,
+                        NUVIFmuDocChooser*& chooser);
+
   // NUVIFmuDocChooser, in slot order (SetOptions is the base's).
   HRESULT GetDocumentCount(int& count) override;
   // Appends one id per chosen file, in the dialog's order; a missing id is reported (check failure)

@@ -34,13 +34,7 @@ HRESULT NUVFmuDLNameDocEnv::GetDialogBox(NUVDialog* parent, const NUVString& nam
 HRESULT NUVFmuDLNameDocEnv::GetDocChooser(NUVDialog* parent, const NUVString& name, int style,
                                           NUVIFmuLocationSource* locationSource, int, int,
                                           NUVIFmuDocChooser*& chooser) {
-  chooser = nullptr;
-  auto* made = new NUVFmuDLNameDocChooser(parent, name, style, locationSource);
-  void* answer = nullptr;
-  HRESULT rc = made->QueryInterface(NUVIFmuDocChooser::ClassId(), &answer);
-  made->Release();
-  if (SUCCEEDED(rc) && answer) chooser = NUVInterfaceCast<NUVIFmuDocChooser>(answer);
-  return rc;
+  return NUVFmuDLNameDocChooser::Create(parent, name, style, locationSource, chooser);
 }
 
 HRESULT NUVFmuDLNameDocEnv::GetFlag(int& flag) {

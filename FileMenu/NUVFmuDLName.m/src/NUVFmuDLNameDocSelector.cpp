@@ -48,13 +48,7 @@ HRESULT NUVFmuDLNameDocSelector::GetFileEnvironment(NUVFmuDocEnv*& environment) 
 HRESULT NUVFmuDLNameDocSelector::CreateChooser(NUVDialog* parent, const NUVString& name, int style,
                                                NUVIFmuLocationSource* locationSource, int, int,
                                                NUVIFmuDocChooser*& chooser) {
-  chooser = nullptr;
-  auto* made = new NUVFmuDLNameDocChooser(parent, name, style, locationSource);
-  void* answer = nullptr;
-  HRESULT rc = made->QueryInterface(IID_NUVIFmuDocChooser, &answer);
-  made->Release();
-  if (SUCCEEDED(rc) && answer) chooser = NUVInterfaceCast<NUVIFmuDocChooser>(answer);
-  return rc;
+  return NUVFmuDLNameDocChooser::Create(parent, name, style, locationSource, chooser);
 }
 
 extern "C" NUVBaseUnknown* CreateBOANUVIFmuDocumentSelectorNUVFmuDLNameDocSelector(NUVBaseUnknown* object,
