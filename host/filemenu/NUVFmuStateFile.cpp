@@ -1,6 +1,7 @@
 // NUVFmuStateFile.cpp
 #include "NUVFmuStateFile.h"
 
+#include <functional>
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -183,29 +184,27 @@ HRESULT NUVFmuStateFile::Store(const std::string& path) {
   return rc;
 }
 
-HRESULT NUVFmuStateFile::Update(const std::map<std::string, std::optional<NUVUnicodeString>>& changes) {
+HRESULT NUVFmuStateFile::Change(const std::function<void(std::map<std::string, NUVUnicodeString>&)>& apply) {
   std::string path = Path();
   HRESULT rc = NUVMakeDirectories(NUVHomeFolder());
   if (FAILED(rc)) return rc;
   NUVFileLock lock(path);
   if (FAILED(lock.Result())) return lock.Result();
-  rc = Load(path);
+  rc = Load(path);  // another process's changes, read under the lock
   if (FAILED(rc)) return rc;
-  for (const auto& [key, value] : changes) {
-    if (value) entries_[key] = *value;
-    else entries_.erase(key);
-  }
+  apply(entries_);
   return Store(path);
 }
 
+HRESULT NUVFmuStateFile::Update(const std::map<std::string, std::optional<NUVUnicodeString>>& changes) {
+  return Change([&](std::map<std::string, NUVUnicodeString>& entries) {
+    for (const auto& [key, value] : changes) {
+      if (value) entries[key] = *value;
+      else entries.erase(key);
+    }
+  });
+}
+
 HRESULT NUVFmuStateFile::ReplaceAll(const std::map<std::string, NUVUnicodeString>& entries) {
-  std::string path = Path();
-  HRESULT rc = NUVMakeDirectories(NUVHomeFolder());
-  if (FAILED(rc)) return rc;
-  NUVFileLock lock(path);
-  if (FAILED(lock.Result())) return lock.Result();
-  rc = Load(path);
-  if (FAILED(rc)) return rc;
-  entries_ = entries;
-  return Store(path);
+  return Change([&](std::map<std::string, NUVUnicodeString>& current) { current = entries; });
 }

@@ -3,6 +3,7 @@
 // folder ($NUV_HOME): one "key=value" a line, written with the safe write under an advisory lock, and
 // read again whenever another process has changed the file.
 #pragma once
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -49,6 +50,8 @@ private:
   };
   Stamp CurrentStamp(const std::string& path) const;
   bool IsRacy() const;
+  // Under the file's lock: reads it again, applies the change to the entries and writes them.
+  HRESULT Change(const std::function<void(std::map<std::string, NUVUnicodeString>&)>& apply);
   HRESULT Load(const std::string& path);
   HRESULT Store(const std::string& path);
 
