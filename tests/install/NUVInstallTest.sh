@@ -4,11 +4,12 @@
 # installed nuvhost runs on a fresh workspace with only installed libraries and resources, and that a
 # module outside the tree builds and runs against the installed package.
 #
-# usage: NUVInstallTest.sh SOURCE-DIR BUILD-DIR CMAKE GENERATOR CXX-COMPILER [CMAKE-ARGUMENT...]
+# usage: NUVInstallTest.sh SOURCE-DIR BUILD-DIR CMAKE GENERATOR CXX-COMPILER plain|sanitized [CMAKE-ARGUMENT...]
+# The CMake arguments go to the downstream module's configuration.
 # Everything happens in a new folder outside both trees, removed when the test passes.
 set -euo pipefail
-source_dir=$1 build_dir=$2 cmake=$3 generator=$4 cxx=$5
-shift 5
+source_dir=$1 build_dir=$2 cmake=$3 generator=$4 cxx=$5 kind=$6
+shift 6
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/nuvinstall.XXXXXX")
 fail() { echo "install test: $* (the files are in $work)" >&2; exit 1; }
@@ -26,10 +27,18 @@ done
 [ "$(readlink -f "$prefix/bin/nuvhost")" = "$(readlink -f "$private/nuvhost")" ] ||
   fail "bin/nuvhost does not lead to lib/nuvhost/nuvhost"
 
-# No installed file names the source or the build tree.
+# No installed file names the source or the build tree. A sanitized build's programs keep the source
+# file names of their checks' reports (GCC does not map them); only those are allowed there.
+sanitizer_location() {
+  case $1 in "$source_dir"/*.cpp | "$source_dir"/*.h) [[ ${1#"$source_dir"/} =~ ^[A-Za-z0-9_./]+$ ]] ;; *) false ;; esac
+}
 for tree in "$source_dir" "$build_dir"; do
-  found=$(grep -r -l -F -- "$tree" "$prefix" || true)
-  [ -z "$found" ] || fail "installed files name $tree: $found"
+  for f in $(grep -r -l -F -- "$tree" "$prefix" || true); do
+    [ "$kind" = sanitized ] && readelf -h "$f" >/dev/null 2>&1 || fail "installed file $f names $tree"
+    while IFS= read -r text; do
+      sanitizer_location "$text" || fail "$f names $tree: $text"
+    done < <(strings -n 4 "$f" | grep -F -- "$tree")
+  done
 done
 
 # Every program and library finds its neighbours through $ORIGIN only.
