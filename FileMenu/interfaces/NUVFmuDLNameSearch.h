@@ -14,6 +14,7 @@
 #pragma once
 #include "NUVFmuDLNameExport.h"
 #include <cstdint>
+#include <functional>
 
 #include "NUVDlgDialog.h"
 #include "NUVListValNUVUnicodeString.h"
@@ -115,12 +116,13 @@ private:
   void ShowFolderSelectedError();
   // The search engine: appends a record to the file view for every DLName and, in the
   // DLNames-and-files mode with "DLNameOnly" off, every file of a visited DLName's folder whose name
-  // matches. path is a display path ("" the root level, "A", "A/B"); flags: the mode bits and
-  // CaseSensitiveFlag. Resets the sort state.
+  // matches. path is the DLName to start from ("" the root level); locations are display paths
+  // ("A", "A/B"); flags: the mode bits and CaseSensitiveFlag. Resets the sort state.
   void Search(const NUVUnicodeString& path, const NUVFmuDLNameToolsMatch& matcher, std::uint64_t flags);
-  // The files phase of one level: the matching files of dlname's folder.
-  void SearchFiles(const NUVUnicodeString& path, const NUVUnicodeString& dlname, const NUVFmuDLNameToolsMatch& matcher,
-                   std::uint64_t flags);
+  // The files phase of one level of the walk: the matching files of dlname's folder, listed under
+  // the level's display path (asked for only when a file is listed).
+  void SearchFiles(const NUVUnicodeString& dlname, const std::function<NUVUnicodeString()>& levelPath,
+                   const NUVFmuDLNameToolsMatch& matcher, std::uint64_t flags);
 
   NUVDlgLabel* searchLabel_ = nullptr;
   NUVDlgLabel* dummy_ = nullptr;
