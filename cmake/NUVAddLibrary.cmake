@@ -58,6 +58,9 @@ function(nuv_add_library name)
     set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${NUV_SOVERSION})
   endif()
   set_target_properties(${name} PROPERTIES EXPORT_NAME ${name})
+  if(WIN32)
+    set_target_properties(${name} PROPERTIES PREFIX "")  # NUVSystem.dll, NUVFmuDLName.dll
+  endif()
   target_sources(${name} PUBLIC FILE_SET HEADERS BASE_DIRS "${arg_HEADER_DIR}" FILES ${arg_HEADERS})
   target_sources(${name} PUBLIC FILE_SET export_headers TYPE HEADERS BASE_DIRS "${CMAKE_CURRENT_BINARY_DIR}/export"
                  FILES "${export_header}")
