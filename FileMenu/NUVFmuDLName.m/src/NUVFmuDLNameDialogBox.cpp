@@ -3,6 +3,7 @@
 #include "NUVFmuDLNameDialogBox.h"
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "NUVApplication.h"
@@ -24,6 +25,7 @@
 #include "NUVDocument.h"
 #include "NUVFiles.h"
 #include "NUVFmuDLNameSearch.h"
+#include "NUVFmuDLNameSortedView.h"
 #include "NUVFmuDLNameToolsFileView.h"
 #include "NUVFmuDLNameTree.h"
 #include "NUVFMNotify.h"
@@ -258,7 +260,7 @@ NUVFmuDLNameDialogBox::NUVFmuDLNameDialogBox(NUVDialog* parent, const NUVString&
 
   RegisterWidgetHandlers();
   NUVDialogProtected::SetRectDimensionsWithSettingsPriority(this, Setting(5), Setting(6), Setting(4), Setting(3));
-  NUVFmuDLNameToolsFileView::CreateView(fileRecords_);
+  records_ = std::make_unique<NUVFmuDLNameSortedView>();
 }
 
 NUVFmuDLNameDialogBox::~NUVFmuDLNameDialogBox() {
@@ -274,8 +276,6 @@ NUVFmuDLNameDialogBox::~NUVFmuDLNameDialogBox() {
   ReleaseSelectedNames();
   filterPatterns_.RemoveAll();
   filterLabels_.RemoveAll();
-  ReleaseSortedRecords();
-  if (fileRecords_) NUVFmuDLNameToolsFileView::DestroyView(fileRecords_);
 }
 
 NUVString NUVFmuDLNameDialogBox::GetResourceFilename(int i) const {
@@ -504,25 +504,13 @@ void NUVFmuDLNameDialogBox::OnIdle() {
   }
 }
 
-void NUVFmuDLNameDialogBox::ReleaseSortedRecords() {
-  NUVFmuDLNameToolsFileView::FreeSortedRecords(sortedRecords_);
-  sortedRecords_ = nullptr;
-  sortedCount_ = 0;
-}
-
-void NUVFmuDLNameDialogBox::ClearFileRecords() {
-  NUVFmuDLNameToolsFileView::RemoveAllRecords(fileRecords_);
-  ReleaseSortedRecords();
-  sortKey_ = -1;
-}
-
 bool NUVFmuDLNameDialogBox::IsDetailsChecked() const {
   return detailsButton_ && detailsButton_->GetState() == NUVDlgRadioButton::On;
 }
 
 void NUVFmuDLNameDialogBox::ListFolder() {
-  if (!dlnameCombo_ || !fileList_) return;
-  ClearFileRecords();
+  if (!dlnameCombo_ || !fileList_ || !records_) return;
+  records_->RemoveAll();
   NUVApplicationFrame::SetBusyCursor(1);
   if (currentDLName_.IsEmpty()) currentDLName_ = dlnameCombo_->GetLine(0);
   const std::optional<NUVUnicodeString> found = Tree::FolderOf(currentDLName_);
@@ -537,7 +525,7 @@ void NUVFmuDLNameDialogBox::ListFolder() {
       NUVStat64 status;
       if (!subFolder) continue;
       if (NUVGetFileInfo(subFolder->ConvertToChar().c_str(), status) != 0 || !(status.mode & NUVStatDirectoryBit)) continue;
-      NUVFmuDLNameToolsFileView::AddRecord(fileRecords_, sub, NUVUnicodeString(), NUVUnicodeString(),
+      NUVFmuDLNameToolsFileView::AddRecord(records_->Records(), sub, NUVUnicodeString(), NUVUnicodeString(),
                                            NUVFmuDLNameToolsFileView::DLNameKind, *sharedTexts[FolderText], 0,
                                            NUVTime(status.mtime));
       folderNames.Append(sub);
@@ -567,17 +555,16 @@ void NUVFmuDLNameDialogBox::ListFolder() {
       }
       if (!PassesTypeTest(name, tokens) || !PassesNameTest(name, pattern)) continue;
       if (plainListing_)
-        NUVFmuDLNameToolsFileView::AddRecord(fileRecords_, name, NUVUnicodeString(), NUVUnicodeString(),
+        NUVFmuDLNameToolsFileView::AddRecord(records_->Records(), name, NUVUnicodeString(), NUVUnicodeString(),
                                              NUVFmuDLNameToolsFileView::EntryKind, NUVUnicodeString(), 0, NUVTime(0));
       else
-        NUVFmuDLNameToolsFileView::AddRecord(fileRecords_, name, NUVUnicodeString(), NUVUnicodeString(),
+        NUVFmuDLNameToolsFileView::AddRecord(records_->Records(), name, NUVUnicodeString(), NUVUnicodeString(),
                                              NUVFmuDLNameToolsFileView::FileKind, GetFileExtensionName(name),
                                              NUVFmuDLNameToolsFileView::SizeInKB(status.size), NUVTime(status.mtime));
     }
     NUVCloseDirectory(directory);
     fileList_->ClearLine(-1);
-    sortKey_ = -1;
-    sortDirection_ = 0;
+    records_->ForgetSort();
     ShowSorted(NUVFmuDLNameToolsFileView::SortByName);
     fileList_->SetVisibility(Shown);
   }
@@ -644,23 +631,12 @@ void NUVFmuDLNameDialogBox::BuildFileList(bool details) {
 }
 
 void NUVFmuDLNameDialogBox::ShowSorted(int key) {
-  if (!fileList_) return;
-  int start = 0;
-  if (key == sortKey_) {
-    sortDirection_ = -sortDirection_;
-    start = sortDirection_ == 1 ? 0 : sortedCount_ - 1;
-  } else {
-    ReleaseSortedRecords();
-    NUVFmuDLNameToolsFileView::SortRecords(fileRecords_, key, sortedRecords_, sortedCount_);
-    sortKey_ = key;
-    sortDirection_ = 1;
-    start = 0;
-  }
+  if (!fileList_ || !records_) return;
+  records_->SortBy(key);
   fileList_->ClearLine(-1);
-  bool details = IsDetailsChecked();
-  int step = sortDirection_ == 1 ? 1 : -1;
-  for (int i = start; sortedRecords_ && i >= 0 && i < sortedCount_; i += step) {
-    const NUVFmuDLNameToolsFileView* record = sortedRecords_[i];
+  const bool details = IsDetailsChecked();
+  for (int row = 0; row < records_->GetRowCount(); ++row) {
+    const NUVFmuDLNameToolsFileView* record = records_->RecordAt(row);
     fileList_->SetColumnItem(0, record->GetName(), -1, NUVDlgMultiList::Append);
     if (details) {
       fileList_->SetColumnItem(1, record->GetSizeText(), -1, NUVDlgMultiList::Append);
@@ -733,7 +709,7 @@ void NUVFmuDLNameDialogBox::OnListSelect(NUVCommand*, NUVNotification*, NUVComma
     NUVUnicodeString type;
     std::uint32_t size = 0;
     NUVTime time;
-    if (!NUVFmuDLNameToolsFileView::FindRecord(fileRecords_, name, NUVUnicodeString(), NUVUnicodeString(), kind, type,
+    if (!NUVFmuDLNameToolsFileView::FindRecord(records_->Records(), name, NUVUnicodeString(), NUVUnicodeString(), kind, type,
                                                size, time))
       continue;
     if (kind == NUVFmuDLNameToolsFileView::FileKind || (kind == NUVFmuDLNameToolsFileView::EntryKind && plainListing_))
@@ -760,7 +736,7 @@ void NUVFmuDLNameDialogBox::OnListActivate(NUVCommand*, NUVNotification*, NUVCom
     NUVUnicodeString type;
     std::uint32_t size = 0;
     NUVTime time;
-    if (NUVFmuDLNameToolsFileView::FindRecord(fileRecords_, name, NUVUnicodeString(), NUVUnicodeString(), kind, type,
+    if (NUVFmuDLNameToolsFileView::FindRecord(records_->Records(), name, NUVUnicodeString(), NUVUnicodeString(), kind, type,
                                               size, time) &&
         kind == NUVFmuDLNameToolsFileView::DLNameKind) {
       currentDLName_ = name;

@@ -6,6 +6,7 @@
 // and document ids.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "NUVDlgDialog.h"
 #include "NUVFmuDLNameRegistration.h"
@@ -23,7 +24,7 @@ class NUVDlgEditor;
 class NUVDlgFrame;
 class NUVDlgPushButton;
 class NUVDlgRadioButton;
-class NUVFmuDLNameToolsFileView;
+class NUVFmuDLNameSortedView;
 class NUVFmuFilePreviewFrame;
 class NUVFmuPreferences;
 class NUVMngtMultiList;
@@ -132,8 +133,6 @@ private:
   // Listing.
   void BuildFileList(bool details);
   void ShowSorted(int key);
-  void ClearFileRecords();
-  void ReleaseSortedRecords();
   bool IsDetailsChecked() const;
   void ShowFolderNotFound(const NUVUnicodeString& folder);
   void ShowFolderSelected();
@@ -199,11 +198,7 @@ private:
   NUVDlgCheckButton* readOnlyButton_ = nullptr;     // File Selection mode only
   NUVDocument* document_ = nullptr;                 // not owned
   std::uint64_t fileListStyle_ = 0;                 // 0 or 0x40000
-  NUVFmuDLNameToolsFileView* fileRecords_ = nullptr;
-  int sortKey_ = -1;
-  int sortDirection_ = 0;
-  NUVFmuDLNameToolsFileView** sortedRecords_ = nullptr;
-  int sortedCount_ = 0;
+  std::unique_ptr<NUVFmuDLNameSortedView> records_;  // the listing's records; none in the error layout
   bool plainListing_ = false;
   NUVFmuPreferences* preferences_ = nullptr;        // the host's anchor, not owned
   NUVUnicodeString proposedName_;                   // Save As
