@@ -25,6 +25,7 @@
 #include "NUVDocument.h"
 #include "NUVFiles.h"
 #include "NUVFmuDLNameSearch.h"
+#include "NUVFmuDLNameFilterPattern.h"
 #include "NUVFmuDLNameSortedView.h"
 #include "NUVFmuDLNameToolsFileView.h"
 #include "NUVFmuDLNameTree.h"
@@ -73,40 +74,6 @@ int Setting(int attribute) {
 }
 
 bool IsTreeMode() { return NUVDocEnvSettings::Get(2) == 5; }
-
-// The extension of a name as the listing compares it, lower case; false when it has none.
-bool ListingExtension(const NUVUnicodeString& name, NUVUnicodeString& extension) {
-  int position = -1, length = 0, nameStart = 0, nameLength = 0;
-  GetFileNamePosExtAndRem(name, position, length, nameStart, nameLength);
-  if (position < 0) return false;
-  extension = name.SubString(position, length).Lowered();
-  return true;
-}
-
-// The type tokens of a filter pattern: "*" removed, cut at ";", lower case. A pattern of stars only
-// stands for any file (one empty token).
-std::vector<NUVUnicodeString> TypeTokens(const NUVUnicodeString& pattern) {
-  NUVUnicodeString stripped;
-  for (int i = 0; i < pattern.GetLengthInChar(); ++i)
-    if (pattern[i] != u'*') stripped.Append(pattern[i]);
-  std::vector<NUVUnicodeString> tokens;
-  NUVToken token(stripped);
-  for (NUVUnicodeString t = token.GetNextToken(";"); !t.IsEmpty(); t = token.GetNextToken(";"))
-    tokens.push_back(t.Lowered());
-  if (tokens.empty() && !pattern.IsEmpty() && stripped.Trimmed().IsEmpty()) tokens.push_back(NUVUnicodeString());
-  return tokens;
-}
-
-bool PassesTypeTest(const NUVUnicodeString& name, const std::vector<NUVUnicodeString>& tokens) {
-  for (const NUVUnicodeString& token : tokens) {
-    if (token.GetLengthInChar() <= 1) return true;
-    NUVUnicodeString extension;
-    if (!ListingExtension(name, extension)) return false;
-    NUVUnicodeString wanted = token[0] == u'.' ? token.SubString(1, token.GetLengthInChar() - 1) : token;
-    if (extension.Compare(wanted)) return true;
-  }
-  return false;
-}
 
 // The name pattern typed into the file-name editor.
 struct NamePattern {
@@ -536,10 +503,10 @@ void NUVFmuDLNameDialogBox::ListFolder() {
   if (FAILED(NUVOpenDirectory(folder, directory))) {
     ShowFolderNotFound(folder);
   } else {
-    std::vector<NUVUnicodeString> tokens;
-    int row = fileTypeCombo_ ? fileTypeCombo_->GetSelect() : -1;
-    if (filterPatterns_.Size() > 0 && fileTypeCombo_ && row >= 0 && row < filterPatterns_.Size())
-      tokens = TypeTokens(filterPatterns_[row + 1]);
+    const int row = fileTypeCombo_ ? fileTypeCombo_->GetSelect() : -1;
+    const NUVFmuDLNameFilterPattern types(fileTypeCombo_ && row >= 0 && row < filterPatterns_.Size()
+                                              ? filterPatterns_[row + 1]
+                                              : NUVUnicodeString());
     NamePattern pattern = ReadNamePattern(fileNameEditor_ ? fileNameEditor_->GetText() : NUVUnicodeString());
 
     NUVDirEntry entry;
@@ -553,7 +520,7 @@ void NUVFmuDLNameDialogBox::ListFolder() {
         if (FAILED(NUVMakePath(folder, name, path)) || FAILED(NUVFileStat64(path, status, 0))) continue;
         if (status.mode & NUVStatDirectoryBit) continue;
       }
-      if (!PassesTypeTest(name, tokens) || !PassesNameTest(name, pattern)) continue;
+      if (!types.Accepts(name) || !PassesNameTest(name, pattern)) continue;
       if (plainListing_)
         NUVFmuDLNameToolsFileView::AddRecord(records_->Records(), name, NUVUnicodeString(), NUVUnicodeString(),
                                              NUVFmuDLNameToolsFileView::EntryKind, NUVUnicodeString(), 0, NUVTime(0));
@@ -922,13 +889,8 @@ void NUVFmuDLNameDialogBox::SelectedPath(NUVUnicodeString& path, bool& isFolder)
   if (fileTypeCombo_ && fileTypeCombo_->GetSelect() < 0) return;
   int row = fileTypeCombo_ ? fileTypeCombo_->GetSelect() : 0;
   if (row < filterPatterns_.Size()) {
-    NUVUnicodeString pattern = filterPatterns_[row + 1];
-    NUVUnicodeString stripped;
-    for (int i = 0; i < pattern.GetLengthInChar(); ++i)
-      if (pattern[i] != u'*' && pattern[i] != u'.') stripped.Append(pattern[i]);
-    NUVListValNUVUnicodeString extensions;
-    NUVToken token(stripped);
-    for (NUVUnicodeString t = token.GetNextToken(";"); !t.IsEmpty(); t = token.GetNextToken(";")) extensions.Append(t);
+    const NUVFmuDLNameFilterPattern pattern(filterPatterns_[row + 1]);
+    const NUVListValNUVUnicodeString& extensions = pattern.GetExtensions();
     if (!extensions.IsEmpty()) {
       bool upper = UpperCaseNames();
       NUVUnicodeString extension = NUVFmuPath(name).GetDocExtension();
