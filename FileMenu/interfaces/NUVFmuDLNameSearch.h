@@ -113,7 +113,6 @@ private:
   void ApplyRootDLNameOption();
   void UpdateList(std::uint64_t flags, int key);
   void ClearSearchStatus();
-  void ShowFolderSelectedError();
   // The search engine: appends a record to the file view for every DLName and, in the
   // DLNames-and-files mode with "DLNameOnly" off, every file of a visited DLName's folder whose name
   // matches. path is the DLName to start from ("" the root level); locations are display paths

@@ -15,7 +15,6 @@
 #include "NUVDlgEditor.h"
 #include "NUVDlgFrame.h"
 #include "NUVDlgLabel.h"
-#include "NUVDlgNotify.h"
 #include "NUVDlgPushButton.h"
 #include "NUVDlgRadioButton.h"
 #include "NUVDocEnvManager.h"
@@ -26,6 +25,7 @@
 #include "NUVFiles.h"
 #include "NUVFmuDLNameSearch.h"
 #include "NUVFmuDLNameFilterPattern.h"
+#include "NUVFmuDLNameMessageBoxes.h"
 #include "NUVFmuDLNameSortedView.h"
 #include "NUVFmuDLNameToolsFileView.h"
 #include "NUVFmuDLNameTree.h"
@@ -117,13 +117,6 @@ bool EndsWith(const NUVUnicodeString& text, const NUVUnicodeString& end, bool ig
   if (at < 0) return false;
   NUVUnicodeString tail = text.SubString(at, end.GetLengthInChar());
   return ignoreCase ? tail.Lowered() == end.Lowered() : tail == end;
-}
-
-void ShowBlockedBox(NUVDialog* parent, const char* key, NUVStyle style, const NUVUnicodeString& text,
-                    const NUVUnicodeString& title) {
-  auto* box = new NUVDlgNotify(parent, key, style);
-  box->DisplayBlocked(text, title);
-  box->RequestDelayedDestruction();
 }
 
 }  // namespace
@@ -544,16 +537,12 @@ void NUVFmuDLNameDialogBox::ShowFolderNotFound(const NUVUnicodeString& folder) {
                           Message("Titles.FolderNotFound",
                                   "\nThe folder defined by the alias is not found.\nPlease verify that the folder name "
                                   "is correct or contact your administrator.");
-  ShowBlockedBox(this, "ErrorFolderNotFound", 0x10000200, text, Message("Titles.DLName", "DLName"));
-}
-
-void NUVFmuDLNameDialogBox::ShowFolderSelected() {
-  ShowBlockedBox(this, "error", 0x10000200, Message("FolderSelected.Texte", ""), Message("FolderSelected.Title", ""));
+  NUVFmuDLNameShowBox(this, "ErrorFolderNotFound", 0x10000200, text, Message("Titles.DLName", "DLName"));
 }
 
 void NUVFmuDLNameDialogBox::ShowNoLocation(const NUVUnicodeString& name) {
   NUVUnicodeString parameters[] = {name};
-  ShowBlockedBox(this, "error", 0x10000200,
+  NUVFmuDLNameShowBox(this, "error", 0x10000200,
                  NUVMsgCatalog::BuildMessage(kCatalog, "NoLocation.Texte", parameters, 1,
                                              "/P01\nThis name does not place the document in a DLName.\n"
                                              "Please choose a DLName in the list or type a file name only."),
@@ -879,7 +868,7 @@ void NUVFmuDLNameDialogBox::SelectedPath(NUVUnicodeString& path, bool& isFolder)
       if (SUCCEEDED(NUVMakePath(folder, name, full)) && SUCCEEDED(NUVFileStat64(full, status, 0)) &&
           (status.mode & NUVStatDirectoryBit)) {
         isFolder = true;
-        ShowFolderSelected();
+        NUVFmuDLNameShowFolderSelected(this);
       }
     }
     if (const std::optional<NUVUnicodeString> logical = Tree::LogicalPathOf(currentDLName_, &name)) path = *logical;

@@ -135,7 +135,6 @@ private:
   void ShowSorted(int key);
   bool IsDetailsChecked() const;
   void ShowFolderNotFound(const NUVUnicodeString& folder);
-  void ShowFolderSelected();
   // A chosen name whose folder part is neither a DLName nor a physical folder.
   void ShowNoLocation(const NUVUnicodeString& name);
   void OnIdle();

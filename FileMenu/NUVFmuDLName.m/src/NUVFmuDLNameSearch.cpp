@@ -12,13 +12,13 @@
 #include "NUVDlgFrame.h"
 #include "NUVDlgLabel.h"
 #include "NUVDlgMultiList.h"
-#include "NUVDlgNotify.h"
 #include "NUVDlgPushButton.h"
 #include "NUVDlgServices.h"
 #include "NUVDocEnvSettings.h"
 #include "NUVFiles.h"
 #include "NUVFmuDLNameAdminController.h"
 #include "NUVFmuDLNameDLNCombo.h"
+#include "NUVFmuDLNameMessageBoxes.h"
 #include "NUVFmuDLNameRegistration.h"
 #include "NUVFmuDLNameSortedView.h"
 #include "NUVFmuDLNameToolsFileView.h"
@@ -535,7 +535,7 @@ void NUVFmuDLNameSearch::OnMLSelectNotification(NUVCommand*, NUVNotification*, N
           for (unsigned int i = 0; names && i < count && !isFolder; ++i)
             isFolder = names[i] && *names[i] == record->GetName();
       }
-      if (isFolder) ShowFolderSelectedError();
+      if (isFolder) NUVFmuDLNameShowFolderSelected(this);
     }
     if (details) {
       labelName_->SetTitle(Text("File.Title", "File : ") + record->GetName());
@@ -557,14 +557,6 @@ void NUVFmuDLNameSearch::OnMLSelectNotification(NUVCommand*, NUVNotification*, N
     labelType_->SetTitle(NUVUnicodeString());
     labelModified_->SetTitle(NUVUnicodeString());
   }
-}
-
-void NUVFmuDLNameSearch::ShowFolderSelectedError() {
-  auto* box = new NUVDlgNotify(this, "error", 0x10000200);
-  box->DisplayBlocked(
-      NUVMsgCatalog::BuildMessage("NUVFmuDLNameDialogBox", "FolderSelected.Texte", nullptr, 0, NUVUnicodeString()),
-      NUVMsgCatalog::BuildMessage("NUVFmuDLNameDialogBox", "FolderSelected.Title", nullptr, 0, NUVUnicodeString()));
-  box->RequestDelayedDestruction();
 }
 
 // ---- dismissal ----------------------------------------------------------------------------------
