@@ -53,6 +53,7 @@ NUVFMU_DLNAME_CLASS_IMPL(NUVFmuDLNameDialogBox, NUVDlgDialog::MetaObject())
 namespace {
 
 using Tree = NUVFmuDLNameTree;
+using Env = NUVDocEnvSettings;
 
 constexpr const char* kCatalog = "NUVFmuDLNameDialogBox";
 
@@ -66,14 +67,10 @@ NUVUnicodeString Message(const char* key, const char* defaultText) {
   return NUVMsgCatalog::BuildMessage(kCatalog, key, nullptr, 0, defaultText);
 }
 
-// Attribute value, 0 when it cannot be read.
-int Setting(int attribute) {
-  int value = 0;
-  if (FAILED(NUVDocEnvSettings::Get(attribute, value))) value = 0;
-  return value;
-}
+// Attribute value, 0 when it has none.
+int Setting(int attribute) { return NUVDocEnvSettings::Get(attribute); }
 
-bool IsTreeMode() { return NUVDocEnvSettings::Get(2) == 5; }
+bool IsTreeMode() { return Tree::IsTreeMode(); }
 
 // The name pattern typed into the file-name editor.
 struct NamePattern {
@@ -127,7 +124,7 @@ NUVFmuDLNameDialogBox::NUVFmuDLNameDialogBox(NUVDialog* parent, const NUVString&
                                              NUVDocument* document)
     : NUVDlgDialog(parent, name, (style & ~ChooserStyle) | MultipleSelectionStyle),
       document_(document) {
-  plainListing_ = NUVFmuDevelFlags::IsDLNameNewUI() && NUVDocEnvSettings::Get(2) != 5;
+  plainListing_ = NUVFmuDevelFlags::IsDLNameNewUI() && !Tree::IsTreeMode();
   if (instanceCount++ == 0) {
     sharedTexts[FolderText] = NUVNewString(Message("Folder.texte", "Folder"));
     sharedTexts[TitleName] = NUVNewString(Message("Title.Name", "Name"));
@@ -163,7 +160,7 @@ NUVFmuDLNameDialogBox::NUVFmuDLNameDialogBox(NUVDialog* parent, const NUVString&
   AddAnalyseNotificationCB(this, GetDiaCANCELNotification(), &NUVFmuDLNameDialogBox::OnGeometry);
 
   ChooseInitialDLName();
-  details_ = !plainListing_ && Setting(11) != 8;
+  details_ = !plainListing_ && Setting(Env::FileView) != Env::ListView;
 
   int rows = 0;
   if (mode_ == 0) {
@@ -195,7 +192,7 @@ NUVFmuDLNameDialogBox::NUVFmuDLNameDialogBox(NUVDialog* parent, const NUVString&
     readOnlyButton_->SetState(NUVDlgCheckButton::Off, 1);
     for (int i = 1; i <= rows && i <= filterLabels_.Size(); ++i) fileTypeCombo_->SetLine(filterLabels_[i]);
   } else {
-    if (NUVDocEnvSettings::Get(1) == 2) proposedName_ = NUVFmuPath(proposedName_).GetUpperCasePath();
+    if (Env::Get(Env::UpperCaseNames) == Env::UpperCaseNamesOn) proposedName_ = NUVFmuPath(proposedName_).GetUpperCasePath();
     fileNameEditor_->SetText(proposedName_, 0);
     for (int i = 1; i <= rows && i <= filterPatterns_.Size(); ++i) fileTypeCombo_->SetLine(filterPatterns_[i]);
   }
@@ -219,7 +216,8 @@ NUVFmuDLNameDialogBox::NUVFmuDLNameDialogBox(NUVDialog* parent, const NUVString&
   }
 
   RegisterWidgetHandlers();
-  NUVDialogProtected::SetRectDimensionsWithSettingsPriority(this, Setting(5), Setting(6), Setting(4), Setting(3));
+  NUVDialogProtected::SetRectDimensionsWithSettingsPriority(this, Setting(Env::DialogX), Setting(Env::DialogY), Setting(Env::DialogHeight),
+                                                          Setting(Env::DialogWidth));
   records_ = std::make_unique<NUVFmuDLNameSortedView>();
 }
 
@@ -566,9 +564,9 @@ void NUVFmuDLNameDialogBox::BuildFileList(bool details) {
     NUVUnicodeString titles[] = {*sharedTexts[TitleName], *sharedTexts[TitleSize], *sharedTexts[TitleType],
                                  *sharedTexts[TitleModified]};
     fileList_->SetColumnTitles(4, titles);
-    for (int c = 0; c < 4; ++c) fileList_->SetColumnTextWidth(c, Setting(7 + c));
+    for (int c = 0; c < 4; ++c) fileList_->SetColumnTextWidth(c, Setting(Env::NameColumnWidth + c));
   } else {
-    fileList_->SetColumnTextWidth(0, Setting(7));
+    fileList_->SetColumnTextWidth(0, Setting(Env::NameColumnWidth));
   }
   AddAnalyseNotificationCB(fileList_, fileList_->GetListSelectNotification(), &NUVFmuDLNameDialogBox::OnListSelect);
   AddAnalyseNotificationCB(fileList_, fileList_->GetListActivateNotification(), &NUVFmuDLNameDialogBox::OnListActivate);
@@ -618,7 +616,7 @@ void NUVFmuDLNameDialogBox::OnListButton(NUVCommand*, NUVNotification*, NUVComma
   }
   if (!detailsButton_) return;
   BuildFileList(IsDetailsChecked());
-  NUVDocEnvSettings::Set(11, IsDetailsChecked() ? 7 : 8);
+  Env::Set(Env::FileView, IsDetailsChecked() ? Env::DetailsView : Env::ListView);
   NUVDocEnvSettings::CommitModification();
   RequestListing();
 }
@@ -628,7 +626,7 @@ void NUVFmuDLNameDialogBox::OnColumnWidths(NUVCommand*, NUVNotification*, NUVCom
 void NUVFmuDLNameDialogBox::SaveColumnWidths() {
   if (!fileList_) return;
   int columns = fileList_->GetColumnCount() >= 4 ? 4 : 1;  // the list view stores the Name width only
-  for (int c = 0; c < columns; ++c) NUVDocEnvSettings::Set(7 + c, fileList_->GetColumnTextWidth(c));
+  for (int c = 0; c < columns; ++c) Env::Set(Env::NameColumnWidth + c, fileList_->GetColumnTextWidth(c));
   NUVDocEnvSettings::CommitModification();
 }
 
@@ -769,7 +767,7 @@ void NUVFmuDLNameDialogBox::SetFileName(const NUVUnicodeString& text) {
   ParseFileName();
 }
 
-bool NUVFmuDLNameDialogBox::UpperCaseNames() const { return NUVDocEnvSettings::Get(1) == 2; }
+bool NUVFmuDLNameDialogBox::UpperCaseNames() const { return Env::Get(Env::UpperCaseNames) == Env::UpperCaseNamesOn; }
 
 void NUVFmuDLNameDialogBox::OnSelectFileType(NUVCommand*, NUVNotification*, NUVCommandClientData) {
   if (!fileTypeCombo_ || !fileNameEditor_) return;
@@ -1029,10 +1027,10 @@ void NUVFmuDLNameDialogBox::OnGeometry(NUVCommand*, NUVNotification*, NUVCommand
 void NUVFmuDLNameDialogBox::SaveGeometry() {
   NUVRect rect;
   GetRectDimensions(rect);
-  NUVDocEnvSettings::Set(5, rect.x);
-  NUVDocEnvSettings::Set(6, rect.y);
-  NUVDocEnvSettings::Set(3, rect.dx);
-  NUVDocEnvSettings::Set(4, rect.dy);
+  Env::Set(Env::DialogX, rect.x);
+  Env::Set(Env::DialogY, rect.y);
+  Env::Set(Env::DialogWidth, rect.dx);
+  Env::Set(Env::DialogHeight, rect.dy);
   NUVDocEnvSettings::CommitModification();
 }
 

@@ -129,7 +129,7 @@ NUVFmuDLNameSearch::NUVFmuDLNameSearch(NUVDialog* parent, const NUVString& key, 
     : NUVDlgDialog(parent, key, kWindowStyle) {
   mode_ = (style & (DLNamesAndFilesMode | DLNamesOnlyMode)) == DLNamesAndFilesMode ? DLNamesAndFilesMode
                                                                                    : DLNamesOnlyMode;
-  compact_ = NUVFmuDevelFlags::IsDLNameNewUI() && NUVDocEnvSettings::Get(2) != 5;
+  compact_ = NUVFmuDevelFlags::IsDLNameNewUI() && !NUVFmuDLNameTree::IsTreeMode();
 
   BuildWidgets();
   ReadDLNamePreferences();
