@@ -11,6 +11,7 @@
 #include "NUVDLNameRegistry.h"
 #include "NUVDialogProtected.h"
 #include "NUVDlgCheckButton.h"
+#include "NUVDlgStyles.h"
 #include "NUVDlgCombo.h"
 #include "NUVDlgEditor.h"
 #include "NUVDlgFrame.h"
@@ -54,6 +55,7 @@ namespace {
 
 using Tree = NUVFmuDLNameTree;
 using Env = NUVDocEnvSettings;
+using Styles = NUVDlgStyles;
 
 constexpr const char* kCatalog = "NUVFmuDLNameDialogBox";
 
@@ -242,9 +244,9 @@ NUVString NUVFmuDLNameDialogBox::GetResourceFilename(int i) const {
 }
 
 void NUVFmuDLNameDialogBox::BuildErrorLayout() {
-  auto* frame = new NUVDlgFrame(this, "Frame", 0xC0000);
+  auto* frame = new NUVDlgFrame(this, "Frame", Styles::Frame);
   Attach4Sides(frame);
-  auto* editor = new NUVDlgEditor(frame, "ErrorEditor", 0x4080000);
+  auto* editor = new NUVDlgEditor(frame, "ErrorEditor", Styles::MessageEditor);
   frame->Attach4Sides(editor);
   editor->SetText(Message("Titles.NoDLNameExists",
                           "The DLName environment is the current document environment but no DLName exists.\n"
@@ -308,16 +310,16 @@ int NUVFmuDLNameDialogBox::BuildSaveAsData() {
 }
 
 void NUVFmuDLNameDialogBox::BuildWidgets() {
-  auto* frame = new NUVDlgFrame(this, "Frame", 0xC0001);
+  auto* frame = new NUVDlgFrame(this, "Frame", Styles::MainFrame);
   Attach4Sides(frame);
   frame->SetGridRowResizable(1);
   frame->SetGridColumnResizable(1);
 
-  auto* lookIn = new NUVDlgFrame(frame, "LookInFrame", 0xC0000);
-  lookIn->SetGrid(0, 0, 1, 2, 0x1E);
+  auto* lookIn = new NUVDlgFrame(frame, "LookInFrame", Styles::Frame);
+  lookIn->SetGrid(0, 0, 1, 2, Styles::JustifyStretch);
   auto* lookInLabel = new NUVDlgLabel(lookIn, "LookInLabel", 0);
   lookInLabel->SetGrid(0, 0);
-  dlnameCombo_ = new NUVDlgCombo(lookIn, "DLNameCombo", 0x40000);
+  dlnameCombo_ = new NUVDlgCombo(lookIn, "DLNameCombo", Styles::DropDownCombo);
   dlnameCombo_->SetGrid(0, 1);
   int column = 2;
   if (IsTreeMode()) {
@@ -333,33 +335,33 @@ void NUVFmuDLNameDialogBox::BuildWidgets() {
   searchButton_ = new NUVDlgPushButton(lookIn, "SearchButton", 0);
   searchButton_->SetGrid(0, column++);
 
-  auto* listPreview = new NUVDlgFrame(frame, "FileListPreviewFrame", 0xC0000);
-  listPreview->SetGrid(1, 0, 1, 2, 0x1E);
-  fileListFrame_ = new NUVDlgFrame(listPreview, "FileListFrame", 0xC0000);
-  fileListFrame_->SetGrid(0, 0, 1, 1, 0x1E);
+  auto* listPreview = new NUVDlgFrame(frame, "FileListPreviewFrame", Styles::Frame);
+  listPreview->SetGrid(1, 0, 1, 2, Styles::JustifyStretch);
+  fileListFrame_ = new NUVDlgFrame(listPreview, "FileListFrame", Styles::Frame);
+  fileListFrame_->SetGrid(0, 0, 1, 1, Styles::JustifyStretch);
   if (mode_ == 0) {
-    previewFrame_ = new NUVFmuFilePreviewFrame(listPreview, "PreviewFrame", 0xC0000);
-    previewFrame_->SetGrid(0, 1, 1, 1, 0x1E);
+    previewFrame_ = new NUVFmuFilePreviewFrame(listPreview, "PreviewFrame", Styles::Frame);
+    previewFrame_->SetGrid(0, 1, 1, 1, Styles::JustifyStretch);
   }
 
   auto* fileNameLabel = new NUVDlgLabel(frame, "FileNameLabel", 0);
-  fileNameLabel->SetGrid(2, 0, 1, 1, 0x7E);
+  fileNameLabel->SetGrid(2, 0, 1, 1, Styles::JustifyLabel);
   auto* typeLabel = new NUVDlgLabel(frame, "FilesOfTypeLabel", 0);
-  typeLabel->SetGrid(3, 0, 1, 1, 0x7E);
-  auto* nameType = new NUVDlgFrame(frame, "FileNameTypeFrame", 0xC0000);
-  nameType->SetGrid(2, 1, 2, 1, 0x1E);
-  auto* nameFrame = new NUVDlgFrame(nameType, "FileNameFrame", 0xC0000);
+  typeLabel->SetGrid(3, 0, 1, 1, Styles::JustifyLabel);
+  auto* nameType = new NUVDlgFrame(frame, "FileNameTypeFrame", Styles::Frame);
+  nameType->SetGrid(2, 1, 2, 1, Styles::JustifyStretch);
+  auto* nameFrame = new NUVDlgFrame(nameType, "FileNameFrame", Styles::Frame);
   nameFrame->SetGrid(0, 0);
   fileNameEditor_ = new NUVDlgEditor(nameFrame, "FileNameEditor", 0);
   nameFrame->Attach4Sides(fileNameEditor_);
-  auto* typeFrame = new NUVDlgFrame(nameType, "FilesOfTypeFrame", 0xC0000);
+  auto* typeFrame = new NUVDlgFrame(nameType, "FilesOfTypeFrame", Styles::Frame);
   typeFrame->SetGrid(1, 0);
-  fileTypeCombo_ = new NUVDlgCombo(typeFrame, "FilesOfTypeCombo", 0x40000);
+  fileTypeCombo_ = new NUVDlgCombo(typeFrame, "FilesOfTypeCombo", Styles::DropDownCombo);
   typeFrame->Attach4Sides(fileTypeCombo_);
 
   if (mode_ == 0) {
-    auto* readOnly = new NUVDlgFrame(frame, "ReadOnlyFrame", 0xC0000);
-    readOnly->SetGrid(4, 1, 1, 1, 0x1E);
+    auto* readOnly = new NUVDlgFrame(frame, "ReadOnlyFrame", Styles::Frame);
+    readOnly->SetGrid(4, 1, 1, 1, Styles::JustifyStretch);
     readOnlyButton_ = new NUVDlgCheckButton(readOnly, "OpenAsReadOnlyCheckButton", 0);
     readOnly->Attach4Sides(readOnlyButton_);
   }
@@ -535,12 +537,12 @@ void NUVFmuDLNameDialogBox::ShowFolderNotFound(const NUVUnicodeString& folder) {
                           Message("Titles.FolderNotFound",
                                   "\nThe folder defined by the alias is not found.\nPlease verify that the folder name "
                                   "is correct or contact your administrator.");
-  NUVFmuDLNameShowBox(this, "ErrorFolderNotFound", 0x10000200, text, Message("Titles.DLName", "DLName"));
+  NUVFmuDLNameShowBox(this, "ErrorFolderNotFound", Styles::ErrorBox, text, Message("Titles.DLName", "DLName"));
 }
 
 void NUVFmuDLNameDialogBox::ShowNoLocation(const NUVUnicodeString& name) {
   NUVUnicodeString parameters[] = {name};
-  NUVFmuDLNameShowBox(this, "error", 0x10000200,
+  NUVFmuDLNameShowBox(this, "error", Styles::ErrorBox,
                  NUVMsgCatalog::BuildMessage(kCatalog, "NoLocation.Texte", parameters, 1,
                                              "/P01\nThis name does not place the document in a DLName.\n"
                                              "Please choose a DLName in the list or type a file name only."),
@@ -559,7 +561,7 @@ void NUVFmuDLNameDialogBox::BuildFileList(bool details) {
     RemoveAnalyseNotificationCB(fileList_, nullptr);
     fileList_->RequestDelayedDestruction();
   }
-  fileList_ = new NUVMngtMultiList(fileListFrame_, key, 0x100000 | fileListStyle_);
+  fileList_ = new NUVMngtMultiList(fileListFrame_, key, Styles::FileList | fileListStyle_);
   if (details) {
     NUVUnicodeString titles[] = {*sharedTexts[TitleName], *sharedTexts[TitleSize], *sharedTexts[TitleType],
                                  *sharedTexts[TitleModified]};
@@ -1059,7 +1061,7 @@ void NUVFmuDLNameDialogBox::OnOK(NUVCommand*, NUVNotification*, NUVCommandClient
   if (mode_ == 1) {
     NUVDocument* twin = nullptr;
     if (NUVFmuPrivateServices::IsTwinDocPresentInSession(document_, path, twin)) {
-      NUVFMNotify::ShowBlocked(this, "SaveWarning", 0x8100200,
+      NUVFMNotify::ShowBlocked(this, "SaveWarning", Styles::WarningOKBox,
                                NUVMsgCatalog::BuildMessage("NUVFMNotify", "Warning.FileName.Text1", nullptr, 0,
                                                            " Doument with same identification already exist in "
                                                            "session, try a different FileName \n"),

@@ -2,6 +2,7 @@
 #include "NUVFmuDLNameMessageBoxes.h"
 
 #include "NUVDlgNotify.h"
+#include "NUVDlgStyles.h"
 #include "NUVMsgCatalog.h"
 
 int NUVFmuDLNameShowBox(NUVDialog* parent, const char* key, NUVStyle style, const NUVUnicodeString& text,
@@ -14,7 +15,7 @@ int NUVFmuDLNameShowBox(NUVDialog* parent, const char* key, NUVStyle style, cons
 
 void NUVFmuDLNameShowFolderSelected(NUVDialog* parent) {
   NUVFmuDLNameShowBox(
-      parent, "error", 0x10000200,
+      parent, "error", NUVDlgStyles::ErrorBox,
       NUVMsgCatalog::BuildMessage("NUVFmuDLNameDialogBox", "FolderSelected.Texte", nullptr, 0, NUVUnicodeString()),
       NUVMsgCatalog::BuildMessage("NUVFmuDLNameDialogBox", "FolderSelected.Title", nullptr, 0, NUVUnicodeString()));
 }

@@ -8,6 +8,7 @@
 
 #include "NUVDLNameRegistry.h"
 #include "NUVDlgCheckButton.h"
+#include "NUVDlgStyles.h"
 #include "NUVDlgEditor.h"
 #include "NUVDlgFrame.h"
 #include "NUVDlgLabel.h"
@@ -41,8 +42,8 @@ namespace {
 using FileView = NUVFmuDLNameToolsFileView;
 
 constexpr NUVStyle kWindowStyle = 0x80601;
-constexpr int kLeft = 2;         // grid justification: left-aligned
-constexpr int kStretched = 0x1E; // grid justification: stretched
+constexpr int kLeft = NUVDlgStyles::JustifyLeft;
+constexpr int kStretched = NUVDlgStyles::JustifyStretch;
 constexpr int kOn = NUVDlgCheckButton::On;
 constexpr int kOff = NUVDlgCheckButton::Off;
 constexpr const char* kCatalog = "NUVFmuDLNameSearch";
@@ -188,8 +189,9 @@ void NUVFmuDLNameSearch::BuildWidgets() {
   subDLName_ = new NUVDlgCheckButton(this, "SubDLName", 0);
   caseSensitive_ = new NUVDlgCheckButton(this, "CaseSensitif", 0);
   rootDLName_ = new NUVDlgCheckButton(this, "RootDLName", 0);
-  detailFrame_ = new NUVDlgFrame(this, "FrmRes1", 0xC0001);
-  resultList_ = new NUVDlgMultiList(this, "Ml", withFiles ? 0xC0000 : 0x80000);
+  detailFrame_ = new NUVDlgFrame(this, "FrmRes1", NUVDlgStyles::MainFrame);
+  resultList_ = new NUVDlgMultiList(this, "Ml", withFiles ? NUVDlgStyles::ColumnList | NUVDlgMultiList::MultipleSelection
+                                                        : NUVDlgStyles::ColumnList);
   labelTitle_ = new NUVDlgLabel(detailFrame_, "LabelTitle", 0);
   labelName_ = new NUVDlgLabel(detailFrame_, "LabelName", 0);
   labelLocation_ = new NUVDlgLabel(detailFrame_, "LabelLocation", 0);
