@@ -42,6 +42,7 @@
 #include "NUVFmuPrivateServices.h"
 #include "NUVFmuServices.h"
 #include "NUVFmuSort.h"
+#include "NUVInterfaceRef.h"
 #include "NUVLogicalPath.h"
 #include "NUVMngtMultiList.h"
 #include "NUVMsgCatalog.h"
@@ -147,7 +148,7 @@ NUVFmuDLNameDialogBox::NUVFmuDLNameDialogBox(NUVDialog* parent, const NUVString&
     const NUVListValNUVUnicodeString list = Tree::AllDLNames(SortAlphabetically).names;
     if (list.Size() > 0) {
       dlnameCount_ = list.Size();
-      dlnames_ = new NUVUnicodeString[static_cast<std::size_t>(dlnameCount_)];
+      dlnames_ = std::make_unique<NUVUnicodeString[]>(static_cast<std::size_t>(dlnameCount_));
       for (int i = 0; i < dlnameCount_; ++i) dlnames_[i] = list[i + 1];
     }
   }
@@ -232,7 +233,6 @@ NUVFmuDLNameDialogBox::~NUVFmuDLNameDialogBox() {
   }
   if (!NUVFmuPrivateServices::IsNormalOrRecordGE(38) && !currentDLName_.IsEmpty())
     NUVFmuServices::SetFmuCurrentDirectory(currentDLName_, NUVFmu::NUVFmuDLNameDocEnv);
-  delete[] dlnames_;
   ReleaseSelectedNames();
   filterPatterns_.RemoveAll();
   filterLabels_.RemoveAll();
@@ -290,10 +290,9 @@ int NUVFmuDLNameDialogBox::BuildSaveAsData() {
   if (!document_->IsEmbedded()) {
     NUVUnicodeString name, folder;
     if (NUVFmuPrivateServices::IsNormalOrRecordGE(26)) {
-      NUVIDocId* id = nullptr;
-      document_->GetDocId(id);
-      NUVFmuServices::GetDocNameAndPath(id, name, folder);
-      if (id) id->Release();
+      NUVInterfaceRef<NUVIDocId> id;
+      document_->GetDocId(id.Out());
+      NUVFmuServices::GetDocNameAndPath(id.Get(), name, folder);
     } else {
       ExploseUnicodeName(fullName, name, folder);
     }
@@ -635,8 +634,7 @@ void NUVFmuDLNameDialogBox::SaveColumnWidths() {
 // ---- selection -------------------------------------------------------------------------------
 
 void NUVFmuDLNameDialogBox::ReleaseSelectedNames() {
-  delete[] selectedNames_;
-  selectedNames_ = nullptr;
+  selectedNames_.reset();
   selectedCount_ = 0;
 }
 
@@ -644,7 +642,7 @@ void NUVFmuDLNameDialogBox::SetSelectedNames(const NUVListValNUVUnicodeString& n
   ReleaseSelectedNames();
   if (names.IsEmpty()) return;
   selectedCount_ = names.Size();
-  selectedNames_ = new NUVUnicodeString[static_cast<std::size_t>(selectedCount_)];
+  selectedNames_ = std::make_unique<NUVUnicodeString[]>(static_cast<std::size_t>(selectedCount_));
   for (int i = 0; i < selectedCount_; ++i) selectedNames_[i] = names[i + 1];
 }
 
@@ -909,26 +907,24 @@ NUVFmuDocEnv* NUVFmuDLNameDialogBox::GetDocEnvironment() {
 
 HRESULT NUVFmuDLNameDialogBox::GetSelectedDocIds(NUVIDocId*** slots, int count) {
   if (count != selectedCount_ || !slots) return S_OK;
-  NUVFmuDocEnv* environment = GetDocEnvironment();
+  const NUVInterfaceRef<NUVFmuDocEnv> environment(GetDocEnvironment());
   if (!environment) return S_OK;
   for (int i = 0; i < count; ++i) {
     const std::optional<NUVUnicodeString> path = Tree::LogicalPathOfName(currentDLName_, selectedNames_[i]);
     if (!slots[i] || !path) continue;
-    NUVFmuGetDocIdFromName(environment, *path, NUVFmuServices::GetFileExtension(*path), *slots[i]);
+    NUVFmuGetDocIdFromName(environment.Get(), *path, NUVFmuServices::GetFileExtension(*path), *slots[i]);
   }
-  environment->Release();
   return S_OK;
 }
 
 void NUVFmuDLNameDialogBox::GetSelectedDocId(NUVIDocId*& id) {
   if (dlnameCount_ == 0) return;
   id = nullptr;
-  NUVFmuDocEnv* environment = GetDocEnvironment();
+  const NUVInterfaceRef<NUVFmuDocEnv> environment(GetDocEnvironment());
   if (!environment) return;
   NUVUnicodeString path;
   GetSelectedPath(path);
-  NUVFmuGetDocIdFromName(environment, path, NUVFmuServices::GetFileExtension(path), id);
-  environment->Release();
+  NUVFmuGetDocIdFromName(environment.Get(), path, NUVFmuServices::GetFileExtension(path), id);
 }
 
 int NUVFmuDLNameDialogBox::SelectedFileTypeRow() const { return fileTypeCombo_ ? fileTypeCombo_->GetSelect() : 0; }

@@ -172,9 +172,9 @@ private:
   void OnColumnWidths(NUVCommand*, NUVNotification*, NUVCommandClientData);
 
   int mode_ = 0;                                    // 0 File Selection, 1 Save As
-  NUVUnicodeString* dlnames_ = nullptr;             // every DLName, sorted
+  std::unique_ptr<NUVUnicodeString[]> dlnames_;    // every DLName, sorted
   int dlnameCount_ = 0;
-  NUVUnicodeString* selectedNames_ = nullptr;
+  std::unique_ptr<NUVUnicodeString[]> selectedNames_;
   int selectedCount_ = 0;
   int currentIndex_ = 0;                            // line of the current DLName in the combo
   NUVUnicodeString currentDLName_;
