@@ -128,90 +128,30 @@ NUVFmuDLNameDialogBox::NUVFmuDLNameDialogBox(NUVDialog* parent, const NUVString&
     : NUVDlgDialog(parent, name, (style & ~ChooserStyle) | MultipleSelectionStyle),
       document_(document) {
   plainListing_ = NUVFmuDevelFlags::IsDLNameNewUI() && !Tree::IsTreeMode();
-  if (instanceCount++ == 0) {
-    sharedTexts[FolderText] = NUVNewString(Message("Folder.texte", "Folder"));
-    sharedTexts[TitleName] = NUVNewString(Message("Title.Name", "Name"));
-    sharedTexts[TitleSize] = NUVNewString(Message("Title.Size", "Size"));
-    sharedTexts[TitleType] = NUVNewString(Message("Title.Type", "Type"));
-    sharedTexts[TitleModified] = NUVNewString(Message("Title.Modified", "Modified"));
-  }
-
-  NUVString key;
-  if (SUCCEEDED(NUVFmuPreferences::ComputeKey(parent, NUVFmu::NUVFmuDLNameDocEnv, name, key)))
-    NUVFmuPreferences::GetAnchor(key, preferences_);
+  AcquireSharedTexts();
+  FindPreferences(parent, name);
   mode_ = (style & SaveAsStyle) ? 1 : 0;
   AddResourcePath(kCatalog, "Titles");
   AddAnalyseNotificationCB(this, GetWindCloseNotification(), &NUVFmuDLNameDialogBox::OnWindowClose);
 
-  // Every DLName, sorted; none selects the error layout.
-  {
-    const NUVListValNUVUnicodeString list = Tree::AllDLNames(SortAlphabetically).names;
-    if (list.Size() > 0) {
-      dlnameCount_ = list.Size();
-      dlnames_ = std::make_unique<NUVUnicodeString[]>(static_cast<std::size_t>(dlnameCount_));
-      for (int i = 0; i < dlnameCount_; ++i) dlnames_[i] = list[i + 1];
-    }
-  }
+  LoadDLNames();
   if (dlnameCount_ == 0) {
     BuildErrorLayout();
     return;
   }
 
-  AddAnalyseNotificationCB(this, GetDiaOKNotification(), &NUVFmuDLNameDialogBox::OnOK);
-  AddAnalyseNotificationCB(this, GetDiaOKNotification(), &NUVFmuDLNameDialogBox::OnGeometry);
-  AddAnalyseNotificationCB(this, GetDiaCANCELNotification(), &NUVFmuDLNameDialogBox::OnCancel);
-  AddAnalyseNotificationCB(this, GetDiaCANCELNotification(), &NUVFmuDLNameDialogBox::OnGeometry);
-
+  RegisterDialogHandlers();
   ChooseInitialDLName();
   details_ = !plainListing_ && Setting(Env::FileView) != Env::ListView;
-
-  int rows = 0;
-  if (mode_ == 0) {
-    NUVListValNUVUnicodeString extensions;
-    NUVFmuServices::ListAvailableExtensions(extensions, 1);
-    rows = NUVFmuServices::ComputeDefaultFilters(extensions, filterLabels_, filterPatterns_, 1);
-    if (filterPatterns_.Size() > 0) currentExtension_ = NUVFmuServices::GetExtensionFromFilter(filterPatterns_[1]);
-  } else {
-    rows = BuildSaveAsData();
-  }
+  const int fileTypes = mode_ == 0 ? ReadDefaultFileTypes() : BuildSaveAsData();
 
   BuildWidgets();
   FillDLNameCombo();
-  if (upButton_) upButton_->SetIconName("I_FolderUp");
-  listButton_->SetIconName("I_FileView1");
-  if (detailsButton_) detailsButton_->SetIconName("I_FileView2");
-  searchButton_->SetIconName("I_DLNameSearch");
-  if (detailsButton_ && details_) {
-    detailsButton_->SetState(NUVDlgRadioButton::On);
-  } else {
-    listButton_->SetState(NUVDlgRadioButton::On);
-    if (detailsButton_) detailsButton_->SetState(NUVDlgRadioButton::Off);
-  }
-
+  SetViewButtons();
   if (mode_ == 0) fileListStyle_ = (style & MultipleSelectionStyle) ? NUVDlgMultiList::MultipleSelection : 0;
   BuildFileList(detailsButton_ && details_);
-
-  if (mode_ == 0) {
-    readOnlyButton_->SetState(NUVDlgCheckButton::Off, 1);
-    for (int i = 1; i <= rows && i <= filterLabels_.Size(); ++i) fileTypeCombo_->SetLine(filterLabels_[i]);
-  } else {
-    if (Env::Get(Env::UpperCaseNames) == Env::UpperCaseNamesOn) proposedName_ = NUVFmuPath(proposedName_).GetUpperCasePath();
-    fileNameEditor_->SetText(proposedName_, 0);
-    for (int i = 1; i <= rows && i <= filterPatterns_.Size(); ++i) fileTypeCombo_->SetLine(filterPatterns_[i]);
-  }
-  fileTypeCombo_->SetVisibleTextWidth(30);
-  fileTypeCombo_->SetVisibleTextHeight(10);
-  fileTypeCombo_->SetSelect(0);
-
-  if (mode_ == 0) {
-    SetTitle(Message("FileSelection", "File Selection"));
-    Find("LookInLabel")->SetTitle(Message("LookIn", "Look in:    "));
-    Find("FilesOfTypeLabel")->SetTitle(Message("FilesOfType", "Files of type:    "));
-  } else {
-    SetTitle(Message("SaveAs", "Save As"));
-    Find("LookInLabel")->SetTitle(Message("SaveIn", "Save in:    "));
-    Find("FilesOfTypeLabel")->SetTitle(Message("SaveAsType", "Save as type:   "));
-  }
+  FillFileTypes(fileTypes);
+  SetModeTexts();
 
   if (!NUVFmuPrivateServices::IsNormalOrRecordGE(17)) {
     skipOnce_ = true;
@@ -219,8 +159,7 @@ NUVFmuDLNameDialogBox::NUVFmuDLNameDialogBox(NUVDialog* parent, const NUVString&
   }
 
   RegisterWidgetHandlers();
-  NUVDialogProtected::SetRectDimensionsWithSettingsPriority(this, Setting(Env::DialogX), Setting(Env::DialogY), Setting(Env::DialogHeight),
-                                                          Setting(Env::DialogWidth));
+  PlaceWindow();
   records_ = std::make_unique<NUVFmuDLNameSortedView>();
 }
 
@@ -241,6 +180,88 @@ NUVFmuDLNameDialogBox::~NUVFmuDLNameDialogBox() {
 NUVString NUVFmuDLNameDialogBox::GetResourceFilename(int i) const {
   if (i == 0) return kCatalog;
   return NUVDlgDialog::GetResourceFilename(i - 1);
+}
+
+void NUVFmuDLNameDialogBox::AcquireSharedTexts() {
+  if (instanceCount++ != 0) return;
+  sharedTexts[FolderText] = NUVNewString(Message("Folder.texte", "Folder"));
+  sharedTexts[TitleName] = NUVNewString(Message("Title.Name", "Name"));
+  sharedTexts[TitleSize] = NUVNewString(Message("Title.Size", "Size"));
+  sharedTexts[TitleType] = NUVNewString(Message("Title.Type", "Type"));
+  sharedTexts[TitleModified] = NUVNewString(Message("Title.Modified", "Modified"));
+}
+
+void NUVFmuDLNameDialogBox::FindPreferences(NUVDialog* parent, const NUVString& name) {
+  NUVString key;
+  if (SUCCEEDED(NUVFmuPreferences::ComputeKey(parent, NUVFmu::NUVFmuDLNameDocEnv, name, key)))
+    NUVFmuPreferences::GetAnchor(key, preferences_);
+}
+
+void NUVFmuDLNameDialogBox::LoadDLNames() {
+  const NUVListValNUVUnicodeString list = Tree::AllDLNames(SortAlphabetically).names;
+  if (list.Size() == 0) return;
+  dlnameCount_ = list.Size();
+  dlnames_ = std::make_unique<NUVUnicodeString[]>(static_cast<std::size_t>(dlnameCount_));
+  for (int i = 0; i < dlnameCount_; ++i) dlnames_[i] = list[i + 1];
+}
+
+void NUVFmuDLNameDialogBox::RegisterDialogHandlers() {
+  AddAnalyseNotificationCB(this, GetDiaOKNotification(), &NUVFmuDLNameDialogBox::OnOK);
+  AddAnalyseNotificationCB(this, GetDiaOKNotification(), &NUVFmuDLNameDialogBox::OnGeometry);
+  AddAnalyseNotificationCB(this, GetDiaCANCELNotification(), &NUVFmuDLNameDialogBox::OnCancel);
+  AddAnalyseNotificationCB(this, GetDiaCANCELNotification(), &NUVFmuDLNameDialogBox::OnGeometry);
+}
+
+int NUVFmuDLNameDialogBox::ReadDefaultFileTypes() {
+  NUVListValNUVUnicodeString extensions;
+  NUVFmuServices::ListAvailableExtensions(extensions, 1);
+  const int rows = NUVFmuServices::ComputeDefaultFilters(extensions, filterLabels_, filterPatterns_, 1);
+  if (filterPatterns_.Size() > 0) currentExtension_ = NUVFmuServices::GetExtensionFromFilter(filterPatterns_[1]);
+  return rows;
+}
+
+void NUVFmuDLNameDialogBox::SetViewButtons() {
+  if (upButton_) upButton_->SetIconName("I_FolderUp");
+  listButton_->SetIconName("I_FileView1");
+  if (detailsButton_) detailsButton_->SetIconName("I_FileView2");
+  searchButton_->SetIconName("I_DLNameSearch");
+  if (detailsButton_ && details_) {
+    detailsButton_->SetState(NUVDlgRadioButton::On);
+  } else {
+    listButton_->SetState(NUVDlgRadioButton::On);
+    if (detailsButton_) detailsButton_->SetState(NUVDlgRadioButton::Off);
+  }
+}
+
+void NUVFmuDLNameDialogBox::FillFileTypes(int rows) {
+  if (mode_ == 0) {
+    readOnlyButton_->SetState(NUVDlgCheckButton::Off, 1);
+    for (int i = 1; i <= rows && i <= filterLabels_.Size(); ++i) fileTypeCombo_->SetLine(filterLabels_[i]);
+  } else {
+    if (UpperCaseNames()) proposedName_ = NUVFmuPath(proposedName_).GetUpperCasePath();
+    fileNameEditor_->SetText(proposedName_, 0);
+    for (int i = 1; i <= rows && i <= filterPatterns_.Size(); ++i) fileTypeCombo_->SetLine(filterPatterns_[i]);
+  }
+  fileTypeCombo_->SetVisibleTextWidth(30);
+  fileTypeCombo_->SetVisibleTextHeight(10);
+  fileTypeCombo_->SetSelect(0);
+}
+
+void NUVFmuDLNameDialogBox::SetModeTexts() {
+  if (mode_ == 0) {
+    SetTitle(Message("FileSelection", "File Selection"));
+    Find("LookInLabel")->SetTitle(Message("LookIn", "Look in:    "));
+    Find("FilesOfTypeLabel")->SetTitle(Message("FilesOfType", "Files of type:    "));
+  } else {
+    SetTitle(Message("SaveAs", "Save As"));
+    Find("LookInLabel")->SetTitle(Message("SaveIn", "Save in:    "));
+    Find("FilesOfTypeLabel")->SetTitle(Message("SaveAsType", "Save as type:   "));
+  }
+}
+
+void NUVFmuDLNameDialogBox::PlaceWindow() {
+  NUVDialogProtected::SetRectDimensionsWithSettingsPriority(this, Setting(Env::DialogX), Setting(Env::DialogY),
+                                                          Setting(Env::DialogHeight), Setting(Env::DialogWidth));
 }
 
 void NUVFmuDLNameDialogBox::BuildErrorLayout() {

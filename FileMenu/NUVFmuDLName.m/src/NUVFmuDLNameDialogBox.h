@@ -118,12 +118,21 @@ public:
   NUVMngtMultiList* GetFileList() const { return fileList_; }
 
 private:
-  // Construction steps.
-  void BuildErrorLayout();
+  // Construction steps, in their order.
+  void AcquireSharedTexts();       // the first dialog alive builds the texts every dialog shows
+  void FindPreferences(NUVDialog* parent, const NUVString& name);
+  void LoadDLNames();              // every DLName, sorted; none leaves the count 0
+  void BuildErrorLayout();         // the layout when no DLName exists
+  void RegisterDialogHandlers();   // OK and Cancel
   void ChooseInitialDLName();
-  int BuildSaveAsData();
+  int ReadDefaultFileTypes();      // File Selection: the file types; their number
+  int BuildSaveAsData();           // Save As: the proposed name and the formats; their number
   void BuildWidgets();
+  void SetViewButtons();           // icons, and the view chosen at construction checked
+  void FillFileTypes(int rows);
+  void SetModeTexts();             // title and labels of File Selection or Save As
   void RegisterWidgetHandlers();
+  void PlaceWindow();              // size and place from the settings
 
   // The "Look in" combo and the DLName tree.
   HRESULT FillDLNameCombo();
