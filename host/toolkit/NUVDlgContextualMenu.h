@@ -13,6 +13,7 @@ class NUVDlgContextualMenu : public NUVDialog {
 public:
   NUVDlgContextualMenu(NUVDialog* parent, const NUVString& key, NUVStyle style = 0);
   ~NUVDlgContextualMenu() override;
+  void Accept(NUVDlgVisitor& visitor) override;
 
   // The items now in the menu, in order.
   std::vector<NUVDlgPushItem*> GetItems() const;

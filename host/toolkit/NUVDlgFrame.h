@@ -9,4 +9,5 @@ class NUVDlgFrame : public NUVDialog {
 public:
   NUVDlgFrame(NUVDialog* parent, const NUVString& key, NUVStyle style = 0) : NUVDialog(parent, key, style) {}
   ~NUVDlgFrame() override;
+  void Accept(NUVDlgVisitor& visitor) override;
 };
