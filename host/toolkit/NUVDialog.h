@@ -9,6 +9,7 @@
 // Observers (NUVDlgObserver) are told of every widget and of what changes in it; a visitor
 // (NUVDlgVisitor) reaches each kind of widget without casts.
 #pragma once
+#include "NUVToolkitExport.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,7 +22,7 @@ using NUVStyle = std::uint64_t;
 
 // A window's rectangle: position x, y and size (dy the height, dx the width), in the order of
 // SetRectDimensions(x, y, height, width).
-struct NUVRect {
+struct NUVTOOLKIT_EXPORT NUVRect {
   int x = 0;
   int y = 0;
   int dy = 0;
@@ -29,7 +30,7 @@ struct NUVRect {
 };
 
 // Where a widget sits in its parent's grid.
-struct NUVGridPlacement {
+struct NUVTOOLKIT_EXPORT NUVGridPlacement {
   int row = -1;  // -1: not placed in a grid
   int column = -1;
   int rowSpan = 1;
@@ -40,7 +41,7 @@ struct NUVGridPlacement {
 class NUVDlgContextualMenu;
 class NUVDlgVisitor;
 
-class NUVDialog : public NUVCommand {
+class NUVTOOLKIT_EXPORT NUVDialog : public NUVCommand {
   NUV_TOOLKIT_CLASS(NUVDialog);
 
 public:

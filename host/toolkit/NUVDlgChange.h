@@ -3,6 +3,7 @@
 // range of a list's rows or a combo's lines), or one cell. A front end updates just that part of
 // its mirror, so a list of many rows is never read again whole for a change of one of them.
 #pragma once
+#include "NUVToolkitExport.h"
 #include <string>
 
 // The properties a change names. Each widget kind reads them with its own getters.
@@ -27,9 +28,9 @@ enum class NUVDlgProperty {
 };
 
 // The property's name in lower case, as change transcripts write it ("title", "selection").
-const char* NUVDlgPropertyName(NUVDlgProperty property);
+NUVTOOLKIT_EXPORT const char* NUVDlgPropertyName(NUVDlgProperty property);
 
-struct NUVDlgChange {
+struct NUVTOOLKIT_EXPORT NUVDlgChange {
   enum Kind {
     Property,       // property changed
     RowsInserted,   // rows first .. first + count - 1 are new; the rows from first on were below

@@ -8,11 +8,12 @@
 // the announcement stands for the whole state it has then. A widget destroyed before it was
 // announced is never told at all.
 #pragma once
+#include "NUVToolkitExport.h"
 #include "NUVDlgChange.h"
 
 class NUVDialog;
 
-class NUVDlgObserver {
+class NUVTOOLKIT_EXPORT NUVDlgObserver {
 public:
   NUVDlgObserver() = default;
   // An observer that goes stops watching.

@@ -4,15 +4,16 @@
 // rows, a file dialog's filters), children indented. Texts are written in double quotes, with \n,
 // \t, \" and \\.
 #pragma once
+#include "NUVToolkitExport.h"
 #include <string>
 
 #include "NUVUnicodeString.h"
 
 class NUVDialog;
 
-std::string NUVDlgQuote(const NUVUnicodeString& text);
-std::string NUVDlgQuote(const std::string& utf8);
+NUVTOOLKIT_EXPORT std::string NUVDlgQuote(const NUVUnicodeString& text);
+NUVTOOLKIT_EXPORT std::string NUVDlgQuote(const std::string& utf8);
 
 // The rendering of widget and its subtree, indented by depth; a window below it shows as its own
 // line and details only (its widgets show when that window is rendered).
-std::string NUVDlgRenderText(const NUVDialog& widget, int depth = 0);
+NUVTOOLKIT_EXPORT std::string NUVDlgRenderText(const NUVDialog& widget, int depth = 0);

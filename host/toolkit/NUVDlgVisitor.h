@@ -4,6 +4,7 @@
 // file dialog as a window, every kind as a widget), and a class built on a toolkit kind is visited
 // as that kind. The text rendering and the desktop front end are visitors.
 #pragma once
+#include "NUVToolkitExport.h"
 
 class NUVDialog;
 class NUVDlgCheckButton;
@@ -21,7 +22,7 @@ class NUVDlgPushButton;
 class NUVDlgPushItem;
 class NUVDlgRadioButton;
 
-class NUVDlgVisitor {
+class NUVTOOLKIT_EXPORT NUVDlgVisitor {
 public:
   virtual ~NUVDlgVisitor();
 
