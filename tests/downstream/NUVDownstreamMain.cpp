@@ -18,7 +18,12 @@ int main(int argc, char** argv) {
   const NUVFmuDLNameHostTool* tools = NUVDownstreamTools(&count);
   for (unsigned int i = 0; i < count; ++i)
     if (std::strcmp(tools[i].name, argv[1]) == 0)
-      return tools[i].run(argc - 1, argv + 1, [](void*, const char* text) { std::fputs(text, stdout); }, nullptr);
+      return tools[i].run(argc - 1, argv + 1, [](void*, const char* text) { std::fputs(text, stdout); },
+                          [](void*, const char* text) {
+                            std::fputs("nuvdownstream: ", stderr);
+                            std::fputs(text, stderr);
+                          },
+                          nullptr);
   std::fprintf(stderr, "nuvdownstream: unknown tool %s\n", argv[1]);
   return 2;
 }
