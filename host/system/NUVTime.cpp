@@ -24,17 +24,32 @@ void RefreshZone() {
 
 bool Broken(std::int64_t seconds, int zone, std::tm& out) {
   const std::time_t t = static_cast<std::time_t>(seconds);
-  if (zone == 0) {
-    RefreshZone();
-    return ::localtime_r(&t, &out) != nullptr;
-  }
-  return ::gmtime_r(&t, &out) != nullptr;
+  if (zone == 0) RefreshZone();
+#ifdef _WIN32
+  return (zone == 0 ? ::localtime_s(&out, &t) : ::gmtime_s(&out, &t)) == 0;
+#else
+  return zone == 0 ? ::localtime_r(&t, &out) != nullptr : ::gmtime_r(&t, &out) != nullptr;
+#endif
 }
 
-// The C locale, for dates written the same way whatever the process's locale.
-locale_t CLocale() {
+std::time_t FromUniversal(std::tm& tm) {
+#ifdef _WIN32
+  return ::_mkgmtime(&tm);
+#else
+  return ::timegm(&tm);
+#endif
+}
+
+// Formats fields in the C locale, so that dates are written the same way whatever the process's locale.
+std::size_t Format(char* buffer, std::size_t size, const char* format, const std::tm& fields) {
+#ifdef _WIN32
+  static _locale_t loc = ::_create_locale(LC_ALL, "C");
+  if (loc) return ::_strftime_l(buffer, size, format, &fields, loc);
+#else
   static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return loc;
+  if (loc) return ::strftime_l(buffer, size, format, &fields, loc);
+#endif
+  return std::strftime(buffer, size, format, &fields);
 }
 
 }  // namespace
@@ -48,7 +63,7 @@ NUVTime::NUVTime(int year, int month, int day, int hour, int minute, int second,
   tm.tm_min = minute;
   tm.tm_sec = second;
   tm.tm_isdst = -1;
-  seconds_ = zone == 0 ? static_cast<std::int64_t>(::mktime(&tm)) : static_cast<std::int64_t>(::timegm(&tm));
+  seconds_ = zone == 0 ? static_cast<std::int64_t>(::mktime(&tm)) : static_cast<std::int64_t>(FromUniversal(tm));
 }
 
 NUVTime NUVTime::GetCurrentTime() { return NUVTime(static_cast<std::int64_t>(std::time(nullptr))); }
@@ -76,9 +91,7 @@ NUVUnicodeString NUVTime::ConvertToString(const char* format, int zone) const {
 NUVUnicodeString NUVTime::ConvertToString(const std::tm& fields, const char* format) {
   if (!format) return NUVUnicodeString();
   char buffer[1024];
-  std::size_t n = 0;
-  if (locale_t loc = CLocale()) n = ::strftime_l(buffer, sizeof buffer, format, &fields, loc);
-  else n = std::strftime(buffer, sizeof buffer, format, &fields);
+  const std::size_t n = Format(buffer, sizeof buffer, format, fields);
   if (n == 0) return NUVUnicodeString();
   return NUVUnicodeString::FromUtf8(std::string_view(buffer, n));
 }
