@@ -12,7 +12,7 @@ namespace {
 const NUVFmuDLNameHostTool kTools[] = {
     {"match", "[--ignore-case] PATTERN NAME...", "1 for each name that matches the search pattern, 0 otherwise",
      NUVFmuDLNameMatchToolRun},
-    {"window", "NAME", "opens a module window on its own (search, search-dlnames, file-selection, save-as)",
+    {"window", "NAME", "opens a module window on its own (search, search-dlnames, file-selection, save-as, dlname-list)",
      NUVFmuDLNameWindowToolRun},
     {"search", "[--files] [--sub-dlnames] [--case-sensitive] [--from DLNAME] PATTERN",
      "DLNames (and files with --files) matching the pattern, from the root DLNames or DLNAME, as the search dialog "
