@@ -371,11 +371,12 @@ HRESULT NUVFmuDLNameList::DeleteDLNames(const NUVListValNUVUnicodeString& names)
   for (int row : rows)
     if (row < 0) return E_FAIL;
   // A row shows what the registry held at the last fill: a DLName that another process has moved
-  // to another level, or removed, is not deleted from here.
+  // to another level, or removed, is not deleted from here; the list shows the level anew.
   for (int i = 1; i <= n; ++i)
     if (!NUVFmuDLNameIsSubDLNameOf(names[i], currentLevel_)) {
       ShowError("Error.Delete.Title", "Delete DLName Error", "Error.Delete.CantDeleteDLName.Text",
                 "Cannot delete the specifed DLName.\nStop deleting.", nullptr);
+      FillList(currentLevel_, 1);
       return E_FAIL;
     }
 
