@@ -22,8 +22,9 @@
 #include "NUVRelease.h"
 #include "NUVTestSupport.h"
 #include "NUVToolkitTestSupport.h"
+#include "../host/registry/NUVRegistryTestHelpers.h"
 
-class DLNameListTest : public NUVWorkspaceTest {
+class DLNameListTest : public NUVRegistryTest {
 protected:
   static constexpr NUVStyle Detailed = NUVFmuDLNameList::DetailedStyle;
   static constexpr NUVStyle Chooser = NUVFmuDLNameList::ChooserStyle;
@@ -32,7 +33,7 @@ protected:
   static constexpr int No = NUVDlgNotify::NoButton;
 
   void SetUp() override {
-    NUVWorkspaceTest::SetUp();
+    NUVRegistryTest::SetUp();
     ::unsetenv("NUVDefaultDLName");
     ::unsetenv("NO_DLNAME_CREATION_ON_ROOT_AS_USER");
     host_ = new NUVDlgDialog(nullptr, "HostWindow");
@@ -41,13 +42,7 @@ protected:
   void TearDown() override {
     nuvtest::DestroyAllWindows();
     ::unsetenv("NUV_SETTINGS_MODE");
-    NUVWorkspaceTest::TearDown();
-  }
-
-  static NUVUnicodeString U(const std::string& s) { return NUVUnicodeString::FromUtf8(s); }
-  static void Administrator(bool on = true) {
-    if (on) ::setenv("NUV_SETTINGS_MODE", "a", 1);
-    else ::unsetenv("NUV_SETTINGS_MODE");
+    NUVRegistryTest::TearDown();
   }
 
   // A DLName with the Unix folder <workspace>/dl/<path> and the Windows folder C:\dl\<path>
@@ -74,14 +69,8 @@ protected:
     nuvtest::WriteFile(site + "/dlnames", text);
     ::setenv("NUVReferenceSettingPath", site.c_str(), 1);
   }
-  static void LockDLName(const std::string& name) {
-    char mode[2] = {0};
-    const char* was = std::getenv("NUV_SETTINGS_MODE");
-    mode[0] = was ? was[0] : 0;
-    Administrator(true);
-    EXPECT_EQ(NUVSetLockDLName(U(name), 1), S_OK) << name;
-    if (!mode[0]) Administrator(false);
-  }
+  // Locks name ('O'); a user may lock, only an administrator unlocks.
+  static void LockDLName(const std::string& name) { EXPECT_EQ(NUVSetLockDLName(U(name), 1), S_OK) << name; }
 
   // The list under the host window, filled with level; the host answers its notifications as the
   // administration frame does.
@@ -179,29 +168,6 @@ protected:
     return chooser && !chooser->IsDestructionRequested() ? chooser : nullptr;
   }
 
-  // The registry as the host reads it.
-  static std::vector<std::string> Names() {
-    unsigned int count = 0;
-    NUVUnicodeString** names = nullptr;
-    NUVOwnedStrings owned(count, names);
-    NUVGetDLNameList(nullptr, nullptr, count, names);
-    std::vector<std::string> out;
-    for (unsigned int i = 0; i < count; ++i) out.push_back(names[i]->ConvertToChar());
-    return out;
-  }
-  // "unix|windows|parent|lock", or "" when the registry does not know name.
-  static std::string Describe(const std::string& name) {
-    NUVOwnedString u, w, p;
-    if (FAILED(NUVGetDLNameMultiEx(U(name), u.Out(), w.Out(), p.Out()))) return "";
-    char lock = '?';
-    NUVGetLockDLName(U(name), lock);
-    return u.Value().ConvertToChar() + "|" + w.Value().ConvertToChar() + "|" + p.Value().ConvertToChar() + "|" + lock;
-  }
-  static std::string Snapshot() {
-    std::string all;
-    for (const auto& n : Names()) all += n + "=" + Describe(n) + "\n";
-    return all;
-  }
   // The texts of the boxes shown so far.
   std::vector<std::string> BoxTexts() const {
     std::vector<std::string> out;
