@@ -5,11 +5,12 @@
 // dialog starts in the user's home folder ($HOME, else "/"); its folder and selection are always
 // absolute: a relative text is taken in the folder shown.
 #pragma once
+#include "NUVToolkitExport.h"
 #include <vector>
 
 #include "NUVDlgDialog.h"
 
-class NUVDlgFile : public NUVDlgDialog {
+class NUVTOOLKIT_EXPORT NUVDlgFile : public NUVDlgDialog {
   NUV_TOOLKIT_CLASS(NUVDlgFile);
 
 public:

@@ -10,6 +10,7 @@
 #include "NUVDlgRenderText.h"
 #include "NUVEnv.h"
 #include "NUVFmuDLNameListRules.h"
+#include "NUVFmuDLNameTree.h"
 #include "NUVMsgCatalog.h"
 #include "NUVRelease.h"
 #include "NUVSettingRepository.h"
@@ -81,17 +82,6 @@ NUVUnicodeString Below(const NUVUnicodeString& folder, char16_t separator, const
   return path;
 }
 
-// Every DLName name; false when the registry cannot answer.
-bool AllDLNames(NUVListValNUVUnicodeString& names) {
-  unsigned int count = 0;
-  NUVUnicodeString** list = nullptr;
-  NUVOwnedStrings owned(count, list);
-  if (FAILED(NUVGetDLNameList(nullptr, nullptr, count, list))) return false;
-  for (unsigned int i = 0; i < count; ++i)
-    if (list[i]) names.Append(*list[i]);
-  return true;
-}
-
 }  // namespace
 
 // ---- construction ------------------------------------------------------------------------------
@@ -146,21 +136,15 @@ void NUVFmuDLNameList::FillList(const NUVUnicodeString& level, int notify) {
   currentLevel_ = level;
   selectedDLName_ = NUVUnicodeString();
 
-  unsigned int count = 0;
-  NUVUnicodeString** names = nullptr;
-  NUVOwnedStrings owned(count, names);
-  HRESULT rc = NUVGetDLNameSubList(currentLevel_.IsEmpty() ? nullptr : &currentLevel_, count, names);
-
-  if (firstFill == FirstFill::NeverFilled && count == 0 && IsDetailed() && !readOnly_ && RunFirstFill()) return;
+  const NUVFmuDLNameTree::Names shown = currentLevel_.IsEmpty()
+                                            ? NUVFmuDLNameTree::Roots(CompareExactly)
+                                            : NUVFmuDLNameTree::SubDLNames(currentLevel_, CompareExactly);
+  if (firstFill == FirstFill::NeverFilled && shown.names.IsEmpty() && IsDetailed() && !readOnly_ && RunFirstFill())
+    return;
 
   firstFill = FirstFill::Normal;
-  NUVListValNUVUnicodeString sorted;
-  for (unsigned int i = 0; i < count; ++i)
-    if (names[i]) sorted.Append(*names[i]);
-  sorted.QuickSort(CompareExactly);
-  if (FAILED(rc)) return;
-
-  for (int row = 0; row < sorted.Size(); ++row) FillRow(row, sorted[row + 1]);
+  if (!shown.answered) return;
+  for (int row = 0; row < shown.names.Size(); ++row) FillRow(row, shown.names[row + 1]);
   SetColumnLayout();
   if (notify) SendSelected(NUVUnicodeString(), 0);
 }
@@ -299,11 +283,11 @@ HRESULT NUVFmuDLNameList::CreateDLName() {
   if (!multiList_) return E_FAIL;
   const NUVUnicodeString prefix = NUVFmuDLNameListText("DefaultDLNamePrefix.Text", "DLNAME");
   NUVUnicodeString name;
-  NUVListValNUVUnicodeString existing;
-  if (AllDLNames(existing)) {
+  const NUVFmuDLNameTree::Names existing = NUVFmuDLNameTree::AllDLNames(nullptr);
+  if (existing.answered) {
     for (int n = 1;; ++n) {
       NUVUnicodeString candidate = prefix + NUVUnicodeString().BuildFromNum(n, "%d");
-      if (!existing.Contains(candidate)) {
+      if (!existing.names.Contains(candidate)) {
         name = candidate;
         break;
       }
@@ -353,7 +337,7 @@ HRESULT NUVFmuDLNameList::CreateDLName() {
 // ---- deletion ----------------------------------------------------------------------------------
 
 void NUVFmuDLNameList::CollectSubDLNames(const NUVUnicodeString& dlname, NUVListValNUVUnicodeString& names) const {
-  NUVFmuDLNameCollectDescendants(dlname, names);
+  for (const NUVUnicodeString& name : NUVFmuDLNameTree::Descendants(dlname)) names.Append(name);
 }
 
 HRESULT NUVFmuDLNameList::DeleteDLNames(const NUVListValNUVUnicodeString& names) {

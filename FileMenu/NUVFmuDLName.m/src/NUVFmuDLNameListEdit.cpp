@@ -10,6 +10,7 @@
 #include "NUVDlgStdFile.h"
 #include "NUVFmuDLNameList.h"
 #include "NUVFmuDLNameListRules.h"
+#include "NUVFmuDLNameTree.h"
 #include "NUVMsgCatalog.h"
 #include "NUVRelease.h"
 
@@ -53,13 +54,7 @@ ModifyErrorText TextOf(ModifyError error) {
 
 // Is name one of the DLNames, at any level?
 bool IsDLNameInUse(const NUVUnicodeString& name) {
-  unsigned int count = 0;
-  NUVUnicodeString** names = nullptr;
-  NUVOwnedStrings owned(count, names);
-  if (FAILED(NUVGetDLNameList(nullptr, nullptr, count, names))) return false;
-  for (unsigned int i = 0; i < count; ++i)
-    if (names[i] && *names[i] == name) return true;
-  return false;
+  return NUVFmuDLNameTree::AllDLNames(nullptr).names.Contains(name);
 }
 
 // A definition as the registry holds it.
@@ -271,8 +266,8 @@ HRESULT NUVFmuDLNameList::UpdateSubDLNamePaths(const NUVUnicodeString& dlname, c
   if (mode_ == AdministratorMode || dlname.IsEmpty() || oldWindowsPrefix.IsEmpty() || newWindowsPrefix.IsEmpty() ||
       oldUnixPrefix.IsEmpty() || newUnixPrefix.IsEmpty())
     return S_OK;
-  NUVListValNUVUnicodeString descendants;
-  if (!NUVFmuDLNameCollectDescendants(dlname, descendants)) return E_FAIL;
+  if (!NUVFmuDLNameTree::IsDLName(dlname)) return E_FAIL;
+  const NUVListValNUVUnicodeString descendants = NUVFmuDLNameTree::Descendants(dlname);
 
   // Every descendant must lie in the old folders before any is moved.
   std::vector<Definition> before;
@@ -348,9 +343,7 @@ void NUVFmuDLNameList::OnContextMenuShow(NUVCommand*, NUVNotification*, NUVComma
 }
 
 void NUVFmuDLNameList::OnUpItem(NUVCommand*, NUVNotification*, NUVCommandClientData) {
-  NUVOwnedString unixFolder, windowsFolder, parent;
-  NUVGetDLNameMultiEx(currentLevel_, unixFolder.Out(), windowsFolder.Out(), parent.Out());
-  SendActivated(parent.Value());
+  SendActivated(NUVFmuDLNameTree::ParentOf(currentLevel_));
 }
 
 void NUVFmuDLNameList::OnDownItem(NUVCommand*, NUVNotification*, NUVCommandClientData) {

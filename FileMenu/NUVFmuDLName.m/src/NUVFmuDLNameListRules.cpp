@@ -1,11 +1,8 @@
 // NUVFmuDLNameListRules.cpp
 #include "NUVFmuDLNameListRules.h"
 
-#include <unordered_set>
-
-#include "NUVDLNameRegistry.h"
+#include "NUVFmuDLNameTree.h"
 #include "NUVMsgCatalog.h"
-#include "NUVRelease.h"
 
 NUVUnicodeString NUVFmuDLNameListText(const char* key, const char* defaultText) {
   return NUVMsgCatalog::BuildMessage(NUVFmuDLNameListCatalog, key, nullptr, 0, NUVUnicodeString(defaultText));
@@ -84,30 +81,6 @@ NUVUnicodeString NUVFmuDLNameReplacePrefix(const NUVUnicodeString& folder, const
   return newPrefix + folder.SubString(length, folder.GetLengthInChar() - length);
 }
 
-namespace {
-bool Collect(const NUVUnicodeString& dlname, NUVListValNUVUnicodeString& names,
-             std::unordered_set<NUVUnicodeString>& met) {
-  unsigned int count = 0;
-  NUVUnicodeString** subs = nullptr;
-  NUVOwnedStrings owned(count, subs);
-  if (FAILED(NUVGetDLNameSubList(&dlname, count, subs))) return false;
-  bool complete = true;
-  for (unsigned int i = 0; i < count; ++i) {
-    if (!subs[i] || !met.insert(*subs[i]).second) continue;
-    names.Append(*subs[i]);
-    if (!Collect(*subs[i], names, met)) complete = false;
-  }
-  return complete;
-}
-}  // namespace
-
-bool NUVFmuDLNameCollectDescendants(const NUVUnicodeString& dlname, NUVListValNUVUnicodeString& names) {
-  std::unordered_set<NUVUnicodeString> met{dlname};
-  return Collect(dlname, names, met);
-}
-
 bool NUVFmuDLNameIsSubDLNameOf(const NUVUnicodeString& name, const NUVUnicodeString& level) {
-  NUVOwnedString unixFolder, windowsFolder, parent;
-  if (FAILED(NUVGetDLNameMultiEx(name, unixFolder.Out(), windowsFolder.Out(), parent.Out()))) return false;
-  return parent.Value() == level;
+  return NUVFmuDLNameTree::IsDLName(name) && NUVFmuDLNameTree::ParentOf(name) == level;
 }

@@ -46,9 +46,5 @@ bool NUVFmuDLNameIsAtOrBelow(const NUVUnicodeString& folder, const NUVUnicodeStr
 NUVUnicodeString NUVFmuDLNameReplacePrefix(const NUVUnicodeString& folder, const NUVUnicodeString& oldPrefix,
                                            const NUVUnicodeString& newPrefix);
 
-// Appends every sub-DLName of dlname, depth first in the registry's order, each before its own
-// sub-DLNames; a DLName met again (a damaged store with a cycle) and dlname itself are not
-// appended. False when a sub-list query failed (what was found so far stays appended).
-bool NUVFmuDLNameCollectDescendants(const NUVUnicodeString& dlname, NUVListValNUVUnicodeString& names);
 // Whether the registry now holds name as a direct sub-DLName of level (empty: a root DLName).
 bool NUVFmuDLNameIsSubDLNameOf(const NUVUnicodeString& name, const NUVUnicodeString& level);

@@ -1,9 +1,8 @@
 // NUVFmuDLNameListWindow.cpp
 #include "NUVFmuDLNameListWindow.h"
 
-#include "NUVDLNameRegistry.h"
 #include "NUVFmuDLNameList.h"
-#include "NUVRelease.h"
+#include "NUVFmuDLNameTree.h"
 
 NUVFMU_DLNAME_CLASS_IMPL(NUVFmuDLNameListWindow, NUVDlgDialog::MetaObject());
 
@@ -26,11 +25,8 @@ NUVString NUVFmuDLNameListWindow::GetResourceFilename(int index) const {
 
 void NUVFmuDLNameListWindow::OnActivateList(NUVCommand*, NUVNotification*, NUVCommandClientData) {
   // A DLName gone meanwhile (another process) shows the root DLNames rather than an empty level.
-  NUVUnicodeString level = list_->GetDLNameActivatedNotification()->dlname;
-  NUVOwnedString unixFolder, windowsFolder, parent;
-  if (!level.IsEmpty() && FAILED(NUVGetDLNameMultiEx(level, unixFolder.Out(), windowsFolder.Out(), parent.Out())))
-    level = NUVUnicodeString();
-  list_->FillList(level, 1);
+  const NUVUnicodeString& level = list_->GetDLNameActivatedNotification()->dlname;
+  list_->FillList(NUVFmuDLNameTree::IsDLName(level) ? level : NUVUnicodeString(), 1);
 }
 
 void NUVFmuDLNameListWindow::OnCreateDLName(NUVCommand*, NUVNotification*, NUVCommandClientData) {
