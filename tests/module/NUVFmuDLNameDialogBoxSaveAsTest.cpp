@@ -120,8 +120,8 @@ TEST_P(SaveAsExtension, TheTypeOfTheChosenRowIsAddedWhenMissing) {
   PressOK();
   ASSERT_EQ(hostOK_, 1) << GetParam().typed;
   EXPECT_EQ(SelectedPath(), GetParam().confirmed) << GetParam().typed;
-  // The paths of the selected names are the names as typed.
-  EXPECT_EQ(NUVFmuPrivateServices::_sLastSelectedPath[1].ConvertToChar(), std::string("dlname://P/") + GetParam().typed);
+  // The path recorded is the path confirmed, with the extension that was added.
+  EXPECT_EQ(NUVFmuPrivateServices::_sLastSelectedPath[1].ConvertToChar(), GetParam().confirmed);
 }
 
 std::string CaseName(const std::string& text) {

@@ -247,14 +247,14 @@ TEST_F(Selection, InAPlainListingAFolderIsNeverHandedBack) {
   NUVDocEnvSettings::Set(2, 1);
   MakeFolder("dl/P/inner");
   Open();
-  Click("inner");  // the folder error shows when its path is read
-  ASSERT_FALSE(boxes_.Boxes().empty());
-  EXPECT_EQ(boxes_.Boxes().back().key, "error");
-  EXPECT_EQ(boxes_.Boxes().back().title, "Folder selected");
-  boxes_.Clear();
+  Click("inner");  // selecting shows no box: the folder is told once, on OK
+  EXPECT_TRUE(boxes_.Boxes().empty());
   PressOK();
   EXPECT_EQ(hostOK_, 0);
   ASSERT_EQ(boxes_.Boxes().size(), 1u);
+  EXPECT_EQ(boxes_.Boxes()[0].key, "error");
+  EXPECT_EQ(boxes_.Boxes()[0].title, "Folder selected");
+  EXPECT_TRUE(NUVFmuPrivateServices::_sLastSelectedPath.IsEmpty());
   Click("report.txt");
   PressOK();
   EXPECT_EQ(hostOK_, 1);

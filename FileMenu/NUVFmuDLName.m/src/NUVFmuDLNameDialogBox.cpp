@@ -637,7 +637,6 @@ void NUVFmuDLNameDialogBox::ListFolder() {
   if (!FolderOf(currentDLName_, folder)) return;
 
   BuildFileList(IsDetailsChecked());
-  NUVListValNUVUnicodeString folderNames;
   if (IsTreeMode() && !plainListing_) {
     NUVListValNUVUnicodeString subs;
     SubDLNames(currentDLName_, subs);
@@ -649,7 +648,6 @@ void NUVFmuDLNameDialogBox::ListFolder() {
       NUVFmuDLNameToolsFileView::AddRecord(fileRecords_, sub, NUVUnicodeString(), NUVUnicodeString(),
                                            NUVFmuDLNameToolsFileView::DLNameKind, *sharedTexts[FolderText], 0,
                                            NUVTime(status.mtime));
-      folderNames.Append(sub);
     }
   }
 
@@ -690,7 +688,6 @@ void NUVFmuDLNameDialogBox::ListFolder() {
     ShowSorted(NUVFmuDLNameToolsFileView::SortByName);
     fileList_->SetVisibility(Shown);
   }
-  fileList_->SetFolderNames(folderNames);
   fileList_->SetFolder(folder);
 }
 
@@ -768,8 +765,10 @@ void NUVFmuDLNameDialogBox::ShowSorted(int key) {
   fileList_->ClearLine(-1);
   bool details = IsDetailsChecked();
   int step = sortDirection_ == 1 ? 1 : -1;
+  std::vector<bool> folderRows;  // each row's own record tells whether it is a sub-DLName folder
   for (int i = start; sortedRecords_ && i >= 0 && i < sortedCount_; i += step) {
     const NUVFmuDLNameToolsFileView* record = sortedRecords_[i];
+    folderRows.push_back(record->GetKind() == NUVFmuDLNameToolsFileView::DLNameKind);
     fileList_->SetColumnItem(0, record->GetName(), -1, NUVDlgMultiList::Append);
     if (details) {
       fileList_->SetColumnItem(1, record->GetSizeText(), -1, NUVDlgMultiList::Append);
@@ -777,6 +776,7 @@ void NUVFmuDLNameDialogBox::ShowSorted(int key) {
       fileList_->SetColumnItem(3, record->GetDateText(), -1, NUVDlgMultiList::Append);
     }
   }
+  fileList_->SetFolderRows(folderRows);
 }
 
 void NUVFmuDLNameDialogBox::OnColumnActivate(NUVCommand*, NUVNotification*, NUVCommandClientData) {
@@ -826,7 +826,10 @@ void NUVFmuDLNameDialogBox::SetSelectedNames(const NUVListValNUVUnicodeString& n
 }
 
 NUVUnicodeString NUVFmuDLNameDialogBox::EditorTextFor(const NUVListValNUVUnicodeString& names) const {
-  if (names.Size() == 1) return NUVFmuPath(names[1]).GetDocName();
+  if (names.Size() == 1) {
+    NUVUnicodeString shown = NUVFmuPath(names[1]).GetDocName();
+    return shown.IsEmpty() ? names[1] : shown;  // ".stp" has no name part without its extension
+  }
   NUVUnicodeString text;
   for (const NUVUnicodeString& name : names) text += NUVUnicodeString("\"") + name + "\"";
   return text;
@@ -836,26 +839,20 @@ void NUVFmuDLNameDialogBox::OnListSelect(NUVCommand*, NUVNotification*, NUVComma
   if (!fileList_ || fileList_->GetSelectCount() == 0) return;
   NUVListValNUVUnicodeString files;
   bool folderSelected = false;
+  // The row's own record decides: a file may bear the name of a sub-DLName folder beside it.
   for (int row : fileList_->GetSelectedRows()) {
-    NUVUnicodeString name = fileList_->GetColumnItem(0, row);
-    int kind = -1;
-    NUVUnicodeString type;
-    std::uint32_t size = 0;
-    NUVTime time;
-    if (!NUVFmuDLNameToolsFileView::FindRecord(fileRecords_, name, NUVUnicodeString(), NUVUnicodeString(), kind, type,
-                                               size, time))
-      continue;
-    if (kind == NUVFmuDLNameToolsFileView::FileKind || (kind == NUVFmuDLNameToolsFileView::EntryKind && plainListing_))
-      files.Append(name);
-    else if (kind == NUVFmuDLNameToolsFileView::DLNameKind)
+    if (fileList_->IsFolderRow(row))
       folderSelected = true;
+    else
+      files.Append(fileList_->GetColumnItem(0, row));
   }
   if (files.IsEmpty() && folderSelected) return;
   SetSelectedNames(files);
   if (!files.IsEmpty() && fileNameEditor_) fileNameEditor_->SetText(EditorTextFor(files), 0);
   if (mode_ == 0 && selectedCount_ > 0 && previewFrame_) {
     NUVUnicodeString path;
-    GetSelectedPath(path);
+    bool isFolder = false;
+    SelectedPath(path, isFolder);  // a folder is told once, on OK
     previewFrame_->UpdatePixelIconViewer(path);
   }
 }
@@ -863,20 +860,11 @@ void NUVFmuDLNameDialogBox::OnListSelect(NUVCommand*, NUVNotification*, NUVComma
 void NUVFmuDLNameDialogBox::OnListActivate(NUVCommand*, NUVNotification*, NUVCommandClientData) {
   if (!fileList_ || !fileNameEditor_ || fileList_->GetSelectCount() == 0) return;
   std::vector<int> rows = fileList_->GetSelectedRows();
-  if (rows.size() == 1) {
-    NUVUnicodeString name = fileList_->GetColumnItem(0, rows[0]);
-    int kind = -1;
-    NUVUnicodeString type;
-    std::uint32_t size = 0;
-    NUVTime time;
-    if (NUVFmuDLNameToolsFileView::FindRecord(fileRecords_, name, NUVUnicodeString(), NUVUnicodeString(), kind, type,
-                                              size, time) &&
-        kind == NUVFmuDLNameToolsFileView::DLNameKind) {
-      currentDLName_ = name;
-      FillDLNameCombo();
-      RequestListing();
-      return;
-    }
+  if (rows.size() == 1 && fileList_->IsFolderRow(rows[0])) {
+    currentDLName_ = fileList_->GetColumnItem(0, rows[0]);
+    FillDLNameCombo();
+    RequestListing();
+    return;
   }
   SendNotification(this, GetDiaOKNotification());
 }
@@ -1040,6 +1028,14 @@ bool NUVFmuDLNameDialogBox::ComposeLogicalPath(const NUVUnicodeString& name, NUV
 void NUVFmuDLNameDialogBox::GetSelectedPath(NUVUnicodeString& path) {
   bool isFolder = false;
   SelectedPath(path, isFolder);
+  if (isFolder) ShowFolderSelected();
+}
+
+bool NUVFmuDLNameDialogBox::IsFolderOfCurrentDLName(const NUVUnicodeString& name) const {
+  NUVUnicodeString folder, full;
+  NUVStat64 status;
+  return FolderOf(currentDLName_, folder) && SUCCEEDED(NUVMakePath(folder, name, full)) &&
+         SUCCEEDED(NUVFileStat64(full, status, 0)) && (status.mode & NUVStatDirectoryBit);
 }
 
 void NUVFmuDLNameDialogBox::SelectedPath(NUVUnicodeString& path, bool& isFolder) {
@@ -1050,15 +1046,7 @@ void NUVFmuDLNameDialogBox::SelectedPath(NUVUnicodeString& path, bool& isFolder)
     NUVUnicodeString folder;
     FolderOf(currentDLName_, folder);
     if (fileList_) fileList_->SetFolder(folder);
-    if (plainListing_) {
-      NUVUnicodeString full;
-      NUVStat64 status;
-      if (SUCCEEDED(NUVMakePath(folder, name, full)) && SUCCEEDED(NUVFileStat64(full, status, 0)) &&
-          (status.mode & NUVStatDirectoryBit)) {
-        isFolder = true;
-        ShowFolderSelected();
-      }
-    }
+    isFolder = !name.IsEmpty() && IsFolderOfCurrentDLName(name);
     MakeLogicalPath(currentDLName_, &name, path);
     return;
   }
@@ -1083,12 +1071,26 @@ void NUVFmuDLNameDialogBox::SelectedPath(NUVUnicodeString& path, bool& isFolder)
       if (upper) name = NUVFmuPath(name).GetUpperCasePath();
     }
   }
+  isFolder = IsFolderOfCurrentDLName(name);
   MakeLogicalPath(currentDLName_, &name, path);
+}
+
+bool NUVFmuDLNameDialogBox::PathOfSelected(int i, NUVUnicodeString& path) {
+  if (mode_ == 1 && i == 0) {  // Save As: the one path that is checked, saved and handed back
+    bool isFolder = false;
+    path.Reset();
+    SelectedPath(path, isFolder);
+    return !path.IsEmpty();
+  }
+  return ComposeLogicalPath(selectedNames_[i], path);
 }
 
 HRESULT NUVFmuDLNameDialogBox::GetSelectedPaths(NUVUnicodeString* paths, int count) {
   if (selectedCount_ == 0 || count != selectedCount_ || !paths) return S_OK;
-  for (int i = 0; i < count; ++i) ComposeLogicalPath(selectedNames_[i], paths[i]);
+  for (int i = 0; i < count; ++i) {
+    NUVUnicodeString path;
+    if (PathOfSelected(i, path)) paths[i] = path;
+  }
   return S_OK;
 }
 
@@ -1104,7 +1106,7 @@ HRESULT NUVFmuDLNameDialogBox::GetSelectedDocIds(NUVIDocId*** slots, int count) 
   if (!environment) return S_OK;
   for (int i = 0; i < count; ++i) {
     NUVUnicodeString path;
-    if (!slots[i] || !ComposeLogicalPath(selectedNames_[i], path)) continue;
+    if (!slots[i] || !PathOfSelected(i, path)) continue;
     NUVFmuGetDocIdFromName(environment, path, NUVFmuServices::GetFileExtension(path), *slots[i]);
   }
   environment->Release();
@@ -1235,16 +1237,28 @@ void NUVFmuDLNameDialogBox::OnOK(NUVCommand*, NUVNotification*, NUVCommandClient
     RequestListing();
     return;
   }
+  if (selectedCount_ == 1 && OpenTypedFolder(selectedNames_[0])) return;
+  for (int i = 0; i < selectedCount_; ++i)
+    if (!CheckTypedName(selectedNames_[i])) return;
   NUVUnicodeString path;
   bool isFolder = false;
   SelectedPath(path, isFolder);
-  if (path.IsEmpty() || isFolder) return;  // a folder of a plain listing is never handed back
+  if (isFolder) {  // a folder is never handed back as the chosen document
+    ShowFolderSelected();
+    return;
+  }
+  if (path.IsEmpty()) return;
   // Every chosen name must give the host a logical path: a folder part that is neither a DLName nor
   // a physical folder is refused here instead of confirming an empty path.
   for (int i = 0; i < selectedCount_; ++i) {
     NUVUnicodeString composed;
-    if (!ComposeLogicalPath(selectedNames_[i], composed) || composed.IsEmpty()) {
+    if (!PathOfSelected(i, composed) || composed.IsEmpty() || !HasItsFolder(selectedNames_[i])) {
       ShowNoLocation(selectedNames_[i]);
+      return;
+    }
+    if (mode_ == 0 && NUVFmuPath(selectedNames_[i]).GetDocLocation().IsEmpty() &&
+        IsFolderOfCurrentDLName(selectedNames_[i])) {
+      ShowFolderSelected();
       return;
     }
   }
@@ -1276,4 +1290,48 @@ void NUVFmuDLNameDialogBox::OnOK(NUVCommand*, NUVNotification*, NUVCommandClient
   }
   if (preferences_) preferences_->WritePreference(1, currentDLName_);
   SendNotification(GetFather(), GetDiaOKNotification());
+}
+
+bool NUVFmuDLNameDialogBox::OpenTypedFolder(const NUVUnicodeString& name) {
+  if (!fileList_ || name.IsEmpty()) return false;
+  NUVUnicodeString folder, path;
+  if (FolderOf(currentDLName_, folder) && NUVMngtMultiList::IsFileOfFolder(folder, name, path)) return false;
+  for (int row = 0; row < fileList_->GetLineCount(); ++row) {
+    if (!fileList_->IsFolderRow(row) || fileList_->GetColumnItem(0, row) != name) continue;
+    currentDLName_ = name;
+    FillDLNameCombo();
+    RequestListing();
+    fileNameEditor_->SetText(NUVUnicodeString(), 0);
+    ParseFileName();
+    return true;
+  }
+  return false;
+}
+
+bool NUVFmuDLNameDialogBox::CheckTypedName(const NUVUnicodeString& name) {
+  // Every part between separators: "." and ".." never name a document; Save As also gives the
+  // names a file may take.
+  int from = 0;
+  for (int i = 0; i <= name.GetLengthInChar(); ++i) {
+    if (i < name.GetLengthInChar() && name[i] != u'/' && name[i] != u'\\') continue;
+    NUVUnicodeString part = name.SubString(from, i - from);
+    from = i + 1;
+    bool last = i == name.GetLengthInChar();
+    if (part.IsEmpty() && !(last && mode_ == 1)) continue;
+    NUVUnicodeString refusal;
+    bool dotName = part == NUVUnicodeString(".") || part == NUVUnicodeString("..");
+    if ((dotName || mode_ == 1) && !NUVMngtMultiList::CheckNewName(part, refusal)) {
+      ShowBlockedBox(this, "error", 0x10000200, refusal, Message("Titles.DLName", "DLName"));
+      return false;
+    }
+  }
+  return true;
+}
+
+bool NUVFmuDLNameDialogBox::HasItsFolder(const NUVUnicodeString& name) const {
+  // Save As composes a name with a folder part in the current DLName: that folder must exist there.
+  if (mode_ == 0) return true;
+  NUVFmuPath parts(name);
+  NUVUnicodeString location = parts.GetDocLocation();
+  return location.IsEmpty() || IsFolderOfCurrentDLName(location);
 }
