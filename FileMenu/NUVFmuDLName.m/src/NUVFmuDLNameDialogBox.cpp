@@ -502,6 +502,8 @@ void NUVFmuDLNameDialogBox::BuildWidgets() {
 void NUVFmuDLNameDialogBox::RegisterWidgetHandlers() {
   AddAnalyseNotificationCB(fileNameEditor_, fileNameEditor_->GetEditModifyNotification(),
                            &NUVFmuDLNameDialogBox::OnFileNameModify);
+  AddAnalyseNotificationCB(fileNameEditor_, fileNameEditor_->GetEditModifyExtNotification(),
+                           &NUVFmuDLNameDialogBox::OnFileNameEnter);
   AddAnalyseNotificationCB(fileTypeCombo_, fileTypeCombo_->GetComboSelectNotification(),
                            &NUVFmuDLNameDialogBox::OnSelectFileType);
   AddAnalyseNotificationCB(dlnameCombo_, dlnameCombo_->GetComboSelectNotification(),
@@ -913,6 +915,11 @@ void NUVFmuDLNameDialogBox::OnListDeleted(NUVCommand*, NUVNotification*, NUVComm
 
 void NUVFmuDLNameDialogBox::OnFileNameModify(NUVCommand*, NUVNotification*, NUVCommandClientData) { ParseFileName(); }
 
+// Enter in the file-name editor confirms as OK does.
+void NUVFmuDLNameDialogBox::OnFileNameEnter(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  SendNotification(this, GetDiaOKNotification());
+}
+
 void NUVFmuDLNameDialogBox::ParseFileName() {
   if (!fileNameEditor_) return;
   ReleaseSelectedNames();
@@ -943,7 +950,7 @@ void NUVFmuDLNameDialogBox::OnSelectFileType(NUVCommand*, NUVNotification*, NUVC
   NUVUnicodeString extension;
   if (row >= 0 && row < filterPatterns_.Size())
     extension = NUVFmuServices::GetExtensionFromFilter(filterPatterns_[row + 1]);
-  if (mode_ == 1) {
+  if (mode_ == 1 && !fileNameEditor_->GetText().IsEmpty()) {  // no name stays no name
     NUVUnicodeString text = fileNameEditor_->GetText();
     // The current extension goes only together with its dot; upper-case names carry it upper-cased.
     if (!currentExtension_.IsEmpty() && EndsWith(text, NUVUnicodeString(".") + currentExtension_, UpperCaseNames()))
@@ -993,8 +1000,10 @@ void NUVFmuDLNameDialogBox::OnSearchResult(NUVCommand* sender, NUVNotification* 
     const NUVListValNUVUnicodeString& files = result->GetFileNameList();
     SetDirectory(dlnames[1]);
     NUVUnicodeString text;
+    NUVListValNUVUnicodeString chosen;
     if (files.Size() == 1) {
       text = files[1];
+      chosen.Append(files[1]);
     } else {
       for (int i = 1; i <= files.Size(); ++i) {
         NUVUnicodeString entry = files[i];
@@ -1003,11 +1012,16 @@ void NUVFmuDLNameDialogBox::OnSearchResult(NUVCommand* sender, NUVNotification* 
             PrintablePath(logical, printable))
           entry = printable;
         text += NUVUnicodeString("\"") + entry + "\"";
+        chosen.Append(entry);
       }
     }
     if ((!text.IsEmpty() || mode_ == 0) && dlnameCount_ > 0 && fileNameEditor_) {
       fileNameEditor_->SetText(text, 0);
-      ParseFileName();
+      // The files chosen come back as they are: a name may hold a double quote itself.
+      if (mode_ == 0)
+        SetSelectedNames(chosen);
+      else
+        ParseFileName();
     }
   }
   sender->RequestDelayedDestruction();

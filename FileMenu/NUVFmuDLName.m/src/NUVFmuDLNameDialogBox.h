@@ -171,6 +171,7 @@ private:
   void OnGeometry(NUVCommand*, NUVNotification*, NUVCommandClientData);
   void OnErrorOK(NUVCommand*, NUVNotification*, NUVCommandClientData);
   void OnFileNameModify(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnFileNameEnter(NUVCommand*, NUVNotification*, NUVCommandClientData);
   void OnSelectFileType(NUVCommand*, NUVNotification*, NUVCommandClientData);
   void OnSelectCombo(NUVCommand*, NUVNotification*, NUVCommandClientData);
   void OnListButton(NUVCommand*, NUVNotification*, NUVCommandClientData);
