@@ -2,6 +2,7 @@
 // The search dialog and its search engine.
 #include "NUVFmuDLNameSearch.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -493,6 +494,11 @@ void NUVFmuDLNameSearch::ClearSortedRecords() {
 
 void NUVFmuDLNameSearch::UpdateList(std::uint64_t, int key) {
   if (!resultList_ || !labelName_ || !labelLocation_ || !labelSize_ || !labelType_ || !labelModified_) return;
+  // The record shown on a row, in the order of the moment.
+  auto recordOf = [this](int row) { return sortedRecords_[sortDirection_ == -1 ? sortedCount_ - row - 1 : row]; };
+  std::vector<const FileView*> chosen;  // the selected results, whose rows are selected again below
+  for (int row : resultList_->GetSelectedRows())
+    if (row >= 0 && row < sortedCount_) chosen.push_back(recordOf(row));
   int start = 0;
   if (key == sortKey_) {
     sortDirection_ = -sortDirection_;
@@ -516,6 +522,11 @@ void NUVFmuDLNameSearch::UpdateList(std::uint64_t, int key) {
     resultList_->SetColumnItem(4, record->GetType(), -1, NUVDlgMultiList::Append);
     resultList_->SetColumnItem(5, record->GetDateText(), -1, NUVDlgMultiList::Append);
   }
+  // What the list shows selected is what OK reports.
+  std::vector<int> again;
+  for (int row = 0; row < resultList_->GetLineCount() && row < sortedCount_; ++row)
+    if (std::find(chosen.begin(), chosen.end(), recordOf(row)) != chosen.end()) again.push_back(row);
+  if (!again.empty()) resultList_->SetSelect(again.data(), static_cast<int>(again.size()), 0);
 }
 
 void NUVFmuDLNameSearch::OnMLColumnActivateNotification(NUVCommand*, NUVNotification*, NUVCommandClientData) {
