@@ -338,6 +338,8 @@ TEST_F(Selection, FileTypesOfTheSessionAreOffered) {
   EXPECT_EQ(dialog_->GetActiveFilter(), -1);
   EXPECT_EQ(dialog_->GetSelectedFileType().ConvertToChar(), "");
   EXPECT_EQ(dialog_->GetSelectedExtension().ConvertToChar(), "");
+  nuvtest::FireIdle(1);  // and the folder is listed again: without a type only the folders show
+  EXPECT_EQ(Column(0), (Lines{"Sub"}));
 }
 
 TEST_F(Selection, TheWindowTextsOfFileSelection) {

@@ -124,8 +124,12 @@ TEST_F(FileManagement, DeletedFilesLeaveTheSelection) {
   EXPECT_EQ(FileName()->GetText().ConvertToChar(), "");
   PressOK();
   EXPECT_EQ(hostOK_, 0);
-  nuvtest::FireIdle(1);  // and the folder is listed again
+  NUVMngtMultiList* before = List();
+  nuvtest::FireIdle(1);  // and the folder is listed again: a new list from the records on disk
+  EXPECT_NE(List(), before);
   EXPECT_EQ(Column(0), (Lines{"Sub", "c.txt", "report.txt"}));
+  ASSERT_EQ(List()->UserClickColumnTitle(0), 1);  // the reverse order holds no deleted file
+  EXPECT_EQ(Column(0), (Lines{"report.txt", "c.txt", "Sub"}));
 }
 
 TEST_F(FileManagement, OneReadOnlyFileStopsTheWholeDeletion) {
@@ -391,6 +395,18 @@ INSTANTIATE_TEST_SUITE_P(Views, FolderRows,
                                            FolderRowCase{"Inner", false, 5, false},
                                            FolderRowCase{"Inner", true, 5, false}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(FileManagement, AListWithoutFolderOffersNothing) {
+  auto* list = new NUVMngtMultiList(host_, "FileMultiList", 0x100000);
+  list->SetColumnItem(0, "a.txt", -1, NUVDlgMultiList::Append);
+  ASSERT_EQ(list->UserClickCell(0, 0), 1);
+  ASSERT_EQ(list->UserOpenContextMenu(), 1);
+  EXPECT_TRUE(list->GetContextMenu()->GetItems().empty());
+  list->GetContextMenu()->UserDismiss();
+  ASSERT_EQ(list->SetFolder(folder_.c_str()), S_OK);  // the same row in the folder that holds a.txt
+  ASSERT_EQ(list->UserOpenContextMenu(), 1);
+  EXPECT_EQ(list->GetContextMenu()->GetItems().size(), 2u);
+}
 
 // A file named like the sub-DLName beside it: each row is what its own record says.
 TEST_F(FileDialogTest, AFileNamedLikeASubDLNameIsAFile) {
