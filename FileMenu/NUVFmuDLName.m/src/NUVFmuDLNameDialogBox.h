@@ -145,8 +145,6 @@ private:
   void ParseFileName();
   void SetSelectedNames(const NUVListValNUVUnicodeString& names);
   void ReleaseSelectedNames();
-  // The logical path of a selected name: in the current DLName, or in the folder the name carries.
-  bool ComposeLogicalPath(const NUVUnicodeString& name, NUVUnicodeString& path) const;
   // GetSelectedPath without a box; isFolder tells that the name is a folder of the current DLName.
   void SelectedPath(NUVUnicodeString& path, bool& isFolder);
   // The path handed back for selected name i: in Save As the one path of SelectedPath.
