@@ -5,7 +5,8 @@
 #include <cstring>
 #include <iostream>
 #include <string>
-#include <unistd.h>
+#include "NUVEnv.h"
+#include "NUVProcess.h"
 
 #include "NUVFmuDocEnvManager.h"
 #include "NUVHostCommands.h"
@@ -68,7 +69,7 @@ int RunCommand(const NUVHostOptions& options, const NUVHostArgs& rest, bool& han
     NUVHostConsole console(options);
     return console.RunScript(options.scriptPath);
   }
-  bool terminal = ::isatty(STDIN_FILENO) == 1;
+  bool terminal = NUVStandardInputIsTerminal();
   if ((rest.empty() && terminal) || (!rest.empty() && rest[0] == "console")) {
     if (rest.size() > 1) {
       std::fprintf(stderr, "nuvhost: console takes no arguments\n");
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
     if (a.size() > 1 && a[0] == '-') { std::fprintf(stderr, "nuvhost: unknown option %s (see --help)\n", a.c_str()); return 2; }
     break;
   }
-  if (options.administrator) ::setenv("NUV_SETTINGS_MODE", "a", 1);
+  if (options.administrator) NUVSetEnv("NUV_SETTINGS_MODE", "a");
   NUVHostArgs rest(argv + i, argv + argc);
   if (wantHelp) {
     PrintHelp();

@@ -10,6 +10,8 @@
 const char* NUVGetEnv(const char* name);
 // 0 and a new text (released with NUVReleaseString) when the variable is defined; E_FAIL otherwise.
 HRESULT NUVGetEnvValue(const char* name, NUVUnicodeString*& value);
+// Sets the variable for this process and the programs it starts.
+HRESULT NUVSetEnv(const char* name, const char* value);
 
 // The host's data folder: $NUV_HOME, else $XDG_DATA_HOME/nuvhost, else $HOME/.local/share/nuvhost.
 std::string NUVHomeFolder();

@@ -4,7 +4,6 @@
 #include <climits>
 #include <map>
 #include <memory>
-#include <sys/stat.h>
 
 #include "NUVEnv.h"
 #include "NUVFiles.h"
@@ -19,8 +18,8 @@ std::string ReferenceFile(const std::string& name) {
 }
 
 bool FileExists(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && NUVSysStat(path.c_str(), &st) == 0;
+  NUVFileIdentity file;
+  return !path.empty() && SUCCEEDED(NUVGetFileIdentity(path, file)) && file.exists;
 }
 
 bool IsAdministrator() {

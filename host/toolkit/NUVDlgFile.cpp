@@ -2,10 +2,9 @@
 #include "NUVDlgFile.h"
 #include "NUVDlgStdFile.h"
 
-#include <sys/stat.h>
-
 #include "NUVApplication.h"
 #include "NUVDlgRenderText.h"
+#include "NUVFiles.h"
 
 NUV_TOOLKIT_CLASS_IMPL(NUVDlgFile, NUVDlgDialog)
 NUV_TOOLKIT_CLASS_IMPL(NUVDlgStdFile, NUVDlgFile)
@@ -14,14 +13,12 @@ NUVDlgFile::~NUVDlgFile() = default;
 NUVDlgStdFile::~NUVDlgStdFile() = default;
 
 namespace {
-bool IsDirectory(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+NUVFileKind KindOf(const std::string& path) {
+  NUVFileIdentity file;
+  return SUCCEEDED(NUVGetFileIdentity(path, file)) ? file.kind : NUVFileKind::Missing;
 }
-bool IsRegularFile(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+bool IsDirectory(const std::string& path) { return KindOf(path) == NUVFileKind::Directory; }
+bool IsRegularFile(const std::string& path) { return KindOf(path) == NUVFileKind::Regular; }
 std::string FolderOf(const std::string& path) {
   std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";

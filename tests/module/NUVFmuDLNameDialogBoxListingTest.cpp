@@ -301,13 +301,11 @@ TEST_F(Listing, UnreadableEntriesAreLeftOut) {
   for (const char* f : {"a.txt", "b.txt", "c.txt"}) FileIn("P", f);
   Open();
   ASSERT_EQ(Column(0).size(), 4u);
-  // The statuses read: the sub-DLName's folder, then the entries; the third cannot be read.
-  NUVFaultFailNth(NUVFaultOp::Stat, 3, EACCES);
+  // The status of one entry cannot be read.
+  NUVFaultFailNth(NUVFaultOp::Stat, 0, EACCES, "/b.txt");
   dialog_->SetDirectory("P");
   nuvtest::FireIdle(1);
-  Lines names = Column(0);
-  ASSERT_EQ(names.size(), 3u);
-  EXPECT_EQ(names[0], "Sub");
+  EXPECT_EQ(Column(0), (Lines{"Sub", "a.txt", "c.txt"}));
   NUVFaultReset();
   NUVFaultFailNth(NUVFaultOp::ReadDir, 0, EIO);  // no entry of the folder can be read
   dialog_->SetDirectory("P");
