@@ -207,6 +207,7 @@ TEST_F(Listing, BothViewsAndTheChoiceIsKept) {
   EXPECT_EQ(List()->GetColumnCount(), 4);
   EXPECT_EQ(List()->GetColumnTitle(0).ConvertToChar(), "Name");
   EXPECT_EQ(List()->GetColumnTitle(3).ConvertToChar(), "Modified");
+  ASSERT_NE(ListView(), nullptr) << "no list view button";
   ASSERT_EQ(ListView()->UserChoose(), 1);
   nuvtest::FireIdle(1);
   EXPECT_EQ(List()->GetColumnCount(), 1);
@@ -217,6 +218,8 @@ TEST_F(Listing, BothViewsAndTheChoiceIsKept) {
   nuvtest::ProcessDelayedDestructions();
 
   Open();  // the next dialog opens in the list view
+  ASSERT_NE(ListView(), nullptr) << "no list view button";
+  ASSERT_NE(DetailsView(), nullptr) << "no details view button";
   EXPECT_EQ(ListView()->GetState(), 0x40000);
   EXPECT_EQ(DetailsView()->GetState(), 0x80000);
   EXPECT_EQ(List()->GetColumnCount(), 1);
