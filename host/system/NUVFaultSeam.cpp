@@ -46,8 +46,10 @@ void LoadFromEnvironment() {
       if (c1 != std::string::npos && c2 != std::string::npos) {
         int op = OpFromName(item.substr(0, c1));
         int n = std::atoi(item.substr(c1 + 1, c2 - c1 - 1).c_str());
-        int err = std::atoi(item.substr(c2 + 1).c_str());
-        if (op >= 0) NUVFaultFailNth(static_cast<NUVFaultOp>(op), n, err);
+        std::size_t c3 = item.find(':', c2 + 1);
+        int err = std::atoi(item.substr(c2 + 1, c3 == std::string::npos ? std::string::npos : c3 - c2 - 1).c_str());
+        std::string part = c3 == std::string::npos ? std::string() : item.substr(c3 + 1);
+        if (op >= 0) NUVFaultFailNth(static_cast<NUVFaultOp>(op), n, err, part.empty() ? nullptr : part.c_str());
       }
       if (end == std::string::npos) break;
       start = end + 1;

@@ -4,7 +4,8 @@
 // write. Every file and folder call of host/system goes through it: opening a file or folder, the
 // status of a file, reading a file (the store, settings, a preview), reading a folder's entries.
 // Set from a test with the calls below, or for a whole process with the environment variable
-// NUV_FAULT="op:n:errno[,op:n:errno...]" (op one of open stat mkdir write flush rename readdir read) and
+// NUV_FAULT="op:n:errno[:path-part][,...]" (op one of open stat mkdir write flush rename readdir read;
+// with a path part only calls on paths holding it count) and
 // NUV_FAULT_CRASH=step (after-temp, after-write, after-flush, after-rename).
 #pragma once
 

@@ -298,6 +298,25 @@ TEST_F(Listing, AMissingFolderShowsTheFolderErrorAndNothingElse) {
   EXPECT_EQ(List()->GetFolder().ConvertToChar(), folder);
 }
 
+TEST_F(Listing, AFolderThatCannotBeReadShowsTheFolderError) {
+  const std::string folder = DefineDLName("P");
+  FileIn("P", "a.txt");
+  const int errors[] = {EACCES, EIO};
+  for (int err : errors) {
+    SCOPED_TRACE(err);
+    boxes_.Clear();
+    NUVFaultFailNth(NUVFaultOp::Open, 0, err, folder.c_str());
+    Open();
+    ASSERT_EQ(boxes_.Boxes().size(), 1u) << boxes_.Transcript();
+    EXPECT_EQ(boxes_.Boxes()[0].key, "ErrorFolderNotFound");
+    EXPECT_NE(boxes_.Boxes()[0].text.find(folder), std::string::npos) << boxes_.Transcript();
+    EXPECT_EQ(Column(0), Lines{});
+    NUVFaultReset();
+    dialog_->DestroyDialog();
+    nuvtest::ProcessDelayedDestructions();
+  }
+}
+
 TEST_F(Listing, UnreadableEntriesAreLeftOut) {
   DefineDLName("P");
   DefineDLName("Sub", "P");
