@@ -8,6 +8,7 @@
 // with a path part only calls on paths holding it count) and
 // NUV_FAULT_CRASH=step (after-temp, after-write, after-flush, after-rename).
 #pragma once
+#include "NUVSystemExport.h"
 
 enum class NUVFaultOp { Open, Stat, Mkdir, Write, Flush, Rename, ReadDir, Read, Count_ };
 
@@ -16,16 +17,16 @@ enum class NUVSafeWriteStep { None, AfterTemp, AfterWrite, AfterFlush, AfterRena
 // The n-th call (1-based, counted from now) of op fails with errno err; n = 0 makes every later call fail.
 // With pathPart only the calls on a path that contains it count (and fail), so that a test can make
 // one file or folder fail whatever else is looked at first.
-void NUVFaultFailNth(NUVFaultOp op, int n, int err, const char* pathPart = nullptr);
+NUVSYSTEM_EXPORT void NUVFaultFailNth(NUVFaultOp op, int n, int err, const char* pathPart = nullptr);
 // The process ends (exit status 86, nothing flushed) when the safe write reaches step.
-void NUVFaultCrashAt(NUVSafeWriteStep step);
+NUVSYSTEM_EXPORT void NUVFaultCrashAt(NUVSafeWriteStep step);
 // Clears every armed fault.
-void NUVFaultReset();
+NUVSYSTEM_EXPORT void NUVFaultReset();
 
 // Used by the host's own file calls: answers nonzero and sets err when this call, on path (null when
 // the call names none), must fail.
-int NUVFaultShouldFail(NUVFaultOp op, int& err, const char* path = nullptr);
+NUVSYSTEM_EXPORT int NUVFaultShouldFail(NUVFaultOp op, int& err, const char* path = nullptr);
 // Used by the safe write at each step.
-void NUVFaultReachStep(NUVSafeWriteStep step);
+NUVSYSTEM_EXPORT void NUVFaultReachStep(NUVSafeWriteStep step);
 
 constexpr int NUVFaultCrashExitStatus = 86;

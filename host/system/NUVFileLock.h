@@ -3,11 +3,12 @@
 // changing the same file take turns. The one lock of the host: the DLName store, settings and state
 // files all take it.
 #pragma once
+#include "NUVSystemExport.h"
 #include <string>
 
 #include "NUVHResult.h"
 
-class NUVFileLock {
+class NUVSYSTEM_EXPORT NUVFileLock {
 public:
   // Waits for the lock of the file at path; Result() tells whether it was taken.
   explicit NUVFileLock(const std::string& path);

@@ -1,6 +1,7 @@
 // NUVFiles.h
 // Files, folders and paths of the host's system library. Every call goes through the fault seam.
 #pragma once
+#include "NUVSystemExport.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@ enum class NUVFileKind { Missing, Regular, Directory, Link, Pipe, Socket, Device
 
 // Status of a file: mode bits (0x4000 directory, 0x8000 regular file, 0x0080 owner write), its kind,
 // size in bytes and modification time in seconds since the epoch.
-struct NUVStat64 {
+struct NUVSYSTEM_EXPORT NUVStat64 {
   unsigned int mode = 0;
   NUVFileKind kind = NUVFileKind::Missing;
   std::uint64_t size = 0;
@@ -23,7 +24,7 @@ constexpr unsigned int NUVStatDirectoryBit = 0x4000;
 
 // What tells one version of a file from another: a file replaced or changed shows another identity
 // (within the resolution of the file times, which callers allow for).
-struct NUVFileIdentity {
+struct NUVSYSTEM_EXPORT NUVFileIdentity {
   bool exists = false;
   NUVFileKind kind = NUVFileKind::Missing;
   std::uint64_t device = 0;
@@ -36,27 +37,27 @@ struct NUVFileIdentity {
 
 // An open directory and one of its entries (a name and the entry's full path).
 struct NUVDirectory;
-struct NUVDirEntry {
+struct NUVSYSTEM_EXPORT NUVDirEntry {
   NUVUnicodeString name;
   NUVUnicodeString path;
 };
 
-HRESULT NUVOpenDirectory(const NUVUnicodeString& folder, NUVDirectory*& directory);
+NUVSYSTEM_EXPORT HRESULT NUVOpenDirectory(const NUVUnicodeString& folder, NUVDirectory*& directory);
 // Reads the next entry; end is set to 1 (and the result stays 0) when none is left.
-HRESULT NUVReadDirectory(NUVDirectory* directory, NUVDirEntry& entry, int& end, int flags);
+NUVSYSTEM_EXPORT HRESULT NUVReadDirectory(NUVDirectory* directory, NUVDirEntry& entry, int& end, int flags);
 // Closes and nulls the directory; null is fine.
-HRESULT NUVCloseDirectory(NUVDirectory*& directory);
+NUVSYSTEM_EXPORT HRESULT NUVCloseDirectory(NUVDirectory*& directory);
 
-HRESULT NUVFileStat64(const NUVUnicodeString& path, NUVStat64& status, int flags);
-HRESULT NUVGetFileInfo(const char* path, NUVStat64& status);
+NUVSYSTEM_EXPORT HRESULT NUVFileStat64(const NUVUnicodeString& path, NUVStat64& status, int flags);
+NUVSYSTEM_EXPORT HRESULT NUVGetFileInfo(const char* path, NUVStat64& status);
 
 // The identity of the file at path, links followed. S_OK with exists false when nothing has that
 // name; a failure when the path cannot be looked at (NUV_E_NAME_USED_BY_FILE: a file is where a
 // folder should be).
-HRESULT NUVGetFileIdentity(const std::string& path, NUVFileIdentity& identity);
+NUVSYSTEM_EXPORT HRESULT NUVGetFileIdentity(const std::string& path, NUVFileIdentity& identity);
 
 // The names in folder, "." and ".." left out, in no particular order.
-HRESULT NUVListFolder(const std::string& folder, std::vector<std::string>& names);
+NUVSYSTEM_EXPORT HRESULT NUVListFolder(const std::string& folder, std::vector<std::string>& names);
 
 // Holds an open directory and closes it on every path.
 class NUVDirectoryHolder {
@@ -87,45 +88,45 @@ private:
 };
 
 // folder joined with name by one "/" (name alone when folder is empty).
-HRESULT NUVMakePath(const NUVUnicodeString& folder, const NUVUnicodeString& name, NUVUnicodeString& path);
+NUVSYSTEM_EXPORT HRESULT NUVMakePath(const NUVUnicodeString& folder, const NUVUnicodeString& name, NUVUnicodeString& path);
 
 // Open files, by descriptor. mode as fopen's ("r", "w", "a", "rb", "wb").
-HRESULT NUVFOpen(const NUVUnicodeString& path, const char* mode, unsigned int& descriptor);
+NUVSYSTEM_EXPORT HRESULT NUVFOpen(const NUVUnicodeString& path, const char* mode, unsigned int& descriptor);
 // Reads one line (with its newline) into buffer, at most size - 1 bytes; fails at end of file.
-HRESULT NUVFGets(char* buffer, int size, unsigned int descriptor);
+NUVSYSTEM_EXPORT HRESULT NUVFGets(char* buffer, int size, unsigned int descriptor);
 // 1 while data remain to be read, 0 at end of file or for an unknown descriptor.
-int NUVFEof(unsigned int descriptor);
-HRESULT NUVFWrite(unsigned int descriptor, const void* data, std::size_t length);
-HRESULT NUVFClose(unsigned int descriptor);
+NUVSYSTEM_EXPORT int NUVFEof(unsigned int descriptor);
+NUVSYSTEM_EXPORT HRESULT NUVFWrite(unsigned int descriptor, const void* data, std::size_t length);
+NUVSYSTEM_EXPORT HRESULT NUVFClose(unsigned int descriptor);
 
 // 0 when the file allows the access (mode 2 write, 4 read, 0 exists), -1 otherwise. A file without any
 // write bit is not writable, also for root.
-int NUVFileAccess(const NUVUnicodeString& path, int mode);
-HRESULT NUVDeleteFile(const NUVUnicodeString& path);
+NUVSYSTEM_EXPORT int NUVFileAccess(const NUVUnicodeString& path, int mode);
+NUVSYSTEM_EXPORT HRESULT NUVDeleteFile(const NUVUnicodeString& path);
 // Renames a file or folder; never replaces an existing newPath (NUV_E_ALREADY_EXISTS), also one made
 // after the caller looked.
-HRESULT NUVRenameFile(const char* oldPath, const char* newPath);
+NUVSYSTEM_EXPORT HRESULT NUVRenameFile(const char* oldPath, const char* newPath);
 
 // Creates the folder and its missing parents (mode 0777 less the umask).
-HRESULT NUVMakeDirectories(const std::string& folder);
+NUVSYSTEM_EXPORT HRESULT NUVMakeDirectories(const std::string& folder);
 
 // The standard safe write: a temporary file beside path, flushed to disk, renamed over path, then the
 // folder flushed. A crash at any step leaves the old or the new file.
-HRESULT NUVSafeWriteFile(const std::string& path, const std::string& content);
+NUVSYSTEM_EXPORT HRESULT NUVSafeWriteFile(const std::string& path, const std::string& content);
 // Reads a whole file; NUV_E_FILE_NOT_FOUND when it does not exist, NUV_E_READ_FAULT when reading
 // fails part way. identity, when given, receives the identity of the file that was read.
-HRESULT NUVReadWholeFile(const std::string& path, std::string& content, NUVFileIdentity* identity = nullptr);
+NUVSYSTEM_EXPORT HRESULT NUVReadWholeFile(const std::string& path, std::string& content, NUVFileIdentity* identity = nullptr);
 // Reads at most limit bytes from the start of the file at path without waiting: only a regular file
 // is read (a named pipe would wait for a writer, a device may never end), checked again once open in
 // case another kind took its name in between. kind tells what path names and size its whole size;
 // bytes stay empty for any other kind.
-HRESULT NUVReadFileHead(const std::string& path, std::size_t limit, std::string& bytes, NUVFileKind& kind,
-                        std::uint64_t& size);
+NUVSYSTEM_EXPORT HRESULT NUVReadFileHead(const std::string& path, std::size_t limit, std::string& bytes, NUVFileKind& kind,
+                                         std::uint64_t& size);
 
 // Removes what crashed safe writes of path left beside it: temporary files of processes that no
 // longer run. Only in path's own folder, only names of the safe write's form, only regular files.
 // Called with path's lock held, so that no write of path is under way.
-void NUVRemoveStaleTemporaries(const std::string& path);
+NUVSYSTEM_EXPORT void NUVRemoveStaleTemporaries(const std::string& path);
 
 // The system's words for the failure of the last host/system call that failed in this thread.
-std::string NUVLastErrorText();
+NUVSYSTEM_EXPORT std::string NUVLastErrorText();
