@@ -43,8 +43,31 @@ std::time_t FromUniversal(std::tm& tm) {
 // Formats fields in the C locale, so that dates are written the same way whatever the process's locale.
 std::size_t Format(char* buffer, std::size_t size, const char* format, const std::tm& fields) {
 #ifdef _WIN32
-  static _locale_t loc = ::_create_locale(LC_ALL, "C");
-  if (loc) return ::_strftime_l(buffer, size, format, &fields, loc);
+  // The C runtime formats names and the date and time forms in the process's locale: those of the C
+  // locale are written here, the numbers (the same in every locale) by strftime.
+  static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* const fullDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  static const char* const fullMonths[] = {"January", "February", "March", "April", "May", "June", "July",
+                                           "August", "September", "October", "November", "December"};
+  const int day = fields.tm_wday >= 0 && fields.tm_wday < 7 ? fields.tm_wday : 0;
+  const int month = fields.tm_mon >= 0 && fields.tm_mon < 12 ? fields.tm_mon : 0;
+  std::string expanded;
+  for (const char* f = format; *f; ++f) {
+    if (*f != '%' || !f[1]) { expanded += *f; continue; }
+    switch (*++f) {
+      case 'a': expanded += days[day]; break;
+      case 'A': expanded += fullDays[day]; break;
+      case 'b': case 'h': expanded += months[month]; break;
+      case 'B': expanded += fullMonths[month]; break;
+      case 'p': expanded += fields.tm_hour < 12 ? "AM" : "PM"; break;
+      case 'x': expanded += "%m/%d/%y"; break;
+      case 'X': expanded += "%H:%M:%S"; break;
+      case 'c': expanded += std::string(days[day]) + " " + months[month] + " %d %H:%M:%S %Y"; break;
+      default: expanded += '%'; expanded += *f; break;
+    }
+  }
+  return std::strftime(buffer, size, expanded.c_str(), &fields);
 #else
   static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   if (loc) return ::strftime_l(buffer, size, format, &fields, loc);

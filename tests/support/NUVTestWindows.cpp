@@ -2,7 +2,9 @@
 // The tests' POSIX calls and the running of programs on Windows. Includes no host header: <windows.h>
 // has a result type and macros of its own.
 #define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 
 #include <cstdlib>

@@ -3,6 +3,7 @@
 
 #include <io.h>
 
+#include "NUVFiles.h"
 #include "NUVWinCalls.h"
 
 NUVFileLock::NUVFileLock(const std::string& path) : lockPath_(path + ".lock") {

@@ -299,7 +299,7 @@ int NUVFileAccess(const NUVUnicodeString& path, int mode) {
 }
 
 HRESULT NUVDeleteFile(const NUVUnicodeString& path) {
-  if (const Error e = nuvwin::DeleteFile(Wide(path.ConvertToChar()))) return Failure(e);
+  if (const Error e = nuvwin::RemoveFile(Wide(path.ConvertToChar()))) return Failure(e);
   return S_OK;
 }
 
@@ -368,7 +368,7 @@ HRESULT NUVSafeWriteFile(const std::string& path, const std::string& content) {
   if (SUCCEEDED(rc) && !Fail(NUVFaultOp::Rename, temp, rc))
     if (const Error e = nuvwin::Move(Wide(temp), Wide(path), true)) rc = Failure(e);
   if (FAILED(rc)) {
-    nuvwin::DeleteFile(Wide(temp));
+    nuvwin::RemoveFile(Wide(temp));
     return rc;
   }
   NUVFaultReachStep(NUVSafeWriteStep::AfterRename);  // MOVEFILE_WRITE_THROUGH: the rename is on disk
@@ -455,6 +455,6 @@ void NUVRemoveStaleTemporaries(const std::string& path) {
     if (pid == NUVCurrentProcessId() || NUVProcessExists(pid)) continue;
     const std::string file = (slash == std::string::npos ? std::string() : folder) + name;
     nuvwin::FileInfo info;
-    if (nuvwin::GetInfo(Wide(file), info, false) == 0 && !info.directory && !info.link) nuvwin::DeleteFile(Wide(file));
+    if (nuvwin::GetInfo(Wide(file), info, false) == 0 && !info.directory && !info.link) nuvwin::RemoveFile(Wide(file));
   }
 }

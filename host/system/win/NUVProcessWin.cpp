@@ -28,7 +28,7 @@ bool NUVStandardInputIsTerminal() { return nuvwin::StandardInputIsConsole(); }
 void* NUVLoadLibrary(const std::string& path, std::string& error) {
   error.clear();
   nuvwin::Error e = 0;
-  void* library = nuvwin::LoadLibrary(nuvwin::Wide(path), e);
+  void* library = nuvwin::LoadLibraryAt(nuvwin::Wide(path), e);
   if (!library) error = nuvwin::ErrorText(e);
   return library;
 }

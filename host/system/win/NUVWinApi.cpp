@@ -1,7 +1,9 @@
 // NUVWinApi.cpp
 // The Win32 calls of host/system/win; the only file of the host that includes <windows.h>.
 #define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 
 #include <algorithm>
@@ -119,7 +121,7 @@ void FindClose(Find* find) {
 
 Error CreateFolder(const std::wstring& path) { return ::CreateDirectoryW(path.c_str(), nullptr) ? 0 : Last(); }
 
-Error DeleteFile(const std::wstring& path) { return ::DeleteFileW(path.c_str()) ? 0 : Last(); }
+Error RemoveFile(const std::wstring& path) { return ::DeleteFileW(path.c_str()) ? 0 : Last(); }
 
 Error Move(const std::wstring& from, const std::wstring& to, bool replace) {
   const DWORD flags = replace ? MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH : 0;
@@ -209,7 +211,7 @@ bool StandardInputIsConsole() {
   return ::GetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 }
 
-void* LoadLibrary(const std::wstring& path, Error& error) {
+void* LoadLibraryAt(const std::wstring& path, Error& error) {
   error = 0;
   HMODULE m = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!m) error = Last();

@@ -43,7 +43,7 @@ Error FindNext(Find* find, std::wstring& name);
 void FindClose(Find* find);
 
 Error CreateFolder(const std::wstring& path);
-Error DeleteFile(const std::wstring& path);
+Error RemoveFile(const std::wstring& path);
 // MoveFileExW; with replace, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH.
 Error Move(const std::wstring& from, const std::wstring& to, bool replace);
 
@@ -65,7 +65,7 @@ bool ProcessExists(unsigned long pid);
 bool StandardInputIsConsole();
 
 // LoadLibraryW and GetProcAddress; a library is never unloaded.
-void* LoadLibrary(const std::wstring& path, Error& error);
+void* LoadLibraryAt(const std::wstring& path, Error& error);
 void* Symbol(void* library, const char* name);
 // The path of the program (address null) or of the loaded library that holds address; empty when none.
 std::wstring ModulePath(const void* address);
