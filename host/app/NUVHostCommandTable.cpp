@@ -28,13 +28,13 @@ std::vector<NUVHostCommand> HostCommands() {
       {"console", "", {},
        "the console: the windows as text and a user's actions as short commands, one a line (type help "
        "in it); ends with quit or the end of input (exit 0)",
-       0, 0, NUVHostUsesWorkspace, &NUVHostConsoleRun},
+       0, 0, NUVHostUsesWorkspace, &NUVHostConsoleRun, {}},
       {"workspace", "", {}, "the workspace folder, the DLName store and the DLName tree", 0, 0,
-       kStore, &NUVHostShowWorkspace},
+       kStore, &NUVHostShowWorkspace, {}},
       {"components", "", {},
        "the module's classes, interfaces and exported creators (found by name), and the environments "
        "its factories give",
-       0, 0, NUVHostUsesWorkspace, &NUVHostComponentsCommand},
+       0, 0, NUVHostUsesWorkspace, &NUVHostComponentsCommand, {}},
       {"open", "",
        {kFromOption, Switch("--multiple", "allow several documents"), kTitleOption, kTypeRowOption,
         Switch("--read-only", "check Open as read-only"), Valued("--select", "NAME...", "select these files, then OK"),
@@ -42,34 +42,34 @@ std::vector<NUVHostCommand> HostCommands() {
        "File Selection as the host runs it through the DLName environment; without --select, --name or "
        "--cancel the user acts in the console until OK or Cancel; on OK prints the logical, printable and "
        "physical paths and the document ids",
-       0, 0, kStore, &NUVHostOpenCommand},
+       0, 0, kStore, &NUVHostOpenCommand, &NUVHostCheckOpen},
       {"save-as", "",
        {Valued("--type", "TYPE", "the new document's type (default Part)"), kFromOption, kTitleOption,
         kTypeRowOption, Valued("--name", "TEXT", "type the file name, then OK"), kCancelOption,
         Switch("--yes", "answer Yes when asked to replace a file")},
        "Save As of a new document through the DLName environment; on OK saves it in the chosen file and "
        "prints what the host receives",
-       0, 0, kStore, &NUVHostSaveAsCommand},
+       0, 0, kStore, &NUVHostSaveAsCommand, &NUVHostCheckSaveAs},
       {"selectors", "", {}, "the DLName environment's document selector with its title and help texts", 0, 0,
-       NUVHostUsesWorkspace, &NUVHostSelectorsCommand},
+       NUVHostUsesWorkspace, &NUVHostSelectorsCommand, {}},
       {"dlnames list", "", {},
        "one definition a line: name, Unix folder, Windows folder, parent, lock (tab-separated)", 0, 0,
-       kStore, &NUVHostDlnamesList},
+       kStore, &NUVHostDlnamesList, {}},
       {"dlnames tree", "", {}, "the DLName tree with folders and locks", 0, 0, kStore,
-       &NUVHostDlnamesTree},
+       &NUVHostDlnamesTree, {}},
       {"dlnames add", "NAME UNIX-FOLDER WINDOWS-FOLDER [PARENT]", {},
-       "creates or redefines a DLName (and its Unix folder)", 3, 4, kStore, &NUVHostDlnamesAdd},
+       "creates or redefines a DLName (and its Unix folder)", 3, 4, kStore, &NUVHostDlnamesAdd, {}},
       {"dlnames remove", "NAME", {}, "removes a DLName without sub-DLNames (its folder stays)", 1, 1,
-       kStore, &NUVHostDlnamesRemove},
+       kStore, &NUVHostDlnamesRemove, {}},
       {"dlnames rename", "OLD NEW", {}, "renames a DLName; its sub-DLNames follow", 2, 2, kStore,
-       &NUVHostDlnamesRename},
-      {"dlnames lock", "NAME", {}, "locks a DLName (O)", 1, 1, kStore, &NUVHostDlnamesLock},
+       &NUVHostDlnamesRename, {}},
+      {"dlnames lock", "NAME", {}, "locks a DLName (O)", 1, 1, kStore, &NUVHostDlnamesLock, {}},
       {"dlnames unlock", "NAME", {}, "unlocks a DLName (administrator mode only)", 1, 1, kStore,
-       &NUVHostDlnamesUnlock},
+       &NUVHostDlnamesUnlock, {}},
       {"dlnames export", "FILE", {}, "writes the definitions to FILE in the export format", 1, 1,
-       kStore, &NUVHostDlnamesExport},
+       kStore, &NUVHostDlnamesExport, {}},
       {"dlnames import", "FILE", {}, "reads the definitions of FILE (the export format)", 1, 1,
-       kStore, &NUVHostDlnamesImport},
+       kStore, &NUVHostDlnamesImport, {}},
   };
 }
 
@@ -88,6 +88,8 @@ NUVHostCommand ToolCommand(const NUVFmuDLNameHostTool& tool) {
             (tool.uses & NUVFmuDLNameHostReadsStore ? NUVHostReadsStore : 0u);
   const NUVFmuDLNameHostTool* row = &tool;
   c.run = [row](const NUVHostOptions&, const NUVHostParsedArgs& parsed) { return NUVHostRunTool(*row, parsed); };
+  if (tool.check)
+    c.check = [row](const NUVHostParsedArgs& parsed, std::string& reason) { return NUVHostCheckTool(*row, parsed, reason); };
   return c;
 }
 
@@ -239,15 +241,19 @@ int NUVHostRunCommand(const NUVHostCommand& command, const NUVHostOptions& optio
   bool help = false;
   if (!NUVHostParseArguments(command, args, parsed, help, usageError)) return 2;
   if (help) {
-    std::fputs(NUVHostCommandHelp(command).c_str(), stdout);
+    NUVHostWriteOutput(NUVHostCommandHelp(command));
     return 0;
+  }
+  if (command.check && !command.check(parsed, usageError)) {
+    if (usageError.empty()) usageError = "bad arguments";
+    return 2;
   }
   if (command.needs & NUVHostUsesWorkspace) NUVHostEnsureDemoWorkspace();
   if (command.needs & NUVHostReadsStore) {
     const std::string problem = NUVDLNameStoreProblem();
     if (!problem.empty()) {
       char code[16];
-      std::fprintf(stderr, "nuvhost: %s: cannot read the DLName store: %s (%s)\n", command.name.c_str(),
+      std::fprintf(stderr, "nuvhost: %s: %s (%s)\n", command.name.c_str(),
                    problem.c_str(), NUVHResultText(NUV_E_BAD_FORMAT, code));
       return 1;
     }

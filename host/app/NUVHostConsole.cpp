@@ -88,7 +88,7 @@ public:
       std::string line;
       while (!answer) {
         std::printf("answer>");
-        std::fflush(stdout);
+        NUVHostFlushOutput();
         if (!std::getline(*console_.Input(), line)) break;
         ++console_.line_;
         for (int b : buttons)
@@ -205,7 +205,7 @@ int NUVHostConsole::Execute(const NUVHostArgs& words) {
     status = Fallback() ? Fallback()(*this, words) : -1;
     if (status < 0) return -1;
   }
-  std::fflush(stdout);
+  NUVHostFlushOutput();
   if (status == 0) return 0;
   if (reason_.empty()) reason_ = words[0] + " failed (status " + std::to_string(status) + ")";
   return 1;
@@ -221,7 +221,7 @@ int NUVHostConsole::Run(std::istream& in, bool interactive) {
   while (!quit_) {
     if (interactive) {
       std::printf("nuvhost> ");
-      std::fflush(stdout);
+      NUVHostFlushOutput();
     }
     if (!std::getline(in, line)) break;
     const int number = ++line_;

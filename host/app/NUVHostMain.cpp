@@ -76,7 +76,7 @@ void PrintHelp(const NUVHostCommand& host, const std::vector<NUVHostCommand>& ta
   help += kEnvironment;
   help += "\nA workspace without a DLName store starts with demo DLNames and sample files in\n"
           "$NUV_HOME/demo, made by the first command that uses it.\n";
-  std::fputs(help.c_str(), stdout);
+  NUVHostWriteOutput(help);
 }
 
 int UsageError(const std::string& command, const std::string& reason) {
@@ -115,7 +115,7 @@ int RunWords(const NUVHostOptions& options, const NUVHostArgs& words) {
   }
   if (!command && group) {
     if (words.size() > 1 && (words[1] == "--help" || words[1] == "-h")) {
-      std::fputs(NUVHostGroupHelp(table, words[0]).c_str(), stdout);
+      NUVHostWriteOutput(NUVHostGroupHelp(table, words[0]));
       return 0;
     }
     if (words.size() == 1)
@@ -131,16 +131,30 @@ int RunWords(const NUVHostOptions& options, const NUVHostArgs& words) {
   return status;
 }
 
+int outputError = 0;
+
 // The output reached its file: a failed write (a full disk, a closed pipe) is a failure.
 int CheckOutput(int status) {
   errno = 0;
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
-  const int error = errno;
+  const int error = outputError ? outputError : errno;
   std::fprintf(stderr, "nuvhost: cannot write the output: %s\n", error ? std::strerror(error) : "write error");
   return 1;
 }
 
 }  // namespace
+
+void NUVHostNoteOutputError(int error) {
+  if (!outputError) outputError = error;
+}
+
+void NUVHostWriteOutput(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) == EOF) NUVHostNoteOutputError(errno);
+}
+
+void NUVHostFlushOutput() {
+  if (std::fflush(stdout) != 0) NUVHostNoteOutputError(errno);
+}
 
 int main(int argc, char** argv) {
   NUVHostOptions options;
