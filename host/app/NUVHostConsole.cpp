@@ -5,9 +5,13 @@
 #include <fstream>
 #include <iostream>
 
+#include <unistd.h>
+
 #include "NUVApplication.h"
 #include "NUVDlgNotify.h"
+#include "NUVEnv.h"
 #include "NUVHostConsoleWindows.h"
+#include "NUVHostLineEditor.h"
 
 namespace {
 
@@ -87,9 +91,7 @@ public:
     } else if (console_.Interactive() && console_.Input()) {
       std::string line;
       while (!answer) {
-        std::printf("answer>");
-        NUVHostFlushOutput();
-        if (!std::getline(*console_.Input(), line)) break;
+        if (!console_.NextLine(*console_.Input(), "answer>", line, false)) break;
         ++console_.line_;
         for (int b : buttons)
           if (line == std::to_string(b) || line == ButtonName(b)) answer = b;
@@ -216,14 +218,12 @@ int NUVHostConsole::Run(std::istream& in, bool interactive) {
   input_ = &in;
   if (interactive)
     std::printf("nuvhost console: type help for the commands, quit or end of input to leave.\n");
+  if (interactive && &in == &std::cin && ::isatty(STDIN_FILENO) == 1)
+    editor_ = new NUVHostLineEditor(NUVHomeFolder() + "/console-history");
   std::string line;
   line_ = 0;
   while (!quit_) {
-    if (interactive) {
-      std::printf("nuvhost> ");
-      NUVHostFlushOutput();
-    }
-    if (!std::getline(in, line)) break;
+    if (!NextLine(in, "nuvhost> ", line, true)) break;
     const int number = ++line_;
     NUVHostArgs words;
     std::string reason;
@@ -240,9 +240,20 @@ int NUVHostConsole::Run(std::istream& in, bool interactive) {
       std::fprintf(stderr, "error: line %d: %s\n", number, reason_.c_str());
   }
   if (interactive) std::printf("\n");
+  delete editor_;
+  editor_ = nullptr;
   input_ = nullptr;
   NUVHostCloseAllWindows();
   return 0;
+}
+
+bool NUVHostConsole::NextLine(std::istream& in, const char* prompt, std::string& line, bool rememberIt) {
+  if (editor_) return editor_->ReadLine(prompt, line, rememberIt);
+  if (interactive_) {
+    std::fputs(prompt, stdout);
+    NUVHostFlushOutput();
+  }
+  return static_cast<bool>(std::getline(in, line));
 }
 
 int NUVHostConsole::RunScript(const std::string& path) {
