@@ -6,6 +6,7 @@
 
 #include "NUVDLNameRegistry.h"
 #include "NUVHostModule.h"
+#include "NUVHostProgress.h"
 
 namespace {
 
@@ -258,6 +259,7 @@ int NUVHostRunCommand(const NUVHostCommand& command, const NUVHostOptions& optio
       return 1;
     }
   }
+  NUVHostProgressScope progress;
   return command.run(options, parsed);
 }
 

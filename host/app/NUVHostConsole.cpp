@@ -12,6 +12,7 @@
 #include "NUVEnv.h"
 #include "NUVHostConsoleWindows.h"
 #include "NUVHostLineEditor.h"
+#include "NUVHostProgress.h"
 
 namespace {
 
@@ -232,8 +233,12 @@ int NUVHostConsole::Run(std::istream& in, bool interactive) {
       continue;
     }
     if (words.empty()) continue;
-    int status = Execute(words);
-    if (interactive) Settle();
+    int status = 0;
+    {
+      NUVHostProgressScope progress;  // the command and the idle work it leaves
+      status = Execute(words);
+      if (interactive) Settle();
+    }
     if (status < 0)
       std::fprintf(stderr, "error: line %d: unknown command %s (type help)\n", number, words[0].c_str());
     else if (status > 0)

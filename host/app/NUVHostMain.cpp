@@ -48,7 +48,9 @@ const char kEnvironment[] =
     "  NUV_COMPAT_LEVEL        gates up to this compatibility level answer true\n"
     "  NUV_COMPAT_LEVEL_<n>    1 or 0: the gate of one compatibility level\n"
     "  NUV_DLNAME_NEW_UI       1 or 0: the new DLName user interface (default 0)\n"
-    "  NUV_RECORD              capture or replay: the session recorder\n";
+    "  NUV_RECORD              capture or replay: the session recorder\n"
+    "  NUV_PROGRESS_AFTER      seconds a command runs before it shows at a terminal\n"
+    "                          the entries of folders read so far (default 1)\n";
 
 const char kExitStatus[] =
     "Exit status:\n"

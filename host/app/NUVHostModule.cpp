@@ -2,6 +2,7 @@
 #include "NUVHostModule.h"
 
 #include "NUVHostCommandTable.h"
+#include "NUVHostProgress.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -127,11 +128,13 @@ int NUVHostRunTool(const NUVFmuDLNameHostTool& tool, const NUVHostParsedArgs& ar
   const NUVHostArgs words = args.Canonical();
   std::vector<const char*> argv = ToolArgv(tool, words);
   NUVFmuDLNameHostWrite write = [](void*, const char* text) {
+    NUVHostProgressClear();
     if (text && std::fputs(text, stdout) == EOF) NUVHostNoteOutputError(errno);
   };
   // Each message of the tool is a line of its own on stderr, prefixed as nuvhost's own.
   NUVFmuDLNameHostWrite error = [](void*, const char* text) {
     if (!text) return;
+    NUVHostProgressClear();
     NUVHostFlushOutput();
     std::string message = text;
     while (!message.empty() && message.back() == '\n') message.pop_back();

@@ -1,5 +1,6 @@
 // NUVFiles.cpp
 #include "NUVFiles.h"
+#include "NUVProgress.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -108,6 +109,7 @@ HRESULT NUVReadDirectory(NUVDirectory* directory, NUVDirEntry& entry, int& end, 
       return S_OK;
     }
     if (Fail(NUVFaultOp::ReadDir)) continue;  // an entry that cannot be read is left out
+    NUVNoteEntryRead();
     // The path is the folder's prefix and the name (a "/" ends any partial UTF-8 sequence, so this
     // is the text of the whole path's bytes); both reuse the entry's storage.
     entry.name.AssignUtf8(e->d_name);

@@ -17,10 +17,11 @@
 
 namespace {
 
-// nuvhost console on a new pseudo-terminal; the person's keys are sent after each prompt.
+// nuvhost (the console by default) on a new pseudo-terminal; the person's keys are sent after
+// each prompt.
 class Terminal {
 public:
-  Terminal() {
+  explicit Terminal(const std::vector<std::string>& args = {"console"}) {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
     const std::string slave = ::ptsname(master_);
@@ -33,7 +34,10 @@ public:
       ::dup2(fd, 1);
       ::dup2(fd, 2);
       ::close(master_);
-      ::execl(NUV_BIN_DIR "/nuvhost", "nuvhost", "console", static_cast<char*>(nullptr));
+      std::vector<char*> argv = {const_cast<char*>("nuvhost")};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(NUV_BIN_DIR "/nuvhost", argv.data());
       std::_Exit(127);
     }
   }
@@ -138,6 +142,29 @@ TEST_F(ConsoleAtATerminal, EditsLinesKeepsTheirHistoryAndCtrlCDropsOnlyTheLine) 
   next.Type("quit\r");
   EXPECT_EQ(next.Finish(), 0) << next.Screen();
   EXPECT_NE(next.Screen().find("\none\r\n"), std::string::npos) << next.Screen();
+}
+
+// A search over a large folder shows the count of entries read on stderr at a terminal once it
+// has run for NUV_PROGRESS_AFTER seconds (0 here), and clears it before its results; in a pipe it
+// shows none.
+TEST_F(ConsoleAtATerminal, ALongSearchShowsTheEntriesReadOnlyAtATerminal) {
+  const std::string big = MakeFolder("big");
+  for (int i = 0; i < 600; ++i) nuvtest::WriteFile(big + "/f" + std::to_string(i) + ".txt", "");
+  ASSERT_EQ(nuvtest::RunNuvhost({"dlnames", "add", "BIG", big, "C:\\big"}).status, 0);
+  ::setenv("NUV_PROGRESS_AFTER", "0", 1);
+  const std::vector<std::string> search = {"search", "--files", "--from", "BIG", "f599.*"};
+  Terminal terminal(search);
+  ASSERT_TRUE(terminal.Started());
+  EXPECT_EQ(terminal.Finish(), 0) << terminal.Screen();
+  const std::string& screen = terminal.Screen();
+  const std::size_t progress = screen.find("\rnuvhost: 512 entries read");
+  EXPECT_NE(progress, std::string::npos) << screen;
+  EXPECT_NE(screen.find("\r\x1b[Kfile\tf599.txt\t", progress), std::string::npos) << screen;
+
+  nuvtest::ProcessResult piped = nuvtest::RunNuvhost(search);
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.err, "");
+  EXPECT_EQ(piped.out.rfind("file\tf599.txt\t", 0), 0u) << piped.out;
 }
 
 }  // namespace
