@@ -3,13 +3,15 @@
 // an observer that the application sets (nuvhost shows the count at a terminal) as the count grows.
 #pragma once
 
+#include "NUVSystemExport.h"
+
 // Told of the entries read so far, every NUVProgressStep entries.
 using NUVProgressObserver = void (*)(unsigned long long entriesRead);
 constexpr unsigned long long NUVProgressStep = 256;
 
 // Sets the observer (null: none) and answers the one it replaces.
-NUVProgressObserver NUVSetProgressObserver(NUVProgressObserver observer);
+NUVSYSTEM_EXPORT NUVProgressObserver NUVSetProgressObserver(NUVProgressObserver observer);
 // The directory entries read by this process so far.
-unsigned long long NUVEntriesRead();
+NUVSYSTEM_EXPORT unsigned long long NUVEntriesRead();
 // Counts one entry read (the directory reading of the system library calls it).
-void NUVNoteEntryRead();
+NUVSYSTEM_EXPORT void NUVNoteEntryRead();

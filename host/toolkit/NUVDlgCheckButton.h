@@ -1,9 +1,10 @@
 // NUVDlgCheckButton.h
 // A button with a check state, 0x40000 on and 0x80000 off; the user toggles it.
 #pragma once
+#include "NUVToolkitExport.h"
 #include "NUVDialog.h"
 
-class NUVDlgCheckButton : public NUVDialog {
+class NUVTOOLKIT_EXPORT NUVDlgCheckButton : public NUVDialog {
   NUV_TOOLKIT_CLASS(NUVDlgCheckButton);
 
 public:
@@ -21,7 +22,7 @@ public:
   // The user clicks the button: its state flips and the modify notification is sent.
   int UserToggle();
 
-  void DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const override;
+  void Accept(NUVDlgVisitor& visitor) override;
 
 private:
   int state_ = Off;

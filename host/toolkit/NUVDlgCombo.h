@@ -3,9 +3,10 @@
 // opens it (drop notification, sent before the list shows, so a handler may fill it) and picks a line
 // (select notification).
 #pragma once
+#include "NUVToolkitExport.h"
 #include "NUVDialog.h"
 
-class NUVDlgCombo : public NUVDialog {
+class NUVTOOLKIT_EXPORT NUVDlgCombo : public NUVDialog {
   NUV_TOOLKIT_CLASS(NUVDlgCombo);
 
 public:
@@ -38,7 +39,7 @@ public:
   int UserCloseDropDown();         // closes the drop-down without a pick: lines and selection stay
   int IsDropped() const { return dropped_; }
 
-  void DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const override;
+  void Accept(NUVDlgVisitor& visitor) override;
 
 private:
   struct Line {

@@ -3,11 +3,12 @@
 // OK, Cancel and closing only notify; the window stays as it is until its program hides or disposes
 // of it. Windows start hidden. Every window alive is listed, in creation order.
 #pragma once
+#include "NUVToolkitExport.h"
 #include <vector>
 
 #include "NUVDialog.h"
 
-class NUVDlgDialog : public NUVDialog {
+class NUVTOOLKIT_EXPORT NUVDlgDialog : public NUVDialog {
   NUV_TOOLKIT_CLASS(NUVDlgDialog);
 
 public:
@@ -29,7 +30,7 @@ public:
   virtual int UserPressCancel();
   virtual int UserCloseWindow();
 
-  void DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const override;
+  void Accept(NUVDlgVisitor& visitor) override;
 
   // Every window alive, in creation order; the shown ones only.
   static std::vector<NUVDlgDialog*> GetWindows();

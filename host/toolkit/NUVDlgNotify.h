@@ -5,9 +5,10 @@
 // 0x08100200 (OK) and 0x08200200 (OK, Cancel) warnings, 0x08800200 yes/no question, 0x00100200
 // notice.
 #pragma once
+#include "NUVToolkitExport.h"
 #include "NUVDlgDialog.h"
 
-class NUVDlgNotify : public NUVDlgDialog {
+class NUVTOOLKIT_EXPORT NUVDlgNotify : public NUVDlgDialog {
   NUV_TOOLKIT_CLASS(NUVDlgNotify);
 
 public:
@@ -40,7 +41,7 @@ public:
   int UserPressYes();
   int UserPressNo();
 
-  void DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const override;
+  void Accept(NUVDlgVisitor& visitor) override;
 
 private:
   int Press(int button, NUVNotification* notification);

@@ -3,9 +3,10 @@
 // (0x40000), the others off (0x80000). Each button whose state changes sends its modify
 // notification, after the states of the group are all updated.
 #pragma once
+#include "NUVToolkitExport.h"
 #include "NUVDialog.h"
 
-class NUVDlgRadioButton : public NUVDialog {
+class NUVTOOLKIT_EXPORT NUVDlgRadioButton : public NUVDialog {
   NUV_TOOLKIT_CLASS(NUVDlgRadioButton);
 
 public:
@@ -24,7 +25,7 @@ public:
   // The user chooses this button: nothing happens when it is on already.
   int UserChoose();
 
-  void DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const override;
+  void Accept(NUVDlgVisitor& visitor) override;
 
 private:
   // Sets the state of the group; answers the buttons that changed, this one first.

@@ -239,7 +239,8 @@ TEST_F(HostCommandLine, UsageErrorsSayWhatIsWrongOnOneLineAndMakeNoFile) {
        "nuvhost: options: unknown search option bogus (usage: nuvhost options [set NAME on|off | lock NAME on|off | "
        "unlock NAME]; NAME: dlnames-only, sub-dlnames, case-sensitive, root-dlnames) (see nuvhost options --help)\n"},
       {{"window", "nope"},
-       "nuvhost: window: no window nope (one of search, search-dlnames, file-selection, save-as) (see nuvhost window "
+       "nuvhost: window: no window nope (one of search, search-dlnames, file-selection, save-as, dlname-list) (see "
+       "nuvhost window "
        "--help)\n"},
       {{"search", ""}, "nuvhost: search: an empty pattern finds nothing (see nuvhost search --help)\n"},
   };

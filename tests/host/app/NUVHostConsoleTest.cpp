@@ -68,6 +68,15 @@ TEST_F(ConsoleWindows, OKHidesTheSearchAndTheWindowListSaysSo) {
   EXPECT_NE(r.out.find("no window shown\n"), std::string::npos) << r.out;
 }
 
+TEST_F(ConsoleWindows, TheFileListsContextMenuListsTheItemsItShows) {
+  ProcessResult r =
+      RunNuvhost({"console"}, "window file-selection\nidle 2\nclick FileMultiList2 1 0\necho ----\nmenu FileMultiList2\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  const std::string menu = "Frame/FileListPreviewFrame/FileListFrame/FileMultiList2/CtxMenu/";
+  EXPECT_EQ(LastShown(r.out), "  item " + menu + "DeleteCtxt\n  item " + menu + "RenameCtxt\n");
+}
+
 TEST_F(ConsoleWindows, FileListClickPutsTheSelectedNameIntoTheEditor) {
   ProcessResult r = RunNuvhost({"console"}, "window file-selection\nidle 2\nclick FileMultiList2 1 0\necho ----\nshow\n");
   EXPECT_EQ(r.status, 0);
@@ -160,8 +169,8 @@ TEST_F(ConsoleWindows, WindowToolNamesItsWindows) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
-            "nuvhost: window: no window nonsense (one of search, search-dlnames, file-selection, save-as) (see nuvhost "
-            "window --help)\n");
+            "nuvhost: window: no window nonsense (one of search, search-dlnames, file-selection, save-as, dlname-list) "
+            "(see nuvhost window --help)\n");
   ProcessResult opened = RunNuvhost({"window", "save-as"});
   EXPECT_EQ(opened.status, 0) << opened.err;
   EXPECT_EQ(opened.out.rfind("NUVFmuDLNameDialogBox \"SaveAs\"", 0), 0u) << opened.out;
