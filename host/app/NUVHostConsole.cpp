@@ -10,6 +10,7 @@
 #include "NUVApplication.h"
 #include "NUVDlgNotify.h"
 #include "NUVEnv.h"
+#include "NUVHostCommandTable.h"
 #include "NUVHostConsoleWindows.h"
 #include "NUVHostLineEditor.h"
 #include "NUVHostProgress.h"
@@ -180,7 +181,7 @@ std::string NUVHostConsole::Help() {
       const NUVHostConsoleCommand& c = g.commands[i];
       std::string head = "  " + std::string(c.name) + (c.usage && *c.usage ? " " + std::string(c.usage) : "");
       if (head.size() < 30) head.resize(30, ' '); else head += "\n" + std::string(30, ' ');
-      help += head + c.summary + "\n";
+      help += NUVHostWrap(head, c.summary, 30);
     }
   }
   return help;
