@@ -269,8 +269,13 @@ std::string NUVHostWrap(const std::string& head, const std::string& text, std::s
   std::size_t i = 0;
   bool first = true;
   while (i < text.size()) {
-    std::size_t end = text.find(' ', i);
-    if (end == std::string::npos) end = text.size();
+    // A word ends at a blank outside brackets: "[--from DLNAME]" stays on one line.
+    std::size_t end = i;
+    int depth = 0;
+    for (; end < text.size() && (text[end] != ' ' || depth > 0); ++end) {
+      if (text[end] == '[') ++depth;
+      if (text[end] == ']' && depth > 0) --depth;
+    }
     const std::string word = text.substr(i, end - i);
     i = end + 1;
     if (word.empty()) continue;
