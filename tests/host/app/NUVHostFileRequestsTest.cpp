@@ -122,6 +122,14 @@ TEST_F(HostFileRequests, ThePreviewReadsOnlyRegularFiles) {
   }
 }
 
+// A file whose content cannot be read previews as unreadable, without a partial text.
+TEST_F(HostFileRequests, ThePreviewOfAFileThatCannotBeReadSaysSo) {
+  const nuvtest::ProcessResult r = nuvtest::RunNuvhost(
+      {"open", "--from", "dlname://Parts"}, "click FileMultiList2 0 0\nshow\ncancel\n", {"NUV_FAULT=read:0:5:/axle.prt"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(Has(r.out, "preview=\"dlname://Parts/axle.prt\"\n        | \"No preview: the file cannot be read.\"\n")) << r.out;
+}
+
 TEST_F(HostFileRequests, SelectorsListTheDLNameSelector) {
   nuvtest::ProcessResult r = nuvtest::RunNuvhost({"selectors"});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
