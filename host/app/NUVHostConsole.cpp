@@ -5,8 +5,6 @@
 #include <fstream>
 #include <iostream>
 
-#include <unistd.h>
-
 #include "NUVApplication.h"
 #include "NUVDlgNotify.h"
 #include "NUVEnv.h"
@@ -14,6 +12,7 @@
 #include "NUVHostConsoleWindows.h"
 #include "NUVHostLineEditor.h"
 #include "NUVHostProgress.h"
+#include "NUVProcess.h"
 
 namespace {
 
@@ -220,7 +219,7 @@ int NUVHostConsole::Run(std::istream& in, bool interactive) {
   input_ = &in;
   if (interactive)
     std::printf("nuvhost console: type help for the commands, quit or end of input to leave.\n");
-  if (interactive && &in == &std::cin && ::isatty(STDIN_FILENO) == 1)
+  if (interactive && &in == &std::cin && NUVStandardInputIsTerminal())
     editor_ = new NUVHostLineEditor(NUVHomeFolder() + "/console-history");
   std::string line;
   line_ = 0;

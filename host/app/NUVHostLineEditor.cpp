@@ -1,12 +1,10 @@
 // NUVHostLineEditor.cpp
 #include "NUVHostLineEditor.h"
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <iostream>
-#include <poll.h>
-#include <unistd.h>
+
+#include "NUVTerminal.h"
 
 #ifdef NUV_HAVE_LIBEDIT
 #include <cwchar>
@@ -15,58 +13,26 @@
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
-sigset_t waitingMask;  // the signal mask while waiting for a key: Ctrl-C lets go of the wait
-
-void OnInterrupt(int) { interrupted = 1; }
-
 #ifdef NUV_HAVE_LIBEDIT
 std::string currentPrompt;
 
 const char* Prompt(EditLine*) { return currentPrompt.c_str(); }
 
-// One byte of the terminal as the editor reads it; -1 when Ctrl-C interrupted the wait for it,
-// which cancels the line. Ctrl-C is blocked but while waiting for a key, so none is missed.
+// One byte of the terminal as the editor reads it; -1 when Ctrl-C ended the wait, which cancels
+// the line.
 int ReadCharacter(EditLine*, wchar_t* c) {
-  for (;;) {
-    if (interrupted) return -1;
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    if (::ppoll(&input, 1, nullptr, &waitingMask) < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    char byte = 0;
-    const ssize_t n = ::read(STDIN_FILENO, &byte, 1);
-    if (n == 1) {
-      *c = static_cast<wchar_t>(static_cast<unsigned char>(byte));
-      return 1;
-    }
-    if (n == 0) return 0;
-    if (errno != EINTR && errno != EAGAIN) return -1;
-  }
+  char byte = 0;
+  const int n = NUVReadTerminalByte(byte);
+  if (n == 1) *c = static_cast<wchar_t>(static_cast<unsigned char>(byte));
+  return n;
 }
 #endif
-
-// Forgets a Ctrl-C pressed while no line was being typed (during a command).
-void ForgetPendingInterrupt() {
-  sigset_t pending;
-  sigemptyset(&pending);
-  if (::sigpending(&pending) == 0 && sigismember(&pending, SIGINT)) {
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, SIGINT);
-    const timespec now{0, 0};
-    ::sigtimedwait(&only, nullptr, &now);
-  }
-  interrupted = 0;
-}
 
 }  // namespace
 
 struct NUVHostLineEditor::State {
   std::string historyFile;
-  struct sigaction previous {};
-  sigset_t previousMask;
+  NUVInterruptCatcher interrupts;  // Ctrl-C ends the wait for a key, not the process
 #ifdef NUV_HAVE_LIBEDIT
   EditLine* editor = nullptr;
   History* history = nullptr;
@@ -75,18 +41,6 @@ struct NUVHostLineEditor::State {
 
 NUVHostLineEditor::NUVHostLineEditor(const std::string& historyFile) : state_(new State) {
   state_->historyFile = historyFile;
-  // Ctrl-C interrupts the reading of a line (no restart) and leaves the process running.
-  struct sigaction action {};
-  action.sa_handler = &OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;
-  ::sigaction(SIGINT, &action, &state_->previous);
-  sigset_t blocked;
-  sigemptyset(&blocked);
-  sigaddset(&blocked, SIGINT);
-  ::sigprocmask(SIG_BLOCK, &blocked, &state_->previousMask);
-  waitingMask = state_->previousMask;
-  sigdelset(&waitingMask, SIGINT);
 #ifdef NUV_HAVE_LIBEDIT
   state_->history = history_init();
   HistEvent event;
@@ -107,9 +61,6 @@ NUVHostLineEditor::~NUVHostLineEditor() {
   el_end(state_->editor);
   history_end(state_->history);
 #endif
-  ForgetPendingInterrupt();
-  ::sigprocmask(SIG_SETMASK, &state_->previousMask, nullptr);
-  ::sigaction(SIGINT, &state_->previous, nullptr);
   delete state_;
 }
 
@@ -117,12 +68,12 @@ bool NUVHostLineEditor::ReadLine(const char* prompt, std::string& line, bool rem
 #ifdef NUV_HAVE_LIBEDIT
   currentPrompt = prompt ? prompt : "";
   for (;;) {
-    ForgetPendingInterrupt();
+    NUVForgetInterrupt();  // a Ctrl-C pressed while a command ran cancels nothing
     int count = 0;
     const char* text = el_gets(state_->editor, &count);
     if (!text) {
-      if (!interrupted) return false;  // the end of input
-      std::fputs("\n", stdout);       // Ctrl-C: the line is dropped, a new prompt follows
+      if (!NUVInterrupted()) return false;  // the end of input
+      std::fputs("\n", stdout);            // Ctrl-C: the line is dropped, a new prompt follows
       el_reset(state_->editor);
       continue;
     }
@@ -139,7 +90,7 @@ bool NUVHostLineEditor::ReadLine(const char* prompt, std::string& line, bool rem
   (void)rememberIt;
   std::fputs(prompt ? prompt : "", stdout);
   std::fflush(stdout);
-  ForgetPendingInterrupt();
+  NUVForgetInterrupt();
   return static_cast<bool>(std::getline(std::cin, line));
 #endif
 }

@@ -1,7 +1,8 @@
 // NUVHostLineEditor.h
 // Reads the console's lines from a person at a terminal: line editing and a history that is kept
 // in a file of the workspace and recalled with the arrow keys; Ctrl-C cancels the line being typed,
-// not the session. Without the line-editing library it reads plain lines.
+// not the session (the terminal's keys and Ctrl-C come from host/system's NUVTerminal). Without the
+// line-editing library it reads plain lines.
 #pragma once
 #include <string>
 

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
+#include "NUVEnv.h"
+#include "NUVProcess.h"
 
 #include "NUVFmuDocEnvManager.h"
 #include "NUVHostCommandTable.h"
@@ -50,7 +51,9 @@ const char kEnvironment[] =
     "  NUV_DLNAME_NEW_UI       1 or 0: the new DLName user interface (default 0)\n"
     "  NUV_RECORD              capture or replay: the session recorder\n"
     "  NUV_PROGRESS_AFTER      seconds a command runs before it shows at a terminal\n"
-    "                          the entries of folders read so far (default 1)\n";
+    "                          the entries of folders read so far (default 1)\n"
+    "  NUV_FAULT               for testing: make the n-th file operation fail\n"
+    "  NUV_FAULT_CRASH         for testing: end at a step of a safe write\n";
 
 const char kExitStatus[] =
     "Exit status:\n"
@@ -102,7 +105,7 @@ int RunWords(const NUVHostOptions& options, const NUVHostArgs& words) {
     const std::vector<NUVHostCommand> table = NUVHostCommandTable(options, false);
     std::size_t n = 0;
     bool group = false;
-    const NUVHostArgs name = {::isatty(STDIN_FILENO) == 1 ? "console" : "workspace"};
+    const NUVHostArgs name = {NUVStandardInputIsTerminal() ? "console" : "workspace"};
     std::string usageError;
     return NUVHostRunCommand(*NUVHostFindCommand(table, name, n, group), options, {}, usageError);
   }
@@ -160,7 +163,7 @@ void NUVHostFlushOutput() {
 
 int main(int argc, char** argv) {
   NUVHostOptions options;
-  if (const char* m = std::getenv("NUV_MODULE_PATH"); m && *m) options.modulePath = m;
+  if (const char* m = NUVGetEnv("NUV_MODULE_PATH"); m && *m) options.modulePath = m;
   const NUVHostCommand host = HostOptions();
   NUVHostArgs words(argv + 1, argv + argc);
   // nuvhost's options end at the first word that is none: the command.
@@ -181,7 +184,7 @@ int main(int argc, char** argv) {
   options.administrator = parsed.Has("--admin");
   options.modulePath = parsed.Value("--module", options.modulePath);
   options.scriptPath = parsed.Value("--script");
-  if (options.administrator) ::setenv("NUV_SETTINGS_MODE", "a", 1);
+  if (options.administrator) NUVSetEnv("NUV_SETTINGS_MODE", "a");
   if (help) {
     PrintHelp(host, NUVHostCommandTable(options, true));
     return CheckOutput(0);

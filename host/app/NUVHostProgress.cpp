@@ -4,9 +4,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
+#include "NUVEnv.h"
 #include "NUVProgress.h"
+#include "NUVTerminal.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ bool shown = false;
 // How long a command runs before its progress is shown: $NUV_PROGRESS_AFTER seconds, else 1.
 Clock::duration Delay() {
   double seconds = 1.0;
-  if (const char* text = std::getenv("NUV_PROGRESS_AFTER"); text && *text) {
+  if (const char* text = NUVGetEnv("NUV_PROGRESS_AFTER"); text && *text) {
     char* end = nullptr;
     const double value = std::strtod(text, &end);
     if (end && !*end && value >= 0) seconds = value;
@@ -38,7 +39,7 @@ void Show(unsigned long long entriesRead) {
 }  // namespace
 
 void NUVHostProgressBegin() {
-  if (depth++ > 0 || ::isatty(STDERR_FILENO) != 1) return;
+  if (depth++ > 0 || !NUVStandardErrorIsTerminal()) return;
   started = Clock::now();
   entriesBefore = NUVEntriesRead();
   shown = false;
