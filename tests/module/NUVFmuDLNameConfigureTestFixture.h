@@ -38,6 +38,8 @@ protected:
     nuvtest::DestroyAllWindows();
     NUVFmuDocEnvManager::ReleaseProcessManager();
     NUVFmuPrivateServices::ResetCompatibility();
+    // The repository is one object for the process: what a test left pending goes with the test.
+    if (NUVSettingRepository* links = NUVSettingRepository::GetRepository("SymbolicLinks")) links->Rollback(0);
     NUVWorkspaceTest::TearDown();
   }
 
