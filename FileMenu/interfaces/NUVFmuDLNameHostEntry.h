@@ -2,6 +2,7 @@
 // The module's entry table for its host application: the tools that nuvhost runs with module code
 // that the object-model dictionary does not reach. nuvhost resolves NUVFmuDLNameHostTools with dlsym.
 #pragma once
+#include "NUVFmuDLNameExport.h"
 
 extern "C" {
 
@@ -17,10 +18,10 @@ struct NUVFmuDLNameHostTool {
 };
 
 // The table of tools, and its length in count.
-const NUVFmuDLNameHostTool* NUVFmuDLNameHostTools(unsigned int* count);
+NUVFMUDLNAME_EXPORT const NUVFmuDLNameHostTool* NUVFmuDLNameHostTools(unsigned int* count);
 
 // The version of this table's layout; nuvhost refuses a module of another version.
-unsigned int NUVFmuDLNameHostEntryVersion(void);
+NUVFMUDLNAME_EXPORT unsigned int NUVFmuDLNameHostEntryVersion(void);
 
 }  // extern "C"
 

@@ -12,7 +12,9 @@
 // the result notification; the opener's handler reads the two lists and releases the dialog with
 // RequestDelayedDestruction (the dialog never destroys itself).
 #pragma once
+#include "NUVFmuDLNameExport.h"
 #include <cstdint>
+#include <functional>
 
 #include "NUVDlgDialog.h"
 #include "NUVListValNUVUnicodeString.h"
@@ -33,7 +35,7 @@ class NUVFmuDLNameToolsMatch;
 // A DLName row gives the DLName itself and an empty file name; any other row the DLName it was found
 // in and its name. Closing the window reports two empty lists. The dialog owns the object (automatic
 // deletion off).
-class NUVFmuDLNameSearch_SearchNotification : public NUVNotification {
+class NUVFMUDLNAME_EXPORT NUVFmuDLNameSearch_SearchNotification : public NUVNotification {
 public:
   NUVFmuDLNameSearch_SearchNotification();
   ~NUVFmuDLNameSearch_SearchNotification() override;
@@ -57,7 +59,7 @@ private:
   NUVListValNUVUnicodeString fileNames_;
 };
 
-class NUVFmuDLNameSearch : public NUVDlgDialog {
+class NUVFMUDLNAME_EXPORT NUVFmuDLNameSearch : public NUVDlgDialog {
 public:
   // Modes, from the style argument: the DLNames-and-files mode when bits 0x8000 and 0x4000 of the
   // style read exactly 0x8000, the DLNames-only mode otherwise.
@@ -114,12 +116,13 @@ private:
   void ShowFolderSelectedError();
   // The search engine: appends a record to the file view for every DLName and, in the
   // DLNames-and-files mode with "DLNameOnly" off, every file of a visited DLName's folder whose name
-  // matches. path is a display path ("" the root level, "A", "A/B"); flags: the mode bits and
-  // CaseSensitiveFlag. Resets the sort state.
+  // matches. path is the DLName to start from ("" the root level); locations are display paths
+  // ("A", "A/B"); flags: the mode bits and CaseSensitiveFlag. Resets the sort state.
   void Search(const NUVUnicodeString& path, const NUVFmuDLNameToolsMatch& matcher, std::uint64_t flags);
-  // The files phase of one level: the matching files of dlname's folder.
-  void SearchFiles(const NUVUnicodeString& path, const NUVUnicodeString& dlname, const NUVFmuDLNameToolsMatch& matcher,
-                   std::uint64_t flags);
+  // The files phase of one level of the walk: the matching files of dlname's folder, listed under
+  // the level's display path (asked for only when a file is listed).
+  void SearchFiles(const NUVUnicodeString& dlname, const std::function<NUVUnicodeString()>& levelPath,
+                   const NUVFmuDLNameToolsMatch& matcher, std::uint64_t flags);
 
   NUVDlgLabel* searchLabel_ = nullptr;
   NUVDlgLabel* dummy_ = nullptr;

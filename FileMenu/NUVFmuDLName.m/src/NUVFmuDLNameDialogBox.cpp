@@ -25,6 +25,7 @@
 #include "NUVFiles.h"
 #include "NUVFmuDLNameSearch.h"
 #include "NUVFmuDLNameToolsFileView.h"
+#include "NUVFmuDLNameTree.h"
 #include "NUVFMNotify.h"
 #include "NUVFmuDevelFlags.h"
 #include "NUVFmuDocGUI.h"
@@ -48,8 +49,9 @@ NUVFMU_DLNAME_CLASS_IMPL(NUVFmuDLNameDialogBox, NUVDlgDialog::MetaObject())
 
 namespace {
 
+using Tree = NUVFmuDLNameTree;
+
 constexpr const char* kCatalog = "NUVFmuDLNameDialogBox";
-const NUVUnicodeString kIndent("     ");  // one depth level of a tree line
 
 // The texts every instance shows, built by the first instance and released by the last.
 enum SharedText { FolderText, TitleName, TitleSize, TitleType, TitleModified, SharedTextCount };
@@ -69,96 +71,6 @@ int Setting(int attribute) {
 }
 
 bool IsTreeMode() { return NUVDocEnvSettings::Get(2) == 5; }
-
-NUVUnicodeString StripLeadingBlanks(const NUVUnicodeString& line) {
-  int i = 0;
-  while (i < line.GetLengthInChar() && line[i] == u' ') ++i;
-  return line.SubString(i, line.GetLengthInChar() - i);
-}
-
-// The parent of name: true with a present, non-empty parent.
-bool ParentOf(const NUVUnicodeString& name, NUVUnicodeString& parent) {
-  NUVOwnedString unixFolder, windowsFolder, parentText;
-  if (name.IsEmpty()) return false;
-  if (FAILED(NUVGetDLNameMultiEx(name, unixFolder.Out(), windowsFolder.Out(), parentText.Out()))) return false;
-  if (!parentText.IsPresentAndNotEmpty()) return false;
-  parent = parentText.Value();
-  return true;
-}
-
-// Whether name is a DLName the registry knows (a damaged store may name a parent that is none).
-bool IsKnownDLName(const NUVUnicodeString& name) {
-  NUVOwnedString unixFolder, windowsFolder, parentText;
-  return !name.IsEmpty() &&
-         SUCCEEDED(NUVGetDLNameMultiEx(name, unixFolder.Out(), windowsFolder.Out(), parentText.Out()));
-}
-
-// The ancestor chain of start, start first and its top ancestor last. A DLName met twice (a damaged
-// store) makes start count as unknown: the chain is start alone.
-std::vector<NUVUnicodeString> Climb(const NUVUnicodeString& start, bool& damaged) {
-  std::vector<NUVUnicodeString> chain{start};
-  damaged = false;
-  NUVListValNUVUnicodeString seen;
-  seen.Append(start);
-  NUVUnicodeString parent;
-  while (ParentOf(chain.back(), parent)) {
-    if (seen.Contains(parent)) {
-      damaged = true;
-      return {start};
-    }
-    seen.Append(parent);
-    chain.push_back(parent);
-  }
-  return chain;
-}
-
-// The names of a registry list, nulls skipped, sorted; false when the call failed.
-bool SortedNames(HRESULT rc, unsigned int count, NUVUnicodeString** names, NUVListValNUVUnicodeString& list) {
-  list.RemoveAll();
-  if (FAILED(rc)) return false;
-  for (unsigned int i = 0; i < count; ++i)
-    if (names && names[i]) list.Append(*names[i]);
-  list.QuickSort(SortAlphabetically);
-  return true;
-}
-
-bool RootDLNames(NUVListValNUVUnicodeString& roots) {
-  unsigned int count = 0;
-  NUVUnicodeString** names = nullptr;
-  NUVOwnedStrings owned(count, names);
-  HRESULT rc = NUVGetDLNameSubList(nullptr, count, names);
-  return SortedNames(rc, count, names, roots);
-}
-
-bool SubDLNames(const NUVUnicodeString& parent, NUVListValNUVUnicodeString& subs) {
-  unsigned int count = 0;
-  NUVUnicodeString** names = nullptr;
-  NUVOwnedStrings owned(count, names);
-  HRESULT rc = NUVGetDLNameSubList(&parent, count, names);
-  return SortedNames(rc, count, names, subs);
-}
-
-// The physical folder of a DLName; false when the registry gives none.
-bool FolderOf(const NUVUnicodeString& dlname, NUVUnicodeString& folder) {
-  NUVOwnedString path, text;
-  if (FAILED(NUVGetDLNameExp(dlname, path.Out(), text.Out(), 0)) || !path.IsPresent()) return false;
-  folder = path.Value();
-  return true;
-}
-
-bool MakeLogicalPath(const NUVUnicodeString& folder, const NUVUnicodeString* name, NUVUnicodeString& path) {
-  NUVOwnedString logical;
-  if (FAILED(NUVMakeLogicalPath(folder, name, logical.Out())) || !logical.IsPresent()) return false;
-  path = logical.Value();
-  return true;
-}
-
-bool PrintablePath(const NUVUnicodeString& path, NUVUnicodeString& printable) {
-  NUVOwnedString text;
-  if (FAILED(NUVGetPrintablePath(path, text.Out())) || !text.IsPresent()) return false;
-  printable = text.Value();
-  return true;
-}
 
 // The extension of a name as the listing compares it, lower case; false when it has none.
 bool ListingExtension(const NUVUnicodeString& name, NUVUnicodeString& extension) {
@@ -271,12 +183,8 @@ NUVFmuDLNameDialogBox::NUVFmuDLNameDialogBox(NUVDialog* parent, const NUVString&
 
   // Every DLName, sorted; none selects the error layout.
   {
-    unsigned int count = 0;
-    NUVUnicodeString** names = nullptr;
-    NUVOwnedStrings owned(count, names);
-    NUVListValNUVUnicodeString list;
-    HRESULT rc = NUVGetDLNameList(nullptr, nullptr, count, names);
-    if (SortedNames(rc, count, names, list) && list.Size() > 0) {
+    const NUVListValNUVUnicodeString list = Tree::AllDLNames(SortAlphabetically).names;
+    if (list.Size() > 0) {
       dlnameCount_ = list.Size();
       dlnames_ = new NUVUnicodeString[static_cast<std::size_t>(dlnameCount_)];
       for (int i = 0; i < dlnameCount_; ++i) dlnames_[i] = list[i + 1];
@@ -398,8 +306,8 @@ void NUVFmuDLNameDialogBox::ChooseInitialDLName() {
     if (preferences_) preferences_->ReadPreference(1, preferred);
   } else {
     NUVUnicodeString fileName, folder;
-    if (SUCCEEDED(ExploseUnicodeName(document_->StorageName(), fileName, folder)) && !PrintablePath(folder, preferred))
-      preferred.Reset();
+    if (SUCCEEDED(ExploseUnicodeName(document_->StorageName(), fileName, folder)))
+      preferred = Tree::PrintableOf(folder).value_or(NUVUnicodeString());
   }
   if (preferred.IsEmpty()) preferred = NUVFmuServices::GetFmuCurrentDLName(NUVFmu::NUVFmuDLNameDocEnv);
   currentDLName_.Reset();
@@ -520,39 +428,24 @@ HRESULT NUVFmuDLNameDialogBox::FillDLNameCombo() { return IsTreeMode() ? FillTre
 HRESULT NUVFmuDLNameDialogBox::FillTreeCombo() {
   if (!dlnameCombo_ || !upButton_) return E_FAIL;
   dlnameCombo_->ClearLine(-1);
-  NUVListValNUVUnicodeString roots;
-  if (!RootDLNames(roots) || roots.Size() == 0) return E_FAIL;
+  const Tree::Names roots = Tree::Roots(SortAlphabetically);
+  if (!roots.answered || roots.names.Size() == 0) return E_FAIL;
 
-  bool damaged = false;
-  std::vector<NUVUnicodeString> chain = Climb(currentDLName_, damaged);  // current first, top last
-  int depth = static_cast<int>(chain.size()) - 1;
-  int k = roots.Locate(chain.back());
-  int n = roots.Size();
-  std::vector<NUVUnicodeString> lines;
-  for (int i = 1; i <= k; ++i) lines.push_back(roots[i]);
-  if (k > 0) {
-    for (int level = 1; level <= depth; ++level) {
-      NUVUnicodeString line;
-      for (int i = 0; i < level; ++i) line += kIndent;
-      lines.push_back(line + chain[static_cast<std::size_t>(depth - level)]);
-    }
-  }
-  for (int i = k > 0 ? k + 1 : 1; i <= n; ++i) lines.push_back(roots[i]);
-  for (const NUVUnicodeString& line : lines) dlnameCombo_->SetLine(line, -1, NUVDlgCombo::Append);
-  int count = static_cast<int>(lines.size());
+  const Tree::Chain chain = Tree::ClimbToRoot(currentDLName_);
+  const Tree::Layout layout = Tree::LookInLines(roots.names, chain);
+  for (const Tree::Line& line : layout.lines) dlnameCombo_->SetLine(Tree::TreeLine(line), -1, NUVDlgCombo::Append);
+  const int count = static_cast<int>(layout.lines.size());
   dlnameCombo_->SetVisibleTextHeight(count < 10 ? count : 10);
 
-  int index = -1;
+  int index = layout.currentLine;
   if (currentDLName_.IsEmpty() && count > 0) {
-    currentDLName_ = lines[0];
+    currentDLName_ = layout.lines[0].name;
     index = 0;
-  } else if (k > 0) {
-    index = k - 1 + depth;
   }
   currentIndex_ = index;
   dlnameCombo_->SetSelect(index);
   // Up leads only to a parent that is a DLName: a damaged store may name one that is not.
-  upButton_->SetSensitivity(depth > 0 && IsKnownDLName(chain[1]) ? Sensitive : Insensitive);
+  upButton_->SetSensitivity(chain.Depth() > 0 && Tree::IsDLName(chain.Parent()) ? Sensitive : Insensitive);
   return S_OK;
 }
 
@@ -569,11 +462,10 @@ HRESULT NUVFmuDLNameDialogBox::FillFlatCombo() {
 }
 
 void NUVFmuDLNameDialogBox::OnUpButton(NUVCommand*, NUVNotification*, NUVCommandClientData) {
-  bool damaged = false;
-  std::vector<NUVUnicodeString> chain = Climb(currentDLName_, damaged);
+  const Tree::Chain chain = Tree::ClimbToRoot(currentDLName_);
   // A root DLName, a damaged tree or a parent that is no DLName: nothing happens.
-  if (damaged || chain.size() < 2 || !IsKnownDLName(chain[1])) return;
-  currentDLName_ = chain[1];
+  if (chain.Depth() == 0 || !Tree::IsDLName(chain.Parent())) return;
+  currentDLName_ = chain.Parent();
   FillDLNameCombo();
   RequestListing();
 }
@@ -633,19 +525,18 @@ void NUVFmuDLNameDialogBox::ListFolder() {
   ClearFileRecords();
   NUVApplicationFrame::SetBusyCursor(1);
   if (currentDLName_.IsEmpty()) currentDLName_ = dlnameCombo_->GetLine(0);
-  NUVUnicodeString folder;
-  if (!FolderOf(currentDLName_, folder)) return;
+  const std::optional<NUVUnicodeString> found = Tree::FolderOf(currentDLName_);
+  if (!found) return;
+  const NUVUnicodeString& folder = *found;
 
   BuildFileList(IsDetailsChecked());
   NUVListValNUVUnicodeString folderNames;
   if (IsTreeMode() && !plainListing_) {
-    NUVListValNUVUnicodeString subs;
-    SubDLNames(currentDLName_, subs);
-    for (const NUVUnicodeString& sub : subs) {
-      NUVUnicodeString subFolder;
+    for (const NUVUnicodeString& sub : Tree::SubDLNames(currentDLName_, SortAlphabetically).names) {
+      const std::optional<NUVUnicodeString> subFolder = Tree::FolderOf(sub);
       NUVStat64 status;
-      if (!FolderOf(sub, subFolder)) continue;
-      if (NUVGetFileInfo(subFolder.ConvertToChar().c_str(), status) != 0 || !(status.mode & NUVStatDirectoryBit)) continue;
+      if (!subFolder) continue;
+      if (NUVGetFileInfo(subFolder->ConvertToChar().c_str(), status) != 0 || !(status.mode & NUVStatDirectoryBit)) continue;
       NUVFmuDLNameToolsFileView::AddRecord(fileRecords_, sub, NUVUnicodeString(), NUVUnicodeString(),
                                            NUVFmuDLNameToolsFileView::DLNameKind, *sharedTexts[FolderText], 0,
                                            NUVTime(status.mtime));
@@ -972,7 +863,7 @@ void NUVFmuDLNameDialogBox::OnSelectFileType(NUVCommand*, NUVNotification*, NUVC
 void NUVFmuDLNameDialogBox::OnSelectCombo(NUVCommand*, NUVNotification*, NUVCommandClientData) {
   if (!dlnameCombo_) return;
   int row = dlnameCombo_->GetSelect();
-  NUVUnicodeString line = StripLeadingBlanks(dlnameCombo_->GetLine(row));
+  NUVUnicodeString line = Tree::NameOfLine(dlnameCombo_->GetLine(row));
   if (line == currentDLName_) return;
   currentIndex_ = row;
   currentDLName_ = line;
@@ -991,9 +882,10 @@ void NUVFmuDLNameDialogBox::OnSelectCombo(NUVCommand*, NUVNotification*, NUVComm
 void NUVFmuDLNameDialogBox::OnSearchButton(NUVCommand*, NUVNotification*, NUVCommandClientData) {
   auto* search = new NUVFmuDLNameSearch(this, "Search", NUVFmuDLNameSearch::DLNamesAndFilesMode);
   search->SetSearchString("*");
-  NUVUnicodeString directory, printable;
+  NUVUnicodeString directory;
   GetDirectory(directory);
-  if (PrintablePath(directory, printable) && !printable.IsEmpty()) search->SetSearchPath(printable);
+  const NUVUnicodeString printable = Tree::PrintableOf(directory).value_or(NUVUnicodeString());
+  if (!printable.IsEmpty()) search->SetSearchPath(printable);
   AddAnalyseNotificationCB(search, search->GetFileSelectedNotification(), &NUVFmuDLNameDialogBox::OnSearchResult);
 }
 
@@ -1010,10 +902,9 @@ void NUVFmuDLNameDialogBox::OnSearchResult(NUVCommand* sender, NUVNotification* 
     } else {
       for (int i = 1; i <= files.Size(); ++i) {
         NUVUnicodeString entry = files[i];
-        NUVUnicodeString logical, printable;
-        if (i <= dlnames.Size() && !dlnames[i].IsEmpty() && MakeLogicalPath(dlnames[i], &files[i], logical) &&
-            PrintablePath(logical, printable))
-          entry = printable;
+        if (i <= dlnames.Size() && !dlnames[i].IsEmpty())
+          if (const std::optional<NUVUnicodeString> logical = Tree::LogicalPathOf(dlnames[i], &files[i]))
+            entry = Tree::PrintableOf(*logical).value_or(entry);
         text += NUVUnicodeString("\"") + entry + "\"";
       }
     }
@@ -1027,16 +918,6 @@ void NUVFmuDLNameDialogBox::OnSearchResult(NUVCommand* sender, NUVNotification* 
 
 // ---- results ------------------------------------------------------------------------------------
 
-bool NUVFmuDLNameDialogBox::ComposeLogicalPath(const NUVUnicodeString& name, NUVUnicodeString& path) const {
-  NUVFmuPath parts(name);
-  NUVUnicodeString location = parts.GetDocLocation();
-  if (location.IsEmpty()) return MakeLogicalPath(currentDLName_, &name, path);
-  NUVUnicodeString file = parts.GetDocName();
-  NUVUnicodeString extension = parts.GetDocExtension();
-  if (!extension.IsEmpty()) file += NUVUnicodeString(".") + extension;  // never "abc."
-  return MakeLogicalPath(location, &file, path);
-}
-
 void NUVFmuDLNameDialogBox::GetSelectedPath(NUVUnicodeString& path) {
   bool isFolder = false;
   SelectedPath(path, isFolder);
@@ -1047,8 +928,7 @@ void NUVFmuDLNameDialogBox::SelectedPath(NUVUnicodeString& path, bool& isFolder)
   if (selectedCount_ == 0) return;
   NUVUnicodeString name = selectedNames_[0];
   if (mode_ == 0) {
-    NUVUnicodeString folder;
-    FolderOf(currentDLName_, folder);
+    const NUVUnicodeString folder = Tree::FolderOf(currentDLName_).value_or(NUVUnicodeString());
     if (fileList_) fileList_->SetFolder(folder);
     if (plainListing_) {
       NUVUnicodeString full;
@@ -1059,7 +939,7 @@ void NUVFmuDLNameDialogBox::SelectedPath(NUVUnicodeString& path, bool& isFolder)
         ShowFolderSelected();
       }
     }
-    MakeLogicalPath(currentDLName_, &name, path);
+    if (const std::optional<NUVUnicodeString> logical = Tree::LogicalPathOf(currentDLName_, &name)) path = *logical;
     return;
   }
   if (name.IsEmpty()) return;
@@ -1083,12 +963,14 @@ void NUVFmuDLNameDialogBox::SelectedPath(NUVUnicodeString& path, bool& isFolder)
       if (upper) name = NUVFmuPath(name).GetUpperCasePath();
     }
   }
-  MakeLogicalPath(currentDLName_, &name, path);
+  if (const std::optional<NUVUnicodeString> logical = Tree::LogicalPathOf(currentDLName_, &name)) path = *logical;
 }
 
 HRESULT NUVFmuDLNameDialogBox::GetSelectedPaths(NUVUnicodeString* paths, int count) {
   if (selectedCount_ == 0 || count != selectedCount_ || !paths) return S_OK;
-  for (int i = 0; i < count; ++i) ComposeLogicalPath(selectedNames_[i], paths[i]);
+  for (int i = 0; i < count; ++i)
+    if (const std::optional<NUVUnicodeString> logical = Tree::LogicalPathOfName(currentDLName_, selectedNames_[i]))
+      paths[i] = *logical;
   return S_OK;
 }
 
@@ -1103,9 +985,9 @@ HRESULT NUVFmuDLNameDialogBox::GetSelectedDocIds(NUVIDocId*** slots, int count) 
   NUVFmuDocEnv* environment = GetDocEnvironment();
   if (!environment) return S_OK;
   for (int i = 0; i < count; ++i) {
-    NUVUnicodeString path;
-    if (!slots[i] || !ComposeLogicalPath(selectedNames_[i], path)) continue;
-    NUVFmuGetDocIdFromName(environment, path, NUVFmuServices::GetFileExtension(path), *slots[i]);
+    const std::optional<NUVUnicodeString> path = Tree::LogicalPathOfName(currentDLName_, selectedNames_[i]);
+    if (!slots[i] || !path) continue;
+    NUVFmuGetDocIdFromName(environment, *path, NUVFmuServices::GetFileExtension(*path), *slots[i]);
   }
   environment->Release();
   return S_OK;
@@ -1160,8 +1042,8 @@ int NUVFmuDLNameDialogBox::GetActiveFilter() const { return fileTypeCombo_ ? fil
 
 void NUVFmuDLNameDialogBox::SetDirectory(const NUVUnicodeString& path) {
   if (dlnameCount_ == 0) return;
-  NUVUnicodeString printable;
-  if (!PrintablePath(path, printable) || printable.IsEmpty()) return;
+  NUVUnicodeString printable = Tree::PrintableOf(path).value_or(NUVUnicodeString());
+  if (printable.IsEmpty()) return;
   NUVOwnedString head, tail;
   if (SUCCEEDED(NUVSplitPath(printable, head.Out(), tail.Out())) && !tail.IsPresentAndNotEmpty() && head.IsPresent())
     printable = head.Value();
@@ -1179,7 +1061,7 @@ void NUVFmuDLNameDialogBox::SetDirectory(const NUVUnicodeString& path) {
 void NUVFmuDLNameDialogBox::GetDirectory(NUVUnicodeString& path) {
   if (dlnameCount_ == 0) return;
   path.Reset();
-  if (!currentDLName_.IsEmpty() && !MakeLogicalPath(currentDLName_, nullptr, path)) path.Reset();
+  if (!currentDLName_.IsEmpty()) path = Tree::LogicalPathOf(currentDLName_).value_or(NUVUnicodeString());
 }
 
 int NUVFmuDLNameDialogBox::IsReadOnlyRequested() const {
@@ -1242,8 +1124,8 @@ void NUVFmuDLNameDialogBox::OnOK(NUVCommand*, NUVNotification*, NUVCommandClient
   // Every chosen name must give the host a logical path: a folder part that is neither a DLName nor
   // a physical folder is refused here instead of confirming an empty path.
   for (int i = 0; i < selectedCount_; ++i) {
-    NUVUnicodeString composed;
-    if (!ComposeLogicalPath(selectedNames_[i], composed) || composed.IsEmpty()) {
+    const std::optional<NUVUnicodeString> composed = Tree::LogicalPathOfName(currentDLName_, selectedNames_[i]);
+    if (!composed || composed->IsEmpty()) {
       ShowNoLocation(selectedNames_[i]);
       return;
     }

@@ -145,8 +145,6 @@ private:
   void ParseFileName();
   void SetSelectedNames(const NUVListValNUVUnicodeString& names);
   void ReleaseSelectedNames();
-  // The logical path of a selected name: in the current DLName, or in the folder the name carries.
-  bool ComposeLogicalPath(const NUVUnicodeString& name, NUVUnicodeString& path) const;
   // GetSelectedPath; isFolder tells that the name is a folder of a plain listing (error shown).
   void SelectedPath(NUVUnicodeString& path, bool& isFolder);
   NUVUnicodeString EditorTextFor(const NUVListValNUVUnicodeString& names) const;

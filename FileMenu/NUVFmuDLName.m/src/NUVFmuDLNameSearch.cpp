@@ -3,7 +3,6 @@
 #include "NUVFmuDLNameSearch.h"
 
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "NUVDLNameRegistry.h"
@@ -22,6 +21,7 @@
 #include "NUVFmuDLNameRegistration.h"
 #include "NUVFmuDLNameToolsFileView.h"
 #include "NUVFmuDLNameToolsMatch.h"
+#include "NUVFmuDLNameTree.h"
 #include "NUVFmuDevelFlags.h"
 #include "NUVMsgCatalog.h"
 #include "NUVRelease.h"
@@ -89,14 +89,6 @@ bool IsOn(const NUVDlgCheckButton* button) { return button && button->GetState()
 NUVUnicodeString LastComponent(const NUVUnicodeString& path) {
   const int slash = path.SearchLastChar(u'/');
   return slash < 0 ? path : path.SubString(slash + 1, path.GetLengthInChar() - slash - 1);
-}
-
-NUVUnicodeString Joined(const NUVUnicodeString& path, const NUVUnicodeString& name) {
-  if (path.IsEmpty()) return name;
-  NUVUnicodeString joined(path);
-  joined.Append(u'/');
-  joined += name;
-  return joined;
 }
 
 // The icon of a result row.
@@ -375,70 +367,38 @@ void NUVFmuDLNameSearch::OnSelectPBSearch(NUVCommand*, NUVNotification*, NUVComm
 
 void NUVFmuDLNameSearch::Search(const NUVUnicodeString& path, const NUVFmuDLNameToolsMatch& matcher,
                                 std::uint64_t flags) {
-  // Depth first, as a recursion over the levels would go, with an explicit stack so that a deep
-  // tree cannot exhaust the call stack; a DLName met twice (parent links that form a cycle) is
-  // neither listed nor searched again.
-  std::unordered_set<NUVUnicodeString> met;
-  const NUVUnicodeString start = LastComponent(path);
-  if (!start.IsEmpty()) met.insert(start);
-
-  struct Level {
-    NUVUnicodeString path;
-    NUVUnicodeString dlname;
-    std::vector<NUVUnicodeString> subDLNames;
-    std::size_t next = 0;
-  };
-  std::vector<Level> stack;
-  auto enter = [&stack](const NUVUnicodeString& levelPath) {
-    Level level;
-    level.path = levelPath;
-    level.dlname = LastComponent(levelPath);
-    unsigned int count = 0;
-    NUVUnicodeString** names = nullptr;
-    NUVOwnedStrings owned(count, names);
-    // A failed query contributes no name (its outputs are not read).
-    const bool listed = SUCCEEDED(NUVGetDLNameSubList(level.dlname.IsEmpty() ? nullptr : &level.dlname, count, names));
-    for (unsigned int i = 0; listed && names && i < count; ++i)
-      if (names[i]) level.subDLNames.push_back(*names[i]);
-    stack.push_back(std::move(level));
-  };
-
+  // Depth first: each DLName is matched before the levels below it are walked, and a level's files
+  // are searched once all its sub-DLNames are done.
   const bool caseSensitive = (flags & CaseSensitiveFlag) != 0;
-  enter(path);
-  while (!stack.empty()) {
-    Level& level = stack.back();
-    if (level.next < level.subDLNames.size()) {
-      const NUVUnicodeString sub = level.subDLNames[level.next++];
-      if (!met.insert(sub).second) continue;
-      const NUVUnicodeString levelPath = level.path;
-      if (!level.dlname.IsEmpty()) skipList_.Append(sub);
-      const int match = caseSensitive ? matcher.Match(sub) : matcher.Match(sub.Lowered());
-      if (match == 0) {
-        NUVOwnedString folder;
-        if (SUCCEEDED(NUVGetDLName(sub, folder.Out())) && folder.IsPresent()) {
-          if (compact_) {
-            FileView::AddRecord(fileView_, sub, levelPath, level.dlname, FileView::EntryKind, NUVUnicodeString(), 0,
-                                NUVTime());
-          } else {
-            NUVStat64 status;
-            const std::string folderPath = folder.Get()->ConvertToChar();
-            const NUVTime time = SUCCEEDED(NUVGetFileInfo(folderPath.c_str(), status)) ? NUVTime(status.mtime) : NUVTime();
-            FileView::AddRecord(fileView_, sub, levelPath, level.dlname, FileView::DLNameKind, "DLName", 0, time);
-          }
+  const bool walkBelow = IsOn(subDLName_);
+  const auto visit = [&](const NUVFmuDLNameTree::Level& level, const NUVUnicodeString& sub) {
+    if (!level.DLName().IsEmpty()) skipList_.Append(sub);
+    const int match = caseSensitive ? matcher.Match(sub) : matcher.Match(sub.Lowered());
+    if (match == 0) {
+      NUVOwnedString folder;
+      if (SUCCEEDED(NUVGetDLName(sub, folder.Out())) && folder.IsPresent()) {
+        if (compact_) {
+          FileView::AddRecord(fileView_, sub, level.Path(), level.DLName(), FileView::EntryKind, NUVUnicodeString(), 0,
+                              NUVTime());
+        } else {
+          NUVStat64 status;
+          const std::string folderPath = folder.Get()->ConvertToChar();
+          const NUVTime time = SUCCEEDED(NUVGetFileInfo(folderPath.c_str(), status)) ? NUVTime(status.mtime) : NUVTime();
+          FileView::AddRecord(fileView_, sub, level.Path(), level.DLName(), FileView::DLNameKind, "DLName", 0, time);
         }
       }
-      if (IsOn(subDLName_)) enter(Joined(levelPath, sub));   // invalidates level
-      continue;
     }
-    const Level done = std::move(level);
-    stack.pop_back();
-    SearchFiles(done.path, done.dlname, matcher, flags);
-  }
+    return walkBelow;
+  };
+  const auto leave = [&](const NUVFmuDLNameTree::Level& level) {
+    SearchFiles(level.DLName(), [&level] { return level.Path(); }, matcher, flags);
+  };
+  NUVFmuDLNameTree::Walk(LastComponent(path), visit, leave);
   sortKey_ = -1;
   sortDirection_ = 0;
 }
 
-void NUVFmuDLNameSearch::SearchFiles(const NUVUnicodeString& path, const NUVUnicodeString& dlname,
+void NUVFmuDLNameSearch::SearchFiles(const NUVUnicodeString& dlname, const std::function<NUVUnicodeString()>& levelPath,
                                      const NUVFmuDLNameToolsMatch& matcher, std::uint64_t flags) {
   if (dlname.IsEmpty() || !(flags & DLNamesAndFilesMode) || !dlnameOnly_ || IsOn(dlnameOnly_)) return;
   NUVOwnedString folder, unread;
@@ -449,8 +409,14 @@ void NUVFmuDLNameSearch::SearchFiles(const NUVUnicodeString& path, const NUVUnic
   const bool caseSensitive = (flags & CaseSensitiveFlag) != 0;
   const NUVUnicodeString dot("."), dotdot("..");
   NUVDirEntry entry;
+  NUVUnicodeString path;       // the level's path, built at the first file listed
+  bool pathBuilt = false;
   NUVUnicodeString location;   // path + "/" + name, rebuilt in place for each record
-  auto locationOf = [&path, &location](const NUVUnicodeString& name) -> const NUVUnicodeString& {
+  auto locationOf = [&](const NUVUnicodeString& name) -> const NUVUnicodeString& {
+    if (!pathBuilt) {
+      path = levelPath();
+      pathBuilt = true;
+    }
     location = path;
     if (!path.IsEmpty()) location.Append(u'/');
     location += name;
