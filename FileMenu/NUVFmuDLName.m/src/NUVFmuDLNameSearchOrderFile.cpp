@@ -67,11 +67,13 @@ NUVFmuDLNameSearchOrderFile::Line NUVFmuDLNameSearchOrderFile::ParseLine(const s
   }
   if (blank) return line;
 
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (std::size_t semicolon; (semicolon = text.find(';', start)) != std::string::npos; start = semicolon + 1)
-    fields.push_back(text.substr(start, semicolon - start));
-  if (start < text.size()) fields.push_back(text.substr(start));
+  std::vector<std::string> fields(1);
+  for (char c : text) {
+    if (c == ';') fields.emplace_back();
+    else fields.back() += c;
+  }
+  // The ";" that ends the last field leaves an empty one behind it.
+  if (text.back() == ';') fields.pop_back();
 
   if (fields.empty() || fields[0].empty()) {
     line.kind = LineKind::NoName;
