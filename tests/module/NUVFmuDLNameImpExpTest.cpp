@@ -47,14 +47,14 @@ protected:
                                        text += " imported:" + Join(status->GetImportedList());
                                        text += " existed:" + Join(status->GetExistedList());
                                        statuses_.push_back(text);
-                                       sender->RequestDelayedDestruction();
+                                       if (release_) sender->RequestDelayedDestruction();
                                      });
     frame_->AddAnalyseNotificationCB(command_, command_->GetExportStatusNotification(),
                                      [this](NUVCommand* sender, NUVNotification* n, NUVCommandClientData) {
                                        auto* status = dynamic_cast<NUVFmuDLNameImpExp_ExportStatus*>(n);
                                        ASSERT_NE(status, nullptr);
                                        statuses_.push_back("export " + std::to_string(status->GetStatus()));
-                                       sender->RequestDelayedDestruction();
+                                       if (release_) sender->RequestDelayedDestruction();
                                      });
     return command_;
   }
@@ -99,6 +99,7 @@ protected:
   NUVFmuDLNameImpExp* command_ = nullptr;
   NUVCommandRef commandRef_;
   Strings statuses_;
+  bool release_ = true;   // the frame releases the command on its status
   nuvtest::ScriptedModalHandler modal_;
 };
 
@@ -138,6 +139,7 @@ TEST_F(ImpExpTest, TheCommandOpensItsFileBoxAtOnce) {
 }
 
 TEST_F(ImpExpTest, CancelSendsStatusZeroAndLeavesTheBoxToTheFather) {
+  release_ = false;
   for (int style : {NUVFmuDLNameImpExp::ImportStyle, NUVFmuDLNameImpExp::ExportStyle}) {
     const char* key = style == NUVFmuDLNameImpExp::ImportStyle ? "FSB_import" : "FSB_export";
     Start(style);
@@ -145,6 +147,8 @@ TEST_F(ImpExpTest, CancelSendsStatusZeroAndLeavesTheBoxToTheFather) {
     ASSERT_EQ(box->UserPressCancel(), 1);
     EXPECT_EQ(box->GetVisibility(), NUVDialog::Hidden);
     EXPECT_EQ(box->GetFather(), frame_);
+    // Released, the command takes its box with it.
+    command_->RequestDelayedDestruction();
     nuvtest::ProcessDelayedDestructions();
     EXPECT_FALSE(commandRef_.IsAlive());
     EXPECT_EQ(window_->Find(key), nullptr);
