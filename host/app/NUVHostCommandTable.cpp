@@ -52,6 +52,11 @@ std::vector<NUVHostCommand> HostCommands() {
        0, 0, kStore, &NUVHostSaveAsCommand},
       {"selectors", "", {}, "the DLName environment's document selector with its title and help texts", 0, 0,
        NUVHostUsesWorkspace, &NUVHostSelectorsCommand},
+      {"configure", "", {},
+       "the DLName environment's settings page as a host of a compatibility level below 18 asks for it: "
+       "the configuration dialog with its DLName table and search-order file; the user acts in the "
+       "console until OK (the changes stay) or Cancel (they are undone)",
+       0, 0, kStore, &NUVHostConfigureCommand},
       {"dlnames list", "", {},
        "one definition a line: name, Unix folder, Windows folder, parent, lock (tab-separated)", 0, 0,
        kStore, &NUVHostDlnamesList},

@@ -27,6 +27,8 @@ int NUVHostComponentsCommand(const NUVHostOptions& options, const NUVHostParsedA
 int NUVHostOpenCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
 int NUVHostSaveAsCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
 int NUVHostSelectorsCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+// nuvhost configure: the environment's settings page, at a compatibility level below 18
+int NUVHostConfigureCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
 // nuvhost dlnames SUBCOMMAND
 int NUVHostDlnamesList(const NUVHostOptions& options, const NUVHostParsedArgs& args);
 int NUVHostDlnamesTree(const NUVHostOptions& options, const NUVHostParsedArgs& args);

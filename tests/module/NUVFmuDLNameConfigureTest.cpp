@@ -441,6 +441,16 @@ TEST_F(ConfigureDialogTest, CancelAfterOKKeepsWhatOKAccepted) {
   EXPECT_EQ(Names(), (Strings{"A", "DLNAME1"}));
 }
 
+TEST_F(ConfigureDialogTest, TheOpeningWindowHearsHowThePageWasClosed) {
+  Open();
+  ASSERT_EQ(dialog_->UserPressOK(), 1);
+  Open();
+  ASSERT_EQ(dialog_->UserPressCancel(), 1);
+  Open();
+  ASSERT_EQ(dialog_->UserCloseWindow(), 1);
+  EXPECT_EQ(heard_, (Strings{"OK", "Cancel", "Close"}));
+}
+
 TEST_F(ConfigureDialogTest, ChangesBeforeTheDialogIsBuiltAreNotRolledBack) {
   Define("A");  // made before: the dialog's commit keeps it
   Open();

@@ -69,8 +69,19 @@ protected:
     }
     NUVDialog* dialog = nullptr;
     EXPECT_EQ(environment_->GetConfigurationDialog(host_, "Configuration", 0, dialog), S_OK);
-    dialog_ = dynamic_cast<NUVFmuDLNameConfigure*>(dialog);
-    EXPECT_NE(dialog_, nullptr);
+    auto* opened = dynamic_cast<NUVFmuDLNameConfigure*>(dialog);
+    EXPECT_NE(opened, nullptr);
+    if (opened && opened != dialog_) {
+      // The host's window hears how the page was closed, with the page as sender.
+      for (auto [notification, what] : {std::pair{opened->GetDiaOKNotification(), "OK"},
+                                        std::pair{opened->GetDiaCANCELNotification(), "Cancel"},
+                                        std::pair{opened->GetWindCloseNotification(), "Close"}})
+        host_->AddAnalyseNotificationCB(opened, notification,
+                                        [this, what](NUVCommand*, NUVNotification*, NUVCommandClientData) {
+                                          heard_.push_back(what);
+                                        });
+    }
+    dialog_ = opened;
     if (dialog_) dialog_->SetVisibility(NUVDialog::Shown);
     return dialog_;
   }
@@ -157,5 +168,6 @@ protected:
   NUVDlgDialog* host_ = nullptr;
   NUVIFmuDocEnv* environment_ = nullptr;
   NUVFmuDLNameConfigure* dialog_ = nullptr;
+  std::vector<std::string> heard_;   // what the host's window heard of the page
   nuvtest::ScriptedModalHandler modal_;
 };

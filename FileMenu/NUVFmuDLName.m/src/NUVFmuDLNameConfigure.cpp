@@ -282,16 +282,23 @@ void NUVFmuDLNameConfigure::SetExportSensitivity() {
 // ---- OK and Cancel ------------------------------------------------------------------------------
 
 // The changes made so far are accepted: a later Cancel returns here, not to the construction.
-void NUVFmuDLNameConfigure::OnOK(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+void NUVFmuDLNameConfigure::OnOK(NUVCommand*, NUVNotification* notification, NUVCommandClientData) {
   SetVisibility(Hidden);
   NUVCommitDLName();
+  TellFather(notification);
 }
 
-void NUVFmuDLNameConfigure::OnCancel(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+void NUVFmuDLNameConfigure::OnCancel(NUVCommand*, NUVNotification* notification, NUVCommandClientData) {
   SetVisibility(Hidden);
   NUVRollbackDLName();
   FillList();
   ApplySensitivityRules();
+  TellFather(notification);
+}
+
+// The window that opened the dialog hears that it was closed, and how.
+void NUVFmuDLNameConfigure::TellFather(NUVNotification* notification) {
+  if (NUVCommand* father = GetFather()) SendNotification(father, notification);
 }
 
 // ---- selection ----------------------------------------------------------------------------------

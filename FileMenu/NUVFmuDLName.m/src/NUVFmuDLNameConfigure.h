@@ -5,8 +5,9 @@
 //
 // Every change goes to the DLName registry at once. The registry is committed when the dialog is
 // built and when the user presses OK; Cancel (or closing the window) rolls it back to the last
-// commit and shows the table as the registry then holds it. Both only hide the dialog: its owner
-// keeps it and shows it again.
+// commit and shows the table as the registry then holds it. Both only hide the dialog (its owner
+// keeps it and shows it again), then pass the notification on to the dialog's father, so the window
+// that opened it registers for them with the dialog as sender.
 #pragma once
 #include <vector>
 
@@ -91,6 +92,7 @@ private:
   void OnExportOK(NUVCommand*, NUVNotification*, NUVCommandClientData);
   void OnFileCancel(NUVCommand*, NUVNotification*, NUVCommandClientData);
 
+  void TellFather(NUVNotification* notification);
   void ApplySensitivityRules();
   void Rename(int row, const NUVUnicodeString& newName);
   void ChangeFolders(int row);
