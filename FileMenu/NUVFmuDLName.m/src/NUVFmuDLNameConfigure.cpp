@@ -16,6 +16,7 @@
 #include "NUVEnv.h"
 #include "NUVFiles.h"
 #include "NUVFmuDLNameSearchOrderFile.h"
+#include "NUVFmuDLNameTextFiles.h"
 #include "NUVFmuDocEnvServices.h"
 #include "NUVFmuEnvironments.h"
 #include "NUVFmuPrivateServices.h"
@@ -75,13 +76,6 @@ char SettingsMode() {
 bool ReferenceLevelGiven() {
   NUVOwnedString value;
   return NUVGetEnvValue("NUVReferenceSettingPath", value.Out()) == 0 && value.IsPresentAndNotEmpty();
-}
-
-// An absolute path of the running platform (or of Windows: a drive letter and a separator).
-bool IsAbsolute(const NUVUnicodeString& path) {
-  if (path.IsEmpty()) return false;
-  if (path[0] == u'/' || path[0] == u'\\') return true;
-  return path.GetLengthInChar() >= 3 && path[1] == u':' && (path[2] == u'\\' || path[2] == u'/');
 }
 
 }  // namespace
@@ -471,11 +465,7 @@ NUVDlgFile* NUVFmuDLNameConfigure::BuildFileDialog(
   AddAnalyseNotificationCB(dialog, dialog->GetDiaOKNotification(), onOK);
   AddAnalyseNotificationCB(dialog, dialog->GetDiaCANCELNotification(), &NUVFmuDLNameConfigure::OnFileCancel);
   AddAnalyseNotificationCB(dialog, dialog->GetWindCloseNotification(), &NUVFmuDLNameConfigure::OnFileCancel);
-  const NUVUnicodeString label("txt");
-  const NUVUnicodeString pattern("*.txt");
-  dialog->SetFilterStrings(&label, &pattern, 1);
-  dialog->SetActiveFilterIndex(0);
-  dialog->SetFilterPattern(pattern);
+  NUVFmuDLNameSetTextFileFilter(dialog);
   if (linkSettings_) {
     linkSettings_->Commit(0);
     NUVUnicodeString last;
@@ -516,7 +506,7 @@ void NUVFmuDLNameConfigure::OnExportOK(NUVCommand*, NUVNotification*, NUVCommand
   if (!exportDialog_ || !list_) return;
   NUVUnicodeString path;
   exportDialog_->GetSelection(path);
-  if (!IsAbsolute(path)) {
+  if (!NUVFmuDLNameIsAbsolutePath(path)) {
     ShowBox(exportDialog_, "error", kErrorStyle, CatalogText("ErrorExportTitle", "Export DLNames"),
             path + CatalogText("ErrorExportCannotOpenText",
                                "\nCannot open this file.\nYou must enter a different file name."));
@@ -568,7 +558,7 @@ void NUVFmuDLNameConfigure::OnImportOK(NUVCommand*, NUVNotification*, NUVCommand
   NUVUnicodeString path;
   importDialog_->GetSelection(path);
   unsigned int descriptor = 0;
-  if (!IsAbsolute(path) || FAILED(NUVFOpen(path, "r", descriptor))) {
+  if (!NUVFmuDLNameIsAbsolutePath(path) || FAILED(NUVFOpen(path, "r", descriptor))) {
     ShowBox(importDialog_, "notification", kNoticeStyle, CatalogText("ErrorFileNotFoundTitle", ""),
             path + CatalogText("ErrorFileNotFoundText", ""));
     return;

@@ -10,6 +10,7 @@
 #include "NUVDlgServices.h"
 #include "NUVDlgStdFile.h"
 #include "NUVFiles.h"
+#include "NUVFmuDLNameTextFiles.h"
 #include "NUVMsgCatalog.h"
 #include "NUVRelease.h"
 #include "NUVSettingRepository.h"
@@ -34,13 +35,6 @@ constexpr int kDoneSomeExisted = 1;
 
 NUVUnicodeString Text(const char* key, const char* defaultText) {
   return NUVMsgCatalog::BuildMessage(kCatalog, key, nullptr, 0, NUVUnicodeString(defaultText));
-}
-
-// An absolute path of the running platform (or of Windows: a drive letter and a separator).
-bool IsAbsolute(const NUVUnicodeString& path) {
-  if (path.IsEmpty()) return false;
-  if (path[0] == u'/' || path[0] == u'\\') return true;
-  return path.GetLengthInChar() >= 3 && path[1] == u':' && (path[2] == u'\\' || path[2] == u'/');
 }
 
 // A warning's text followed by the first names of the list, each after a "\n".
@@ -74,11 +68,7 @@ NUVFmuDLNameImpExp::NUVFmuDLNameImpExp(NUVDialog* parent, const NUVString& key, 
                            import ? &NUVFmuDLNameImpExp::OnImportOK : &NUVFmuDLNameImpExp::OnExportOK);
   AddAnalyseNotificationCB(fileDialog_, fileDialog_->GetDiaCANCELNotification(), &NUVFmuDLNameImpExp::OnFileCancel);
   AddAnalyseNotificationCB(fileDialog_, fileDialog_->GetWindCloseNotification(), &NUVFmuDLNameImpExp::OnFileCancel);
-  const NUVUnicodeString label("txt");
-  const NUVUnicodeString pattern("*.txt");
-  fileDialog_->SetFilterStrings(&label, &pattern, 1);
-  fileDialog_->SetActiveFilterIndex(0);
-  fileDialog_->SetFilterPattern(pattern);
+  NUVFmuDLNameSetTextFileFilter(fileDialog_);
   fileDialog_->SetVisibility(NUVDialog::Shown);
 }
 
@@ -132,7 +122,7 @@ void NUVFmuDLNameImpExp::OnExportOK(NUVCommand*, NUVNotification*, NUVCommandCli
   };
   unsigned int descriptor = 0;
   // A selection that names no absolute file (OK without a choice) opens nothing.
-  if (!IsAbsolute(path) || FAILED(NUVFOpen(path, "w", descriptor))) {
+  if (!NUVFmuDLNameIsAbsolutePath(path) || FAILED(NUVFOpen(path, "w", descriptor))) {
     error("Error.Export.CannotOpenFile.Text", "Cannot open this file.\nYou must enter a different file name.");
   } else {
     unsigned int count = 0;
@@ -154,7 +144,7 @@ void NUVFmuDLNameImpExp::OnImportOK(NUVCommand*, NUVNotification*, NUVCommandCli
   if (dialog) dialog->GetSelection(path);
 
   unsigned int descriptor = 0;
-  if (!IsAbsolute(path) || FAILED(NUVFOpen(path, "r", descriptor))) {
+  if (!NUVFmuDLNameIsAbsolutePath(path) || FAILED(NUVFOpen(path, "r", descriptor))) {
     ShowBox("error_import", kErrorStyle, Text("Error.Import.Title", "Error Import DLNames"),
             Text("Error.Import.CannotOpenFile.Title", "Cannot open this file.\nYou must enter a different file name."));
     return;
