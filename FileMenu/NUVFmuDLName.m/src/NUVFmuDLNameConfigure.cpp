@@ -13,8 +13,10 @@
 #include "NUVDlgNotify.h"
 #include "NUVDlgPushButton.h"
 #include "NUVDlgServices.h"
+#include "NUVDlgStyles.h"
 #include "NUVEnv.h"
 #include "NUVFiles.h"
+#include "NUVFmuDLNameMessageBoxes.h"
 #include "NUVFmuDLNameSearchOrderFile.h"
 #include "NUVFmuDLNameTextFiles.h"
 #include "NUVFmuDocEnvServices.h"
@@ -33,9 +35,9 @@ namespace {
 
 using OrderFile = NUVFmuDLNameSearchOrderFile;
 
-constexpr NUVStyle kFrameStyle = 0xC0000;
-constexpr NUVStyle kErrorStyle = 0x10000200;
-constexpr NUVStyle kNoticeStyle = 0x100200;
+constexpr NUVStyle kFrameStyle = NUVDlgStyles::Frame;
+constexpr NUVStyle kErrorStyle = NUVDlgStyles::ErrorBox;
+constexpr NUVStyle kNoticeStyle = NUVDlgStyles::NoticeBox;
 constexpr NUVStyle kFolderChooserStyle = NUVDlgFile::FolderStyle;
 constexpr NUVStyle kExportStyle = NUVDlgFile::SaveStyle;
 constexpr NUVStyle kImportStyle = 0x200;
@@ -123,7 +125,7 @@ void NUVFmuDLNameConfigure::ReadLockTexts() {
 }
 
 void NUVFmuDLNameConfigure::BuildList() {
-  list_ = new NUVDlgMultiList(configureFrame_, "DLName", kFrameStyle | NUVDlgMultiList::MultipleSelection);
+  list_ = new NUVDlgMultiList(configureFrame_, "DLName", kFrameStyle);
   list_->SetGrid(0, 1);
   configureFrame_->SetGridColumnResizable(1);
   configureFrame_->SetGridRowResizable(0);
@@ -166,8 +168,8 @@ void NUVFmuDLNameConfigure::BuildButtons() {
   buttons_ = new NUVDlgFrame(configureFrame_, "Buttons", kFrameStyle);
   buttons_->SetGrid(0, 2);
   int row = 0;
-  auto button = [&](const char* key, void (NUVFmuDLNameConfigure::*handler)(NUVCommand*, NUVNotification*,
-                                                                             NUVCommandClientData),
+  auto button = [&](const char* key,
+                    void (NUVFmuDLNameConfigure::*handler)(NUVCommand*, NUVNotification*, NUVCommandClientData),
                     NUVCommandClientData data = nullptr) {
     auto* b = new NUVDlgPushButton(buttons_, key, 0);
     b->SetGrid(row++, 0);
@@ -365,8 +367,10 @@ void NUVFmuDLNameConfigure::OnCellModify(NUVCommand*, NUVNotification*, NUVComma
   int row = -1;
   int column = -1;
   if (!list_->GetModifiedCell(row, column) || row < 0 || row >= static_cast<int>(rows_.size())) return;
-  if (column == NameColumn) Rename(row, list_->GetColumnItem(NameColumn, row));
-  else if (column == WindowsFolderColumn || column == UnixFolderColumn) ChangeFolders(row);
+  if (column == NameColumn)
+    Rename(row, list_->GetColumnItem(NameColumn, row));
+  else if (column == WindowsFolderColumn || column == UnixFolderColumn)
+    ChangeFolders(row);
 }
 
 void NUVFmuDLNameConfigure::Rename(int row, const NUVUnicodeString& newName) {
@@ -458,9 +462,9 @@ void NUVFmuDLNameConfigure::OnLock(NUVCommand*, NUVNotification*, NUVCommandClie
 
 // ---- the search-order file ----------------------------------------------------------------------
 
-NUVDlgFile* NUVFmuDLNameConfigure::BuildFileDialog(
-    const char* key, NUVStyle style,
-    void (NUVFmuDLNameConfigure::*onOK)(NUVCommand*, NUVNotification*, NUVCommandClientData)) {
+NUVDlgFile* NUVFmuDLNameConfigure::BuildFileDialog(const char* key, NUVStyle style,
+                                                   void (NUVFmuDLNameConfigure::*onOK)(NUVCommand*, NUVNotification*,
+                                                                                       NUVCommandClientData)) {
   auto* dialog = new NUVDlgFile(this, key, style);
   AddAnalyseNotificationCB(dialog, dialog->GetDiaOKNotification(), onOK);
   AddAnalyseNotificationCB(dialog, dialog->GetDiaCANCELNotification(), &NUVFmuDLNameConfigure::OnFileCancel);
@@ -479,9 +483,9 @@ NUVDlgFile* NUVFmuDLNameConfigure::BuildFileDialog(
   return dialog;
 }
 
-void NUVFmuDLNameConfigure::ShowFileDialog(
-    NUVDlgFile*& dialog, const char* key, NUVStyle style,
-    void (NUVFmuDLNameConfigure::*onOK)(NUVCommand*, NUVNotification*, NUVCommandClientData)) {
+void NUVFmuDLNameConfigure::ShowFileDialog(NUVDlgFile*& dialog, const char* key, NUVStyle style,
+                                           void (NUVFmuDLNameConfigure::*onOK)(NUVCommand*, NUVNotification*,
+                                                                               NUVCommandClientData)) {
   if (!dialog) dialog = BuildFileDialog(key, style, onOK);
   dialog->SetVisibility(Shown);
 }
@@ -506,10 +510,9 @@ void NUVFmuDLNameConfigure::OnExportOK(NUVCommand*, NUVNotification*, NUVCommand
   if (!exportDialog_ || !list_) return;
   NUVUnicodeString path;
   exportDialog_->GetSelection(path);
+  // A selection that names no absolute file (OK without a choice) opens nothing.
   if (!NUVFmuDLNameIsAbsolutePath(path)) {
-    ShowBox(exportDialog_, "error", kErrorStyle, CatalogText("ErrorExportTitle", "Export DLNames"),
-            path + CatalogText("ErrorExportCannotOpenText",
-                               "\nCannot open this file.\nYou must enter a different file name."));
+    ShowExportError(path, ExportCannotOpen);
     return;
   }
   if (NUVDlgServices::GetFileExtensionName(path) != NUVUnicodeString("txt")) path += ".txt";
@@ -518,38 +521,39 @@ void NUVFmuDLNameConfigure::OnExportOK(NUVCommand*, NUVNotification*, NUVCommand
   exportDialog_->SetVisibility(Hidden);
 }
 
+void NUVFmuDLNameConfigure::ShowExportError(const NUVUnicodeString& subject, ExportError error) {
+  static const char* const keys[] = {"ErrorExportCannotOpenText", "ErrorExportCannotWriteText",
+                                     "ErrorExportFieldText"};
+  static const char* const texts[] = {
+      "\nCannot open this file.\nYou must enter a different file name.",
+      "\nCannot write to this file.\nYou must enter a different file name.",
+      "\nA folder of this DLName holds a \";\": the list cannot be written to a search-order file."};
+  NUVFmuDLNameShowBox(exportDialog_, "error", kErrorStyle, subject + CatalogText(keys[error], texts[error]),
+                      CatalogText("ErrorExportTitle", "Export DLNames"));
+}
+
 bool NUVFmuDLNameConfigure::WriteSearchOrderFile(const NUVUnicodeString& path) {
-  const NUVUnicodeString title = CatalogText("ErrorExportTitle", "Export DLNames");
   // A field holding ";" would read back into the wrong column: nothing is written.
   for (int row = 0; row < list_->GetLineCount(); ++row)
     for (int column : {NameColumn, WindowsFolderColumn, UnixFolderColumn})
       if (!OrderFile::CanBeField(list_->GetColumnItem(column, row))) {
-        ShowBox(exportDialog_, "error", kErrorStyle, title,
-                list_->GetColumnItem(NameColumn, row) +
-                    CatalogText("ErrorExportFieldText",
-                                "\nA folder of this DLName holds a \";\": the list cannot be written to a "
-                                "search-order file."));
+        ShowExportError(list_->GetColumnItem(NameColumn, row), ExportFieldWithSemicolon);
         return false;
       }
   unsigned int descriptor = 0;
   if (FAILED(NUVFOpen(path, "w", descriptor))) {
-    ShowBox(exportDialog_, "error", kErrorStyle, title,
-            path + CatalogText("ErrorExportCannotOpenText",
-                               "\nCannot open this file.\nYou must enter a different file name."));
+    ShowExportError(path, ExportCannotOpen);
     return false;
   }
   bool written = true;
   for (int row = 0; row < list_->GetLineCount() && written; ++row) {
-    const std::string line = OrderFile::FormatLine(list_->GetColumnItem(NameColumn, row),
-                                                   list_->GetColumnItem(WindowsFolderColumn, row),
-                                                   list_->GetColumnItem(UnixFolderColumn, row));
+    const std::string line =
+        OrderFile::FormatLine(list_->GetColumnItem(NameColumn, row), list_->GetColumnItem(WindowsFolderColumn, row),
+                              list_->GetColumnItem(UnixFolderColumn, row));
     written = SUCCEEDED(NUVFWrite(descriptor, line.data(), line.size()));
   }
   if (FAILED(NUVFClose(descriptor))) written = false;
-  if (!written)
-    ShowBox(exportDialog_, "error", kErrorStyle, title,
-            path + CatalogText("ErrorExportCannotWriteText",
-                               "\nCannot write to this file.\nYou must enter a different file name."));
+  if (!written) ShowExportError(path, ExportCannotWrite);
   return written;
 }
 
@@ -559,8 +563,8 @@ void NUVFmuDLNameConfigure::OnImportOK(NUVCommand*, NUVNotification*, NUVCommand
   importDialog_->GetSelection(path);
   unsigned int descriptor = 0;
   if (!NUVFmuDLNameIsAbsolutePath(path) || FAILED(NUVFOpen(path, "r", descriptor))) {
-    ShowBox(importDialog_, "notification", kNoticeStyle, CatalogText("ErrorFileNotFoundTitle", ""),
-            path + CatalogText("ErrorFileNotFoundText", ""));
+    NUVFmuDLNameShowBox(importDialog_, "notification", kNoticeStyle, path + CatalogText("ErrorFileNotFoundText", ""),
+                        CatalogText("ErrorFileNotFoundTitle", ""));
     return;
   }
   const bool clash = ReadSearchOrderFile(descriptor);
@@ -582,8 +586,8 @@ bool NUVFmuDLNameConfigure::ReadSearchOrderFile(unsigned int descriptor) {
 bool NUVFmuDLNameConfigure::ImportLine(int lineNumber, const std::string& text, bool tooLong) {
   const NUVUnicodeString number = Number(lineNumber);
   auto refuse = [&](const char* key, const char* defaultText) {
-    ShowBox(importDialog_, "error", kErrorStyle, Resource("ErrorDLName", "DLName"),
-            CatalogText(key, defaultText, &number, 1));
+    NUVFmuDLNameShowBox(importDialog_, "error", kErrorStyle, CatalogText(key, defaultText, &number, 1),
+                        Resource("ErrorDLName", "DLName"));
     return false;
   };
   if (tooLong) return refuse("ErrorLineTooLongText", "Line /P01 is longer than 259 characters: it is not imported.");
@@ -626,14 +630,6 @@ NUVUnicodeString NUVFmuDLNameConfigure::Resource(const char* key, const char* de
   return text;
 }
 
-int NUVFmuDLNameConfigure::ShowBox(NUVDialog* parent, const NUVString& key, NUVStyle style,
-                                   const NUVUnicodeString& title, const NUVUnicodeString& text) {
-  auto* box = new NUVDlgNotify(parent, key, style);
-  const int answer = box->DisplayBlocked(text, title);
-  box->RequestDelayedDestruction();
-  return answer;
-}
-
 void NUVFmuDLNameConfigure::ShowError(const NUVUnicodeString& name, const NUVUnicodeString& windowsFolder, HRESULT rc,
                                       const NUVUnicodeString& where) {
   if (rc >= 0) return;
@@ -642,14 +638,17 @@ void NUVFmuDLNameConfigure::ShowError(const NUVUnicodeString& name, const NUVUni
     message = windowsFolder +
               Resource("FolderNotFound", "\nFolder not found.\nPlease verify that the folder name is correct.");
   else if (rc == NUV_E_LOCKED)
-    message = name + Resource("LockedDLName", "\nDLName locked by your administrator.\nYou are not allowed to modify it.");
+    message =
+        name + Resource("LockedDLName", "\nDLName locked by your administrator.\nYou are not allowed to modify it.");
   else
     message = name + Resource("InternalError", "\nInternal error.");
-  ShowBox(this, "error", kErrorStyle, Resource("ErrorDLName", "DLName"), message + where);
+  NUVFmuDLNameShowBox(this, "error", kErrorStyle, message + where, Resource("ErrorDLName", "DLName"));
 }
 
 void NUVFmuDLNameConfigure::ShowAlreadyExists(NUVDialog* parent, const NUVString& key, const NUVUnicodeString& name,
                                               const NUVUnicodeString& where) {
-  ShowBox(parent, key, kErrorStyle, Resource("ErrorDLName", "DLName"),
-          name + Resource("RenameError", "\nThe DLName already exists.\nYou must enter a different name.") + where);
+  NUVFmuDLNameShowBox(
+      parent, key.c_str(), kErrorStyle,
+      name + Resource("RenameError", "\nThe DLName already exists.\nYou must enter a different name.") + where,
+      Resource("ErrorDLName", "DLName"));
 }

@@ -102,6 +102,9 @@ private:
                               void (NUVFmuDLNameConfigure::*onOK)(NUVCommand*, NUVNotification*, NUVCommandClientData));
   void ShowFileDialog(NUVDlgFile*& dialog, const char* key, NUVStyle style,
                       void (NUVFmuDLNameConfigure::*onOK)(NUVCommand*, NUVNotification*, NUVCommandClientData));
+  // Why an export writes nothing; the box names the file or the DLName.
+  enum ExportError { ExportCannotOpen, ExportCannotWrite, ExportFieldWithSemicolon };
+  void ShowExportError(const NUVUnicodeString& subject, ExportError error);
   // Writes the table to path; false (and a box) when the file cannot be opened or written.
   bool WriteSearchOrderFile(const NUVUnicodeString& path);
   // Defines the DLNames of an open file, one line at a time; true when a line named a DLName that
@@ -111,9 +114,6 @@ private:
 
   // Boxes.
   NUVUnicodeString Resource(const char* key, const char* defaultText) const;
-  // A blocking box of this dialog's kind, disposed of once answered.
-  int ShowBox(NUVDialog* parent, const NUVString& key, NUVStyle style, const NUVUnicodeString& title,
-              const NUVUnicodeString& text);
   // The registry's refusal of a change of name (its Windows folder), as the user reads it; nothing
   // for a result that is not a failure. During an import, where names the file's line.
   void ShowError(const NUVUnicodeString& name, const NUVUnicodeString& windowsFolder, HRESULT rc,

@@ -9,6 +9,7 @@
 #include "NUVDlgNotify.h"
 #include "NUVDlgServices.h"
 #include "NUVDlgStdFile.h"
+#include "NUVDlgStyles.h"
 #include "NUVFiles.h"
 #include "NUVFmuDLNameTextFiles.h"
 #include "NUVMsgCatalog.h"
@@ -27,8 +28,8 @@ namespace {
 [[maybe_unused]] const NUVMetaClass* const kExportStatusMeta = NUVFmuDLNameImpExp_ExportStatus::MetaObject();
 
 constexpr const char* kCatalog = "NUVFmuDLNameImpExp";
-constexpr std::uint64_t kErrorStyle = 0x10000200;
-constexpr std::uint64_t kWarningStyle = 0x08000200;
+constexpr NUVStyle kErrorStyle = NUVDlgStyles::ErrorBox;
+constexpr NUVStyle kWarningStyle = NUVDlgStyles::WarningBox;
 constexpr int kDiskFull = 112;
 constexpr int kCancelled = 0;
 constexpr int kDoneSomeExisted = 1;
