@@ -320,6 +320,9 @@ TEST_F(ConfigureDialogTest, BrowseSetsTheChosenFolderOnEveryDLNameSelectedWhenIt
   const std::string b = Define("B");
   const std::string c = Define("C");
   Open();
+  // The chooser starts in the Windows folder of the first selected row.
+  const std::string start = MakeFolder("start");
+  EditCell("A", 1, start);
   Select({"A", "B", "RED"});
   ASSERT_EQ(Press("Browse"), 1);
   auto* chooser = Widget<NUVDlgFile>("AvailableFolders");
@@ -327,7 +330,7 @@ TEST_F(ConfigureDialogTest, BrowseSetsTheChosenFolderOnEveryDLNameSelectedWhenIt
   EXPECT_EQ(chooser->GetVisibility(), NUVDialog::Shown);
   EXPECT_EQ(chooser->GetMode(), 3);
   EXPECT_EQ(chooser->GetTitle().ConvertToChar(), "Available Folders");
-  EXPECT_EQ(chooser->GetDirectory().ConvertToChar(), "W:\\A");
+  EXPECT_EQ(chooser->GetDirectory().ConvertToChar(), start);
   // The chooser does not block: a selection made meanwhile does not change what it acts on.
   Select({"C"});
   const std::string chosen = MakeFolder("chosen");
