@@ -173,7 +173,8 @@ class ImpExpExportName : public ImpExpTest, public ::testing::WithParamInterface
 TEST_P(ImpExpExportName, WritesToTheNameWithTxtAppendedUnlessItEndsInTxt) {
   Define("A");
   Define("B", "A");
-  const std::string chosen = MakeFile(std::string("out/") + GetParam().chosen, "old");
+  MakeFolder("out");
+  const std::string chosen = InHome(std::string("out/") + GetParam().chosen);  // a new file
   Start(NUVFmuDLNameImpExp::ExportStyle);
   Choose("FSB_export", chosen);
   const std::string written = InHome(std::string("out/") + GetParam().written);
@@ -188,6 +189,23 @@ TEST_P(ImpExpExportName, WritesToTheNameWithTxtAppendedUnlessItEndsInTxt) {
 INSTANTIATE_TEST_SUITE_P(Names, ImpExpExportName, ::testing::Values(
     ExportNameCase{"list", "list.txt"}, ExportNameCase{"list.TXT", "list.TXT.txt"},
     ExportNameCase{"list.txt", "list.txt"}));
+
+TEST_F(ImpExpTest, OKWithoutAChoiceOpensNothingAndSaysSo) {
+  Define("A");
+  Start(NUVFmuDLNameImpExp::ExportStyle);
+  ASSERT_EQ(FileBox("FSB_export")->UserPressOK(), 1);
+  nuvtest::ProcessDelayedDestructions();
+  EXPECT_EQ(Boxes(), Strings{"error_export: Error Export DLNames: Cannot open this file.\nYou must enter a different "
+                             "file name."});
+  EXPECT_FALSE(nuvtest::Exists(".txt"));
+  EXPECT_EQ(statuses_, Strings{"export 2"});
+  // An import the same way: the box stays for another choice.
+  Start(NUVFmuDLNameImpExp::ImportStyle);
+  ASSERT_EQ(FileBox("FSB_import")->UserPressOK(), 1);
+  EXPECT_EQ(Boxes().back(), "error_import: Error Import DLNames: Cannot open this file.\nYou must enter a different "
+                            "file name.");
+  EXPECT_EQ(statuses_.size(), 1u);
+}
 
 TEST_F(ImpExpTest, ExportWithNoDLNameSaysNothingToExport) {
   const std::string chosen = MakeFile("out/list.txt");
