@@ -6,6 +6,7 @@
 #include "NUVFmuDLNameConfigure.h"
 #include "NUVFmuDLNameDialogBox.h"
 #include "NUVFmuDLNameDocChooser.h"
+#include "NUVFmuDLNameNewConfigure.h"
 #include "NUVFmuPrivateServices.h"
 #include "NUVIFmuDialogBox.h"
 #include "NUVIFmuDocChooser.h"
@@ -53,11 +54,14 @@ HRESULT NUVFmuDLNameDocEnv::GetConfigurationDialog(NUVDialog* parent, const NUVS
     dialog = const_cast<NUVDialog*>(static_cast<const NUVDialog*>(kept));
     return S_OK;
   }
-  // The administration dialog that gate 18 asks for is not part of this build.
-  if (NUVFmuPrivateServices::IsNormalOrRecordGE(AdministrationDialogLevel)) return E_FAIL;
-  auto* configure = new NUVFmuDLNameConfigure(parent, name, static_cast<NUVStyle>(static_cast<std::uint32_t>(style)));
-  configurationDialog_ = NUVCommandRef(configure);
-  dialog = configure;
+  const NUVStyle bits = static_cast<NUVStyle>(static_cast<std::uint32_t>(style));
+  NUVDialog* page = nullptr;
+  if (NUVFmuPrivateServices::IsNormalOrRecordGE(AdministrationDialogLevel))
+    page = new NUVFmuDLNameNewConfigure(parent, name, bits);
+  else
+    page = new NUVFmuDLNameConfigure(parent, name, bits);
+  configurationDialog_ = NUVCommandRef(page);
+  dialog = page;
   return S_OK;
 }
 
