@@ -1,7 +1,8 @@
 // NUVHostSettingsPage.cpp
-// nuvhost configure: the settings page of the DLName environment as the host opens it, through the
-// environment's configuration request, with a compatibility level below 18 (the configuration
-// dialog of older levels). The user acts in the console until the dialog's OK or Cancel.
+// nuvhost admin and nuvhost configure: the settings page of the DLName environment as the host
+// opens it, through the environment's configuration request: from compatibility level 18 on the
+// administration dialog (admin), below it the configuration dialog (configure). The user acts in
+// the console until the page's OK or Cancel.
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,7 +30,8 @@ constexpr int kAdministrationLevel = 18;
 // The host's window the settings page opens from: it hears the page's OK and Cancel.
 class HostSettingsWindow : public NUVDlgDialog {
 public:
-  HostSettingsWindow() : NUVDlgDialog(nullptr, "HostSettings") {}
+  HostSettingsWindow(const char* okText, const char* cancelText)
+      : NUVDlgDialog(nullptr, "HostSettings"), okText_(okText), cancelText_(cancelText) {}
 
   // Asks the environment for its settings page and shows it. False with reason on failure.
   bool Open(NUVIFmuDocEnv* environment, std::string& reason) {
@@ -60,18 +62,31 @@ public:
 
 private:
   void End(bool ok) {
-    std::printf(ok ? "OK: the DLName definitions stay as the settings page left them\n"
-                   : "Cancel: the DLName definitions are back as they were before the settings page\n");
+    std::printf("%s\n", ok ? okText_ : cancelText_);
     std::fflush(stdout);
     if (console_) console_->Quit();
   }
 
+  const char* okText_;
+  const char* cancelText_;
   NUVHostConsole* console_ = nullptr;
 };
 
+// What the host tells of the page closed.
+struct PageTexts {
+  const char* ok;
+  const char* cancel;
+};
+const PageTexts kConfigurationTexts = {
+    "OK: the DLName definitions stay as the settings page left them",
+    "Cancel: the DLName definitions are back as they were before the settings page"};
+const PageTexts kAdministrationTexts = {
+    "OK: the settings page is closed; every change was made when it was done",
+    "Cancel: the settings page is closed; every change was made when it was done"};
+
 // 0 shown, 2 no environment or no page. window receives the host's window (owned by the toolkit's
 // window list).
-int OpenSettingsPage(HostSettingsWindow*& window) {
+int OpenSettingsPage(const PageTexts& texts, HostSettingsWindow*& window) {
   window = nullptr;
   NUVIFmuDocEnv* environment = nullptr;
   if (FAILED(NUVFmuDocEnvManager::ProcessManager().GetEnvironment(NUVUnicodeString(kEnvironment), environment)) ||
@@ -79,7 +94,7 @@ int OpenSettingsPage(HostSettingsWindow*& window) {
     std::fprintf(stderr, "nuvhost: no factory of the object model handles the environment %s\n", kEnvironment);
     return 2;
   }
-  window = new HostSettingsWindow;
+  window = new HostSettingsWindow(texts.ok, texts.cancel);
   std::string reason;
   const bool opened = window->Open(environment, reason);
   environment->Release();
@@ -90,21 +105,21 @@ int OpenSettingsPage(HostSettingsWindow*& window) {
   return 0;
 }
 
-}  // namespace
-
-int NUVHostConfigureCommand(const NUVHostOptions& options, const NUVHostParsedArgs&) {
+// Opens the page a host of a compatibility level from 18 (administration) or below asks for; on the
+// command line the user acts in the console until the page is closed.
+int SettingsPageCommand(const NUVHostOptions& options, bool administration) {
   if (!NUVHostModule::Load(options)) return options.console ? options.console->Fail("the module cannot be loaded") : 2;
-  // The host of an older level asks for the configuration dialog.
-  NUVFmuPrivateServices::SetCompatibilityGate(kAdministrationLevel, 0);
+  NUVFmuPrivateServices::SetCompatibilityGate(kAdministrationLevel, administration ? 1 : 0);
+  const PageTexts& texts = administration ? kAdministrationTexts : kConfigurationTexts;
   HostSettingsWindow* window = nullptr;
   if (options.console) {
     // In the console the page stays open for the commands that follow.
-    return OpenSettingsPage(window) == 0 ? 0 : options.console->Fail("the settings page could not be opened");
+    return OpenSettingsPage(texts, window) == 0 ? 0 : options.console->Fail("the settings page could not be opened");
   }
   int status = 0;
   {
     NUVHostConsole console(options);  // answers the message boxes
-    status = OpenSettingsPage(window);
+    status = OpenSettingsPage(texts, window);
     if (status == 0) {
       window->EndConsoleWhenDone(&console);
       std::printf("act in the console (help lists the commands; ok or cancel ends the settings page)\n");
@@ -116,3 +131,14 @@ int NUVHostConfigureCommand(const NUVHostOptions& options, const NUVHostParsedAr
   NUVApplication::MainApplication()->ProcessDelayedDestructions();
   return status;
 }
+
+}  // namespace
+
+int NUVHostConfigureCommand(const NUVHostOptions& options, const NUVHostParsedArgs&) {
+  return SettingsPageCommand(options, false);
+}
+
+int NUVHostAdminCommand(const NUVHostOptions& options, const NUVHostParsedArgs&) {
+  return SettingsPageCommand(options, true);
+}
+

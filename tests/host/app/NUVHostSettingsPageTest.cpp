@@ -1,5 +1,6 @@
-// nuvhost configure as a user runs it: the environment's settings page opened as a host of an older
-// compatibility level asks for it, the user's actions in the console, and what OK and Cancel leave.
+// nuvhost admin and nuvhost configure as a user runs them: the environment's settings page opened as
+// a host of compatibility level 18 or more (the administration dialog) or of an older level (the
+// configuration dialog) asks for it, the user's actions in the console, and what they leave.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -46,6 +47,32 @@ TEST_F(HostSettingsPage, TheSearchOrderFileIsWrittenFromTheConsole) {
   nuvtest::ProcessResult r = nuvtest::RunNuvhost({"configure"}, "press Export\nfile " + file + "\nok\n");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(nuvtest::ReadFile(file), "Parts;C:\\parts;" + InHome("parts") + ";\n");
+}
+
+TEST_F(HostSettingsPage, AdminOpensTheAdministrationDialogWhereTheUserCreatesSearchesAndExports) {
+  ASSERT_EQ(NUVSetDLNameMultiEx("Bolts", MakeFolder("parts/bolts").c_str(), "C:\\parts\\bolts", nullptr), S_OK);
+  const std::string exported = InHome("all.txt");
+  nuvtest::ProcessResult r = nuvtest::RunNuvhost(
+      {"admin"}, "press FrameCmd/PBCreate\n"
+                 "press FrameCmd/PBSearch\ntype Edt Bol*\npress Pb\nclick Ml 0 1\nok\n"
+                 "show\n"
+                 "press FrameCmd/PBExport\nfile " + exported + "\nok\n");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(Has(r.out, "settings page shown: DLName Administration (NUVFmuDLNameNewConfigure)")) << r.out;
+  EXPECT_TRUE(Has(r.out, "NUVFmuDLNameList \"DLNameFrame\" level=\"Bolts\"")) << r.out;
+  EXPECT_TRUE(Has(r.out, "OK: the settings page is closed")) << r.out;
+  const std::string list = List();
+  EXPECT_TRUE(Has(list, "DLNAME1\t")) << list;
+  const std::string text = nuvtest::ReadFile(exported);
+  EXPECT_TRUE(Has(text, "\nDLNAME1\t")) << text;
+  EXPECT_TRUE(Has(text, "\nBolts\t")) << text;
+}
+
+TEST_F(HostSettingsPage, AdminImportsAFileAndDlnamesListShowsTheResult) {
+  const std::string file = MakeFile("in.txt", "Nuts\t" + InHome("nuts") + "\tC:\\\\nuts\n");
+  nuvtest::ProcessResult r = nuvtest::RunNuvhost({"--admin", "admin"}, "press FrameCmd/PBImport\nfile " + file + "\nok\n");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(Has(List(), "Nuts\t" + InHome("nuts") + "\tC:\\nuts\t\tV")) << List();
 }
 
 }  // namespace
