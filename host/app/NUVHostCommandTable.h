@@ -64,7 +64,7 @@ struct NUVHostCommand {
   int mostOperands = 0;  // -1: any number
   unsigned needs = NUVHostUsesWorkspace | NUVHostReadsStore;
   NUVHostHandler run;
-  NUVHostChecker check;  // may be empty: every value is usable
+  NUVHostChecker check = nullptr;  // may be left out of a row: every value is usable
 };
 
 // The host's commands, then the module's tools when the module can be loaded (a module that cannot

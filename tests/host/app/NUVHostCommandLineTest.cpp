@@ -45,6 +45,8 @@ const CommandRow kCommands[] = {
     {{"workspace"}, {}, "", "", {}, 0},
     {{"components"}, {}, "", "", {}, 0},
     {{"selectors"}, {}, "", "", {}, 0},
+    {{"admin"}, {}, "", "", {}, 0},
+    {{"configure"}, {}, "", "", {}, 0},
     {{"open"}, {"--cancel"}, "--from", "PROJ", {}, 0},
     {{"save-as"}, {"--cancel"}, "--from", "PROJ", {}, 0},
     {{"dlnames", "list"}, {}, "", "", {}, 0},
