@@ -54,7 +54,7 @@ public:
   // becomes the directory, and in a folder dialog the selection too. Refused for a missing folder.
   int UserChooseFolder(const NUVUnicodeString& folder);
 
-  void DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const override;
+  void Accept(NUVDlgVisitor& visitor) override;
 
 private:
   std::vector<NUVUnicodeString> filterLabels_;

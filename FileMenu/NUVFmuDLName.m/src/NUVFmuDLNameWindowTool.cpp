@@ -17,7 +17,7 @@ NUVDlgDialog* OpenSearchDLNames() {
 }
 NUVDlgDialog* OpenDialogBox(std::uint64_t style, const char* name) {
   auto* box = new NUVFmuDLNameDialogBox(nullptr, name, style, nullptr);
-  box->SetVisibility(2);
+  box->SetVisibility(NUVDialog::Shown);
   return box;
 }
 NUVDlgDialog* OpenFileSelection() { return OpenDialogBox(0, "FileSelection"); }

@@ -3,6 +3,7 @@
 #include "NUVMngtMultiList.h"
 
 #include "NUVDlgContextualMenu.h"
+#include "NUVDlgStyles.h"
 #include "NUVDlgDialog.h"
 #include "NUVDlgEditor.h"
 #include "NUVDlgFrame.h"
@@ -56,7 +57,7 @@ bool Exists(const NUVUnicodeString& path) {
 NUVMngtMultiList::NUVMngtMultiList(NUVDialog* parent, const NUVString& key, NUVStyle style)
     : NUVDlgMultiList(parent, key, style) {
   // The menu belongs to the list, so a list replaced by the next listing takes its menu with it.
-  contextMenu_ = new NUVDlgContextualMenu(this, "CtxMenu", 0x20000);
+  contextMenu_ = new NUVDlgContextualMenu(this, "CtxMenu", NUVDlgStyles::ContextMenu);
   contextMenu_->SetFather(this);
   AddAnalyseNotificationCB(contextMenu_, contextMenu_->GetVisibilityNotification(), &NUVMngtMultiList::OnMenuVisibility);
   refreshNotification_ = new NUVFmuRefreshEditorNotification();
@@ -119,7 +120,7 @@ void NUVMngtMultiList::OnMenuVisibility(NUVCommand*, NUVNotification*, NUVComman
 
 void NUVMngtMultiList::OnDeleteItem(NUVCommand*, NUVNotification*, NUVCommandClientData) {
   if (!deleteConfirmation_) {
-    deleteConfirmation_ = new NUVDlgNotify(this, "NotifDeleteCmd", 0x8200200);
+    deleteConfirmation_ = new NUVDlgNotify(this, "NotifDeleteCmd", NUVDlgStyles::WarningOKCancelBox);
     deleteConfirmation_->SetTitle(Message(kListCatalog, "WarningTitle"));
     deleteConfirmation_->SetText(Lines(kListCatalog, {"labelTitle", "label1Title", "label2Title", "labelActTitle"}));
     AddAnalyseNotificationCB(deleteConfirmation_, deleteConfirmation_->GetNfyOKNotification(),
@@ -160,7 +161,7 @@ void NUVMngtMultiList::OnDeleteOK(NUVCommand*, NUVNotification*, NUVCommandClien
 
 void NUVMngtMultiList::ShowReadOnlyWarning() {
   if (!readOnlyWarning_) {
-    readOnlyWarning_ = new NUVDlgNotify(this, "NotifDeleteROCmd", 0x8100200);
+    readOnlyWarning_ = new NUVDlgNotify(this, "NotifDeleteROCmd", NUVDlgStyles::WarningOKBox);
     readOnlyWarning_->SetTitle(Message(kListCatalog, "WarningTitle"));
     AddAnalyseNotificationCB(readOnlyWarning_, readOnlyWarning_->GetNfyOKNotification(), &NUVMngtMultiList::OnReadOnlyOK);
   }
@@ -176,16 +177,16 @@ void NUVMngtMultiList::OnReadOnlyOK(NUVCommand*, NUVNotification*, NUVCommandCli
 
 void NUVMngtMultiList::OnRenameItem(NUVCommand*, NUVNotification*, NUVCommandClientData) {
   if (!renameDialog_) {
-    renameDialog_ = new NUVDlgDialog(this, "ConfirmFileRename", 0x2000200);
+    renameDialog_ = new NUVDlgDialog(this, "ConfirmFileRename", NUVDlgStyles::OKCancelDialog);
     renameDialog_->SetTitle("Rename File");
-    auto* frame = new NUVDlgFrame(renameDialog_, "framePrincipal", 0xc0001);
+    auto* frame = new NUVDlgFrame(renameDialog_, "framePrincipal", NUVDlgStyles::MainFrame);
     renameDialog_->Attach4Sides(frame);
     frame->SetGridColumnResizable(0);
     auto* label = new NUVDlgLabel(frame, "NewName", 0);
     label->SetTitle("New Name :");
-    label->SetGrid(0, 0, 1, 1, 0x1e);
+    label->SetGrid(0, 0, 1, 1, NUVDlgStyles::JustifyStretch);
     renameEditor_ = new NUVDlgEditor(frame, "RenameEditor", 0);
-    renameEditor_->SetGrid(1, 0, 1, 1, 0x1e);
+    renameEditor_->SetGrid(1, 0, 1, 1, NUVDlgStyles::JustifyStretch);
     renameDialog_->SetRectDimensions(250, 250, 150, 500);
     AddAnalyseNotificationCB(renameDialog_, renameDialog_->GetDiaOKNotification(), &NUVMngtMultiList::OnRenameOK);
     AddAnalyseNotificationCB(renameDialog_, renameDialog_->GetDiaCANCELNotification(), &NUVMngtMultiList::OnRenameClose);
@@ -248,7 +249,7 @@ void NUVMngtMultiList::OnRenameOK(NUVCommand*, NUVNotification*, NUVCommandClien
 
 void NUVMngtMultiList::ShowRenameRefusal(const NUVUnicodeString& text) {
   if (!renameRefusal_) {
-    renameRefusal_ = new NUVDlgNotify(this, "NotifRenameRCharCmd", 0x10100200);
+    renameRefusal_ = new NUVDlgNotify(this, "NotifRenameRCharCmd", NUVDlgStyles::ErrorOKBox);
     renameRefusal_->SetTitle(Message(kListCatalog, "ErrorTitle"));
     AddAnalyseNotificationCB(renameRefusal_, renameRefusal_->GetNfyOKNotification(), &NUVMngtMultiList::OnRefusalOK);
   }
