@@ -27,6 +27,8 @@ int NUVHostComponentsCommand(const NUVHostOptions& options, const NUVHostParsedA
 int NUVHostOpenCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
 int NUVHostSaveAsCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
 int NUVHostSelectorsCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+// nuvhost choose-dlname
+int NUVHostChooseDLNameCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
 // nuvhost dlnames SUBCOMMAND
 int NUVHostDlnamesList(const NUVHostOptions& options, const NUVHostParsedArgs& args);
 int NUVHostDlnamesTree(const NUVHostOptions& options, const NUVHostParsedArgs& args);
