@@ -137,7 +137,12 @@ public:
   }
 
   bool Done() const { return done_; }
-  void EndConsoleWhenDone(NUVHostConsole* console) { console_ = console; }
+  // The console to end once the request is done, and the flag that tells it (both outlive the
+  // window, which the console closes when it ends).
+  void EndConsoleWhenDone(NUVHostConsole* console, bool* done) {
+    console_ = console;
+    doneFlag_ = done;
+  }
 
 private:
   NUVDlgMultiList* List() const {
@@ -170,6 +175,7 @@ private:
   void End() {
     std::fflush(stdout);
     done_ = true;
+    if (doneFlag_) *doneFlag_ = true;
     if (console_) console_->Quit();
     if (!box_) return;
     box_->DestroyDialog();
@@ -181,6 +187,7 @@ private:
   NUVIFmuDialogBox* box_ = nullptr;
   bool done_ = false;
   NUVHostConsole* console_ = nullptr;
+  bool* doneFlag_ = nullptr;
 };
 
 // Opens the chooser; with actions, runs them. 0 done or open for the user, 1 refused or still
@@ -249,11 +256,12 @@ int NUVHostChooseDLNameCommand(const NUVHostOptions& options, const NUVHostParse
     HostChooserWindow* window = nullptr;
     status = StartChooser(o, window);
     if (status == 0 && !o.Acts()) {
-      window->EndConsoleWhenDone(&console);
+      bool done = false;
+      window->EndConsoleWhenDone(&console, &done);
       std::printf("act in the console (help lists the commands; ok or cancel ends the request)\n");
       std::fflush(stdout);
       status = console.Run(std::cin, ::isatty(STDIN_FILENO) == 1);
-      if (status == 0 && !window->Done()) {
+      if (status == 0 && !done) {
         std::fprintf(stderr, "nuvhost: choose-dlname: no DLName chosen (the chooser was left open)\n");
         status = 1;
       }
