@@ -3,8 +3,6 @@
 // request with the chooser bit), shows it, and on OK prints the logical, printable and physical path
 // it reads through the interface; Cancel or closing the window chooses nothing. The user acts in the
 // console (or script), or through the --from, --select, --name and --cancel options.
-#include <unistd.h>
-
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -23,6 +21,7 @@
 #include "NUVHostModule.h"
 #include "NUVIFmuDialogBox.h"
 #include "NUVIFmuDocEnv.h"
+#include "NUVProcess.h"
 #include "NUVRelease.h"
 
 namespace {
@@ -260,7 +259,7 @@ int NUVHostChooseDLNameCommand(const NUVHostOptions& options, const NUVHostParse
       window->EndConsoleWhenDone(&console, &done);
       std::printf("act in the console (help lists the commands; ok or cancel ends the request)\n");
       std::fflush(stdout);
-      status = console.Run(std::cin, ::isatty(STDIN_FILENO) == 1);
+      status = console.Run(std::cin, NUVStandardInputIsTerminal());
       if (status == 0 && !done) {
         std::fprintf(stderr, "nuvhost: choose-dlname: no DLName chosen (the chooser was left open)\n");
         status = 1;
