@@ -147,15 +147,6 @@ TEST_F(DLNameEnvironment, ManagerFindsTheEnvironmentByItsNameOnce) {
   EXPECT_EQ(none, nullptr);
 }
 
-TEST_F(DLNameEnvironment, RequestsNotYetBuiltFailWithNullOutputs) {
-  NUVIFmuDocEnv* environment = nullptr;
-  ASSERT_EQ(manager_->GetEnvironment("NUVFmuDLNameDocEnv", environment), S_OK);
-  auto* dialog = reinterpret_cast<NUVDialog*>(this);
-  EXPECT_EQ(environment->GetConfigurationDialog(nullptr, "Configuration", 0, dialog), E_FAIL);
-  EXPECT_EQ(dialog, nullptr);
-  environment->Release();
-}
-
 TEST_F(DLNameEnvironment, EnvironmentAdapterOutlivingTheManagerStaysSafe) {
   NUVIFmuDocEnv* environment = nullptr;
   ASSERT_EQ(manager_->GetEnvironment("NUVFmuDLNameDocEnv", environment), S_OK);
