@@ -30,6 +30,8 @@ int NUVHostSaveAsCommand(const NUVHostOptions& options, const NUVHostParsedArgs&
 bool NUVHostCheckOpen(const NUVHostParsedArgs& args, std::string& reason);
 bool NUVHostCheckSaveAs(const NUVHostParsedArgs& args, std::string& reason);
 int NUVHostSelectorsCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+// nuvhost choose-dlname
+int NUVHostChooseDLNameCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
 // nuvhost admin and configure: the environment's settings page, at a compatibility level from 18
 // (the administration dialog) or below (the configuration dialog)
 int NUVHostAdminCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
