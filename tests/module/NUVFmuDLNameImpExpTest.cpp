@@ -28,6 +28,9 @@ protected:
     frame_ = new NUVDlgFrame(window_, "AdmDLName", 0xC0000);
   }
   void TearDown() override {
+    // A run left waiting (after an import error) is released by its frame.
+    if (commandRef_.IsAlive()) command_->RequestDelayedDestruction();
+    nuvtest::ProcessDelayedDestructions();
     nuvtest::DestroyAllWindows();
     nuvtest::ProcessDelayedDestructions();
     NUVWorkspaceTest::TearDown();
