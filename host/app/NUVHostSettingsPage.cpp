@@ -3,7 +3,7 @@
 // opens it, through the environment's configuration request: from compatibility level 18 on the
 // administration dialog (admin), below it the configuration dialog (configure). The user acts in
 // the console until the page's OK or Cancel.
-#include <unistd.h>
+#include "NUVProcess.h"
 
 #include <cstdio>
 #include <iostream>
@@ -124,7 +124,7 @@ int SettingsPageCommand(const NUVHostOptions& options, bool administration) {
       window->EndConsoleWhenDone(&console);
       std::printf("act in the console (help lists the commands; ok or cancel ends the settings page)\n");
       std::fflush(stdout);
-      status = console.Run(std::cin, ::isatty(STDIN_FILENO) == 1);
+      status = console.Run(std::cin, NUVStandardInputIsTerminal());
     }
   }
   NUVHostCloseAllWindows();

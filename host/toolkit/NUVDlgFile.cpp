@@ -2,14 +2,13 @@
 #include "NUVDlgFile.h"
 #include "NUVDlgStdFile.h"
 
-#include <sys/stat.h>
-
 #include <string>
 #include <vector>
 
 #include "NUVApplication.h"
 #include "NUVDlgVisitor.h"
 #include "NUVEnv.h"
+#include "NUVFiles.h"
 
 NUV_TOOLKIT_CLASS_IMPL(NUVDlgFile, NUVDlgDialog)
 NUV_TOOLKIT_CLASS_IMPL(NUVDlgStdFile, NUVDlgFile)
@@ -20,14 +19,12 @@ void NUVDlgFile::Accept(NUVDlgVisitor& visitor) { visitor.VisitFile(*this); }
 NUVDlgStdFile::~NUVDlgStdFile() = default;
 
 namespace {
-bool IsDirectory(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+NUVFileKind KindOf(const std::string& path) {
+  NUVFileIdentity file;
+  return !path.empty() && SUCCEEDED(NUVGetFileIdentity(path, file)) ? file.kind : NUVFileKind::Missing;
 }
-bool IsRegularFile(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+bool IsDirectory(const std::string& path) { return KindOf(path) == NUVFileKind::Directory; }
+bool IsRegularFile(const std::string& path) { return KindOf(path) == NUVFileKind::Regular; }
 // The folder a file dialog starts in: the user's home folder when it is an absolute folder, else "/".
 std::string StartFolder() {
   const char* home = NUVGetEnv("HOME");
