@@ -28,9 +28,8 @@ protected:
     frame_ = new NUVDlgFrame(window_, "AdmDLName", 0xC0000);
   }
   void TearDown() override {
-    // A run left waiting (after an import error) is released by its frame.
+    // A command still waiting for another choice is released, as its frame would on closing.
     if (commandRef_.IsAlive()) command_->RequestDelayedDestruction();
-    nuvtest::ProcessDelayedDestructions();
     nuvtest::DestroyAllWindows();
     nuvtest::ProcessDelayedDestructions();
     NUVWorkspaceTest::TearDown();
