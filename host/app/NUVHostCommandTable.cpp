@@ -50,6 +50,14 @@ std::vector<NUVHostCommand> HostCommands() {
        "Save As of a new document through the DLName environment; on OK saves it in the chosen file and "
        "prints what the host receives",
        0, 0, kStore, &NUVHostSaveAsCommand},
+      {"choose-dlname", "",
+       {kTitleOption, Valued("--from", "DLNAME", "descend to this DLName first"),
+        Valued("--select", "NAME", "click this DLName of the list shown, then OK"),
+        Valued("--name", "TEXT", "type the DLName's name, then OK"), kCancelOption},
+       "the DLName chooser as the host runs it through the DLName environment; without --select, --name or "
+       "--cancel the user acts in the console until OK or Cancel; on OK prints the chosen DLName's logical, "
+       "printable and physical path, on Cancel that no DLName was chosen",
+       0, 0, kStore, &NUVHostChooseDLNameCommand},
       {"selectors", "", {}, "the DLName environment's document selector with its title and help texts", 0, 0,
        NUVHostUsesWorkspace, &NUVHostSelectorsCommand},
       {"admin", "", {},
