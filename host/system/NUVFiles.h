@@ -121,7 +121,7 @@ NUVSYSTEM_EXPORT HRESULT NUVReadWholeFile(const std::string& path, std::string& 
 // case another kind took its name in between. kind tells what path names and size its whole size;
 // bytes stay empty for any other kind.
 NUVSYSTEM_EXPORT HRESULT NUVReadFileHead(const std::string& path, std::size_t limit, std::string& bytes, NUVFileKind& kind,
-                                         std::uint64_t& size);
+                        std::uint64_t& size);
 
 // Removes what crashed safe writes of path left beside it: temporary files of processes that no
 // longer run. Only in path's own folder, only names of the safe write's form, only regular files.

@@ -1,6 +1,7 @@
 // NUVProcess.h
 // The running process and its neighbours: process ids, the terminal, libraries loaded at run time.
 #pragma once
+#include "NUVSystemExport.h"
 #include <string>
 
 #include "NUVSystemExport.h"

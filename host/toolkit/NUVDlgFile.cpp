@@ -21,7 +21,7 @@ NUVDlgStdFile::~NUVDlgStdFile() = default;
 namespace {
 NUVFileKind KindOf(const std::string& path) {
   NUVFileIdentity file;
-  return SUCCEEDED(NUVGetFileIdentity(path, file)) ? file.kind : NUVFileKind::Missing;
+  return !path.empty() && SUCCEEDED(NUVGetFileIdentity(path, file)) ? file.kind : NUVFileKind::Missing;
 }
 bool IsDirectory(const std::string& path) { return KindOf(path) == NUVFileKind::Directory; }
 bool IsRegularFile(const std::string& path) { return KindOf(path) == NUVFileKind::Regular; }
@@ -133,6 +133,17 @@ int NUVDlgFile::UserSelectFilter(int index) {
   return 1;
 }
 
+void NUVDlgFile::ClearSelection() {
+  selection_ = NUVUnicodeString();
+  Changed(NUVDlgProperty::Selection);
+}
+
+int NUVDlgStdFile::UserPressOK() {
+  if (!IsAvailableToUser()) return 0;
+  ClearSelection();
+  return NUVDlgFile::UserPressOK();
+}
+
 int NUVDlgFile::UserChooseFile(const NUVUnicodeString& path) {
   if (!IsAvailableToUser() || path.IsEmpty()) return 0;
   std::string typed = Absolute(directory_.ConvertToChar(), path.ConvertToChar());
@@ -146,7 +157,8 @@ int NUVDlgFile::UserChooseFile(const NUVUnicodeString& path) {
       directory_ = NUVUnicodeString::FromUtf8(FolderOf(typed));
       break;
     default:
-      if (!IsRegularFile(typed)) return 0;
+      if (!IsRegularFile(typed) && !(AcceptsNewName() && !IsDirectory(typed) && IsDirectory(FolderOf(typed))))
+        return 0;
       directory_ = NUVUnicodeString::FromUtf8(FolderOf(typed));
       break;
   }

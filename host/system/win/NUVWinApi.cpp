@@ -211,6 +211,27 @@ bool StandardInputIsConsole() {
   return ::GetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 }
 
+bool StandardErrorIsConsole() {
+  DWORD mode = 0;
+  return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+namespace {
+void (*volatile interruptCallback)() = nullptr;
+BOOL WINAPI OnConsoleControl(DWORD event) {
+  if ((event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) && interruptCallback) {
+    interruptCallback();
+    return TRUE;
+  }
+  return FALSE;
+}
+}  // namespace
+
+void CatchInterrupt(bool on, void (*onInterrupt)()) {
+  interruptCallback = on ? onInterrupt : nullptr;
+  ::SetConsoleCtrlHandler(OnConsoleControl, on ? TRUE : FALSE);
+}
+
 void* LoadLibraryAt(const std::wstring& path, Error& error) {
   error = 0;
   HMODULE m = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);

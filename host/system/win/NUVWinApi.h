@@ -63,6 +63,10 @@ std::string ErrorText(Error error);
 unsigned long CurrentProcessId();
 bool ProcessExists(unsigned long pid);
 bool StandardInputIsConsole();
+bool StandardErrorIsConsole();
+// While on, Ctrl-C and Ctrl-Break call onInterrupt (on a thread of the system's) instead of ending the
+// process.
+void CatchInterrupt(bool on, void (*onInterrupt)());
 
 // LoadLibraryW and GetProcAddress; a library is never unloaded.
 void* LoadLibraryAt(const std::wstring& path, Error& error);
