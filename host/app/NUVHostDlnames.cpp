@@ -114,7 +114,7 @@ int Export(const std::string& file) {
   }
   unsigned int count = 0;
   h = NUVSysExportDLNames(fd, count);
-  HRESULT closed = NUVFClose(fd);
+  HRESULT closed = h == S_OK ? NUVFClose(fd) : NUVFDiscard(fd);  // a failed export leaves the file as it was
   if (h != S_OK) return Failure("export to " + file, h);
   if (FAILED(closed)) {
     char code[16];

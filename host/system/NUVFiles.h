@@ -90,7 +90,9 @@ private:
 // folder joined with name by one "/" (name alone when folder is empty).
 NUVSYSTEM_EXPORT HRESULT NUVMakePath(const NUVUnicodeString& folder, const NUVUnicodeString& name, NUVUnicodeString& path);
 
-// Open files, by descriptor. mode as fopen's ("r", "w", "a", "rb", "wb").
+// Open files, by descriptor. mode as fopen's ("r", "w", "a", "rb", "wb"). A file opened for writing
+// ("w", "wb") is written as the safe write does: to a new temporary file beside it, put in place by
+// NUVFClose only when every write succeeded, so a failed write never truncates the file it replaces.
 NUVSYSTEM_EXPORT HRESULT NUVFOpen(const NUVUnicodeString& path, const char* mode, unsigned int& descriptor);
 // Reads one line (with its newline) into buffer, at most size - 1 bytes; fails at end of file.
 NUVSYSTEM_EXPORT HRESULT NUVFGets(char* buffer, int size, unsigned int descriptor);
@@ -98,6 +100,9 @@ NUVSYSTEM_EXPORT HRESULT NUVFGets(char* buffer, int size, unsigned int descripto
 NUVSYSTEM_EXPORT int NUVFEof(unsigned int descriptor);
 NUVSYSTEM_EXPORT HRESULT NUVFWrite(unsigned int descriptor, const void* data, std::size_t length);
 NUVSYSTEM_EXPORT HRESULT NUVFClose(unsigned int descriptor);
+// Closes a file opened for writing without putting what was written in place: the file it would have
+// replaced stays as it was. For a reading file the same as NUVFClose.
+NUVSYSTEM_EXPORT HRESULT NUVFDiscard(unsigned int descriptor);
 
 // 0 when the file allows the access (mode 2 write, 4 read, 0 exists), -1 otherwise. A file without any
 // write bit is not writable, also for root.
@@ -111,7 +116,10 @@ NUVSYSTEM_EXPORT HRESULT NUVRenameFile(const char* oldPath, const char* newPath)
 NUVSYSTEM_EXPORT HRESULT NUVMakeDirectories(const std::string& folder);
 
 // The standard safe write: a temporary file beside path, flushed to disk, renamed over path, then the
-// folder flushed. A crash at any step leaves the old or the new file.
+// folder flushed. A crash at any step leaves the old or the new file. The temporary file is made
+// exclusively under an unpredictable name ("<path>.tmp.<pid>.<random>"), never through a link; it takes
+// the mode (and, where the process may set it, the owner) of the file it replaces, and a new file the
+// mode the umask gives.
 NUVSYSTEM_EXPORT HRESULT NUVSafeWriteFile(const std::string& path, const std::string& content);
 // Reads a whole file; NUV_E_FILE_NOT_FOUND when it does not exist, NUV_E_READ_FAULT when reading
 // fails part way. identity, when given, receives the identity of the file that was read.
