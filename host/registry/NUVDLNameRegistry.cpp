@@ -582,6 +582,16 @@ HRESULT NUVGetDLNameExp(const NUVUnicodeString& expression, NUVUnicodeString*& p
   if (FAILED(h)) return h;
   if (d->unixFolder.IsEmpty() && !rest.IsEmpty())  // never a path relative to the current folder
     return Fail(E_FAIL, Quoted(dlname) + " has no folder on this platform");
+  // A path below a DLName stays in its folder: no component may climb out of it.
+  for (int start = 0; start <= rest.GetLengthInChar();) {
+    int end = start;
+    while (end < rest.GetLengthInChar() && rest[end] != u'/' && rest[end] != u'\\') ++end;
+    const NUVUnicodeString part = rest.SubString(start, end - start);
+    if (part == NUVUnicodeString(".") || part == NUVUnicodeString(".."))
+      return Fail(NUV_E_INVALID_NAME, "the path " + Quoted(rest) + " below " + Quoted(dlname) +
+                                          " holds \"" + part.ConvertToChar() + "\": a path below a DLName stays in its folder");
+    start = end + 1;
+  }
   NUVUnicodeString full;
   NUVMakePath(d->unixFolder, rest, full);
   path = NUVNewString(full);

@@ -87,6 +87,10 @@ private:
   HRESULT rc_ = NUV_E_PATH_NOT_FOUND;
 };
 
+// True when path is absolute on the running system ("/..." here): only such a path names the same
+// file whatever the process's current folder. A Windows drive or share path is not one here.
+NUVSYSTEM_EXPORT bool NUVIsAbsolutePath(const NUVUnicodeString& path);
+
 // folder joined with name by one "/" (name alone when folder is empty).
 NUVSYSTEM_EXPORT HRESULT NUVMakePath(const NUVUnicodeString& folder, const NUVUnicodeString& name, NUVUnicodeString& path);
 

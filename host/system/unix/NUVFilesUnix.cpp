@@ -245,6 +245,8 @@ HRESULT ReadFailure(int err) {
 
 }  // namespace nuvunix
 
+bool NUVIsAbsolutePath(const NUVUnicodeString& path) { return !path.IsEmpty() && path[0] == u'/'; }
+
 std::string NUVLastErrorText() { return lastError ? std::strerror(lastError) : std::string(); }
 
 HRESULT NUVOpenDirectory(const NUVUnicodeString& folder, NUVDirectory*& directory) {
