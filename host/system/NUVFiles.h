@@ -116,8 +116,12 @@ NUVSYSTEM_EXPORT HRESULT NUVDeleteFile(const NUVUnicodeString& path);
 // after the caller looked.
 NUVSYSTEM_EXPORT HRESULT NUVRenameFile(const char* oldPath, const char* newPath);
 
-// Creates the folder and its missing parents (mode 0777 less the umask).
-NUVSYSTEM_EXPORT HRESULT NUVMakeDirectories(const std::string& folder);
+// Creates the folder and its missing parents (mode 0777 less the umask). firstMade, when given,
+// receives the outermost folder this call made (empty when all were there).
+NUVSYSTEM_EXPORT HRESULT NUVMakeDirectories(const std::string& folder, std::string* firstMade = nullptr);
+// Removes folder and its parents up to and including top, each only while it is empty: undoes a
+// NUVMakeDirectories whose firstMade was top.
+NUVSYSTEM_EXPORT void NUVRemoveEmptyFolders(const std::string& folder, const std::string& top);
 
 // The standard safe write: a temporary file beside path, flushed to disk, renamed over path, then the
 // folder flushed. A crash at any step leaves the old or the new file. The temporary file is made
@@ -125,9 +129,12 @@ NUVSYSTEM_EXPORT HRESULT NUVMakeDirectories(const std::string& folder);
 // the mode (and, where the process may set it, the owner) of the file it replaces, and a new file the
 // mode the umask gives.
 NUVSYSTEM_EXPORT HRESULT NUVSafeWriteFile(const std::string& path, const std::string& content);
-// Reads a whole file; NUV_E_FILE_NOT_FOUND when it does not exist, NUV_E_READ_FAULT when reading
-// fails part way. identity, when given, receives the identity of the file that was read.
-NUVSYSTEM_EXPORT HRESULT NUVReadWholeFile(const std::string& path, std::string& content, NUVFileIdentity* identity = nullptr);
+// Reads a whole regular file; NUV_E_FILE_NOT_FOUND when it does not exist, NUV_E_READ_FAULT when
+// reading fails part way. Another kind of file (a named pipe, a device) is not read: NUV_E_ACCESS_DENIED
+// at once, never waiting. A file larger than limit bytes is not read: NUV_E_FILE_TOO_LARGE. identity,
+// when given, receives the identity of the file opened.
+NUVSYSTEM_EXPORT HRESULT NUVReadWholeFile(const std::string& path, std::string& content, NUVFileIdentity* identity = nullptr,
+                                          std::uint64_t limit = UINT64_MAX);
 // Reads at most limit bytes from the start of the file at path without waiting: only a regular file
 // is read (a named pipe would wait for a writer, a device may never end), checked again once open in
 // case another kind took its name in between. kind tells what path names and size its whole size;

@@ -247,6 +247,19 @@ HRESULT ReadFailure(int err) {
 
 bool NUVIsAbsolutePath(const NUVUnicodeString& path) { return !path.IsEmpty() && path[0] == u'/'; }
 
+void NUVRemoveEmptyFolders(const std::string& folder, const std::string& top) {
+  if (top.empty() || folder.compare(0, top.size(), top) != 0) return;
+  std::string current = folder;
+  while (current.size() > 1 && current.back() == '/') current.pop_back();
+  for (;;) {
+    if (::rmdir(current.c_str()) != 0) return;  // not empty, or gone: what is left stays
+    if (current.size() <= top.size()) return;
+    const std::size_t slash = current.rfind('/');
+    if (slash == std::string::npos || slash < top.size()) return;
+    current.resize(slash);
+  }
+}
+
 std::string NUVLastErrorText() { return lastError ? std::strerror(lastError) : std::string(); }
 
 HRESULT NUVOpenDirectory(const NUVUnicodeString& folder, NUVDirectory*& directory) {
@@ -455,7 +468,8 @@ HRESULT NUVRenameFile(const char* oldPath, const char* newPath) {
   return S_OK;
 }
 
-HRESULT NUVMakeDirectories(const std::string& folder) {
+HRESULT NUVMakeDirectories(const std::string& folder, std::string* firstMade) {
+  if (firstMade) firstMade->clear();
   if (folder.empty()) return NUV_E_PATH_NOT_FOUND;
   std::string partial;
   std::size_t pos = 0;
@@ -467,7 +481,11 @@ HRESULT NUVMakeDirectories(const std::string& folder) {
       if (nuvunix::Stat(piece.c_str(), &st) == 0) {
         if (!S_ISDIR(st.st_mode)) return NUV_E_NAME_USED_BY_FILE;
       } else if (errno == ENOENT) {
-        if (nuvunix::Mkdir(piece.c_str(), 0777) != 0 && errno != EEXIST) return Failure(errno);
+        if (nuvunix::Mkdir(piece.c_str(), 0777) == 0) {
+          if (firstMade && firstMade->empty()) *firstMade = piece;
+        } else if (errno != EEXIST) {
+          return Failure(errno);
+        }
       } else {
         return Failure(errno);
       }
@@ -495,17 +513,26 @@ HRESULT NUVSafeWriteFile(const std::string& path, const std::string& content) {
   return FinishReplacement(replacement, rc);
 }
 
-HRESULT NUVReadWholeFile(const std::string& path, std::string& content, NUVFileIdentity* identity) {
+HRESULT NUVReadWholeFile(const std::string& path, std::string& content, NUVFileIdentity* identity, std::uint64_t limit) {
   content.clear();
   if (identity) *identity = NUVFileIdentity();
-  Descriptor fd(nuvunix::Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0));
+  Descriptor fd(nuvunix::Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0));
   if (fd.Get() < 0) {
     const int err = errno;
     if (err == ENOENT) { lastError = err; return NUV_E_FILE_NOT_FOUND; }
     return Failure(err);
   }
   struct stat opened {};
-  if (identity && ::fstat(fd.Get(), &opened) == 0) *identity = IdentityOf(opened);
+  if (::fstat(fd.Get(), &opened) != 0) return Failure(errno);
+  if (identity) *identity = IdentityOf(opened);
+  if (!S_ISREG(opened.st_mode)) {
+    lastError = S_ISDIR(opened.st_mode) ? EISDIR : EINVAL;
+    return NUV_E_ACCESS_DENIED;
+  }
+  if (static_cast<std::uint64_t>(opened.st_size) > limit) {
+    lastError = EFBIG;
+    return NUV_E_FILE_TOO_LARGE;
+  }
   char buf[65536];
   for (;;) {
     ssize_t n = nuvunix::Read(fd.Get(), buf, sizeof buf, path.c_str());
@@ -517,6 +544,11 @@ HRESULT NUVReadWholeFile(const std::string& path, std::string& content, NUVFileI
     }
     if (n == 0) break;
     content.append(buf, static_cast<std::size_t>(n));
+    if (content.size() > limit) {
+      content.clear();
+      lastError = EFBIG;
+      return NUV_E_FILE_TOO_LARGE;
+    }
   }
   return S_OK;
 }

@@ -1,5 +1,7 @@
 // nuvhost dlnames and the workspace view, run as a user runs them: exit status, output and the store.
 #include <cctype>
+#include <filesystem>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -182,6 +184,55 @@ TEST_F(HostDlnames, ACrashDuringTheWriteLeavesTheOldOrTheNewStore) {
   nuvtest::ProcessResult r = Run({"add", "NEW", InHome("new"), "C:\\new"}, {"NUV_FAULT_CRASH=after-rename"});
   EXPECT_EQ(r.status, NUVFaultCrashExitStatus);
   EXPECT_NE(Run({"list"}).out.find("NEW\t"), std::string::npos);
+}
+
+TEST_F(HostDlnames, AFailedExportLeavesThePreviousExportWhole) {
+  MustRun({"add", "A", InHome("a"), "C:\\a"});
+  const std::string previous = MakeFile("defs.txt", "the export of yesterday\n");
+  const struct { const char* what; std::vector<std::string> env; std::string store; } cases[] = {
+      {"the disk is full", {"NUV_FAULT=write:0:28:.tmp."}, ""},
+      {"the store cannot be read", {}, "A\t/a\t\t\tX\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.store.empty()) nuvtest::WriteFile(StorePath(), c.store);
+    nuvtest::ProcessResult r = Run({"export", previous}, c.env);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.err.rfind("nuvhost: ", 0), 0u) << r.err;
+    EXPECT_EQ(nuvtest::ReadFile(previous), "the export of yesterday\n");
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(Home()))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos) << entry.path();
+}
+
+TEST_F(HostDlnames, AFailedAddRemovesTheFolderItMade) {
+  nuvtest::ProcessResult r = Run({"add", "NEW", InHome("made/new"), "C:\\new"}, {"NUV_FAULT=rename:0:13:.tmp."});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("cannot write the DLName store " + StorePath()), std::string::npos) << r.err;
+  EXPECT_FALSE(nuvtest::Exists(InHome("made")));
+  EXPECT_EQ(Run({"list"}).out, "");
+}
+
+// Run as a user without the right to write the store's folder (when the tests run as root, as the
+// unprivileged user nobody): the change is refused naming the store, and nothing is made.
+TEST_F(HostDlnames, AUserWhoCannotWriteTheStoreFolderChangesNothing) {
+  ASSERT_EQ(::chmod(Home().c_str(), 0755), 0);   // the user may read the workspace, not write it
+  const std::string open = MakeFolder("open");
+  ASSERT_EQ(::chmod(open.c_str(), 0777), 0);     // where the DLName's folder would go
+  std::vector<std::string> args = {"dlnames", "add", "NEW", open + "/new", "C:\\new"};
+  std::string program = NUV_BIN_DIR "/nuvhost";
+  if (::geteuid() == 0) {
+    args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+    program = "/usr/bin/setpriv";
+  }
+  nuvtest::ProcessResult r = nuvtest::RunProgram(program, args, "",
+                                                 {"NUV_HOME=" + Home(), "NUV_DLNAME_STORE=" + StorePath()});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("nuvhost: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(StorePath()), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("not writable"), std::string::npos) << r.err;
+  EXPECT_FALSE(nuvtest::Exists(open + "/new"));
+  EXPECT_EQ(nuvtest::ReadFile(StorePath()), "");
 }
 
 TEST_F(HostDlnames, ConcurrentNuvhostProcessesLoseNoChange) {
