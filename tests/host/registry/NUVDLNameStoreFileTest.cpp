@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/wait.h>
 
 #include "NUVFaultSeam.h"
+#include "NUVFileLock.h"
 #include "NUVRegistryTestHelpers.h"
 
 namespace {
@@ -101,6 +103,47 @@ TEST_F(StoreFile, AChangeThatCannotBeWrittenRemovesTheFoldersItMade) {
   EXPECT_TRUE(nuvtest::Exists(InHome("existing")));
   EXPECT_TRUE(nuvtest::Exists(InHome("kept")));
   EXPECT_EQ(Names(), std::vector<std::string>{"KEPT"});
+}
+
+TEST_F(StoreFile, AWriterThatCannotTakeTheLockSaysWhoHoldsIt) {
+  ASSERT_EQ(Add("A"), S_OK);
+  int taken[2], release[2];
+  ASSERT_EQ(::pipe(taken), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    NUVFileLock lock(StorePath());
+    char c = FAILED(lock.Result()) ? 'n' : 'y';
+    (void)!::write(taken[1], &c, 1);
+    (void)!::read(release[0], &c, 1);  // holds the lock until told
+    _exit(0);
+  }
+  char answer = 0;
+  ASSERT_EQ(::read(taken[0], &answer, 1), 1);
+  ASSERT_EQ(answer, 'y');
+  ASSERT_EQ(::setenv("NUV_LOCK_WAIT", "0.2", 1), 0);
+  EXPECT_EQ(Add("B"), NUV_E_LOCK_VIOLATION);
+  const std::string why = NUVDLNameLastFailure();
+  EXPECT_NE(why.find(StorePath() + ".lock"), std::string::npos) << why;
+  EXPECT_NE(why.find("process " + std::to_string(holder) + " has held it"), std::string::npos) << why;
+  EXPECT_EQ(Names(), std::vector<std::string>{"A"});
+  (void)!::write(release[1], "x", 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+  EXPECT_EQ(Add("B"), S_OK);
+  for (int fd : {taken[0], taken[1], release[0], release[1]}) ::close(fd);
+}
+
+TEST_F(StoreFile, ALinkPlantedAtTheLockIsNotFollowed) {
+  ASSERT_EQ(Add("A"), S_OK);
+  const std::string victim = MakeFile("victim", "precious");
+  std::filesystem::remove(StorePath() + ".lock");
+  ASSERT_EQ(::symlink(victim.c_str(), (StorePath() + ".lock").c_str()), 0);
+  EXPECT_TRUE(FAILED(Add("B")));
+  EXPECT_NE(NUVDLNameLastFailure().find(StorePath() + ".lock"), std::string::npos) << NUVDLNameLastFailure();
+  EXPECT_EQ(nuvtest::ReadFile(victim), "precious");
+  EXPECT_EQ(Names(), std::vector<std::string>{"A"});
 }
 
 }  // namespace
