@@ -235,6 +235,39 @@ TEST_F(HostDlnames, AUserWhoCannotWriteTheStoreFolderChangesNothing) {
   EXPECT_EQ(nuvtest::ReadFile(StorePath()), "");
 }
 
+// A valid chain of 100,000 sub-DLNames: the tree, the workspace view, the file dialog at its deepest
+// level and a search through it all end normally, within a memory limit far below what lines or
+// paths of quadratic size would need.
+TEST_F(HostDlnames, AChainOfAHundredThousandLevelsIsShownOpenedAndSearched) {
+  constexpr int kLevels = 100000;
+  const std::string folder = MakeFolder("dl");
+  std::string text;
+  for (int i = 0; i < kLevels; ++i)
+    text += "L" + std::to_string(i) + "\t" + folder + "\tC:\\\\dl\t" + (i ? "L" + std::to_string(i - 1) : "") + "\tV\n";
+  nuvtest::WriteFile(StorePath(), text);
+  const std::string last = "L" + std::to_string(kLevels - 1);
+#if defined(__SANITIZE_ADDRESS__)
+  const std::string limit;  // the address sanitizer reserves more address space than any such limit
+#else
+  const std::string limit = "ulimit -v 1500000; ";
+#endif
+  const std::string nuvhost = std::string(NUV_BIN_DIR) + "/nuvhost";
+  // The tree's lines hold five blanks a level, some 25 GB in all: they are written away unread.
+  const struct { const char* what; std::string command; std::string shows; } cases[] = {
+      {"tree", nuvhost + " dlnames tree >/dev/null && echo shown", "shown"},
+      {"workspace view", nuvhost + " </dev/null >/dev/null && echo shown", "shown"},
+      {"file dialog", "echo cancel | " + nuvhost + " open --from dlname://" + last + " | grep -c 'Cancel: nothing chosen'", "1"},
+      {"search", nuvhost + " search --sub-dlnames --from L0 " + last + " | cut -f 1,2", "DLName\t" + last},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    nuvtest::ProcessResult r = nuvtest::RunProgram("/bin/bash", {"-c", "set -o pipefail; " + limit + c.command}, "",
+                                                   {"NUV_HOME=" + Home(), "NUV_DLNAME_STORE=" + StorePath()});
+    EXPECT_EQ(r.status, 0) << r.err.substr(0, 2000);
+    EXPECT_NE(r.out.find(c.shows), std::string::npos) << r.out.substr(0, 2000);
+  }
+}
+
 TEST_F(HostDlnames, ConcurrentNuvhostProcessesLoseNoChange) {
   constexpr int perProcess = 8;
   std::vector<pid_t> children;
