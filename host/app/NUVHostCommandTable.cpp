@@ -52,6 +52,16 @@ std::vector<NUVHostCommand> HostCommands() {
        0, 0, kStore, &NUVHostSaveAsCommand},
       {"selectors", "", {}, "the DLName environment's document selector with its title and help texts", 0, 0,
        NUVHostUsesWorkspace, &NUVHostSelectorsCommand},
+      {"admin", "", {},
+       "the DLName environment's settings page as a host of compatibility level 18 or more asks for it: "
+       "the administration dialog (DLNames level by level, create, delete, rename, folders, locks, import, "
+       "export, search and the search options); the user acts in the console until OK or Cancel",
+       0, 0, kStore, &NUVHostAdminCommand},
+      {"configure", "", {},
+       "the DLName environment's settings page as a host of a compatibility level below 18 asks for it: "
+       "the configuration dialog with its DLName table and search-order file; the user acts in the "
+       "console until OK (the changes stay) or Cancel (they are undone)",
+       0, 0, kStore, &NUVHostConfigureCommand},
       {"dlnames list", "", {},
        "one definition a line: name, Unix folder, Windows folder, parent, lock (tab-separated)", 0, 0,
        kStore, &NUVHostDlnamesList},

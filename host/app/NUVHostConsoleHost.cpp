@@ -3,8 +3,8 @@
 // (dlnames, components, workspace, open, the module's tools) by its name.
 #include <cstdio>
 #include <iostream>
-#include "NUVProcess.h"
 
+#include "NUVProcess.h"
 #include "NUVHostCommandTable.h"
 #include "NUVHostConsole.h"
 

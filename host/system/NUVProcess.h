@@ -1,9 +1,8 @@
 // NUVProcess.h
 // The running process and its neighbours: process ids, the terminal, libraries loaded at run time.
 #pragma once
-#include <string>
-
 #include "NUVSystemExport.h"
+#include <string>
 
 // The id of the running process.
 NUVSYSTEM_EXPORT long NUVCurrentProcessId();

@@ -2,29 +2,63 @@
 #include "NUVDlgFile.h"
 #include "NUVDlgStdFile.h"
 
+#include <string>
+#include <vector>
+
 #include "NUVApplication.h"
-#include "NUVDlgRenderText.h"
+#include "NUVDlgVisitor.h"
+#include "NUVEnv.h"
 #include "NUVFiles.h"
 
 NUV_TOOLKIT_CLASS_IMPL(NUVDlgFile, NUVDlgDialog)
 NUV_TOOLKIT_CLASS_IMPL(NUVDlgStdFile, NUVDlgFile)
 
 NUVDlgFile::~NUVDlgFile() = default;
+
+void NUVDlgFile::Accept(NUVDlgVisitor& visitor) { visitor.VisitFile(*this); }
 NUVDlgStdFile::~NUVDlgStdFile() = default;
 
 namespace {
 NUVFileKind KindOf(const std::string& path) {
   NUVFileIdentity file;
-  return SUCCEEDED(NUVGetFileIdentity(path, file)) ? file.kind : NUVFileKind::Missing;
+  return !path.empty() && SUCCEEDED(NUVGetFileIdentity(path, file)) ? file.kind : NUVFileKind::Missing;
 }
 bool IsDirectory(const std::string& path) { return KindOf(path) == NUVFileKind::Directory; }
 bool IsRegularFile(const std::string& path) { return KindOf(path) == NUVFileKind::Regular; }
+// The folder a file dialog starts in: the user's home folder when it is an absolute folder, else "/".
+std::string StartFolder() {
+  const char* home = NUVGetEnv("HOME");
+  return home && home[0] == '/' && IsDirectory(home) ? std::string(home) : std::string("/");
+}
+// path made absolute: a relative one is taken in folder (absolute); "." and ".." components go.
+std::string Absolute(const std::string& folder, const std::string& path) {
+  std::string joined = !path.empty() && path[0] == '/' ? path : folder + "/" + path;
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= joined.size()) {
+    std::size_t end = joined.find('/', start);
+    if (end == std::string::npos) end = joined.size();
+    std::string part = joined.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string result;
+  for (const std::string& part : parts) result += "/" + part;
+  return result.empty() ? "/" : result;
+}
 std::string FolderOf(const std::string& path) {
   std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 }  // namespace
+
+NUVDlgFile::NUVDlgFile(NUVDialog* parent, const NUVString& key, NUVStyle style)
+    : NUVDlgDialog(parent, key, style), directory_(NUVUnicodeString::FromUtf8(StartFolder())) {}
 
 int NUVDlgFile::GetMode() const {
   NUVStyle style = GetStyle();
@@ -41,17 +75,17 @@ void NUVDlgFile::SetFilterStrings(const NUVUnicodeString* labels, const NUVUnico
     filterPatterns_.push_back(patterns ? patterns[i] : NUVUnicodeString());
   }
   activeFilter_ = count > 0 ? 0 : -1;
-  Changed();
+  Changed(NUVDlgProperty::Filters);
 }
 
 void NUVDlgFile::SetActiveFilterIndex(int index) {
   activeFilter_ = (index >= 0 && index < GetFilterCount()) ? index : -1;
-  Changed();
+  Changed(NUVDlgProperty::Filters);
 }
 
 void NUVDlgFile::SetFilterPattern(const NUVUnicodeString& pattern) {
   filterPattern_ = pattern;
-  Changed();
+  Changed(NUVDlgProperty::Filters);
 }
 
 NUVUnicodeString NUVDlgFile::GetFilterLabel(int index) const {
@@ -64,36 +98,55 @@ NUVUnicodeString NUVDlgFile::GetFilterPatternAt(int index) const {
 }
 
 void NUVDlgFile::SetDirectory(const NUVUnicodeString& folder) {
-  directory_ = folder;
-  Changed();
+  directory_ = NUVUnicodeString::FromUtf8(folder.IsEmpty() ? StartFolder()
+                                                           : Absolute(directory_.ConvertToChar(), folder.ConvertToChar()));
+  Changed(NUVDlgProperty::Directory);
 }
 
 void NUVDlgFile::SetOKTitle(const NUVUnicodeString& title) {
   okTitle_ = title;
-  Changed();
+  Changed(NUVDlgProperty::Buttons);
 }
 
 int NUVDlgFile::UserSetDirectory(const NUVUnicodeString& folder) {
-  if (!IsAvailableToUser() || !IsDirectory(folder.ConvertToChar())) return 0;
-  directory_ = folder;
-  Changed();
+  if (!IsAvailableToUser() || folder.IsEmpty()) return 0;
+  std::string absolute = Absolute(directory_.ConvertToChar(), folder.ConvertToChar());
+  if (!IsDirectory(absolute)) return 0;
+  directory_ = NUVUnicodeString::FromUtf8(absolute);
+  Changed(NUVDlgProperty::Directory);
   return 1;
+}
+
+int NUVDlgFile::UserChooseFolder(const NUVUnicodeString& folder) {
+  if (!UserSetDirectory(folder)) return 0;
+  if (GetMode() == 3) {
+    selection_ = directory_;
+    Changed(NUVDlgProperty::Selection);
+  }
+  return UserNotify(GetDiaOKNotification());
 }
 
 int NUVDlgFile::UserSelectFilter(int index) {
   if (!IsAvailableToUser() || index < 0 || index >= GetFilterCount()) return 0;
   activeFilter_ = index;
-  Changed();
+  Changed(NUVDlgProperty::Filters);
   return 1;
+}
+
+void NUVDlgFile::ClearSelection() {
+  selection_ = NUVUnicodeString();
+  Changed(NUVDlgProperty::Selection);
+}
+
+int NUVDlgStdFile::UserPressOK() {
+  if (!IsAvailableToUser()) return 0;
+  ClearSelection();
+  return NUVDlgFile::UserPressOK();
 }
 
 int NUVDlgFile::UserChooseFile(const NUVUnicodeString& path) {
   if (!IsAvailableToUser() || path.IsEmpty()) return 0;
-  std::string typed = path.ConvertToChar();
-  if (typed[0] != '/') {
-    std::string folder = directory_.IsEmpty() ? std::string(".") : directory_.ConvertToChar();
-    typed = folder + (folder.back() == '/' ? "" : "/") + typed;
-  }
+  std::string typed = Absolute(directory_.ConvertToChar(), path.ConvertToChar());
   switch (GetMode()) {
     case 3:
       if (!IsDirectory(typed)) return 0;
@@ -104,25 +157,13 @@ int NUVDlgFile::UserChooseFile(const NUVUnicodeString& path) {
       directory_ = NUVUnicodeString::FromUtf8(FolderOf(typed));
       break;
     default:
-      if (!IsRegularFile(typed)) return 0;
+      if (!IsRegularFile(typed) && !(AcceptsNewName() && !IsDirectory(typed) && IsDirectory(FolderOf(typed))))
+        return 0;
       directory_ = NUVUnicodeString::FromUtf8(FolderOf(typed));
       break;
   }
   selection_ = NUVUnicodeString::FromUtf8(typed);
-  Changed();
+  Changed(NUVDlgProperty::Directory);
+  Changed(NUVDlgProperty::Selection);
   return UserNotify(GetDiaOKNotification());
-}
-
-void NUVDlgFile::DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const {
-  NUVDlgDialog::DescribeState(attributes, details);
-  static const char* const modes[] = {"", "open", "save", "folder"};
-  attributes.push_back(std::string("mode=") + modes[GetMode()]);
-  attributes.push_back("directory=" + NUVDlgQuote(directory_));
-  if (!selection_.IsEmpty()) attributes.push_back("selection=" + NUVDlgQuote(selection_));
-  if (!okTitle_.IsEmpty()) attributes.push_back("ok-title=" + NUVDlgQuote(okTitle_));
-  if (!filterPattern_.IsEmpty()) attributes.push_back("pattern=" + NUVDlgQuote(filterPattern_));
-  for (int i = 0; i < GetFilterCount(); ++i)
-    details.push_back(std::string(i == activeFilter_ ? "* " : "  ") + "filter " + std::to_string(i) + " " +
-                      NUVDlgQuote(filterLabels_[static_cast<std::size_t>(i)]) + " " +
-                      NUVDlgQuote(filterPatterns_[static_cast<std::size_t>(i)]));
 }

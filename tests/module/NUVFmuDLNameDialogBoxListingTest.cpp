@@ -348,8 +348,11 @@ TEST_F(Listing, AColumnClickAfterAFailedListingShowsNoStaleRecord) {
   nuvtest::FireIdle(1);
   EXPECT_EQ(Column(0), (Lines{"a.txt", "b.txt"}));  // the rows stay, their records are gone
   EXPECT_TRUE(boxes_.Boxes().empty()) << boxes_.Transcript();
-  for (int column : {1, 1, 0}) ASSERT_EQ(List()->UserClickColumnTitle(column), 1);
-  EXPECT_EQ(Column(0), Lines{});
+  // Name first: the order the rows were shown in, which a stale sort would reverse.
+  for (int column : {0, 0, 1}) {
+    ASSERT_EQ(List()->UserClickColumnTitle(column), 1);
+    EXPECT_EQ(Column(0), Lines{}) << "column " << column;
+  }
 }
 
 TEST_F(Listing, WithoutDLNamesTheErrorLayoutAnswersAsEmpty) {

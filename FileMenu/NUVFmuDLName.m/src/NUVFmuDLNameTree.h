@@ -25,6 +25,10 @@ public:
   // hold half a million blanks).
   static constexpr int MaxIndentDepth = 50;
 
+  // True in tree mode (root DLNames, the current DLName's ancestors, sub-DLNames as folders), false
+  // in flat mode (one alphabetical list of every DLName); read from the settings at each call.
+  static bool IsTreeMode();
+
   // The names of a registry list and whether the registry answered; a failed call gives no names.
   struct Names {
     bool answered = false;

@@ -41,7 +41,7 @@ TEST_F(HostFileRequests, ATypedNameOutsideEveryDLNameIsRefusedAtOK) {
     SCOPED_TRACE(typed);
     const nuvtest::ProcessResult r = nuvtest::RunNuvhost(
         {"open", "--from", "dlname://Parts"}, std::string("type FileNameEditor \"") + typed + "\"\nok\ncancel\n");
-    EXPECT_TRUE(Has(r.out, "This name does not place the document in a DLName.")) << r.out;
+    EXPECT_TRUE(Has(r.out, "[message box error] DLName\n")) << r.out;  // the user is told why
     EXPECT_FALSE(Has(r.out, "logical path:")) << r.out;
     EXPECT_TRUE(Has(r.out, "Cancel: nothing chosen")) << r.out;
   }
@@ -95,6 +95,23 @@ TEST_F(HostFileRequests, SaveAsWritesTheChosenFileAndAsksBeforeReplacingIt) {
   r = nuvtest::RunNuvhost({"save-as", "--from", "dlname://Parts", "--name", "gear", "--yes"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(nuvtest::ReadFile(parts_ + "/gear.prt"), "nuvhost Part document\n");
+}
+
+// A name with a folder part is saved where it was checked: in that folder of the DLName, never in a
+// DLName of the same name, and the host is told that one path.
+TEST_F(HostFileRequests, SaveAsWithAFolderPartWritesWhereItChecked) {
+  std::string elsewhere = MakeFolder("elsewhere");
+  ASSERT_EQ(NUVSetDLNameMultiEx("Other", elsewhere.c_str(), "C:\\elsewhere", nullptr), S_OK);
+  NUVUnicodeString other("Other");
+  ASSERT_EQ(NUVSetDLNameMultiEx("SUB", (elsewhere + "/sub").c_str(), "C:\\elsewhere\\sub", &other), S_OK);
+  MakeFolder("parts/SUB");
+  nuvtest::ProcessResult r = nuvtest::RunNuvhost({"save-as", "--from", "dlname://Parts", "--name", "SUB/x"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(Has(r.out, "OK: save as Parts/SUB/x.prt")) << r.out;
+  EXPECT_FALSE(Has(r.out, "dlname://SUB/")) << r.out;
+  EXPECT_EQ(nuvtest::ReadFile(parts_ + "/SUB/x.prt"), "nuvhost Part document\n");
+  EXPECT_FALSE(nuvtest::Exists(elsewhere + "/sub/x.prt"));
+  EXPECT_FALSE(nuvtest::Exists(elsewhere + "/sub/x"));
 }
 
 // Clicking a named pipe in the file list previews its kind without reading it (reading a pipe waits
