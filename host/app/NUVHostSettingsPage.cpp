@@ -105,9 +105,13 @@ int OpenSettingsPage(const PageTexts& texts, HostSettingsWindow*& window) {
   return 0;
 }
 
-// Opens the page a host of a compatibility level from 18 (administration) or below asks for; on the
-// command line the user acts in the console until the page is closed.
-int SettingsPageCommand(const NUVHostOptions& options, bool administration) {
+// The host whose page is asked for: one of level 18 or more, or an older one.
+enum class HostLevel { Administration, Configuration };
+
+// Opens the page a host of that level asks for; on the command line the user acts in the console
+// until the page is closed.
+int SettingsPageCommand(const NUVHostOptions& options, HostLevel level) {
+  const bool administration = level == HostLevel::Administration;
   if (!NUVHostModule::Load(options)) return options.console ? options.console->Fail("the module cannot be loaded") : 2;
   NUVFmuPrivateServices::SetCompatibilityGate(kAdministrationLevel, administration ? 1 : 0);
   const PageTexts& texts = administration ? kAdministrationTexts : kConfigurationTexts;
@@ -135,10 +139,10 @@ int SettingsPageCommand(const NUVHostOptions& options, bool administration) {
 }  // namespace
 
 int NUVHostConfigureCommand(const NUVHostOptions& options, const NUVHostParsedArgs&) {
-  return SettingsPageCommand(options, false);
+  return SettingsPageCommand(options, HostLevel::Configuration);
 }
 
 int NUVHostAdminCommand(const NUVHostOptions& options, const NUVHostParsedArgs&) {
-  return SettingsPageCommand(options, true);
+  return SettingsPageCommand(options, HostLevel::Administration);
 }
 

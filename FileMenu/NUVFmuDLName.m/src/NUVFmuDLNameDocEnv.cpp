@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "NUVFmuDLNameChooserDialogBox.h"
 #include "NUVFmuDLNameConfigure.h"
 #include "NUVFmuDLNameDialogBox.h"
 #include "NUVFmuDLNameDocChooser.h"
@@ -22,9 +23,11 @@ HRESULT NUVFmuDLNameDocEnv::GetDialogBox(NUVDialog* parent, const NUVString& nam
   box = nullptr;
   std::uint32_t bits = static_cast<std::uint32_t>(style);
   if (bits & SaveAsRequestStyle) bits = (bits & ~SaveAsRequestStyle) | NUVFmuDLNameDialogBox::SaveAsStyle;
-  // The DLName chooser that the style bit 0x10000000 asks for is not part of this build.
-  if (bits & NUVFmuDLNameDialogBox::ChooserStyle) return E_FAIL;
-  auto* dialog = new NUVFmuDLNameDialogBox(parent, name, bits, document);
+  NUVDlgDialog* dialog = nullptr;
+  if (bits & NUVFmuDLNameChooserDialogBox::ChooserRequestStyle)
+    dialog = new NUVFmuDLNameChooserDialogBox(parent, name, bits);
+  else
+    dialog = new NUVFmuDLNameDialogBox(parent, name, bits, document);
   void* answer = nullptr;
   HRESULT rc = dialog->QueryInterface(NUVIFmuDialogBox::ClassId(), &answer);
   if (SUCCEEDED(rc) && answer) box = NUVInterfaceCast<NUVIFmuDialogBox>(answer);
