@@ -1,0 +1,214 @@
+// NUVDesktopFrontEndTest.cpp
+// The DLName file dialog in desktop windows, driven with mouse clicks and keys: a File Selection
+// gives the host the paths the console gives, a column title sorts, the context menu's Rename
+// renames the file on disk, a blocking box is answered with a click, and closing a window is the
+// toolkit's window close. Each window's picture is saved in the build tree.
+#include <cstdlib>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include "../../module/NUVFmuDLNameDialogBoxTestFixture.h"
+#include "NUVDesktopFrontEnd.h"
+#include "NUVFmuServices.h"
+
+namespace {
+
+// One application for the process, on the offscreen platform unless a display was chosen.
+QApplication* Application() {
+  static QApplication* application = [] {
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "NUVDesktopFrontEndTest";
+    static char* argv[] = {name, nullptr};
+    return new QApplication(argc, argv);
+  }();
+  return application;
+}
+
+class DesktopFileDialog : public FileDialogTest {
+protected:
+  void SetUp() override {
+    FileDialogTest::SetUp();
+    Application();
+    DefineDLName("PROJ");
+    FileIn("PROJ", "b.txt", "bb");
+    FileIn("PROJ", "a.txt", "aaaa");
+    FileIn("PROJ", "c.txt", "c");
+    NUVFmuServices::SetFmuCurrentDirectory("PROJ", "NUVFmuDLNameDocEnv");
+  }
+  void TearDown() override {
+    desktop_.reset();
+    FileDialogTest::TearDown();
+  }
+
+  // Opens the file dialog and lets the desktop show it and list the folder.
+  void OpenOnDesktop() {
+    Open(0, nullptr, false);
+    desktop_ = std::make_unique<NUVDesktopFrontEnd>();
+    desktop_->Act(dialog_, [this] { dialog_->SetVisibility(2); });
+    Settle();
+  }
+  // Lets the event loop run the idle notifications and repaint.
+  static void Settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+
+  QTreeView* ListView() const { return qobject_cast<QTreeView*>(desktop_->MirrorOf(List())); }
+  QWidget* Window(const NUVDialog* window) const { return desktop_->MirrorOf(window); }
+  QPushButton* Button(const NUVDialog* window, QDialogButtonBox::StandardButton which) const {
+    auto* box = Window(window)->findChild<QDialogButtonBox*>();
+    return box ? box->button(which) : nullptr;
+  }
+  // A click in the middle of row's cell of column.
+  void ClickRow(int row, int column = 0) {
+    QTreeView* view = ListView();
+    QRect cell = view->visualRect(view->model()->index(row, column));
+    ASSERT_TRUE(cell.isValid()) << "row " << row << " is not on screen";
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    Settle();
+  }
+  // A right click on row: the press, then the context-menu request the window system sends with it.
+  void RightClickRow(int row) {
+    QTreeView* view = ListView();
+    QPoint at = view->visualRect(view->model()->index(row, 0)).center();
+    QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &request);
+    Settle();
+  }
+  // Saves the window's picture in the build tree and checks it shows the window: its size, and more
+  // than one colour.
+  void CheckScreenshot(const NUVDlgDialog* window, const std::string& name) {
+    const std::string folder = std::string(NUV_BIN_DIR) + "/../screenshots";
+    std::system(("mkdir -p '" + folder + "'").c_str());
+    const std::string path = folder + "/" + name + ".png";
+    ASSERT_TRUE(desktop_->SaveScreenshot(window, path)) << path;
+    QImage image(QString::fromStdString(path));
+    EXPECT_EQ(image.size(), Window(window)->size()) << path;
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height() && colours.size() < 2; y += 7)
+      for (int x = 0; x < image.width() && colours.size() < 2; x += 7) colours.insert(image.pixel(x, y));
+    EXPECT_GE(colours.size(), 2) << path << " shows one colour only";
+  }
+
+  std::unique_ptr<NUVDesktopFrontEnd> desktop_;
+};
+
+TEST_F(DesktopFileDialog, AFileChosenWithClicksGivesTheHostTheConsolesPaths) {
+  OpenOnDesktop();
+  ASSERT_NE(ListView(), nullptr);
+  ASSERT_TRUE(Window(dialog_)->isVisible());
+  EXPECT_EQ(ListView()->model()->rowCount(), 3);
+  CheckScreenshot(dialog_, "file-dialog");
+
+  ClickRow(RowOf("b.txt"));
+  auto* editor = qobject_cast<QLineEdit*>(desktop_->MirrorOf(FileName()));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text().toStdString(), "b") << "the clicked name shows in the file-name editor";
+  QTest::mouseClick(Button(dialog_, QDialogButtonBox::Ok), Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(hostOK_, 1);
+  const std::string desktopPath = SelectedPath();
+  EXPECT_EQ(desktopPath, "dlname://PROJ/b.txt");
+
+  // The same choice through the console.
+  nuvtest::ProcessResult console = nuvtest::RunNuvhost({"open", "--from", "PROJ", "--select", "b.txt"});
+  EXPECT_EQ(console.status, 0) << console.err;
+  EXPECT_NE(console.out.find("logical path:   " + desktopPath + "\n"), std::string::npos) << console.out;
+  EXPECT_NE(console.out.find("document id:    " + InHome("dl/PROJ/b.txt") + " (type txt)"), std::string::npos)
+      << console.out;
+}
+
+TEST_F(DesktopFileDialog, AClickOnAColumnTitleSortsTheList) {
+  OpenOnDesktop();
+  QTreeView* view = ListView();
+  ASSERT_NE(view, nullptr);
+  auto names = [view] {
+    std::vector<std::string> shown;
+    for (int r = 0; r < view->model()->rowCount(); ++r) shown.push_back(view->model()->index(r, 0).data().toString().toStdString());
+    return shown;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+  QHeaderView* header = view->header();
+  auto clickTitle = [header](int column) {
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    Settle();
+  };
+  clickTitle(0);
+  EXPECT_EQ(names(), (std::vector<std::string>{"c.txt", "b.txt", "a.txt"})) << "a second sort by name turns the order";
+  EXPECT_EQ(names(), Column(0)) << "the view shows the toolkit's rows";
+  clickTitle(0);
+  EXPECT_EQ(names(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+}
+
+TEST_F(DesktopFileDialog, TheContextMenusRenameRenamesTheFileOnDisk) {
+  OpenOnDesktop();
+  RightClickRow(RowOf("b.txt"));
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr) << "no context menu shows";
+  QAction* rename = nullptr;
+  for (QAction* action : menu->actions())
+    if (action->text().contains("Rename")) rename = action;
+  ASSERT_NE(rename, nullptr);
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(rename).center());
+  Settle();
+  auto* renameDialog = List()->FindAs<NUVDlgDialog>("ConfirmFileRename");
+  ASSERT_NE(renameDialog, nullptr);
+  ASSERT_TRUE(Window(renameDialog)->isVisible());
+  CheckScreenshot(renameDialog, "rename-dialog");
+  auto* edit = Window(renameDialog)->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->text().toStdString(), "b.txt");
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit, "renamed.txt");
+  QTest::mouseClick(Button(renameDialog, QDialogButtonBox::Ok), Qt::LeftButton);
+  Settle();
+  EXPECT_TRUE(nuvtest::Exists(InHome("dl/PROJ/renamed.txt")));
+  EXPECT_FALSE(nuvtest::Exists(InHome("dl/PROJ/b.txt")));
+}
+
+TEST_F(DesktopFileDialog, ABlockingBoxIsAnsweredWithAClick) {
+  const std::string folder = DefineDLName("GONE");
+  std::system(("rm -rf '" + folder + "'").c_str());
+  NUVFmuServices::SetFmuCurrentDirectory("GONE", "NUVFmuDLNameDocEnv");
+  std::string title, text;
+  QTimer person;  // looks at the screen until the box shows, then clicks its OK
+  person.setInterval(10);
+  QObject::connect(&person, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    person.stop();
+    title = box->windowTitle().toStdString();
+    text = box->text().toStdString();
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  });
+  person.start();
+  OpenOnDesktop();
+  EXPECT_EQ(title, "DLName");
+  EXPECT_NE(text.find("The folder defined by the alias is not found."), std::string::npos) << text;
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box went with the click";
+  EXPECT_EQ(List()->GetLineCount(), 0);
+}
+
+TEST_F(DesktopFileDialog, ClosingTheWindowIsTheToolkitsWindowClose) {
+  OpenOnDesktop();
+  Window(dialog_)->close();
+  Settle();
+  EXPECT_EQ(hostCancel_, 1) << "the file dialog answers its window close with Cancel";
+  EXPECT_EQ(hostOK_, 0);
+}
+
+}  // namespace
