@@ -211,4 +211,28 @@ TEST_F(DesktopFileDialog, ClosingTheWindowIsTheToolkitsWindowClose) {
   EXPECT_EQ(hostOK_, 0);
 }
 
+struct DesktopOptionCase {
+  std::vector<std::string> args;
+  std::string error;  // the one line on stderr
+};
+void PrintTo(const DesktopOptionCase& c, std::ostream* os) { *os << c.args[0] << " " << c.args[1]; }
+
+class DesktopOption : public NUVWorkspaceTest, public ::testing::WithParamInterface<DesktopOptionCase> {};
+
+TEST_P(DesktopOption, WithoutADisplayWindowsCannotBeAskedForAndSayWhy) {
+  const DesktopOptionCase& c = GetParam();
+  nuvtest::ProcessResult r = nuvtest::RunNuvhost(c.args, "", {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, c.error + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DesktopOption,
+    ::testing::Values(
+        DesktopOptionCase{{"--gui", "open"},
+                          "nuvhost: --gui: no display to show windows on (DISPLAY and WAYLAND_DISPLAY are not set)"},
+        DesktopOptionCase{{"--gui", "--console", "open"},
+                          "nuvhost: give only one of --gui and --console (see nuvhost --help)"}));
+
 }  // namespace
