@@ -15,6 +15,8 @@ QIcon NUVDesktopIcon(const NUVString& name) {
       {"I_FolderOpen", QStyle::SP_DirOpenIcon},
       {"I_FolderUp", QStyle::SP_FileDialogToParent},
       {"I_DLNameSearch", QStyle::SP_FileDialogContentsView},
+      {"I_FileView1", QStyle::SP_FileDialogListView},
+      {"I_FileView2", QStyle::SP_FileDialogDetailedView},
       {"I_blank", QStyle::SP_ComputerIcon},
       {"I_Cut", QStyle::SP_TrashIcon},
       {"I_RenameFamily", QStyle::SP_FileDialogDetailedView},

@@ -3,6 +3,7 @@
 // user actions through the front end, and its follow function reads back what changed.
 #include "NUVDesktopMirrors.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -137,10 +138,6 @@ public:
       button->setAutoDefault(false);
       mirror.setTitle = [button](const QString& t) { button->setText(t); };
       QObject::connect(button, &QPushButton::clicked, [&fe = frontEnd_, p = &b] { fe.Act(p, [p] { p->UserPress(); }); });
-      mirror.follow = [button, p = &b](const NUVDlgChange& c) {
-        if (c.kind == NUVDlgChange::Property && c.property == NUVDlgProperty::Icon) button->setIcon(NUVDesktopIcon(p->GetIconName()));
-      };
-      button->setIcon(NUVDesktopIcon(b.GetIconName()));
     }
     Child(b, button);
   }
@@ -346,10 +343,12 @@ private:
     return QMessageBox::Ok;
   }
 
+  // The window's size as the toolkit has it; without one, room for its widgets and a usable list.
   static void Resize(const NUVDialog& w, QWidget* window) {
     NUVRect r;
     w.GetRectDimensions(r);
     if (r.dx > 0 && r.dy > 0) window->resize(r.dx, r.dy);
+    else window->resize(window->sizeHint().expandedTo(QSize(640, 420)));
   }
 
   QWidget* ParentBody() const { return parent_ ? parent_->body.data() : nullptr; }
@@ -473,8 +472,8 @@ NUVDesktopMirror NUVDesktopBuildMirror(NUVDialog& widget, const NUVDesktopMirror
   widget.Accept(builder);
   NUVDesktopMirror& mirror = builder.mirror;
   if (mirror.widget)
-    for (NUVDlgProperty p : {NUVDlgProperty::Title, NUVDlgProperty::Help, NUVDlgProperty::Visibility,
-                             NUVDlgProperty::Sensitivity})
+    for (NUVDlgProperty p : {NUVDlgProperty::Title, NUVDlgProperty::Icon, NUVDlgProperty::Help,
+                             NUVDlgProperty::Visibility, NUVDlgProperty::Sensitivity})
       NUVDesktopApplyCommon(widget, mirror, p);
   return mirror;
 }
@@ -503,6 +502,9 @@ void NUVDesktopApplyCommon(const NUVDialog& widget, const NUVDesktopMirror& mirr
   switch (property) {
     case NUVDlgProperty::Title:
       if (mirror.setTitle) mirror.setTitle(NUVDesktopText(widget.GetTitle()));
+      break;
+    case NUVDlgProperty::Icon:
+      if (auto* button = qobject_cast<QAbstractButton*>(picture)) button->setIcon(NUVDesktopIcon(widget.GetIconName()));
       break;
     case NUVDlgProperty::Help:
       picture->setToolTip(NUVDesktopText(widget.GetShortHelp()));

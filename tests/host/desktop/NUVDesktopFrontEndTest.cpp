@@ -20,6 +20,7 @@
 
 #include "../../module/NUVFmuDLNameDialogBoxTestFixture.h"
 #include "NUVDesktopFrontEnd.h"
+#include "NUVFmuDLNameSearch.h"
 #include "NUVFmuServices.h"
 
 namespace {
@@ -87,19 +88,26 @@ protected:
     QApplication::sendEvent(view->viewport(), &request);
     Settle();
   }
-  // Saves the window's picture in the build tree and checks it shows the window: its size, and more
-  // than one colour.
+  // Saves the window's picture in the build tree (and in $NUV_SCREENSHOT_DIR when set, where the
+  // README's pictures are made) and checks it shows the window: its size, and more than one colour.
   void CheckScreenshot(const NUVDlgDialog* window, const std::string& name) {
-    const std::string folder = std::string(NUV_BIN_DIR) + "/../screenshots";
-    std::system(("mkdir -p '" + folder + "'").c_str());
-    const std::string path = folder + "/" + name + ".png";
-    ASSERT_TRUE(desktop_->SaveScreenshot(window, path)) << path;
-    QImage image(QString::fromStdString(path));
-    EXPECT_EQ(image.size(), Window(window)->size()) << path;
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height() && colours.size() < 2; y += 7)
-      for (int x = 0; x < image.width() && colours.size() < 2; x += 7) colours.insert(image.pixel(x, y));
-    EXPECT_GE(colours.size(), 2) << path << " shows one colour only";
+    ASSERT_NE(Window(window), nullptr);
+    CheckPicture(Window(window), name);
+  }
+  static void CheckPicture(QWidget* picture, const std::string& name) {
+    std::vector<std::string> folders = {std::string(NUV_BIN_DIR) + "/../screenshots"};
+    if (const char* docs = std::getenv("NUV_SCREENSHOT_DIR"); docs && *docs) folders.push_back(docs);
+    for (const std::string& folder : folders) {
+      std::system(("mkdir -p '" + folder + "'").c_str());
+      const std::string path = folder + "/" + name + ".png";
+      ASSERT_TRUE(picture->grab().toImage().save(QString::fromStdString(path), "PNG")) << path;
+      QImage image(QString::fromStdString(path));
+      EXPECT_EQ(image.size(), picture->size()) << path;
+      QSet<QRgb> colours;
+      for (int y = 0; y < image.height() && colours.size() < 2; y += 7)
+        for (int x = 0; x < image.width() && colours.size() < 2; x += 7) colours.insert(image.pixel(x, y));
+      EXPECT_GE(colours.size(), 2) << path << " shows one colour only";
+    }
   }
 
   std::unique_ptr<NUVDesktopFrontEnd> desktop_;
@@ -193,6 +201,7 @@ TEST_F(DesktopFileDialog, ABlockingBoxIsAnsweredWithAClick) {
     person.stop();
     title = box->windowTitle().toStdString();
     text = box->text().toStdString();
+    CheckPicture(box, "error-box");
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
   });
   person.start();
@@ -209,6 +218,37 @@ TEST_F(DesktopFileDialog, ClosingTheWindowIsTheToolkitsWindowClose) {
   Settle();
   EXPECT_EQ(hostCancel_, 1) << "the file dialog answers its window close with Cancel";
   EXPECT_EQ(hostOK_, 0);
+}
+
+TEST_F(DesktopFileDialog, TheSearchDialogListsWhatIsTypedAndGoesWithItsClose) {
+  Application();
+  desktop_ = std::make_unique<NUVDesktopFrontEnd>();
+  NUVFmuDLNameSearch* search = nullptr;
+  desktop_->Act(nullptr, [&search] {
+    search = new NUVFmuDLNameSearch(nullptr, "Search", NUVFmuDLNameSearch::DLNamesAndFilesMode);
+    search->SetSearchString("*");
+    search->SetSearchPath("PROJ");
+  });
+  Settle();
+  ASSERT_NE(search, nullptr);
+  ASSERT_TRUE(Window(search)->isVisible());
+  auto* pattern = qobject_cast<QLineEdit*>(desktop_->MirrorOf(search->Find("Edt")));
+  ASSERT_NE(pattern, nullptr);
+  pattern->setFocus();
+  QTest::keyClick(pattern, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(pattern, "*.txt");
+  QTest::mouseClick(qobject_cast<QPushButton*>(desktop_->MirrorOf(search->Find("Pb"))), Qt::LeftButton);
+  Settle();
+  auto* results = qobject_cast<QTreeView*>(desktop_->MirrorOf(search->Find("Ml")));
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->model()->rowCount(), 3) << "a.txt, b.txt and c.txt";
+  CheckScreenshot(search, "search-dialog");
+
+  QTest::mouseClick(Button(search, QDialogButtonBox::Close), Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(search->GetVisibility(), NUVDialog::Hidden) << "the toolkit window took its close";
+  EXPECT_FALSE(Window(search)->isVisible());
+  search->RequestDelayedDestruction();
 }
 
 struct DesktopOptionCase {
