@@ -15,6 +15,7 @@
 #include "NUVFmuDLNameExport.h"
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "NUVDlgDialog.h"
 #include "NUVListValNUVUnicodeString.h"
@@ -28,6 +29,7 @@ class NUVDlgLabel;
 class NUVDlgMultiList;
 class NUVDlgPushButton;
 class NUVFmuDLNameDLNCombo;
+class NUVFmuDLNameSortedView;
 class NUVFmuDLNameToolsFileView;
 class NUVFmuDLNameToolsMatch;
 
@@ -112,8 +114,6 @@ private:
   void ApplyRootDLNameOption();
   void UpdateList(std::uint64_t flags, int key);
   void ClearSearchStatus();
-  void ClearSortedRecords();
-  void ShowFolderSelectedError();
   // The search engine: appends a record to the file view for every DLName and, in the
   // DLNames-and-files mode with "DLNameOnly" off, every file of a visited DLName's folder whose name
   // matches. path is the DLName to start from ("" the root level); locations are display paths
@@ -148,11 +148,7 @@ private:
   NUVDlgLabel* labelDummy_ = nullptr;
   std::uint64_t mode_ = DLNamesOnlyMode;
   int listState_ = -1;   // -1 new, 1 placeholder row added, 0 otherwise
-  NUVFmuDLNameToolsFileView* fileView_ = nullptr;
-  int sortKey_ = -1;
-  int sortDirection_ = 0;
-  NUVFmuDLNameToolsFileView** sortedRecords_ = nullptr;
-  int sortedCount_ = 0;
+  std::unique_ptr<NUVFmuDLNameSortedView> records_;   // the results and their order
   NUVListValNUVUnicodeString skipList_;   // sub-DLNames met inside a named DLName
   bool compact_ = false;
   NUVFmuDLNameSearch_SearchNotification resultNotification_;

@@ -2,9 +2,9 @@
 #include "NUVHostDesktop.h"
 
 #include <cstdlib>
-#include <unistd.h>
 
 #include "NUVHostCommands.h"
+#include "NUVProcess.h"
 
 #ifdef NUV_DESKTOP
 #include <QApplication>
@@ -34,7 +34,7 @@ std::string NUVHostDesktopRefusal() {
 bool NUVHostWantsDesktop(const NUVHostOptions& options) {
   if (options.frontEnd == NUVHostFrontEnd::Desktop) return true;
   if (options.frontEnd == NUVHostFrontEnd::Console) return false;
-  return NUVHostDesktopRefusal().empty() && ::isatty(STDIN_FILENO) == 1;
+  return NUVHostDesktopRefusal().empty() && NUVStandardInputIsTerminal();
 }
 
 int NUVHostRunDesktop() {

@@ -12,6 +12,24 @@
 
 class NUVFILEMENUHOST_EXPORT NUVDocEnvSettings {
 public:
+  // The attributes.
+  static constexpr int UpperCaseNames = 1;        // value UpperCaseNamesOn: Save As names in upper case
+  static constexpr int Presentation = 2;          // value TreeMode: tree mode; any other value: flat mode
+  static constexpr int DialogWidth = 3;
+  static constexpr int DialogHeight = 4;
+  static constexpr int DialogX = 5;
+  static constexpr int DialogY = 6;
+  static constexpr int NameColumnWidth = 7;       // then Size, Type, Modified: 8, 9, 10
+  static constexpr int SizeColumnWidth = 8;
+  static constexpr int TypeColumnWidth = 9;
+  static constexpr int ModifiedColumnWidth = 10;
+  static constexpr int FileView = 11;             // DetailsView or ListView
+  // Their values.
+  static constexpr int UpperCaseNamesOn = 2;
+  static constexpr int TreeMode = 5;
+  static constexpr int DetailsView = 7;
+  static constexpr int ListView = 8;
+
   // The attribute's value; 0 when it has none.
   static int Get(int attribute);
   // S_OK and the value; E_FAIL and 0 when the attribute has no value (never set, and no default:
@@ -22,4 +40,6 @@ public:
   // Stores every value set since the last commit; the result of writing the file (the values stay
   // held, and are stored by a later commit, when it fails).
   static HRESULT CommitModification();
+  // Drops the values set and not committed, as at the start of a process.
+  static void ForgetModifications();
 };

@@ -7,6 +7,7 @@
 
 #include "NUVDLNameRegistry.h"
 #include "NUVDlgCombo.h"
+#include "NUVDlgStyles.h"
 #include "NUVDlgLabel.h"
 #include "NUVDlgPushButton.h"
 #include "NUVFmuDLNameTree.h"
@@ -20,8 +21,8 @@ namespace {
 
 using Tree = NUVFmuDLNameTree;
 
-constexpr NUVStyle kFrameStyle = 0xC0000;
-constexpr NUVStyle kComboStyle = 0x1040000;
+constexpr NUVStyle kFrameStyle = NUVDlgStyles::Frame;
+constexpr NUVStyle kComboStyle = NUVDlgStyles::DropDownCombo | NUVDlgStyles::ComboIcons;
 const NUVString kIconFolder("I_Folder");
 const NUVString kIconFolderOpen("I_FolderOpen");
 const NUVString kIconBlank("I_blank");
@@ -39,9 +40,9 @@ NUVFmuDLNameDLNCombo::NUVFmuDLNameDLNCombo(NUVDialog* parent, const NUVString& k
   label_ = new NUVDlgLabel(this, "LookIn", 0);
   combo_ = new NUVDlgCombo(this, "Combo", kComboStyle);
   upButton_ = new NUVDlgPushButton(this, "Up", 0);
-  label_->SetGrid(0, 0, 1, 1, 2);
-  combo_->SetGrid(0, 1, 1, 1, 0x1E);
-  upButton_->SetGrid(0, 2, 1, 1, 2);
+  label_->SetGrid(0, 0, 1, 1, NUVDlgStyles::JustifyLeft);
+  combo_->SetGrid(0, 1, 1, 1, NUVDlgStyles::JustifyStretch);
+  upButton_->SetGrid(0, 2, 1, 1, NUVDlgStyles::JustifyLeft);
   SetGridColumnResizable(1);
 
   AddAnalyseNotificationCB(upButton_, upButton_->GetPushBActivateNotification(), &NUVFmuDLNameDLNCombo::OnUpButton);

@@ -3,6 +3,7 @@
 #include "NUVFmuDLNameDialogBox.h"
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "NUVApplication.h"
@@ -10,11 +11,11 @@
 #include "NUVDLNameRegistry.h"
 #include "NUVDialogProtected.h"
 #include "NUVDlgCheckButton.h"
+#include "NUVDlgStyles.h"
 #include "NUVDlgCombo.h"
 #include "NUVDlgEditor.h"
 #include "NUVDlgFrame.h"
 #include "NUVDlgLabel.h"
-#include "NUVDlgNotify.h"
 #include "NUVDlgPushButton.h"
 #include "NUVDlgRadioButton.h"
 #include "NUVDocEnvManager.h"
@@ -24,6 +25,9 @@
 #include "NUVDocument.h"
 #include "NUVFiles.h"
 #include "NUVFmuDLNameSearch.h"
+#include "NUVFmuDLNameFilterPattern.h"
+#include "NUVFmuDLNameMessageBoxes.h"
+#include "NUVFmuDLNameSortedView.h"
 #include "NUVFmuDLNameToolsFileView.h"
 #include "NUVFmuDLNameTree.h"
 #include "NUVFMNotify.h"
@@ -38,6 +42,7 @@
 #include "NUVFmuPrivateServices.h"
 #include "NUVFmuServices.h"
 #include "NUVFmuSort.h"
+#include "NUVInterfaceRef.h"
 #include "NUVLogicalPath.h"
 #include "NUVMngtMultiList.h"
 #include "NUVMsgCatalog.h"
@@ -50,6 +55,8 @@ NUVFMU_DLNAME_CLASS_IMPL(NUVFmuDLNameDialogBox, NUVDlgDialog::MetaObject())
 namespace {
 
 using Tree = NUVFmuDLNameTree;
+using Env = NUVDocEnvSettings;
+using Styles = NUVDlgStyles;
 
 constexpr const char* kCatalog = "NUVFmuDLNameDialogBox";
 
@@ -63,48 +70,10 @@ NUVUnicodeString Message(const char* key, const char* defaultText) {
   return NUVMsgCatalog::BuildMessage(kCatalog, key, nullptr, 0, defaultText);
 }
 
-// Attribute value, 0 when it cannot be read.
-int Setting(int attribute) {
-  int value = 0;
-  if (FAILED(NUVDocEnvSettings::Get(attribute, value))) value = 0;
-  return value;
-}
+// Attribute value, 0 when it has none.
+int Setting(int attribute) { return NUVDocEnvSettings::Get(attribute); }
 
-bool IsTreeMode() { return NUVDocEnvSettings::Get(2) == 5; }
-
-// The extension of a name as the listing compares it, lower case; false when it has none.
-bool ListingExtension(const NUVUnicodeString& name, NUVUnicodeString& extension) {
-  int position = -1, length = 0, nameStart = 0, nameLength = 0;
-  GetFileNamePosExtAndRem(name, position, length, nameStart, nameLength);
-  if (position < 0) return false;
-  extension = name.SubString(position, length).Lowered();
-  return true;
-}
-
-// The type tokens of a filter pattern: "*" removed, cut at ";", lower case. A pattern of stars only
-// stands for any file (one empty token).
-std::vector<NUVUnicodeString> TypeTokens(const NUVUnicodeString& pattern) {
-  NUVUnicodeString stripped;
-  for (int i = 0; i < pattern.GetLengthInChar(); ++i)
-    if (pattern[i] != u'*') stripped.Append(pattern[i]);
-  std::vector<NUVUnicodeString> tokens;
-  NUVToken token(stripped);
-  for (NUVUnicodeString t = token.GetNextToken(";"); !t.IsEmpty(); t = token.GetNextToken(";"))
-    tokens.push_back(t.Lowered());
-  if (tokens.empty() && !pattern.IsEmpty() && stripped.Trimmed().IsEmpty()) tokens.push_back(NUVUnicodeString());
-  return tokens;
-}
-
-bool PassesTypeTest(const NUVUnicodeString& name, const std::vector<NUVUnicodeString>& tokens) {
-  for (const NUVUnicodeString& token : tokens) {
-    if (token.GetLengthInChar() <= 1) return true;
-    NUVUnicodeString extension;
-    if (!ListingExtension(name, extension)) return false;
-    NUVUnicodeString wanted = token[0] == u'.' ? token.SubString(1, token.GetLengthInChar() - 1) : token;
-    if (extension.Compare(wanted)) return true;
-  }
-  return false;
-}
+bool IsTreeMode() { return Tree::IsTreeMode(); }
 
 // The name pattern typed into the file-name editor.
 struct NamePattern {
@@ -150,13 +119,6 @@ bool EndsWith(const NUVUnicodeString& text, const NUVUnicodeString& end, bool ig
   return ignoreCase ? tail.Lowered() == end.Lowered() : tail == end;
 }
 
-void ShowBlockedBox(NUVDialog* parent, const char* key, NUVStyle style, const NUVUnicodeString& text,
-                    const NUVUnicodeString& title) {
-  auto* box = new NUVDlgNotify(parent, key, style);
-  box->DisplayBlocked(text, title);
-  box->RequestDelayedDestruction();
-}
-
 }  // namespace
 
 // ---- construction and destruction ---------------------------------------------------------------
@@ -165,91 +127,31 @@ NUVFmuDLNameDialogBox::NUVFmuDLNameDialogBox(NUVDialog* parent, const NUVString&
                                              NUVDocument* document)
     : NUVDlgDialog(parent, name, (style & ~ChooserStyle) | MultipleSelectionStyle),
       document_(document) {
-  plainListing_ = NUVFmuDevelFlags::IsDLNameNewUI() && NUVDocEnvSettings::Get(2) != 5;
-  if (instanceCount++ == 0) {
-    sharedTexts[FolderText] = NUVNewString(Message("Folder.texte", "Folder"));
-    sharedTexts[TitleName] = NUVNewString(Message("Title.Name", "Name"));
-    sharedTexts[TitleSize] = NUVNewString(Message("Title.Size", "Size"));
-    sharedTexts[TitleType] = NUVNewString(Message("Title.Type", "Type"));
-    sharedTexts[TitleModified] = NUVNewString(Message("Title.Modified", "Modified"));
-  }
-
-  NUVString key;
-  if (SUCCEEDED(NUVFmuPreferences::ComputeKey(parent, NUVFmu::NUVFmuDLNameDocEnv, name, key)))
-    NUVFmuPreferences::GetAnchor(key, preferences_);
+  plainListing_ = NUVFmuDevelFlags::IsDLNameNewUI() && !Tree::IsTreeMode();
+  AcquireSharedTexts();
+  FindPreferences(parent, name);
   mode_ = (style & SaveAsStyle) ? 1 : 0;
   AddResourcePath(kCatalog, "Titles");
   AddAnalyseNotificationCB(this, GetWindCloseNotification(), &NUVFmuDLNameDialogBox::OnWindowClose);
 
-  // Every DLName, sorted; none selects the error layout.
-  {
-    const NUVListValNUVUnicodeString list = Tree::AllDLNames(SortAlphabetically).names;
-    if (list.Size() > 0) {
-      dlnameCount_ = list.Size();
-      dlnames_ = new NUVUnicodeString[static_cast<std::size_t>(dlnameCount_)];
-      for (int i = 0; i < dlnameCount_; ++i) dlnames_[i] = list[i + 1];
-    }
-  }
+  LoadDLNames();
   if (dlnameCount_ == 0) {
     BuildErrorLayout();
     return;
   }
 
-  AddAnalyseNotificationCB(this, GetDiaOKNotification(), &NUVFmuDLNameDialogBox::OnOK);
-  AddAnalyseNotificationCB(this, GetDiaOKNotification(), &NUVFmuDLNameDialogBox::OnGeometry);
-  AddAnalyseNotificationCB(this, GetDiaCANCELNotification(), &NUVFmuDLNameDialogBox::OnCancel);
-  AddAnalyseNotificationCB(this, GetDiaCANCELNotification(), &NUVFmuDLNameDialogBox::OnGeometry);
-
+  RegisterDialogHandlers();
   ChooseInitialDLName();
-  details_ = !plainListing_ && Setting(11) != 8;
-
-  int rows = 0;
-  if (mode_ == 0) {
-    NUVListValNUVUnicodeString extensions;
-    NUVFmuServices::ListAvailableExtensions(extensions, 1);
-    rows = NUVFmuServices::ComputeDefaultFilters(extensions, filterLabels_, filterPatterns_, 1);
-    if (filterPatterns_.Size() > 0) currentExtension_ = NUVFmuServices::GetExtensionFromFilter(filterPatterns_[1]);
-  } else {
-    rows = BuildSaveAsData();
-  }
+  details_ = !plainListing_ && Setting(Env::FileView) != Env::ListView;
+  const int fileTypes = mode_ == 0 ? ReadDefaultFileTypes() : BuildSaveAsData();
 
   BuildWidgets();
   FillDLNameCombo();
-  if (upButton_) upButton_->SetIconName("I_FolderUp");
-  listButton_->SetIconName("I_FileView1");
-  if (detailsButton_) detailsButton_->SetIconName("I_FileView2");
-  searchButton_->SetIconName("I_DLNameSearch");
-  if (detailsButton_ && details_) {
-    detailsButton_->SetState(NUVDlgRadioButton::On);
-  } else {
-    listButton_->SetState(NUVDlgRadioButton::On);
-    if (detailsButton_) detailsButton_->SetState(NUVDlgRadioButton::Off);
-  }
-
+  SetViewButtons();
   if (mode_ == 0) fileListStyle_ = (style & MultipleSelectionStyle) ? NUVDlgMultiList::MultipleSelection : 0;
   BuildFileList(detailsButton_ && details_);
-
-  if (mode_ == 0) {
-    readOnlyButton_->SetState(NUVDlgCheckButton::Off, 1);
-    for (int i = 1; i <= rows && i <= filterLabels_.Size(); ++i) fileTypeCombo_->SetLine(filterLabels_[i]);
-  } else {
-    if (NUVDocEnvSettings::Get(1) == 2) proposedName_ = NUVFmuPath(proposedName_).GetUpperCasePath();
-    fileNameEditor_->SetText(proposedName_, 0);
-    for (int i = 1; i <= rows && i <= filterPatterns_.Size(); ++i) fileTypeCombo_->SetLine(filterPatterns_[i]);
-  }
-  fileTypeCombo_->SetVisibleTextWidth(30);
-  fileTypeCombo_->SetVisibleTextHeight(10);
-  fileTypeCombo_->SetSelect(0);
-
-  if (mode_ == 0) {
-    SetTitle(Message("FileSelection", "File Selection"));
-    Find("LookInLabel")->SetTitle(Message("LookIn", "Look in:    "));
-    Find("FilesOfTypeLabel")->SetTitle(Message("FilesOfType", "Files of type:    "));
-  } else {
-    SetTitle(Message("SaveAs", "Save As"));
-    Find("LookInLabel")->SetTitle(Message("SaveIn", "Save in:    "));
-    Find("FilesOfTypeLabel")->SetTitle(Message("SaveAsType", "Save as type:   "));
-  }
+  FillFileTypes(fileTypes);
+  SetModeTexts();
 
   if (!NUVFmuPrivateServices::IsNormalOrRecordGE(17)) {
     skipOnce_ = true;
@@ -257,8 +159,8 @@ NUVFmuDLNameDialogBox::NUVFmuDLNameDialogBox(NUVDialog* parent, const NUVString&
   }
 
   RegisterWidgetHandlers();
-  NUVDialogProtected::SetRectDimensionsWithSettingsPriority(this, Setting(5), Setting(6), Setting(4), Setting(3));
-  NUVFmuDLNameToolsFileView::CreateView(fileRecords_);
+  PlaceWindow();
+  records_ = std::make_unique<NUVFmuDLNameSortedView>();
 }
 
 NUVFmuDLNameDialogBox::~NUVFmuDLNameDialogBox() {
@@ -270,12 +172,9 @@ NUVFmuDLNameDialogBox::~NUVFmuDLNameDialogBox() {
   }
   if (!NUVFmuPrivateServices::IsNormalOrRecordGE(38) && !currentDLName_.IsEmpty())
     NUVFmuServices::SetFmuCurrentDirectory(currentDLName_, NUVFmu::NUVFmuDLNameDocEnv);
-  delete[] dlnames_;
   ReleaseSelectedNames();
   filterPatterns_.RemoveAll();
   filterLabels_.RemoveAll();
-  ReleaseSortedRecords();
-  if (fileRecords_) NUVFmuDLNameToolsFileView::DestroyView(fileRecords_);
 }
 
 NUVString NUVFmuDLNameDialogBox::GetResourceFilename(int i) const {
@@ -283,10 +182,92 @@ NUVString NUVFmuDLNameDialogBox::GetResourceFilename(int i) const {
   return NUVDlgDialog::GetResourceFilename(i - 1);
 }
 
+void NUVFmuDLNameDialogBox::AcquireSharedTexts() {
+  if (instanceCount++ != 0) return;
+  sharedTexts[FolderText] = NUVNewString(Message("Folder.texte", "Folder"));
+  sharedTexts[TitleName] = NUVNewString(Message("Title.Name", "Name"));
+  sharedTexts[TitleSize] = NUVNewString(Message("Title.Size", "Size"));
+  sharedTexts[TitleType] = NUVNewString(Message("Title.Type", "Type"));
+  sharedTexts[TitleModified] = NUVNewString(Message("Title.Modified", "Modified"));
+}
+
+void NUVFmuDLNameDialogBox::FindPreferences(NUVDialog* parent, const NUVString& name) {
+  NUVString key;
+  if (SUCCEEDED(NUVFmuPreferences::ComputeKey(parent, NUVFmu::NUVFmuDLNameDocEnv, name, key)))
+    NUVFmuPreferences::GetAnchor(key, preferences_);
+}
+
+void NUVFmuDLNameDialogBox::LoadDLNames() {
+  const NUVListValNUVUnicodeString list = Tree::AllDLNames(SortAlphabetically).names;
+  if (list.Size() == 0) return;
+  dlnameCount_ = list.Size();
+  dlnames_ = std::make_unique<NUVUnicodeString[]>(static_cast<std::size_t>(dlnameCount_));
+  for (int i = 0; i < dlnameCount_; ++i) dlnames_[i] = list[i + 1];
+}
+
+void NUVFmuDLNameDialogBox::RegisterDialogHandlers() {
+  AddAnalyseNotificationCB(this, GetDiaOKNotification(), &NUVFmuDLNameDialogBox::OnOK);
+  AddAnalyseNotificationCB(this, GetDiaOKNotification(), &NUVFmuDLNameDialogBox::OnGeometry);
+  AddAnalyseNotificationCB(this, GetDiaCANCELNotification(), &NUVFmuDLNameDialogBox::OnCancel);
+  AddAnalyseNotificationCB(this, GetDiaCANCELNotification(), &NUVFmuDLNameDialogBox::OnGeometry);
+}
+
+int NUVFmuDLNameDialogBox::ReadDefaultFileTypes() {
+  NUVListValNUVUnicodeString extensions;
+  NUVFmuServices::ListAvailableExtensions(extensions, 1);
+  const int rows = NUVFmuServices::ComputeDefaultFilters(extensions, filterLabels_, filterPatterns_, 1);
+  if (filterPatterns_.Size() > 0) currentExtension_ = NUVFmuServices::GetExtensionFromFilter(filterPatterns_[1]);
+  return rows;
+}
+
+void NUVFmuDLNameDialogBox::SetViewButtons() {
+  if (upButton_) upButton_->SetIconName("I_FolderUp");
+  listButton_->SetIconName("I_FileView1");
+  if (detailsButton_) detailsButton_->SetIconName("I_FileView2");
+  searchButton_->SetIconName("I_DLNameSearch");
+  if (detailsButton_ && details_) {
+    detailsButton_->SetState(NUVDlgRadioButton::On);
+  } else {
+    listButton_->SetState(NUVDlgRadioButton::On);
+    if (detailsButton_) detailsButton_->SetState(NUVDlgRadioButton::Off);
+  }
+}
+
+void NUVFmuDLNameDialogBox::FillFileTypes(int rows) {
+  if (mode_ == 0) {
+    readOnlyButton_->SetState(NUVDlgCheckButton::Off, 1);
+    for (int i = 1; i <= rows && i <= filterLabels_.Size(); ++i) fileTypeCombo_->SetLine(filterLabels_[i]);
+  } else {
+    if (UpperCaseNames()) proposedName_ = NUVFmuPath(proposedName_).GetUpperCasePath();
+    fileNameEditor_->SetText(proposedName_, 0);
+    for (int i = 1; i <= rows && i <= filterPatterns_.Size(); ++i) fileTypeCombo_->SetLine(filterPatterns_[i]);
+  }
+  fileTypeCombo_->SetVisibleTextWidth(30);
+  fileTypeCombo_->SetVisibleTextHeight(10);
+  fileTypeCombo_->SetSelect(0);
+}
+
+void NUVFmuDLNameDialogBox::SetModeTexts() {
+  if (mode_ == 0) {
+    SetTitle(Message("FileSelection", "File Selection"));
+    Find("LookInLabel")->SetTitle(Message("LookIn", "Look in:    "));
+    Find("FilesOfTypeLabel")->SetTitle(Message("FilesOfType", "Files of type:    "));
+  } else {
+    SetTitle(Message("SaveAs", "Save As"));
+    Find("LookInLabel")->SetTitle(Message("SaveIn", "Save in:    "));
+    Find("FilesOfTypeLabel")->SetTitle(Message("SaveAsType", "Save as type:   "));
+  }
+}
+
+void NUVFmuDLNameDialogBox::PlaceWindow() {
+  NUVDialogProtected::SetRectDimensionsWithSettingsPriority(this, Setting(Env::DialogX), Setting(Env::DialogY),
+                                                          Setting(Env::DialogHeight), Setting(Env::DialogWidth));
+}
+
 void NUVFmuDLNameDialogBox::BuildErrorLayout() {
-  auto* frame = new NUVDlgFrame(this, "Frame", 0xC0000);
+  auto* frame = new NUVDlgFrame(this, "Frame", Styles::Frame);
   Attach4Sides(frame);
-  auto* editor = new NUVDlgEditor(frame, "ErrorEditor", 0x4080000);
+  auto* editor = new NUVDlgEditor(frame, "ErrorEditor", Styles::MessageEditor);
   frame->Attach4Sides(editor);
   editor->SetText(Message("Titles.NoDLNameExists",
                           "The DLName environment is the current document environment but no DLName exists.\n"
@@ -330,10 +311,9 @@ int NUVFmuDLNameDialogBox::BuildSaveAsData() {
   if (!document_->IsEmbedded()) {
     NUVUnicodeString name, folder;
     if (NUVFmuPrivateServices::IsNormalOrRecordGE(26)) {
-      NUVIDocId* id = nullptr;
-      document_->GetDocId(id);
-      NUVFmuServices::GetDocNameAndPath(id, name, folder);
-      if (id) id->Release();
+      NUVInterfaceRef<NUVIDocId> id;
+      document_->GetDocId(id.Out());
+      NUVFmuServices::GetDocNameAndPath(id.Get(), name, folder);
     } else {
       ExploseUnicodeName(fullName, name, folder);
     }
@@ -350,16 +330,16 @@ int NUVFmuDLNameDialogBox::BuildSaveAsData() {
 }
 
 void NUVFmuDLNameDialogBox::BuildWidgets() {
-  auto* frame = new NUVDlgFrame(this, "Frame", 0xC0001);
+  auto* frame = new NUVDlgFrame(this, "Frame", Styles::MainFrame);
   Attach4Sides(frame);
   frame->SetGridRowResizable(1);
   frame->SetGridColumnResizable(1);
 
-  auto* lookIn = new NUVDlgFrame(frame, "LookInFrame", 0xC0000);
-  lookIn->SetGrid(0, 0, 1, 2, 0x1E);
+  auto* lookIn = new NUVDlgFrame(frame, "LookInFrame", Styles::Frame);
+  lookIn->SetGrid(0, 0, 1, 2, Styles::JustifyStretch);
   auto* lookInLabel = new NUVDlgLabel(lookIn, "LookInLabel", 0);
   lookInLabel->SetGrid(0, 0);
-  dlnameCombo_ = new NUVDlgCombo(lookIn, "DLNameCombo", 0x40000);
+  dlnameCombo_ = new NUVDlgCombo(lookIn, "DLNameCombo", Styles::DropDownCombo);
   dlnameCombo_->SetGrid(0, 1);
   int column = 2;
   if (IsTreeMode()) {
@@ -375,33 +355,33 @@ void NUVFmuDLNameDialogBox::BuildWidgets() {
   searchButton_ = new NUVDlgPushButton(lookIn, "SearchButton", 0);
   searchButton_->SetGrid(0, column++);
 
-  auto* listPreview = new NUVDlgFrame(frame, "FileListPreviewFrame", 0xC0000);
-  listPreview->SetGrid(1, 0, 1, 2, 0x1E);
-  fileListFrame_ = new NUVDlgFrame(listPreview, "FileListFrame", 0xC0000);
-  fileListFrame_->SetGrid(0, 0, 1, 1, 0x1E);
+  auto* listPreview = new NUVDlgFrame(frame, "FileListPreviewFrame", Styles::Frame);
+  listPreview->SetGrid(1, 0, 1, 2, Styles::JustifyStretch);
+  fileListFrame_ = new NUVDlgFrame(listPreview, "FileListFrame", Styles::Frame);
+  fileListFrame_->SetGrid(0, 0, 1, 1, Styles::JustifyStretch);
   if (mode_ == 0) {
-    previewFrame_ = new NUVFmuFilePreviewFrame(listPreview, "PreviewFrame", 0xC0000);
-    previewFrame_->SetGrid(0, 1, 1, 1, 0x1E);
+    previewFrame_ = new NUVFmuFilePreviewFrame(listPreview, "PreviewFrame", Styles::Frame);
+    previewFrame_->SetGrid(0, 1, 1, 1, Styles::JustifyStretch);
   }
 
   auto* fileNameLabel = new NUVDlgLabel(frame, "FileNameLabel", 0);
-  fileNameLabel->SetGrid(2, 0, 1, 1, 0x7E);
+  fileNameLabel->SetGrid(2, 0, 1, 1, Styles::JustifyLabel);
   auto* typeLabel = new NUVDlgLabel(frame, "FilesOfTypeLabel", 0);
-  typeLabel->SetGrid(3, 0, 1, 1, 0x7E);
-  auto* nameType = new NUVDlgFrame(frame, "FileNameTypeFrame", 0xC0000);
-  nameType->SetGrid(2, 1, 2, 1, 0x1E);
-  auto* nameFrame = new NUVDlgFrame(nameType, "FileNameFrame", 0xC0000);
+  typeLabel->SetGrid(3, 0, 1, 1, Styles::JustifyLabel);
+  auto* nameType = new NUVDlgFrame(frame, "FileNameTypeFrame", Styles::Frame);
+  nameType->SetGrid(2, 1, 2, 1, Styles::JustifyStretch);
+  auto* nameFrame = new NUVDlgFrame(nameType, "FileNameFrame", Styles::Frame);
   nameFrame->SetGrid(0, 0);
   fileNameEditor_ = new NUVDlgEditor(nameFrame, "FileNameEditor", 0);
   nameFrame->Attach4Sides(fileNameEditor_);
-  auto* typeFrame = new NUVDlgFrame(nameType, "FilesOfTypeFrame", 0xC0000);
+  auto* typeFrame = new NUVDlgFrame(nameType, "FilesOfTypeFrame", Styles::Frame);
   typeFrame->SetGrid(1, 0);
-  fileTypeCombo_ = new NUVDlgCombo(typeFrame, "FilesOfTypeCombo", 0x40000);
+  fileTypeCombo_ = new NUVDlgCombo(typeFrame, "FilesOfTypeCombo", Styles::DropDownCombo);
   typeFrame->Attach4Sides(fileTypeCombo_);
 
   if (mode_ == 0) {
-    auto* readOnly = new NUVDlgFrame(frame, "ReadOnlyFrame", 0xC0000);
-    readOnly->SetGrid(4, 1, 1, 1, 0x1E);
+    auto* readOnly = new NUVDlgFrame(frame, "ReadOnlyFrame", Styles::Frame);
+    readOnly->SetGrid(4, 1, 1, 1, Styles::JustifyStretch);
     readOnlyButton_ = new NUVDlgCheckButton(readOnly, "OpenAsReadOnlyCheckButton", 0);
     readOnly->Attach4Sides(readOnlyButton_);
   }
@@ -410,6 +390,8 @@ void NUVFmuDLNameDialogBox::BuildWidgets() {
 void NUVFmuDLNameDialogBox::RegisterWidgetHandlers() {
   AddAnalyseNotificationCB(fileNameEditor_, fileNameEditor_->GetEditModifyNotification(),
                            &NUVFmuDLNameDialogBox::OnFileNameModify);
+  AddAnalyseNotificationCB(fileNameEditor_, fileNameEditor_->GetEditModifyExtNotification(),
+                           &NUVFmuDLNameDialogBox::OnFileNameEnter);
   AddAnalyseNotificationCB(fileTypeCombo_, fileTypeCombo_->GetComboSelectNotification(),
                            &NUVFmuDLNameDialogBox::OnSelectFileType);
   AddAnalyseNotificationCB(dlnameCombo_, dlnameCombo_->GetComboSelectNotification(),
@@ -504,25 +486,13 @@ void NUVFmuDLNameDialogBox::OnIdle() {
   }
 }
 
-void NUVFmuDLNameDialogBox::ReleaseSortedRecords() {
-  NUVFmuDLNameToolsFileView::FreeSortedRecords(sortedRecords_);
-  sortedRecords_ = nullptr;
-  sortedCount_ = 0;
-}
-
-void NUVFmuDLNameDialogBox::ClearFileRecords() {
-  NUVFmuDLNameToolsFileView::RemoveAllRecords(fileRecords_);
-  ReleaseSortedRecords();
-  sortKey_ = -1;
-}
-
 bool NUVFmuDLNameDialogBox::IsDetailsChecked() const {
   return detailsButton_ && detailsButton_->GetState() == NUVDlgRadioButton::On;
 }
 
 void NUVFmuDLNameDialogBox::ListFolder() {
-  if (!dlnameCombo_ || !fileList_) return;
-  ClearFileRecords();
+  if (!dlnameCombo_ || !fileList_ || !records_) return;
+  records_->RemoveAll();
   NUVApplicationFrame::SetBusyCursor(1);
   if (currentDLName_.IsEmpty()) currentDLName_ = dlnameCombo_->GetLine(0);
   const std::optional<NUVUnicodeString> found = Tree::FolderOf(currentDLName_);
@@ -530,17 +500,15 @@ void NUVFmuDLNameDialogBox::ListFolder() {
   const NUVUnicodeString& folder = *found;
 
   BuildFileList(IsDetailsChecked());
-  NUVListValNUVUnicodeString folderNames;
   if (IsTreeMode() && !plainListing_) {
     for (const NUVUnicodeString& sub : Tree::SubDLNames(currentDLName_, SortAlphabetically).names) {
       const std::optional<NUVUnicodeString> subFolder = Tree::FolderOf(sub);
       NUVStat64 status;
       if (!subFolder) continue;
       if (NUVGetFileInfo(subFolder->ConvertToChar().c_str(), status) != 0 || !(status.mode & NUVStatDirectoryBit)) continue;
-      NUVFmuDLNameToolsFileView::AddRecord(fileRecords_, sub, NUVUnicodeString(), NUVUnicodeString(),
+      NUVFmuDLNameToolsFileView::AddRecord(records_->Records(), sub, NUVUnicodeString(), NUVUnicodeString(),
                                            NUVFmuDLNameToolsFileView::DLNameKind, *sharedTexts[FolderText], 0,
                                            NUVTime(status.mtime));
-      folderNames.Append(sub);
     }
   }
 
@@ -548,10 +516,10 @@ void NUVFmuDLNameDialogBox::ListFolder() {
   if (FAILED(NUVOpenDirectory(folder, directory))) {
     ShowFolderNotFound(folder);
   } else {
-    std::vector<NUVUnicodeString> tokens;
-    int row = fileTypeCombo_ ? fileTypeCombo_->GetSelect() : -1;
-    if (filterPatterns_.Size() > 0 && fileTypeCombo_ && row >= 0 && row < filterPatterns_.Size())
-      tokens = TypeTokens(filterPatterns_[row + 1]);
+    const int row = fileTypeCombo_ ? fileTypeCombo_->GetSelect() : -1;
+    const NUVFmuDLNameFilterPattern types(fileTypeCombo_ && row >= 0 && row < filterPatterns_.Size()
+                                              ? filterPatterns_[row + 1]
+                                              : NUVUnicodeString());
     NamePattern pattern = ReadNamePattern(fileNameEditor_ ? fileNameEditor_->GetText() : NUVUnicodeString());
 
     NUVDirEntry entry;
@@ -565,23 +533,21 @@ void NUVFmuDLNameDialogBox::ListFolder() {
         if (FAILED(NUVMakePath(folder, name, path)) || FAILED(NUVFileStat64(path, status, 0))) continue;
         if (status.mode & NUVStatDirectoryBit) continue;
       }
-      if (!PassesTypeTest(name, tokens) || !PassesNameTest(name, pattern)) continue;
+      if (!types.Accepts(name) || !PassesNameTest(name, pattern)) continue;
       if (plainListing_)
-        NUVFmuDLNameToolsFileView::AddRecord(fileRecords_, name, NUVUnicodeString(), NUVUnicodeString(),
+        NUVFmuDLNameToolsFileView::AddRecord(records_->Records(), name, NUVUnicodeString(), NUVUnicodeString(),
                                              NUVFmuDLNameToolsFileView::EntryKind, NUVUnicodeString(), 0, NUVTime(0));
       else
-        NUVFmuDLNameToolsFileView::AddRecord(fileRecords_, name, NUVUnicodeString(), NUVUnicodeString(),
+        NUVFmuDLNameToolsFileView::AddRecord(records_->Records(), name, NUVUnicodeString(), NUVUnicodeString(),
                                              NUVFmuDLNameToolsFileView::FileKind, GetFileExtensionName(name),
                                              NUVFmuDLNameToolsFileView::SizeInKB(status.size), NUVTime(status.mtime));
     }
     NUVCloseDirectory(directory);
     fileList_->ClearLine(-1);
-    sortKey_ = -1;
-    sortDirection_ = 0;
+    records_->ForgetSort();
     ShowSorted(NUVFmuDLNameToolsFileView::SortByName);
     fileList_->SetVisibility(Shown);
   }
-  fileList_->SetFolderNames(folderNames);
   fileList_->SetFolder(folder);
 }
 
@@ -590,16 +556,12 @@ void NUVFmuDLNameDialogBox::ShowFolderNotFound(const NUVUnicodeString& folder) {
                           Message("Titles.FolderNotFound",
                                   "\nThe folder defined by the alias is not found.\nPlease verify that the folder name "
                                   "is correct or contact your administrator.");
-  ShowBlockedBox(this, "ErrorFolderNotFound", 0x10000200, text, Message("Titles.DLName", "DLName"));
-}
-
-void NUVFmuDLNameDialogBox::ShowFolderSelected() {
-  ShowBlockedBox(this, "error", 0x10000200, Message("FolderSelected.Texte", ""), Message("FolderSelected.Title", ""));
+  NUVFmuDLNameShowBox(this, "ErrorFolderNotFound", Styles::ErrorBox, text, Message("Titles.DLName", "DLName"));
 }
 
 void NUVFmuDLNameDialogBox::ShowNoLocation(const NUVUnicodeString& name) {
   NUVUnicodeString parameters[] = {name};
-  ShowBlockedBox(this, "error", 0x10000200,
+  NUVFmuDLNameShowBox(this, "error", Styles::ErrorBox,
                  NUVMsgCatalog::BuildMessage(kCatalog, "NoLocation.Texte", parameters, 1,
                                              "/P01\nThis name does not place the document in a DLName.\n"
                                              "Please choose a DLName in the list or type a file name only."),
@@ -618,14 +580,14 @@ void NUVFmuDLNameDialogBox::BuildFileList(bool details) {
     RemoveAnalyseNotificationCB(fileList_, nullptr);
     fileList_->RequestDelayedDestruction();
   }
-  fileList_ = new NUVMngtMultiList(fileListFrame_, key, 0x100000 | fileListStyle_);
+  fileList_ = new NUVMngtMultiList(fileListFrame_, key, Styles::FileList | fileListStyle_);
   if (details) {
     NUVUnicodeString titles[] = {*sharedTexts[TitleName], *sharedTexts[TitleSize], *sharedTexts[TitleType],
                                  *sharedTexts[TitleModified]};
     fileList_->SetColumnTitles(4, titles);
-    for (int c = 0; c < 4; ++c) fileList_->SetColumnTextWidth(c, Setting(7 + c));
+    for (int c = 0; c < 4; ++c) fileList_->SetColumnTextWidth(c, Setting(Env::NameColumnWidth + c));
   } else {
-    fileList_->SetColumnTextWidth(0, Setting(7));
+    fileList_->SetColumnTextWidth(0, Setting(Env::NameColumnWidth));
   }
   AddAnalyseNotificationCB(fileList_, fileList_->GetListSelectNotification(), &NUVFmuDLNameDialogBox::OnListSelect);
   AddAnalyseNotificationCB(fileList_, fileList_->GetListActivateNotification(), &NUVFmuDLNameDialogBox::OnListActivate);
@@ -644,23 +606,14 @@ void NUVFmuDLNameDialogBox::BuildFileList(bool details) {
 }
 
 void NUVFmuDLNameDialogBox::ShowSorted(int key) {
-  if (!fileList_) return;
-  int start = 0;
-  if (key == sortKey_) {
-    sortDirection_ = -sortDirection_;
-    start = sortDirection_ == 1 ? 0 : sortedCount_ - 1;
-  } else {
-    ReleaseSortedRecords();
-    NUVFmuDLNameToolsFileView::SortRecords(fileRecords_, key, sortedRecords_, sortedCount_);
-    sortKey_ = key;
-    sortDirection_ = 1;
-    start = 0;
-  }
+  if (!fileList_ || !records_) return;
+  records_->SortBy(key);
   fileList_->ClearLine(-1);
-  bool details = IsDetailsChecked();
-  int step = sortDirection_ == 1 ? 1 : -1;
-  for (int i = start; sortedRecords_ && i >= 0 && i < sortedCount_; i += step) {
-    const NUVFmuDLNameToolsFileView* record = sortedRecords_[i];
+  const bool details = IsDetailsChecked();
+  std::vector<bool> folderRows;  // each row's own record tells whether it is a sub-DLName folder
+  for (int row = 0; row < records_->GetRowCount(); ++row) {
+    const NUVFmuDLNameToolsFileView* record = records_->RecordAt(row);
+    folderRows.push_back(record->GetKind() == NUVFmuDLNameToolsFileView::DLNameKind);
     fileList_->SetColumnItem(0, record->GetName(), -1, NUVDlgMultiList::Append);
     if (details) {
       fileList_->SetColumnItem(1, record->GetSizeText(), -1, NUVDlgMultiList::Append);
@@ -668,6 +621,7 @@ void NUVFmuDLNameDialogBox::ShowSorted(int key) {
       fileList_->SetColumnItem(3, record->GetDateText(), -1, NUVDlgMultiList::Append);
     }
   }
+  fileList_->SetFolderRows(folderRows);
 }
 
 void NUVFmuDLNameDialogBox::OnColumnActivate(NUVCommand*, NUVNotification*, NUVCommandClientData) {
@@ -686,7 +640,7 @@ void NUVFmuDLNameDialogBox::OnListButton(NUVCommand*, NUVNotification*, NUVComma
   }
   if (!detailsButton_) return;
   BuildFileList(IsDetailsChecked());
-  NUVDocEnvSettings::Set(11, IsDetailsChecked() ? 7 : 8);
+  Env::Set(Env::FileView, IsDetailsChecked() ? Env::DetailsView : Env::ListView);
   NUVDocEnvSettings::CommitModification();
   RequestListing();
 }
@@ -696,15 +650,14 @@ void NUVFmuDLNameDialogBox::OnColumnWidths(NUVCommand*, NUVNotification*, NUVCom
 void NUVFmuDLNameDialogBox::SaveColumnWidths() {
   if (!fileList_) return;
   int columns = fileList_->GetColumnCount() >= 4 ? 4 : 1;  // the list view stores the Name width only
-  for (int c = 0; c < columns; ++c) NUVDocEnvSettings::Set(7 + c, fileList_->GetColumnTextWidth(c));
+  for (int c = 0; c < columns; ++c) Env::Set(Env::NameColumnWidth + c, fileList_->GetColumnTextWidth(c));
   NUVDocEnvSettings::CommitModification();
 }
 
 // ---- selection -------------------------------------------------------------------------------
 
 void NUVFmuDLNameDialogBox::ReleaseSelectedNames() {
-  delete[] selectedNames_;
-  selectedNames_ = nullptr;
+  selectedNames_.reset();
   selectedCount_ = 0;
 }
 
@@ -712,12 +665,15 @@ void NUVFmuDLNameDialogBox::SetSelectedNames(const NUVListValNUVUnicodeString& n
   ReleaseSelectedNames();
   if (names.IsEmpty()) return;
   selectedCount_ = names.Size();
-  selectedNames_ = new NUVUnicodeString[static_cast<std::size_t>(selectedCount_)];
+  selectedNames_ = std::make_unique<NUVUnicodeString[]>(static_cast<std::size_t>(selectedCount_));
   for (int i = 0; i < selectedCount_; ++i) selectedNames_[i] = names[i + 1];
 }
 
 NUVUnicodeString NUVFmuDLNameDialogBox::EditorTextFor(const NUVListValNUVUnicodeString& names) const {
-  if (names.Size() == 1) return NUVFmuPath(names[1]).GetDocName();
+  if (names.Size() == 1) {
+    NUVUnicodeString shown = NUVFmuPath(names[1]).GetDocName();
+    return shown.IsEmpty() ? names[1] : shown;  // ".stp" has no name part without its extension
+  }
   NUVUnicodeString text;
   for (const NUVUnicodeString& name : names) text += NUVUnicodeString("\"") + name + "\"";
   return text;
@@ -727,26 +683,20 @@ void NUVFmuDLNameDialogBox::OnListSelect(NUVCommand*, NUVNotification*, NUVComma
   if (!fileList_ || fileList_->GetSelectCount() == 0) return;
   NUVListValNUVUnicodeString files;
   bool folderSelected = false;
+  // The row's own record decides: a file may bear the name of a sub-DLName folder beside it.
   for (int row : fileList_->GetSelectedRows()) {
-    NUVUnicodeString name = fileList_->GetColumnItem(0, row);
-    int kind = -1;
-    NUVUnicodeString type;
-    std::uint32_t size = 0;
-    NUVTime time;
-    if (!NUVFmuDLNameToolsFileView::FindRecord(fileRecords_, name, NUVUnicodeString(), NUVUnicodeString(), kind, type,
-                                               size, time))
-      continue;
-    if (kind == NUVFmuDLNameToolsFileView::FileKind || (kind == NUVFmuDLNameToolsFileView::EntryKind && plainListing_))
-      files.Append(name);
-    else if (kind == NUVFmuDLNameToolsFileView::DLNameKind)
+    if (fileList_->IsFolderRow(row))
       folderSelected = true;
+    else
+      files.Append(fileList_->GetColumnItem(0, row));
   }
   if (files.IsEmpty() && folderSelected) return;
   SetSelectedNames(files);
   if (!files.IsEmpty() && fileNameEditor_) fileNameEditor_->SetText(EditorTextFor(files), 0);
   if (mode_ == 0 && selectedCount_ > 0 && previewFrame_) {
     NUVUnicodeString path;
-    GetSelectedPath(path);
+    bool isFolder = false;
+    SelectedPath(path, isFolder);  // a folder is told once, on OK
     previewFrame_->UpdatePixelIconViewer(path);
   }
 }
@@ -754,20 +704,11 @@ void NUVFmuDLNameDialogBox::OnListSelect(NUVCommand*, NUVNotification*, NUVComma
 void NUVFmuDLNameDialogBox::OnListActivate(NUVCommand*, NUVNotification*, NUVCommandClientData) {
   if (!fileList_ || !fileNameEditor_ || fileList_->GetSelectCount() == 0) return;
   std::vector<int> rows = fileList_->GetSelectedRows();
-  if (rows.size() == 1) {
-    NUVUnicodeString name = fileList_->GetColumnItem(0, rows[0]);
-    int kind = -1;
-    NUVUnicodeString type;
-    std::uint32_t size = 0;
-    NUVTime time;
-    if (NUVFmuDLNameToolsFileView::FindRecord(fileRecords_, name, NUVUnicodeString(), NUVUnicodeString(), kind, type,
-                                              size, time) &&
-        kind == NUVFmuDLNameToolsFileView::DLNameKind) {
-      currentDLName_ = name;
-      FillDLNameCombo();
-      RequestListing();
-      return;
-    }
+  if (rows.size() == 1 && fileList_->IsFolderRow(rows[0])) {
+    currentDLName_ = fileList_->GetColumnItem(0, rows[0]);
+    FillDLNameCombo();
+    RequestListing();
+    return;
   }
   SendNotification(this, GetDiaOKNotification());
 }
@@ -816,6 +757,11 @@ void NUVFmuDLNameDialogBox::OnListDeleted(NUVCommand*, NUVNotification*, NUVComm
 
 void NUVFmuDLNameDialogBox::OnFileNameModify(NUVCommand*, NUVNotification*, NUVCommandClientData) { ParseFileName(); }
 
+// Enter in the file-name editor confirms as OK does.
+void NUVFmuDLNameDialogBox::OnFileNameEnter(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  SendNotification(this, GetDiaOKNotification());
+}
+
 void NUVFmuDLNameDialogBox::ParseFileName() {
   if (!fileNameEditor_) return;
   ReleaseSelectedNames();
@@ -837,7 +783,7 @@ void NUVFmuDLNameDialogBox::SetFileName(const NUVUnicodeString& text) {
   ParseFileName();
 }
 
-bool NUVFmuDLNameDialogBox::UpperCaseNames() const { return NUVDocEnvSettings::Get(1) == 2; }
+bool NUVFmuDLNameDialogBox::UpperCaseNames() const { return Env::Get(Env::UpperCaseNames) == Env::UpperCaseNamesOn; }
 
 void NUVFmuDLNameDialogBox::OnSelectFileType(NUVCommand*, NUVNotification*, NUVCommandClientData) {
   if (!fileTypeCombo_ || !fileNameEditor_) return;
@@ -846,7 +792,7 @@ void NUVFmuDLNameDialogBox::OnSelectFileType(NUVCommand*, NUVNotification*, NUVC
   NUVUnicodeString extension;
   if (row >= 0 && row < filterPatterns_.Size())
     extension = NUVFmuServices::GetExtensionFromFilter(filterPatterns_[row + 1]);
-  if (mode_ == 1) {
+  if (mode_ == 1 && !fileNameEditor_->GetText().IsEmpty()) {  // no name stays no name
     NUVUnicodeString text = fileNameEditor_->GetText();
     // The current extension goes only together with its dot; upper-case names carry it upper-cased.
     if (!currentExtension_.IsEmpty() && EndsWith(text, NUVUnicodeString(".") + currentExtension_, UpperCaseNames()))
@@ -897,8 +843,10 @@ void NUVFmuDLNameDialogBox::OnSearchResult(NUVCommand* sender, NUVNotification* 
     const NUVListValNUVUnicodeString& files = result->GetFileNameList();
     SetDirectory(dlnames[1]);
     NUVUnicodeString text;
+    NUVListValNUVUnicodeString chosen;
     if (files.Size() == 1) {
       text = files[1];
+      chosen.Append(files[1]);
     } else {
       for (int i = 1; i <= files.Size(); ++i) {
         NUVUnicodeString entry = files[i];
@@ -906,11 +854,16 @@ void NUVFmuDLNameDialogBox::OnSearchResult(NUVCommand* sender, NUVNotification* 
           if (const std::optional<NUVUnicodeString> logical = Tree::LogicalPathOf(dlnames[i], &files[i]))
             entry = Tree::PrintableOf(*logical).value_or(entry);
         text += NUVUnicodeString("\"") + entry + "\"";
+        chosen.Append(entry);
       }
     }
     if ((!text.IsEmpty() || mode_ == 0) && dlnameCount_ > 0 && fileNameEditor_) {
       fileNameEditor_->SetText(text, 0);
-      ParseFileName();
+      // The files chosen come back as they are: a name may hold a double quote itself.
+      if (mode_ == 0)
+        SetSelectedNames(chosen);
+      else
+        ParseFileName();
     }
   }
   sender->RequestDelayedDestruction();
@@ -921,6 +874,15 @@ void NUVFmuDLNameDialogBox::OnSearchResult(NUVCommand* sender, NUVNotification* 
 void NUVFmuDLNameDialogBox::GetSelectedPath(NUVUnicodeString& path) {
   bool isFolder = false;
   SelectedPath(path, isFolder);
+  if (isFolder) NUVFmuDLNameShowFolderSelected(this);
+}
+
+bool NUVFmuDLNameDialogBox::IsFolderOfCurrentDLName(const NUVUnicodeString& name) const {
+  const std::optional<NUVUnicodeString> folder = Tree::FolderOf(currentDLName_);
+  NUVUnicodeString full;
+  NUVStat64 status;
+  return folder && SUCCEEDED(NUVMakePath(*folder, name, full)) &&
+         SUCCEEDED(NUVFileStat64(full, status, 0)) && (status.mode & NUVStatDirectoryBit);
 }
 
 void NUVFmuDLNameDialogBox::SelectedPath(NUVUnicodeString& path, bool& isFolder) {
@@ -930,15 +892,7 @@ void NUVFmuDLNameDialogBox::SelectedPath(NUVUnicodeString& path, bool& isFolder)
   if (mode_ == 0) {
     const NUVUnicodeString folder = Tree::FolderOf(currentDLName_).value_or(NUVUnicodeString());
     if (fileList_) fileList_->SetFolder(folder);
-    if (plainListing_) {
-      NUVUnicodeString full;
-      NUVStat64 status;
-      if (SUCCEEDED(NUVMakePath(folder, name, full)) && SUCCEEDED(NUVFileStat64(full, status, 0)) &&
-          (status.mode & NUVStatDirectoryBit)) {
-        isFolder = true;
-        ShowFolderSelected();
-      }
-    }
+    isFolder = !name.IsEmpty() && IsFolderOfCurrentDLName(name);
     if (const std::optional<NUVUnicodeString> logical = Tree::LogicalPathOf(currentDLName_, &name)) path = *logical;
     return;
   }
@@ -946,13 +900,8 @@ void NUVFmuDLNameDialogBox::SelectedPath(NUVUnicodeString& path, bool& isFolder)
   if (fileTypeCombo_ && fileTypeCombo_->GetSelect() < 0) return;
   int row = fileTypeCombo_ ? fileTypeCombo_->GetSelect() : 0;
   if (row < filterPatterns_.Size()) {
-    NUVUnicodeString pattern = filterPatterns_[row + 1];
-    NUVUnicodeString stripped;
-    for (int i = 0; i < pattern.GetLengthInChar(); ++i)
-      if (pattern[i] != u'*' && pattern[i] != u'.') stripped.Append(pattern[i]);
-    NUVListValNUVUnicodeString extensions;
-    NUVToken token(stripped);
-    for (NUVUnicodeString t = token.GetNextToken(";"); !t.IsEmpty(); t = token.GetNextToken(";")) extensions.Append(t);
+    const NUVFmuDLNameFilterPattern pattern(filterPatterns_[row + 1]);
+    const NUVListValNUVUnicodeString& extensions = pattern.GetExtensions();
     if (!extensions.IsEmpty()) {
       bool upper = UpperCaseNames();
       NUVUnicodeString extension = NUVFmuPath(name).GetDocExtension();
@@ -963,14 +912,28 @@ void NUVFmuDLNameDialogBox::SelectedPath(NUVUnicodeString& path, bool& isFolder)
       if (upper) name = NUVFmuPath(name).GetUpperCasePath();
     }
   }
+  isFolder = IsFolderOfCurrentDLName(name);
   if (const std::optional<NUVUnicodeString> logical = Tree::LogicalPathOf(currentDLName_, &name)) path = *logical;
+}
+
+bool NUVFmuDLNameDialogBox::PathOfSelected(int i, NUVUnicodeString& path) {
+  if (mode_ == 1 && i == 0) {  // Save As: the one path that is checked, saved and handed back
+    bool isFolder = false;
+    path.Reset();
+    SelectedPath(path, isFolder);
+    return !path.IsEmpty();
+  }
+  const std::optional<NUVUnicodeString> logical = Tree::LogicalPathOfName(currentDLName_, selectedNames_[i]);
+  if (logical) path = *logical;
+  return logical.has_value();
 }
 
 HRESULT NUVFmuDLNameDialogBox::GetSelectedPaths(NUVUnicodeString* paths, int count) {
   if (selectedCount_ == 0 || count != selectedCount_ || !paths) return S_OK;
-  for (int i = 0; i < count; ++i)
-    if (const std::optional<NUVUnicodeString> logical = Tree::LogicalPathOfName(currentDLName_, selectedNames_[i]))
-      paths[i] = *logical;
+  for (int i = 0; i < count; ++i) {
+    NUVUnicodeString path;
+    if (PathOfSelected(i, path)) paths[i] = path;
+  }
   return S_OK;
 }
 
@@ -982,26 +945,24 @@ NUVFmuDocEnv* NUVFmuDLNameDialogBox::GetDocEnvironment() {
 
 HRESULT NUVFmuDLNameDialogBox::GetSelectedDocIds(NUVIDocId*** slots, int count) {
   if (count != selectedCount_ || !slots) return S_OK;
-  NUVFmuDocEnv* environment = GetDocEnvironment();
+  const NUVInterfaceRef<NUVFmuDocEnv> environment(GetDocEnvironment());
   if (!environment) return S_OK;
   for (int i = 0; i < count; ++i) {
-    const std::optional<NUVUnicodeString> path = Tree::LogicalPathOfName(currentDLName_, selectedNames_[i]);
-    if (!slots[i] || !path) continue;
-    NUVFmuGetDocIdFromName(environment, *path, NUVFmuServices::GetFileExtension(*path), *slots[i]);
+    NUVUnicodeString path;
+    if (!slots[i] || !PathOfSelected(i, path)) continue;
+    NUVFmuGetDocIdFromName(environment.Get(), path, NUVFmuServices::GetFileExtension(path), *slots[i]);
   }
-  environment->Release();
   return S_OK;
 }
 
 void NUVFmuDLNameDialogBox::GetSelectedDocId(NUVIDocId*& id) {
   if (dlnameCount_ == 0) return;
   id = nullptr;
-  NUVFmuDocEnv* environment = GetDocEnvironment();
+  const NUVInterfaceRef<NUVFmuDocEnv> environment(GetDocEnvironment());
   if (!environment) return;
   NUVUnicodeString path;
   GetSelectedPath(path);
-  NUVFmuGetDocIdFromName(environment, path, NUVFmuServices::GetFileExtension(path), id);
-  environment->Release();
+  NUVFmuGetDocIdFromName(environment.Get(), path, NUVFmuServices::GetFileExtension(path), id);
 }
 
 int NUVFmuDLNameDialogBox::SelectedFileTypeRow() const { return fileTypeCombo_ ? fileTypeCombo_->GetSelect() : 0; }
@@ -1102,10 +1063,10 @@ void NUVFmuDLNameDialogBox::OnGeometry(NUVCommand*, NUVNotification*, NUVCommand
 void NUVFmuDLNameDialogBox::SaveGeometry() {
   NUVRect rect;
   GetRectDimensions(rect);
-  NUVDocEnvSettings::Set(5, rect.x);
-  NUVDocEnvSettings::Set(6, rect.y);
-  NUVDocEnvSettings::Set(3, rect.dx);
-  NUVDocEnvSettings::Set(4, rect.dy);
+  Env::Set(Env::DialogX, rect.x);
+  Env::Set(Env::DialogY, rect.y);
+  Env::Set(Env::DialogWidth, rect.dx);
+  Env::Set(Env::DialogHeight, rect.dy);
   NUVDocEnvSettings::CommitModification();
 }
 
@@ -1117,16 +1078,28 @@ void NUVFmuDLNameDialogBox::OnOK(NUVCommand*, NUVNotification*, NUVCommandClient
     RequestListing();
     return;
   }
+  if (selectedCount_ == 1 && OpenTypedFolder(selectedNames_[0])) return;
+  for (int i = 0; i < selectedCount_; ++i)
+    if (!CheckTypedName(selectedNames_[i])) return;
   NUVUnicodeString path;
   bool isFolder = false;
   SelectedPath(path, isFolder);
-  if (path.IsEmpty() || isFolder) return;  // a folder of a plain listing is never handed back
+  if (isFolder) {  // a folder is never handed back as the chosen document
+    NUVFmuDLNameShowFolderSelected(this);
+    return;
+  }
+  if (path.IsEmpty()) return;
   // Every chosen name must give the host a logical path: a folder part that is neither a DLName nor
   // a physical folder is refused here instead of confirming an empty path.
   for (int i = 0; i < selectedCount_; ++i) {
-    const std::optional<NUVUnicodeString> composed = Tree::LogicalPathOfName(currentDLName_, selectedNames_[i]);
-    if (!composed || composed->IsEmpty()) {
+    NUVUnicodeString composed;
+    if (!PathOfSelected(i, composed) || composed.IsEmpty() || !HasItsFolder(selectedNames_[i])) {
       ShowNoLocation(selectedNames_[i]);
+      return;
+    }
+    if (mode_ == 0 && NUVFmuPath(selectedNames_[i]).GetDocLocation().IsEmpty() &&
+        IsFolderOfCurrentDLName(selectedNames_[i])) {
+      NUVFmuDLNameShowFolderSelected(this);
       return;
     }
   }
@@ -1134,7 +1107,7 @@ void NUVFmuDLNameDialogBox::OnOK(NUVCommand*, NUVNotification*, NUVCommandClient
   if (mode_ == 1) {
     NUVDocument* twin = nullptr;
     if (NUVFmuPrivateServices::IsTwinDocPresentInSession(document_, path, twin)) {
-      NUVFMNotify::ShowBlocked(this, "SaveWarning", 0x8100200,
+      NUVFMNotify::ShowBlocked(this, "SaveWarning", Styles::WarningOKBox,
                                NUVMsgCatalog::BuildMessage("NUVFMNotify", "Warning.FileName.Text1", nullptr, 0,
                                                            " Doument with same identification already exist in "
                                                            "session, try a different FileName \n"),
@@ -1158,4 +1131,49 @@ void NUVFmuDLNameDialogBox::OnOK(NUVCommand*, NUVNotification*, NUVCommandClient
   }
   if (preferences_) preferences_->WritePreference(1, currentDLName_);
   SendNotification(GetFather(), GetDiaOKNotification());
+}
+
+bool NUVFmuDLNameDialogBox::OpenTypedFolder(const NUVUnicodeString& name) {
+  if (!fileList_ || name.IsEmpty()) return false;
+  const std::optional<NUVUnicodeString> folder = Tree::FolderOf(currentDLName_);
+  NUVUnicodeString path;
+  if (folder && NUVMngtMultiList::IsFileOfFolder(*folder, name, path)) return false;
+  for (int row = 0; row < fileList_->GetLineCount(); ++row) {
+    if (!fileList_->IsFolderRow(row) || fileList_->GetColumnItem(0, row) != name) continue;
+    currentDLName_ = name;
+    FillDLNameCombo();
+    RequestListing();
+    fileNameEditor_->SetText(NUVUnicodeString(), 0);
+    ParseFileName();
+    return true;
+  }
+  return false;
+}
+
+bool NUVFmuDLNameDialogBox::CheckTypedName(const NUVUnicodeString& name) {
+  // Every part between separators: "." and ".." never name a document; Save As also gives the
+  // names a file may take.
+  int from = 0;
+  for (int i = 0; i <= name.GetLengthInChar(); ++i) {
+    if (i < name.GetLengthInChar() && name[i] != u'/' && name[i] != u'\\') continue;
+    NUVUnicodeString part = name.SubString(from, i - from);
+    from = i + 1;
+    bool last = i == name.GetLengthInChar();
+    if (part.IsEmpty() && !(last && mode_ == 1)) continue;
+    NUVUnicodeString refusal;
+    bool dotName = part == NUVUnicodeString(".") || part == NUVUnicodeString("..");
+    if ((dotName || mode_ == 1) && !NUVMngtMultiList::CheckNewName(part, refusal)) {
+      NUVFmuDLNameShowBox(this, "error", Styles::ErrorBox, refusal, Message("Titles.DLName", "DLName"));
+      return false;
+    }
+  }
+  return true;
+}
+
+bool NUVFmuDLNameDialogBox::HasItsFolder(const NUVUnicodeString& name) const {
+  // Save As composes a name with a folder part in the current DLName: that folder must exist there.
+  if (mode_ == 0) return true;
+  NUVFmuPath parts(name);
+  NUVUnicodeString location = parts.GetDocLocation();
+  return location.IsEmpty() || IsFolderOfCurrentDLName(location);
 }

@@ -6,6 +6,7 @@
 // and document ids.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "NUVDlgDialog.h"
 #include "NUVFmuDLNameRegistration.h"
@@ -23,7 +24,7 @@ class NUVDlgEditor;
 class NUVDlgFrame;
 class NUVDlgPushButton;
 class NUVDlgRadioButton;
-class NUVFmuDLNameToolsFileView;
+class NUVFmuDLNameSortedView;
 class NUVFmuFilePreviewFrame;
 class NUVFmuPreferences;
 class NUVMngtMultiList;
@@ -117,12 +118,21 @@ public:
   NUVMngtMultiList* GetFileList() const { return fileList_; }
 
 private:
-  // Construction steps.
-  void BuildErrorLayout();
+  // Construction steps, in their order.
+  void AcquireSharedTexts();       // the first dialog alive builds the texts every dialog shows
+  void FindPreferences(NUVDialog* parent, const NUVString& name);
+  void LoadDLNames();              // every DLName, sorted; none leaves the count 0
+  void BuildErrorLayout();         // the layout when no DLName exists
+  void RegisterDialogHandlers();   // OK and Cancel
   void ChooseInitialDLName();
-  int BuildSaveAsData();
+  int ReadDefaultFileTypes();      // File Selection: the file types; their number
+  int BuildSaveAsData();           // Save As: the proposed name and the formats; their number
   void BuildWidgets();
+  void SetViewButtons();           // icons, and the view chosen at construction checked
+  void FillFileTypes(int rows);
+  void SetModeTexts();             // title and labels of File Selection or Save As
   void RegisterWidgetHandlers();
+  void PlaceWindow();              // size and place from the settings
 
   // The "Look in" combo and the DLName tree.
   HRESULT FillDLNameCombo();
@@ -132,11 +142,8 @@ private:
   // Listing.
   void BuildFileList(bool details);
   void ShowSorted(int key);
-  void ClearFileRecords();
-  void ReleaseSortedRecords();
   bool IsDetailsChecked() const;
   void ShowFolderNotFound(const NUVUnicodeString& folder);
-  void ShowFolderSelected();
   // A chosen name whose folder part is neither a DLName nor a physical folder.
   void ShowNoLocation(const NUVUnicodeString& name);
   void OnIdle();
@@ -145,8 +152,17 @@ private:
   void ParseFileName();
   void SetSelectedNames(const NUVListValNUVUnicodeString& names);
   void ReleaseSelectedNames();
-  // GetSelectedPath; isFolder tells that the name is a folder of a plain listing (error shown).
+  // GetSelectedPath without a box; isFolder tells that the name is a folder of the current DLName.
   void SelectedPath(NUVUnicodeString& path, bool& isFolder);
+  // The path handed back for selected name i: in Save As the one path of SelectedPath.
+  bool PathOfSelected(int i, NUVUnicodeString& path);
+  bool IsFolderOfCurrentDLName(const NUVUnicodeString& name) const;
+  // A typed name of a sub-DLName folder of the list opens it, as a double-click does.
+  bool OpenTypedFolder(const NUVUnicodeString& name);
+  // Refuses, with a box that says why, a name holding "." or ".." (Save As: any name a file may not take).
+  bool CheckTypedName(const NUVUnicodeString& name);
+  // Save As: whether the folder part of name, if any, is a folder of the current DLName.
+  bool HasItsFolder(const NUVUnicodeString& name) const;
   NUVUnicodeString EditorTextFor(const NUVListValNUVUnicodeString& names) const;
   int SelectedFileTypeRow() const;
   bool UpperCaseNames() const;
@@ -160,6 +176,7 @@ private:
   void OnGeometry(NUVCommand*, NUVNotification*, NUVCommandClientData);
   void OnErrorOK(NUVCommand*, NUVNotification*, NUVCommandClientData);
   void OnFileNameModify(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnFileNameEnter(NUVCommand*, NUVNotification*, NUVCommandClientData);
   void OnSelectFileType(NUVCommand*, NUVNotification*, NUVCommandClientData);
   void OnSelectCombo(NUVCommand*, NUVNotification*, NUVCommandClientData);
   void OnListButton(NUVCommand*, NUVNotification*, NUVCommandClientData);
@@ -174,9 +191,9 @@ private:
   void OnColumnWidths(NUVCommand*, NUVNotification*, NUVCommandClientData);
 
   int mode_ = 0;                                    // 0 File Selection, 1 Save As
-  NUVUnicodeString* dlnames_ = nullptr;             // every DLName, sorted
+  std::unique_ptr<NUVUnicodeString[]> dlnames_;    // every DLName, sorted
   int dlnameCount_ = 0;
-  NUVUnicodeString* selectedNames_ = nullptr;
+  std::unique_ptr<NUVUnicodeString[]> selectedNames_;
   int selectedCount_ = 0;
   int currentIndex_ = 0;                            // line of the current DLName in the combo
   NUVUnicodeString currentDLName_;
@@ -199,11 +216,7 @@ private:
   NUVDlgCheckButton* readOnlyButton_ = nullptr;     // File Selection mode only
   NUVDocument* document_ = nullptr;                 // not owned
   std::uint64_t fileListStyle_ = 0;                 // 0 or 0x40000
-  NUVFmuDLNameToolsFileView* fileRecords_ = nullptr;
-  int sortKey_ = -1;
-  int sortDirection_ = 0;
-  NUVFmuDLNameToolsFileView** sortedRecords_ = nullptr;
-  int sortedCount_ = 0;
+  std::unique_ptr<NUVFmuDLNameSortedView> records_;  // the listing's records; none in the error layout
   bool plainListing_ = false;
   NUVFmuPreferences* preferences_ = nullptr;        // the host's anchor, not owned
   NUVUnicodeString proposedName_;                   // Save As

@@ -9,6 +9,7 @@
 #include "NUVIFmuDestinationAccess.h"
 #include "NUVIFmuDocChooser.h"
 #include "NUVIFmuLocationSource.h"
+#include "NUVInterfaceRef.h"
 #include "NUVLogicalPath.h"
 #include "NUVRelease.h"
 #include "NUVSysCheckFailure.h"
@@ -19,10 +20,8 @@ namespace {
 
 // True when folder can be opened as a directory (it is closed again at once).
 bool IsOpenableFolder(const NUVUnicodeString& folder) {
-  NUVDirectory* directory = nullptr;
-  if (FAILED(NUVOpenDirectory(folder, directory)) || !directory) return false;
-  NUVCloseDirectory(directory);
-  return true;
+  NUVDirectoryHolder directory(folder);
+  return SUCCEEDED(directory.Result()) && directory;
 }
 
 }  // namespace
@@ -141,13 +140,7 @@ HRESULT NUVFmuDLNameDocChooser::SetDirectory(const NUVUnicodeString& folder) {
 
 HRESULT NUVFmuDLNameDocChooser::Create(NUVDialog* parent, const NUVString& name, int style,
                                       NUVIFmuLocationSource* locationSource, NUVIFmuDocChooser*& chooser) {
-  chooser = nullptr;
-  auto* made = new NUVFmuDLNameDocChooser(parent, name, style, locationSource);
-  void* answer = nullptr;
-  HRESULT rc = made->QueryInterface(IID_NUVIFmuDocChooser, &answer);
-  made->Release();
-  if (SUCCEEDED(rc) && answer) chooser = NUVInterfaceCast<NUVIFmuDocChooser>(answer);
-  return rc;
+  return NUVHandOut(new NUVFmuDLNameDocChooser(parent, name, style, locationSource), IID_NUVIFmuDocChooser, chooser);
 }
 
 HRESULT NUVFmuDLNameDocChooser::SetDestination(const NUVUnicodeString& folder) { return SetDirectory(folder); }

@@ -5,6 +5,7 @@
 #include "NUVFmuDLNameDocEnv.h"
 #include "NUVIFmuDLNameDocEnvFactory.h"
 #include "NUVIFmuDocEnv.h"
+#include "NUVInterfaceRef.h"
 
 NUVFMU_DLNAME_EXTENSION_IMPL(NUVFmuDLNameDocEnvFactory, NUVExtensionAdapter::MetaObject(), "NUVFmuDocEnvManager")
 
@@ -16,12 +17,9 @@ bool NUVFmuDLNameDocEnvFactory::HandlesEnvironment(const NUVUnicodeString& name)
 }
 
 NUVIFmuDocEnv* NUVFmuDLNameDocEnvFactory::CreateEnvironment(const NUVUnicodeString&) {
-  auto* environment = new NUVFmuDLNameDocEnv;
-  void* answer = nullptr;
-  HRESULT rc = environment->QueryInterface("NUVIFmuDocEnv", &answer);
-  environment->Release();
-  if (FAILED(rc) || !answer) return nullptr;
-  return NUVInterfaceCast<NUVIFmuDocEnv>(answer);
+  NUVIFmuDocEnv* environment = nullptr;
+  NUVHandOut(new NUVFmuDLNameDocEnv, "NUVIFmuDocEnv", environment);
+  return environment;
 }
 
 extern "C" NUVBaseUnknown* CreateTIENUVIFmuDLNameDocEnvFactoryNUVFmuDLNameDocEnvFactory(NUVBaseUnknown* object,

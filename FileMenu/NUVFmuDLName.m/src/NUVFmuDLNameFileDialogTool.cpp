@@ -103,7 +103,7 @@ int NUVFmuDLNameFileDialogToolRun(int argc, const char* const* argv, NUVFmuDLNam
                         (multiple ? NUVFmuDLNameDialogBox::MultipleSelectionStyle : 0);
   auto* dialog = new StandaloneFileDialog(style, document, out);
   if (!from.empty()) dialog->SetDirectory(from.c_str());
-  dialog->SetVisibility(2);
+  dialog->SetVisibility(NUVDialog::Shown);
   out(std::string("file dialog opened: ") + (saveAs ? "Save As" : "File Selection") + ", DLName " +
       dialog->GetCurrentDLName().ConvertToChar() + "\n");
   return 0;

@@ -2,23 +2,27 @@
 // The search dialog and its search engine.
 #include "NUVFmuDLNameSearch.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "NUVDLNameRegistry.h"
 #include "NUVDlgCheckButton.h"
+#include "NUVDlgStyles.h"
 #include "NUVDlgEditor.h"
 #include "NUVDlgFrame.h"
 #include "NUVDlgLabel.h"
 #include "NUVDlgMultiList.h"
-#include "NUVDlgNotify.h"
 #include "NUVDlgPushButton.h"
 #include "NUVDlgServices.h"
 #include "NUVDocEnvSettings.h"
 #include "NUVFiles.h"
 #include "NUVFmuDLNameAdminController.h"
 #include "NUVFmuDLNameDLNCombo.h"
+#include "NUVFmuDLNameMessageBoxes.h"
 #include "NUVFmuDLNameRegistration.h"
+#include "NUVFmuDLNameSortedView.h"
 #include "NUVFmuDLNameToolsFileView.h"
 #include "NUVFmuDLNameToolsMatch.h"
 #include "NUVFmuDLNameTree.h"
@@ -39,8 +43,8 @@ namespace {
 using FileView = NUVFmuDLNameToolsFileView;
 
 constexpr NUVStyle kWindowStyle = 0x80601;
-constexpr int kLeft = 2;         // grid justification: left-aligned
-constexpr int kStretched = 0x1E; // grid justification: stretched
+constexpr int kLeft = NUVDlgStyles::JustifyLeft;
+constexpr int kStretched = NUVDlgStyles::JustifyStretch;
 constexpr int kOn = NUVDlgCheckButton::On;
 constexpr int kOff = NUVDlgCheckButton::Off;
 constexpr const char* kCatalog = "NUVFmuDLNameSearch";
@@ -127,7 +131,7 @@ NUVFmuDLNameSearch::NUVFmuDLNameSearch(NUVDialog* parent, const NUVString& key, 
     : NUVDlgDialog(parent, key, kWindowStyle) {
   mode_ = (style & (DLNamesAndFilesMode | DLNamesOnlyMode)) == DLNamesAndFilesMode ? DLNamesAndFilesMode
                                                                                    : DLNamesOnlyMode;
-  compact_ = NUVFmuDevelFlags::IsDLNameNewUI() && NUVDocEnvSettings::Get(2) != 5;
+  compact_ = NUVFmuDevelFlags::IsDLNameNewUI() && !NUVFmuDLNameTree::IsTreeMode();
 
   BuildWidgets();
   ReadDLNamePreferences();
@@ -160,14 +164,10 @@ NUVFmuDLNameSearch::NUVFmuDLNameSearch(NUVDialog* parent, const NUVString& key, 
   // No DLName is called "*": the combo shows its root line.
   combo_->SetDLName("*");
   editor_->SetText(NUVUnicodeString(), 0);
-  FileView::CreateView(fileView_);
+  records_ = std::make_unique<NUVFmuDLNameSortedView>();
 }
 
-NUVFmuDLNameSearch::~NUVFmuDLNameSearch() {
-  ClearSortedRecords();
-  FileView::DestroyView(fileView_);
-  fileView_ = nullptr;
-}
+NUVFmuDLNameSearch::~NUVFmuDLNameSearch() = default;
 
 NUVString NUVFmuDLNameSearch::GetResourceFilename(int index) const {
   if (index == 0) return "NUVFmuDLNameSearch";
@@ -190,8 +190,9 @@ void NUVFmuDLNameSearch::BuildWidgets() {
   subDLName_ = new NUVDlgCheckButton(this, "SubDLName", 0);
   caseSensitive_ = new NUVDlgCheckButton(this, "CaseSensitif", 0);
   rootDLName_ = new NUVDlgCheckButton(this, "RootDLName", 0);
-  detailFrame_ = new NUVDlgFrame(this, "FrmRes1", 0xC0001);
-  resultList_ = new NUVDlgMultiList(this, "Ml", withFiles ? 0xC0000 : 0x80000);
+  detailFrame_ = new NUVDlgFrame(this, "FrmRes1", NUVDlgStyles::MainFrame);
+  resultList_ = new NUVDlgMultiList(this, "Ml", withFiles ? NUVDlgStyles::ColumnList | NUVDlgMultiList::MultipleSelection
+                                                        : NUVDlgStyles::ColumnList);
   labelTitle_ = new NUVDlgLabel(detailFrame_, "LabelTitle", 0);
   labelName_ = new NUVDlgLabel(detailFrame_, "LabelName", 0);
   labelLocation_ = new NUVDlgLabel(detailFrame_, "LabelLocation", 0);
@@ -312,11 +313,10 @@ void NUVFmuDLNameSearch::ApplyRootDLNameOption() {
 
 void NUVFmuDLNameSearch::SetSearchString(const NUVUnicodeString& text) {
   if (editor_) editor_->SetText(text, 0);
-  if (listState_ == -1 && fileView_) {
+  if (listState_ == -1 && records_) {
     listState_ = 1;
-    ClearSortedRecords();
-    FileView::RemoveAllRecords(fileView_);
-    FileView::AddRecord(fileView_, "None", NUVUnicodeString(), NUVUnicodeString(), FileView::DLNameKind, "I_Folder", 0,
+    records_->RemoveAll();
+    FileView::AddRecord(records_->Records(), "None", NUVUnicodeString(), NUVUnicodeString(), FileView::DLNameKind, "I_Folder", 0,
                         NUVTime());
     UpdateList(mode_, FileView::SortByName);
     ClearSearchStatus();
@@ -336,12 +336,13 @@ void NUVFmuDLNameSearch::SetSearchPath(const NUVUnicodeString& dlname) {
 int NUVFmuDLNameSearch::GetShownRecordCount() const {
   if (!resultList_) return 0;
   const int rows = resultList_->GetLineCount();
-  return rows < sortedCount_ ? rows : sortedCount_;
+  const int records = records_ ? records_->GetRowCount() : 0;
+  return rows < records ? rows : records;
 }
 
 const NUVFmuDLNameToolsFileView* NUVFmuDLNameSearch::GetShownRecord(int row) const {
   if (row < 0 || row >= GetShownRecordCount()) return nullptr;
-  return sortedRecords_[sortDirection_ == -1 ? sortedCount_ - row - 1 : row];
+  return records_->RecordAt(row);
 }
 
 // ---- search -------------------------------------------------------------------------------------
@@ -358,8 +359,7 @@ void NUVFmuDLNameSearch::OnSelectPBSearch(NUVCommand*, NUVNotification*, NUVComm
   else
     pattern.ToLower();
   const NUVFmuDLNameToolsMatch matcher(pattern);
-  ClearSortedRecords();
-  FileView::RemoveAllRecords(fileView_);
+  records_->RemoveAll();
   resultNotification_.RemoveAll();
   Search(path, matcher, flags);
   UpdateList(flags, FileView::SortByName);
@@ -378,13 +378,13 @@ void NUVFmuDLNameSearch::Search(const NUVUnicodeString& path, const NUVFmuDLName
       NUVOwnedString folder;
       if (SUCCEEDED(NUVGetDLName(sub, folder.Out())) && folder.IsPresent()) {
         if (compact_) {
-          FileView::AddRecord(fileView_, sub, level.Path(), level.DLName(), FileView::EntryKind, NUVUnicodeString(), 0,
+          FileView::AddRecord(records_->Records(), sub, level.Path(), level.DLName(), FileView::EntryKind, NUVUnicodeString(), 0,
                               NUVTime());
         } else {
           NUVStat64 status;
           const std::string folderPath = folder.Get()->ConvertToChar();
           const NUVTime time = SUCCEEDED(NUVGetFileInfo(folderPath.c_str(), status)) ? NUVTime(status.mtime) : NUVTime();
-          FileView::AddRecord(fileView_, sub, level.Path(), level.DLName(), FileView::DLNameKind, "DLName", 0, time);
+          FileView::AddRecord(records_->Records(), sub, level.Path(), level.DLName(), FileView::DLNameKind, "DLName", 0, time);
         }
       }
     }
@@ -394,8 +394,7 @@ void NUVFmuDLNameSearch::Search(const NUVUnicodeString& path, const NUVFmuDLName
     SearchFiles(level.DLName(), [&level] { return level.Path(); }, matcher, flags);
   };
   NUVFmuDLNameTree::Walk(LastComponent(path), visit, leave);
-  sortKey_ = -1;
-  sortDirection_ = 0;
+  records_->ForgetSort();
 }
 
 void NUVFmuDLNameSearch::SearchFiles(const NUVUnicodeString& dlname, const std::function<NUVUnicodeString()>& levelPath,
@@ -432,7 +431,7 @@ void NUVFmuDLNameSearch::SearchFiles(const NUVUnicodeString& dlname, const std::
         continue;
       }
       if ((caseSensitive ? matcher.Match(name) : matcher.Match(name.Lowered())) != 0) continue;
-      FileView::AddRecord(fileView_, name, locationOf(name), dlname, FileView::EntryKind, NUVUnicodeString(), 0,
+      FileView::AddRecord(records_->Records(), name, locationOf(name), dlname, FileView::EntryKind, NUVUnicodeString(), 0,
                           NUVTime());
       continue;
     }
@@ -440,7 +439,7 @@ void NUVFmuDLNameSearch::SearchFiles(const NUVUnicodeString& dlname, const std::
     if ((caseSensitive ? matcher.Match(name) : matcher.Match(name.Lowered())) != 0) continue;
     NUVStat64 status;
     if (FAILED(NUVFileStat64(entry.path, status, 0)) || (status.mode & NUVStatDirectoryBit)) continue;
-    FileView::AddRecord(fileView_, name, locationOf(name), dlname, FileView::FileKind,
+    FileView::AddRecord(records_->Records(), name, locationOf(name), dlname, FileView::FileKind,
                         NUVDlgServices::GetFileExtensionName(entry.path), FileView::SizeInKB(status.size),
                         NUVTime(status.mtime));
   }
@@ -449,31 +448,15 @@ void NUVFmuDLNameSearch::SearchFiles(const NUVUnicodeString& dlname, const std::
 
 // ---- the result list ----------------------------------------------------------------------------
 
-void NUVFmuDLNameSearch::ClearSortedRecords() {
-  FileView::FreeSortedRecords(sortedRecords_);
-  sortedRecords_ = nullptr;
-  sortedCount_ = 0;
-  sortKey_ = -1;
-  sortDirection_ = 0;
-}
-
 void NUVFmuDLNameSearch::UpdateList(std::uint64_t, int key) {
   if (!resultList_ || !labelName_ || !labelLocation_ || !labelSize_ || !labelType_ || !labelModified_) return;
-  int start = 0;
-  if (key == sortKey_) {
-    sortDirection_ = -sortDirection_;
-    start = sortDirection_ == 1 ? 0 : sortedCount_ - 1;
-  } else {
-    FileView::FreeSortedRecords(sortedRecords_);
-    sortedRecords_ = nullptr;
-    sortedCount_ = 0;
-    FileView::SortRecords(fileView_, key, sortedRecords_, sortedCount_);
-    sortKey_ = key;
-    sortDirection_ = 1;
-  }
+  std::vector<const FileView*> chosen;  // the selected results, whose rows are selected again below
+  for (int row : resultList_->GetSelectedRows())
+    if (const FileView* record = records_->RecordAt(row)) chosen.push_back(record);
+  records_->SortBy(key);
   resultList_->ClearLine(-1);
-  for (int i = start; i >= 0 && i < sortedCount_; i += sortDirection_) {
-    const FileView* record = sortedRecords_[i];
+  for (int row = 0; row < records_->GetRowCount(); ++row) {
+    const FileView* record = records_->RecordAt(row);
     // The name makes the new row (column 0 stays empty), the later columns fill it.
     resultList_->SetColumnItem(1, record->GetName(), RowIcon(record), resultList_->GetLineCount(),
                                NUVDlgMultiList::Append);
@@ -482,6 +465,11 @@ void NUVFmuDLNameSearch::UpdateList(std::uint64_t, int key) {
     resultList_->SetColumnItem(4, record->GetType(), -1, NUVDlgMultiList::Append);
     resultList_->SetColumnItem(5, record->GetDateText(), -1, NUVDlgMultiList::Append);
   }
+  // What the list shows selected is what OK reports.
+  std::vector<int> again;
+  for (int row = 0; row < resultList_->GetLineCount() && row < records_->GetRowCount(); ++row)
+    if (std::find(chosen.begin(), chosen.end(), records_->RecordAt(row)) != chosen.end()) again.push_back(row);
+  if (!again.empty()) resultList_->SetSelect(again.data(), static_cast<int>(again.size()), 0);
 }
 
 void NUVFmuDLNameSearch::OnMLColumnActivateNotification(NUVCommand*, NUVNotification*, NUVCommandClientData) {
@@ -526,8 +514,8 @@ void NUVFmuDLNameSearch::OnMLSelectNotification(NUVCommand*, NUVNotification*, N
   const bool details = n == 1 && !compact_;
   std::uint64_t total = 0;   // KB of the selected files, summed without wrapping
   for (int row : rows) {
-    if (row < 0 || row >= sortedCount_) continue;
-    const FileView* record = sortedRecords_[sortDirection_ == -1 ? sortedCount_ - row - 1 : row];
+    const FileView* record = records_->RecordAt(row);
+    if (!record) continue;
     if (record->GetKind() == FileView::DLNameKind) {
       resultNotification_.Append(record->GetName(), NUVUnicodeString());
       if (details) {
@@ -558,7 +546,7 @@ void NUVFmuDLNameSearch::OnMLSelectNotification(NUVCommand*, NUVNotification*, N
           for (unsigned int i = 0; names && i < count && !isFolder; ++i)
             isFolder = names[i] && *names[i] == record->GetName();
       }
-      if (isFolder) ShowFolderSelectedError();
+      if (isFolder) NUVFmuDLNameShowFolderSelected(this);
     }
     if (details) {
       labelName_->SetTitle(Text("File.Title", "File : ") + record->GetName());
@@ -580,14 +568,6 @@ void NUVFmuDLNameSearch::OnMLSelectNotification(NUVCommand*, NUVNotification*, N
     labelType_->SetTitle(NUVUnicodeString());
     labelModified_->SetTitle(NUVUnicodeString());
   }
-}
-
-void NUVFmuDLNameSearch::ShowFolderSelectedError() {
-  auto* box = new NUVDlgNotify(this, "error", 0x10000200);
-  box->DisplayBlocked(
-      NUVMsgCatalog::BuildMessage("NUVFmuDLNameDialogBox", "FolderSelected.Texte", nullptr, 0, NUVUnicodeString()),
-      NUVMsgCatalog::BuildMessage("NUVFmuDLNameDialogBox", "FolderSelected.Title", nullptr, 0, NUVUnicodeString()));
-  box->RequestDelayedDestruction();
 }
 
 // ---- dismissal ----------------------------------------------------------------------------------

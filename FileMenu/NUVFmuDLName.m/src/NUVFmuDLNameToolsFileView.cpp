@@ -192,7 +192,9 @@ HRESULT NUVFmuDLNameToolsFileView::AddRecord(NUVFmuDLNameToolsFileView* view, co
   // One conversion gives both the seconds to drop and the date text; a time that cannot be
   // converted keeps its seconds (none are known) and gets an empty date text.
   std::tm fields{};
-  if (time.GetFields(0, fields)) {
+  if (kind == DLNameKind && time == NUVTime()) {
+    r->time_ = time;  // a DLName whose folder is missing has no date to show
+  } else if (time.GetFields(0, fields)) {
     r->time_ = time - NUVTimeSpan(0, 0, 0, fields.tm_sec);
     r->dateText_ = DateText(fields);
   } else {

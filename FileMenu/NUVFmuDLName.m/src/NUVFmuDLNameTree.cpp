@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "NUVDLNameRegistry.h"
+#include "NUVDocEnvSettings.h"
 #include "NUVFmuPath.h"
 #include "NUVLogicalPath.h"
 #include "NUVRelease.h"
@@ -32,6 +33,10 @@ NUVFmuDLNameTree::Names SubList(const NUVUnicodeString* parent, NUVStringCompare
 }
 
 }  // namespace
+
+bool NUVFmuDLNameTree::IsTreeMode() {
+  return NUVDocEnvSettings::Get(NUVDocEnvSettings::Presentation) == NUVDocEnvSettings::TreeMode;
+}
 
 // ---- names --------------------------------------------------------------------------------------
 

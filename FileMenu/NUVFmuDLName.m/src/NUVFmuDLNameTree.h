@@ -21,6 +21,10 @@ public:
   // One depth level of a tree line: five blanks.
   static constexpr int IndentWidth = 5;
 
+  // True in tree mode (root DLNames, the current DLName's ancestors, sub-DLNames as folders), false
+  // in flat mode (one alphabetical list of every DLName); read from the settings at each call.
+  static bool IsTreeMode();
+
   // The names of a registry list and whether the registry answered; a failed call gives no names.
   struct Names {
     bool answered = false;

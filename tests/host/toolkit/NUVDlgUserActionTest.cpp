@@ -16,6 +16,7 @@
 #include "NUVDlgFrame.h"
 #include "NUVDlgMultiList.h"
 #include "NUVDlgNotify.h"
+#include "NUVDlgStyles.h"
 #include "NUVDlgPushButton.h"
 #include "NUVDlgRadioButton.h"
 #include "NUVToolkitTestSupport.h"
@@ -257,7 +258,10 @@ TEST_F(UserActions, NonBlockingBoxesOfferOnlyTheButtonsOfTheirStyle) {
   struct Case {
     NUVStyle style;
     std::vector<int> buttons;
-  } cases[] = {{0x10000200, {1}}, {0x08200200, {1, 2}}, {0x08800200, {3, 4}}, {0x00100200, {1}}};
+  } cases[] = {{NUVDlgStyles::ErrorBox, {1}},         {NUVDlgStyles::ErrorOKBox, {1}},
+               {NUVDlgStyles::WarningBox, {1}},       {NUVDlgStyles::WarningOKBox, {1}},
+               {NUVDlgStyles::WarningOKCancelBox, {1, 2}}, {NUVDlgStyles::QuestionYesNoBox, {3, 4}},
+               {NUVDlgStyles::NoticeBox, {1}}};
   for (const Case& c : cases) {
     auto* box = new NUVDlgNotify(list, "box", c.style);
     Log pressed;
