@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +21,7 @@
 
 #include "../../module/NUVFmuDLNameDialogBoxTestFixture.h"
 #include "NUVDesktopFrontEnd.h"
+#include "NUVDlgStdFile.h"
 #include "NUVFmuDLNameSearch.h"
 #include "NUVFmuServices.h"
 
@@ -249,6 +251,35 @@ TEST_F(DesktopFileDialog, TheSearchDialogListsWhatIsTypedAndGoesWithItsClose) {
   EXPECT_EQ(search->GetVisibility(), NUVDialog::Hidden) << "the toolkit window took its close";
   EXPECT_FALSE(Window(search)->isVisible());
   search->RequestDelayedDestruction();
+}
+
+TEST_F(DesktopFileDialog, AFileTypedInTheStandardFileBoxIsTheToolkitsChoice) {
+  const std::string folder = InHome("dl/PROJ");
+  desktop_ = std::make_unique<NUVDesktopFrontEnd>();
+  NUVDlgStdFile* box = nullptr;
+  int chosen = 0;
+  desktop_->Act(nullptr, [&] {
+    box = new NUVDlgStdFile(host_, "FileBox");
+    NUVUnicodeString labels[] = {"Text"}, patterns[] = {"*.txt"};
+    box->SetFilterStrings(labels, patterns, 1);
+    box->SetDirectory(folder.c_str());
+    host_->AddAnalyseNotificationCB(box, box->GetDiaOKNotification(),
+                                    [&chosen](NUVCommand*, NUVNotification*, void*) { ++chosen; });
+    box->SetVisibility(NUVDialog::Shown);
+  });
+  Settle();
+  auto* dialog = qobject_cast<QFileDialog*>(Window(box));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+  EXPECT_EQ(dialog->directory().absolutePath().toStdString(), folder);
+  auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+  ASSERT_NE(name, nullptr);
+  QTest::keyClicks(name, "c.txt");
+  QTest::keyClick(name, Qt::Key_Return);
+  Settle();
+  EXPECT_EQ(chosen, 1);
+  EXPECT_EQ(box->GetSelection().ConvertToChar(), folder + "/c.txt");
 }
 
 struct DesktopOptionCase {
