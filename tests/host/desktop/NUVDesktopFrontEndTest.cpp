@@ -20,6 +20,7 @@
 #include <QTreeView>
 
 #include "../../module/NUVFmuDLNameDialogBoxTestFixture.h"
+#include "NUVApplicationFrame.h"
 #include "NUVDesktopFrontEnd.h"
 #include "NUVDlgStdFile.h"
 #include "NUVFmuDLNameSearch.h"
@@ -280,6 +281,18 @@ TEST_F(DesktopFileDialog, AFileTypedInTheStandardFileBoxIsTheToolkitsChoice) {
   Settle();
   EXPECT_EQ(chosen, 1);
   EXPECT_EQ(box->GetSelection().ConvertToChar(), folder + "/c.txt");
+}
+
+TEST_F(DesktopFileDialog, TheBusyCursorShowsUntilTheEventThatAskedForItEnds) {
+  desktop_ = std::make_unique<NUVDesktopFrontEnd>();
+  bool busyDuring = false;
+  desktop_->Act(nullptr, [&busyDuring] {
+    NUVEventScope event;  // as an idle notification listing a folder
+    NUVApplicationFrame::SetBusyCursor(1);
+    busyDuring = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+  });
+  EXPECT_TRUE(busyDuring);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 struct DesktopOptionCase {
