@@ -143,37 +143,13 @@ public:
   }
 
   void VisitCheckButton(NUVDlgCheckButton& b) override {
-    auto* check = ParentBody() ? new QCheckBox(ParentBody()) : nullptr;
-    if (check) {
-      mirror.setTitle = [check](const QString& t) { check->setText(t); };
-      auto show = [check, p = &b] { check->setChecked(p->GetState() == NUVDlgCheckButton::On); };
-      QObject::connect(check, &QCheckBox::clicked, [&fe = frontEnd_, p = &b, show] {
-        fe.Act(p, [p] { p->UserToggle(); });
-      });
-      mirror.follow = [show](const NUVDlgChange& c) {
-        if (c.kind == NUVDlgChange::Property && c.property == NUVDlgProperty::State) show();
-      };
-      show();
-    }
-    Child(b, check);
+    StateButton(b, &NUVDlgCheckButton::UserToggle, ParentBody() ? new QCheckBox(ParentBody()) : nullptr);
   }
 
   void VisitRadioButton(NUVDlgRadioButton& b) override {
     auto* radio = ParentBody() ? new QRadioButton(ParentBody()) : nullptr;
-    if (radio) {
-      radio->setAutoExclusive(false);  // the toolkit keeps its group
-      mirror.setTitle = [radio](const QString& t) { radio->setText(t); };
-      auto show = [radio, p = &b] { radio->setChecked(p->GetState() == NUVDlgRadioButton::On); };
-      QObject::connect(radio, &QRadioButton::clicked, [&fe = frontEnd_, p = &b, show] {
-        fe.Act(p, [p] { p->UserChoose(); });
-        show();
-      });
-      mirror.follow = [show](const NUVDlgChange& c) {
-        if (c.kind == NUVDlgChange::Property && c.property == NUVDlgProperty::State) show();
-      };
-      show();
-    }
-    Child(b, radio);
+    if (radio) radio->setAutoExclusive(false);  // the toolkit keeps its group
+    StateButton(b, &NUVDlgRadioButton::UserChoose, radio);
   }
 
   void VisitEditor(NUVDlgEditor& e) override {
@@ -334,6 +310,25 @@ public:
   }
 
 private:
+  // A check or radio button: it shows the toolkit's state, and a click is the toolkit's user action.
+  template <class Widget>
+  void StateButton(Widget& b, int (Widget::*click)(), QAbstractButton* button) {
+    if (button) {
+      mirror.setTitle = [button](const QString& t) { button->setText(t); };
+      auto show = [button, p = &b] { button->setChecked(p->GetState() == Widget::On); };
+      QObject::connect(button, &QAbstractButton::clicked, [&fe = frontEnd_, p = &b, click, show] {
+        NUVCommandRef alive(p);
+        fe.Act(p, [p, click] { (p->*click)(); });
+        if (alive.IsAlive()) show();  // a refused click leaves the state the toolkit has
+      });
+      mirror.follow = [show](const NUVDlgChange& c) {
+        if (c.kind == NUVDlgChange::Property && c.property == NUVDlgProperty::State) show();
+      };
+      show();
+    }
+    Child(b, button);
+  }
+
   static QMessageBox::StandardButton StandardButton(int button) {
     switch (button) {
       case NUVDlgNotify::CancelButton: return QMessageBox::Cancel;
@@ -416,10 +411,12 @@ private:
       fe.Act(p, [p, column] { p->UserClickColumnTitle(column); });
     });
     QObject::connect(view, &QWidget::customContextMenuRequested, [&fe = frontEnd_, p = &l, view](const QPoint& at) {
+      // A right click on a row not selected selects it first, as a click would.
       QModelIndex index = view->indexAt(at);
+      NUVCommandRef alive(p);
       if (index.isValid() && !p->IsSelect(index.row()))
         fe.Act(p, [p, index] { p->UserClickCell(index.row(), index.column(), 0); });
-      OpenContextMenu(fe, p, view->viewport()->mapToGlobal(at));
+      if (alive.IsAlive()) OpenContextMenu(fe, p, view->viewport()->mapToGlobal(at));
     });
     mirror.follow = [model, showSelection, showColumns, setMode](const NUVDlgChange& c) {
       model->Follow(c);
@@ -438,8 +435,9 @@ private:
   // toolkit's choice of it, a pop-up closed without one dismisses the menu.
   static void OpenContextMenu(NUVDesktopFrontEnd& fe, NUVDlgMultiList* list, const QPoint& where) {
     bool opened = false;
+    NUVCommandRef alive(list);
     fe.Act(list, [list, &opened] { opened = list->UserOpenContextMenu() != 0; });
-    NUVDlgContextualMenu* menu = opened && NUVCommand::IsAlive(list, list->GetSerial()) ? list->GetContextMenu() : nullptr;
+    NUVDlgContextualMenu* menu = opened && alive.IsAlive() ? list->GetContextMenu() : nullptr;
     if (!menu) return;
     auto* popup = new QMenu(fe.MirrorOf(list));
     popup->setAttribute(Qt::WA_DeleteOnClose);
