@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QAbstractItemModel>
 
 #include "../../module/NUVFmuDLNameDialogBoxTestFixture.h"
 #include "NUVApplicationFrame.h"
@@ -293,6 +294,35 @@ TEST_F(DesktopFileDialog, TheBusyCursorShowsUntilTheEventThatAskedForItEnds) {
   });
   EXPECT_TRUE(busyDuring);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(DesktopFileDialog, AHundredThousandRowsReachTheViewInOneInsertion) {
+  constexpr int kRows = 100000;
+  desktop_ = std::make_unique<NUVDesktopFrontEnd>();
+  NUVDlgMultiList* list = nullptr;
+  desktop_->Act(nullptr, [&list, this] {
+    auto* window = new NUVDlgDialog(host_, "Big");
+    list = new NUVDlgMultiList(window, "List");
+    list->SetColumnTitles({"Name", "Size"});
+    window->SetVisibility(NUVDialog::Shown);
+  });
+  auto* view = qobject_cast<QTreeView*>(desktop_->MirrorOf(list));
+  ASSERT_NE(view, nullptr);
+  int insertions = 0;
+  QObject::connect(view->model(), &QAbstractItemModel::rowsInserted, [&insertions] { ++insertions; });
+  desktop_->Act(list, [list] {
+    for (int r = 0; r < kRows; ++r) {
+      list->SetColumnItem(0, NUVUnicodeString::FromUtf8("f" + std::to_string(r)), -1, NUVDlgMultiList::Append);
+      list->SetColumnItem(1, "1 Kb", -1, NUVDlgMultiList::Append);
+    }
+  });
+  Settle();
+  EXPECT_EQ(insertions, 1);
+  ASSERT_EQ(view->model()->rowCount(), kRows);
+  EXPECT_EQ(view->model()->index(kRows - 1, 0).data().toString().toStdString(), "f99999");
+  desktop_->Act(list, [list] { list->ClearLine(5); });
+  EXPECT_EQ(view->model()->rowCount(), kRows - 1);
+  EXPECT_EQ(view->model()->index(5, 0).data().toString().toStdString(), "f6");
 }
 
 struct DesktopOptionCase {
