@@ -1,8 +1,6 @@
 // NUVHostDesktop.cpp
 #include "NUVHostDesktop.h"
 
-#include <cstdlib>
-
 #include "NUVHostCommands.h"
 #include "NUVProcess.h"
 
@@ -12,19 +10,9 @@
 #include "NUVDesktopFrontEnd.h"
 #endif
 
-namespace {
-bool DisplayPresent() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
-    if (const char* value = std::getenv(name); value && *value) return true;
-  // A Qt platform chosen by name (offscreen) needs no display.
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  return platform && *platform;
-}
-}  // namespace
-
 std::string NUVHostDesktopRefusal() {
 #ifdef NUV_DESKTOP
-  if (!DisplayPresent()) return "no display to show windows on (DISPLAY and WAYLAND_DISPLAY are not set)";
+  if (!NUVDesktopFrontEnd::HasDisplay()) return "no display to show windows on (DISPLAY and WAYLAND_DISPLAY are not set)";
   return "";
 #else
   return "this nuvhost was built without the desktop front end";

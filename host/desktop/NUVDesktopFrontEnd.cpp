@@ -16,6 +16,7 @@
 #include "NUVDialog.h"
 #include "NUVDlgDialog.h"
 #include "NUVDlgNotify.h"
+#include "NUVEnv.h"
 
 class NUVDesktopFrontEnd::Impl {
 public:
@@ -85,7 +86,7 @@ NUVDesktopFrontEnd::~NUVDesktopFrontEnd() {
 
 bool NUVDesktopFrontEnd::HasDisplay() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-    if (const char* value = std::getenv(name); value && *value) return true;
+    if (const char* value = NUVGetEnv(name); value && *value) return true;
   return false;
 }
 
