@@ -12,6 +12,7 @@
 // the result notification; the opener's handler reads the two lists and releases the dialog with
 // RequestDelayedDestruction (the dialog never destroys itself).
 #pragma once
+#include "NUVFmuDLNameExport.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,7 +37,7 @@ class NUVFmuDLNameToolsMatch;
 // A DLName row gives the DLName itself and an empty file name; any other row the DLName it was found
 // in and its name. Closing the window reports two empty lists. The dialog owns the object (automatic
 // deletion off).
-class NUVFmuDLNameSearch_SearchNotification : public NUVNotification {
+class NUVFMUDLNAME_EXPORT NUVFmuDLNameSearch_SearchNotification : public NUVNotification {
 public:
   NUVFmuDLNameSearch_SearchNotification();
   ~NUVFmuDLNameSearch_SearchNotification() override;
@@ -60,7 +61,7 @@ private:
   NUVListValNUVUnicodeString fileNames_;
 };
 
-class NUVFmuDLNameSearch : public NUVDlgDialog {
+class NUVFMUDLNAME_EXPORT NUVFmuDLNameSearch : public NUVDlgDialog {
 public:
   // Modes, from the style argument: the DLNames-and-files mode when bits 0x8000 and 0x4000 of the
   // style read exactly 0x8000, the DLNames-only mode otherwise.

@@ -2,15 +2,16 @@
 // The interface through which the host's document-environment manager reaches the DLName
 // environment's factory: whether it handles an environment name, and the environment it creates.
 #pragma once
+#include "NUVFmuDLNameExport.h"
 #include "NUVIFmuDocEnv.h"
 #include "NUVIGenericFactory.h"
 #include "NUVTie.h"
 #include "NUVUnicodeString.h"
 
 // {A7053ABC-99CE-11D4-A389-00D0B7AC7ADB}
-extern const NUVIID IID_NUVIFmuDLNameDocEnvFactory;
+NUVFMUDLNAME_EXPORT extern const NUVIID IID_NUVIFmuDLNameDocEnvFactory;
 
-class NUVIFmuDLNameDocEnvFactory : public NUVIGenericFactory {
+class NUVFMUDLNAME_EXPORT NUVIFmuDLNameDocEnvFactory : public NUVIGenericFactory {
 public:
   NUVIFmuDLNameDocEnvFactory();
   NUVIFmuDLNameDocEnvFactory(const NUVIFmuDLNameDocEnvFactory& other);

@@ -1,20 +1,41 @@
 // NUVHostCommands.h
-// The commands of nuvhost, one function per command group, each in its own source file.
+// The handlers of nuvhost's commands, one source file per command group; NUVHostCommandTable.cpp
+// enters each in the table of commands with its usage and options.
 #pragma once
 #include <string>
 #include <vector>
+
+class NUVHostConsole;
+struct NUVHostParsedArgs;
 
 struct NUVHostOptions {
   std::string modulePath;       // --module or NUV_MODULE_PATH; empty: the library beside nuvhost
   std::string scriptPath;       // --script FILE
   bool administrator = false;   // --admin
+  NUVHostConsole* console = nullptr;  // the console a command runs in; null on the command line
 };
 
 using NUVHostArgs = std::vector<std::string>;
 
-// nuvhost with no command: the workspace and its DLName tree.
-int NUVHostShowWorkspace(const NUVHostOptions& options);
-// nuvhost dlnames ...
-int NUVHostDlnamesCommand(const NUVHostOptions& options, const NUVHostArgs& args);
-// Creates the demo workspace when the workspace is new; prints where to err when it does.
+// nuvhost console: the console on the standard input.
+int NUVHostConsoleRun(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+// nuvhost workspace (and nuvhost with no command without a terminal): the workspace and its tree.
+int NUVHostShowWorkspace(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+// nuvhost components
+int NUVHostComponentsCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+// nuvhost open, save-as, selectors
+int NUVHostOpenCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+int NUVHostSaveAsCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+int NUVHostSelectorsCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+// nuvhost dlnames SUBCOMMAND
+int NUVHostDlnamesList(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+int NUVHostDlnamesTree(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+int NUVHostDlnamesAdd(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+int NUVHostDlnamesRemove(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+int NUVHostDlnamesRename(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+int NUVHostDlnamesLock(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+int NUVHostDlnamesUnlock(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+int NUVHostDlnamesExport(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+int NUVHostDlnamesImport(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+// Creates the demo workspace when the workspace is new; prints where to stderr when it does.
 void NUVHostEnsureDemoWorkspace();

@@ -33,11 +33,7 @@ std::string ExportedCreator(const NUVHostModule& module, const NUVDictionaryEntr
 
 }  // namespace
 
-int NUVHostComponentsCommand(const NUVHostOptions& options, const NUVHostArgs& args) {
-  if (!args.empty()) {
-    std::fprintf(stderr, "nuvhost: components takes no arguments\n");
-    return 2;
-  }
+int NUVHostComponentsCommand(const NUVHostOptions& options, const NUVHostParsedArgs&) {
   NUVHostModule* module = NUVHostModule::Load(options);
   if (!module) return 2;
   std::printf("Module: %s\n\nClasses (class, kind, base, late type; then interface, id, creator):\n",

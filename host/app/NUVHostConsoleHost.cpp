@@ -1,18 +1,20 @@
 // NUVHostConsoleHost.cpp
-// Console commands of the host itself: help, quit, and nuvhost's own commands (components, dlnames,
-// the workspace, the module's tools by their names).
+// Console commands of the host itself: help, quit, echo; and every command of nuvhost's table
+// (dlnames, components, workspace, open, the module's tools) by its name.
 #include <cstdio>
+#include <iostream>
+#include <unistd.h>
 
+#include "NUVHostCommandTable.h"
 #include "NUVHostConsole.h"
-#include "NUVHostModule.h"
 
 namespace {
 
-NUVHostArgs WithoutWord(const NUVHostArgs& args) { return NUVHostArgs(args.begin() + 1, args.end()); }
-
 int Help(NUVHostConsole& console, const NUVHostArgs&) {
   std::fputs(NUVHostConsole::Help().c_str(), stdout);
-  std::printf("Module tools (by their names):\n%s", NUVHostToolsHelp(console.Options()).c_str());
+  std::printf("nuvhost's commands and the module's tools (NAME --help tells more):\n");
+  for (const NUVHostCommand& c : NUVHostCommandTable(console.Options(), true))
+    if (c.name != "console") std::fputs(NUVHostCommandSummaryLine(c).c_str(), stdout);
   return 0;
 }
 
@@ -28,41 +30,41 @@ int Echo(NUVHostConsole&, const NUVHostArgs& args) {
   return 0;
 }
 
-int Components(NUVHostConsole& console, const NUVHostArgs& args) {
-  int status = NUVHostComponentsCommand(console.Options(), WithoutWord(args));
-  return status ? console.Fail("components failed (status " + std::to_string(status) + ")") : 0;
-}
-
-int Dlnames(NUVHostConsole& console, const NUVHostArgs& args) {
+// A command of nuvhost's table named by the line's first words; -1 when there is none.
+int RunTableCommand(NUVHostConsole& console, const NUVHostArgs& words) {
+  NUVHostOptions options = console.Options();
+  options.console = &console;
+  const std::vector<NUVHostCommand> table = NUVHostCommandTable(options, true);
+  std::size_t nameWords = 0;
+  bool group = false;
+  const NUVHostCommand* command = NUVHostFindCommand(table, words, nameWords, group);
+  if (group && !command) {
+    std::fputs(NUVHostGroupHelp(table, words[0]).c_str(), stdout);
+    return console.Fail(words.size() > 1 ? "unknown " + words[0] + " subcommand " + words[1]
+                                         : words[0] + " needs a subcommand");
+  }
+  if (!command || command->name == "console") return -1;
   std::fflush(stdout);
-  int status = NUVHostDlnamesCommand(console.Options(), WithoutWord(args));
-  return status ? console.Fail("dlnames failed (status " + std::to_string(status) + ")") : 0;
-}
-
-int Workspace(NUVHostConsole& console, const NUVHostArgs&) {
-  int status = NUVHostShowWorkspace(console.Options());
-  return status ? console.Fail("workspace failed (status " + std::to_string(status) + ")") : 0;
-}
-
-// A module tool named by the line's first word.
-int RunModuleTool(NUVHostConsole& console, const NUVHostArgs& args) {
-  NUVHostModule* module = NUVHostModule::Load(console.Options());
-  const NUVFmuDLNameHostTool* tool = module ? module->FindTool(args[0]) : nullptr;
-  if (!tool) return -1;
-  int status = NUVHostRunTool(*tool, args);
-  return status ? console.Fail(args[0] + " failed (status " + std::to_string(status) + ")") : 0;
+  std::string usageError;
+  int status = NUVHostRunCommand(*command, options, NUVHostArgs(words.begin() + static_cast<long>(nameWords), words.end()),
+                                 usageError);
+  std::fflush(stdout);
+  if (!usageError.empty()) return console.Fail(command->name + ": " + usageError);
+  return status;  // the console says which command failed unless the command said why
 }
 
 const NUVHostConsoleCommand kHostCommands[] = {
     {"help", "", "this text", &Help},
     {"quit", "", "leave the console (as the end of input does)", &QuitCommand},
     {"echo", "TEXT...", "print the text", &Echo},
-    {"workspace", "", "the workspace and its DLName tree", &Workspace},
-    {"dlnames", "SUBCOMMAND ...", "administration of the DLName store, as nuvhost dlnames", &Dlnames},
-    {"components", "", "the module's classes, interfaces and creators", &Components},
 };
-const NUVHostConsoleGroup hostGroup("Host", kHostCommands);
+const NUVHostConsoleGroup hostGroup("Console", kHostCommands);
 
-const bool fallback = (NUVHostConsole::SetFallback(&RunModuleTool), true);
+const bool fallback = (NUVHostConsole::SetFallback(&RunTableCommand), true);
 
 }  // namespace
+
+int NUVHostConsoleRun(const NUVHostOptions& options, const NUVHostParsedArgs&) {
+  NUVHostConsole console(options);
+  return console.Run(std::cin, ::isatty(STDIN_FILENO) == 1);
+}

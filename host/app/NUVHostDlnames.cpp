@@ -9,7 +9,7 @@
 #include "NUVDLNameRegistry.h"
 #include "NUVEnv.h"
 #include "NUVFiles.h"
-#include "NUVHostCommands.h"
+#include "NUVHostCommandTable.h"
 #include "NUVRelease.h"
 #include "NUVSettingRepository.h"
 
@@ -27,11 +27,6 @@ int Failure(const std::string& what, HRESULT h) {
   char code[16];
   std::fprintf(stderr, "nuvhost: cannot %s: %s (%s)\n", what.c_str(), why.c_str(), NUVHResultText(h, code));
   return 1;
-}
-
-int Usage(const std::string& text) {
-  std::fprintf(stderr, "nuvhost: %s (see --help)\n", text.c_str());
-  return 2;
 }
 
 struct Definition {
@@ -176,7 +171,7 @@ int Import(const std::string& file) {
 
 }  // namespace
 
-int NUVHostShowWorkspace(const NUVHostOptions&) {
+int NUVHostShowWorkspace(const NUVHostOptions&, const NUVHostParsedArgs&) {
   std::printf("Workspace: %s\n", NUVHomeFolder().c_str());
   std::printf("DLName store: %s\n", NUVDLNameStorePath().c_str());
   std::string reference = NUVDLNameReferenceStorePath();
@@ -185,49 +180,38 @@ int NUVHostShowWorkspace(const NUVHostOptions&) {
   return PrintTree("show the DLNames");
 }
 
-int NUVHostDlnamesCommand(const NUVHostOptions&, const NUVHostArgs& args) {
-  if (args.empty()) return Usage("dlnames needs a subcommand: list, tree, add, remove, rename, lock, unlock, export, import");
-  const std::string& sub = args[0];
-  const std::size_t n = args.size() - 1;
-  auto need = [&](std::size_t lo, std::size_t hi, const char* form) {
-    return n >= lo && n <= hi ? 0 : Usage(std::string("usage: nuvhost dlnames ") + form);
-  };
-  if (sub == "list") {
-    if (int u = need(0, 0, "list")) return u;
-    return List();
-  }
-  if (sub == "tree") {
-    if (int u = need(0, 0, "tree")) return u;
-    return PrintTree("show the DLName tree");
-  }
-  if (sub == "add") {
-    if (int u = need(3, 4, "add NAME UNIX-FOLDER WINDOWS-FOLDER [PARENT]")) return u;
-    NUVUnicodeString parent = n == 4 ? Arg(args[4]) : NUVUnicodeString();
-    HRESULT h = NUVSetDLNameMultiEx(Arg(args[1]), Arg(args[2]), Arg(args[3]), n == 4 ? &parent : nullptr);
-    return FAILED(h) ? Failure("add " + args[1], h) : 0;
-  }
-  if (sub == "remove") {
-    if (int u = need(1, 1, "remove NAME")) return u;
-    HRESULT h = NUVRemoveDLName(Arg(args[1]));
-    return FAILED(h) ? Failure("remove " + args[1], h) : 0;
-  }
-  if (sub == "rename") {
-    if (int u = need(2, 2, "rename OLD NEW")) return u;
-    HRESULT h = NUVRenameDLName(Arg(args[1]), Arg(args[2]));
-    return FAILED(h) ? Failure("rename " + args[1] + " to " + args[2], h) : 0;
-  }
-  if (sub == "lock" || sub == "unlock") {
-    if (int u = need(1, 1, sub == "lock" ? "lock NAME" : "unlock NAME")) return u;
-    HRESULT h = NUVSetLockDLName(Arg(args[1]), sub == "lock" ? 1 : 0);
-    return FAILED(h) ? Failure(sub + " " + args[1], h) : 0;
-  }
-  if (sub == "export") {
-    if (int u = need(1, 1, "export FILE")) return u;
-    return Export(args[1]);
-  }
-  if (sub == "import") {
-    if (int u = need(1, 1, "import FILE")) return u;
-    return Import(args[1]);
-  }
-  return Usage("unknown dlnames subcommand " + sub);
+int NUVHostDlnamesList(const NUVHostOptions&, const NUVHostParsedArgs&) { return List(); }
+
+int NUVHostDlnamesTree(const NUVHostOptions&, const NUVHostParsedArgs&) { return PrintTree("show the DLName tree"); }
+
+int NUVHostDlnamesAdd(const NUVHostOptions&, const NUVHostParsedArgs& args) {
+  const NUVHostArgs& a = args.operands;
+  NUVUnicodeString parent = a.size() == 4 ? Arg(a[3]) : NUVUnicodeString();
+  HRESULT h = NUVSetDLNameMultiEx(Arg(a[0]), Arg(a[1]), Arg(a[2]), a.size() == 4 ? &parent : nullptr);
+  return FAILED(h) ? Failure("add " + a[0], h) : 0;
 }
+
+int NUVHostDlnamesRemove(const NUVHostOptions&, const NUVHostParsedArgs& args) {
+  HRESULT h = NUVRemoveDLName(Arg(args.operands[0]));
+  return FAILED(h) ? Failure("remove " + args.operands[0], h) : 0;
+}
+
+int NUVHostDlnamesRename(const NUVHostOptions&, const NUVHostParsedArgs& args) {
+  const NUVHostArgs& a = args.operands;
+  HRESULT h = NUVRenameDLName(Arg(a[0]), Arg(a[1]));
+  return FAILED(h) ? Failure("rename " + a[0] + " to " + a[1], h) : 0;
+}
+
+int NUVHostDlnamesLock(const NUVHostOptions&, const NUVHostParsedArgs& args) {
+  HRESULT h = NUVSetLockDLName(Arg(args.operands[0]), 1);
+  return FAILED(h) ? Failure("lock " + args.operands[0], h) : 0;
+}
+
+int NUVHostDlnamesUnlock(const NUVHostOptions&, const NUVHostParsedArgs& args) {
+  HRESULT h = NUVSetLockDLName(Arg(args.operands[0]), 0);
+  return FAILED(h) ? Failure("unlock " + args.operands[0], h) : 0;
+}
+
+int NUVHostDlnamesExport(const NUVHostOptions&, const NUVHostParsedArgs& args) { return Export(args.operands[0]); }
+
+int NUVHostDlnamesImport(const NUVHostOptions&, const NUVHostParsedArgs& args) { return Import(args.operands[0]); }

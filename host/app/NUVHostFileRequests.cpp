@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "NUVApplication.h"
+#include "NUVDLNameRegistry.h"
 #include "NUVDlgCheckButton.h"
 #include "NUVDlgDialog.h"
 #include "NUVDlgEditor.h"
@@ -25,6 +26,7 @@
 #include "NUVFmuDocEnvManager.h"
 #include "NUVFmuFileDocEnv.h"
 #include "NUVFmuServices.h"
+#include "NUVHostCommandTable.h"
 #include "NUVHostConsole.h"
 #include "NUVHostConsoleWindows.h"
 #include "NUVHostModule.h"
@@ -40,13 +42,6 @@ namespace {
 constexpr const char* kEnvironment = "NUVFmuDLNameDocEnv";
 constexpr int kSaveAsRequest = static_cast<int>(0x80000000u);
 constexpr int kMultipleSelection = 0x2000000;
-
-const char kOpenUsage[] =
-    "usage: nuvhost open [--title TEXT] [--from DLNAME] [--multiple] [--type-row ROW]\n"
-    "                    [--select NAME... | --name TEXT | --cancel] [--read-only]\n";
-const char kSaveAsUsage[] =
-    "usage: nuvhost save-as [--type TYPE] [--title TEXT] [--from DLNAME] [--type-row ROW]\n"
-    "                       [--name TEXT | --cancel] [--yes]\n";
 
 struct RequestOptions {
   bool saveAs = false;
@@ -64,44 +59,25 @@ struct RequestOptions {
   bool Acts() const { return !select.empty() || nameGiven || cancel; }
 };
 
-bool ParseRequest(const NUVHostArgs& args, RequestOptions& o, std::string& reason) {
-  o.saveAs = args[0] == "save-as";
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) return false;
-      out = args[++i];
-      return true;
-    };
-    std::string text;
-    if (a == "--title" && value(o.title)) continue;
-    if (a == "--from" && value(o.from)) continue;
-    if (a == "--type" && o.saveAs && value(o.type)) continue;
-    if (a == "--name" && value(o.name)) {
-      o.nameGiven = true;
-      continue;
+// The request the parsed options ask for; false (with reason) for a bad value or a conflict.
+bool BuildRequest(bool saveAs, const NUVHostParsedArgs& args, RequestOptions& o, std::string& reason) {
+  o.saveAs = saveAs;
+  o.title = args.Value("--title");
+  o.from = args.Value("--from");
+  o.type = args.Value("--type", o.type);
+  o.nameGiven = args.Has("--name");
+  o.name = args.Value("--name");
+  o.multiple = args.Has("--multiple");
+  o.readOnly = args.Has("--read-only");
+  o.cancel = args.Has("--cancel");
+  o.yes = args.Has("--yes");
+  o.select = args.Values("--select");
+  if (args.Has("--type-row")) {
+    const std::string row = args.Value("--type-row");
+    if (!NUVHostParseInt(row, o.typeRow) || o.typeRow < 0) {
+      reason = "--type-row needs a row number from 0, not " + row;
+      return false;
     }
-    if (a == "--type-row" && value(text)) {
-      if (!NUVHostParseInt(text, o.typeRow) || o.typeRow < 0) {
-        reason = "--type-row needs a row number from 0, not " + text;
-        return false;
-      }
-      continue;
-    }
-    if (a == "--multiple" && !o.saveAs) { o.multiple = true; continue; }
-    if (a == "--read-only" && !o.saveAs) { o.readOnly = true; continue; }
-    if (a == "--cancel") { o.cancel = true; continue; }
-    if (a == "--yes" && o.saveAs) { o.yes = true; continue; }
-    if (a == "--select" && !o.saveAs) {
-      while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.select.push_back(args[++i]);
-      if (o.select.empty()) {
-        reason = "--select needs at least one file name";
-        return false;
-      }
-      continue;
-    }
-    reason = "unexpected argument " + a;
-    return false;
   }
   if ((o.select.empty() ? 0 : 1) + (o.nameGiven ? 1 : 0) + (o.cancel ? 1 : 0) > 1) {
     reason = "give only one of --select, --name and --cancel";
@@ -146,6 +122,12 @@ public:
 
   // Asks the environment for the dialog box, sets it up and shows it. False with reason on failure.
   bool Open(NUVIFmuDocEnv* environment, std::string& reason) {
+    ReadFileTypes();
+    if (options_.typeRow >= static_cast<int>(typeLabels_.size())) {
+      reason = "--type-row " + std::to_string(options_.typeRow) + ": the file types are rows 0 to " +
+               std::to_string(static_cast<int>(typeLabels_.size()) - 1);
+      return false;
+    }
     SetVisibility(2);  // the host's window is up, as the application's frame is
     int style = options_.saveAs ? kSaveAsRequest : (options_.multiple ? kMultipleSelection : 0);
     HRESULT rc = environment->GetDialogBox(this, options_.saveAs ? "SaveAs" : "FileOpen", style, box_, document_);
@@ -160,7 +142,7 @@ public:
                              [this](NUVCommand*, NUVNotification*, NUVCommandClientData) { OnCancel(); });
     box_->SetTitle(options_.title.empty() ? NUVUnicodeString(options_.saveAs ? "Save As" : "File Selection")
                                           : NUVUnicodeString(options_.title.c_str()));
-    SetFilters();
+    box_->SetFilters(typeLabels_.data(), typePatterns_.data(), static_cast<int>(typeLabels_.size()));
     if (options_.typeRow >= 0) box_->SetActiveFilter(options_.typeRow);
     if (!options_.from.empty()) box_->SetDirectory(NUVUnicodeString(options_.from.c_str()));
     box_->SetVisibility(2);
@@ -236,7 +218,7 @@ private:
 
   // The host's file types: those of the documents the session opens, or the formats the document
   // can be saved as.
-  void SetFilters() {
+  void ReadFileTypes() {
     NUVListValNUVUnicodeString labels, patterns;
     if (options_.saveAs) {
       NUVListValNUVUnicodeString formats;
@@ -248,13 +230,10 @@ private:
       NUVFmuServices::ComputeDefaultFilters(extensions, labels, patterns, 1);
     }
     int count = labels.Size() < patterns.Size() ? labels.Size() : patterns.Size();
-    std::vector<NUVUnicodeString> l;
-    std::vector<NUVString> p;
     for (int i = 1; i <= count; ++i) {
-      l.push_back(labels[i]);
-      p.push_back(NUVString(patterns[i].ConvertToChar().c_str()));
+      typeLabels_.push_back(labels[i]);
+      typePatterns_.push_back(NUVString(patterns[i].ConvertToChar().c_str()));
     }
-    box_->SetFilters(l.data(), p.data(), count);
   }
 
   static NUVDlgMultiList* FindList(NUVDialog* widget) {
@@ -334,6 +313,8 @@ private:
   }
 
   RequestOptions options_;
+  std::vector<NUVUnicodeString> typeLabels_;  // the host's file types, shown in the dialog's type combo
+  std::vector<NUVString> typePatterns_;
   NUVDocument* document_;
   NUVIFmuDialogBox* box_ = nullptr;
   bool done_ = false;
@@ -353,10 +334,23 @@ NUVIFmuDocEnv* DLNameEnvironment() {
   return environment;
 }
 
+// True when the folder to start from is none, a DLName, a logical path in one, or an absolute folder.
+bool StartsInKnownPlace(const std::string& from) {
+  if (from.empty() || from[0] == '/' || from[0] == '\\' || (from.size() > 1 && from[1] == ':')) return true;
+  const std::string scheme = "dlname://";
+  std::string name = from.rfind(scheme, 0) == 0 ? from.substr(scheme.size()) : from;
+  name = name.substr(0, name.find('/'));
+  return NUVDLNameIsKnown(NUVUnicodeString::FromUtf8(name));
+}
+
 // Opens the request's dialog; with actions, runs them. 0 done, 1 dialog still open or save failed,
 // 2 unusable. window receives the window (owned by the toolkit's window list).
 int StartRequest(const RequestOptions& o, HostRequestWindow*& window) {
   window = nullptr;
+  if (!StartsInKnownPlace(o.from)) {
+    std::fprintf(stderr, "nuvhost: %s: no DLName is called %s\n", o.saveAs ? "save-as" : "open", o.from.c_str());
+    return 1;
+  }
   NUVIFmuDocEnv* environment = DLNameEnvironment();
   if (!environment) return 2;
   NUVDocument* document = nullptr;
@@ -370,7 +364,7 @@ int StartRequest(const RequestOptions& o, HostRequestWindow*& window) {
   bool opened = window->Open(environment, reason);
   environment->Release();
   if (!opened) {
-    std::fprintf(stderr, "nuvhost: %s\n", reason.c_str());
+    std::fprintf(stderr, "nuvhost: %s: %s\n", o.saveAs ? "save-as" : "open", reason.c_str());
     return 2;
   }
   if (!o.Acts()) return 0;
@@ -415,14 +409,8 @@ int Selectors() {
   return 0;
 }
 
-// The console's commands open, save-as and selectors: the dialog stays open for the commands that
-// follow.
-int ConsoleRequest(NUVHostConsole& console, const NUVHostArgs& args) {
-  if (!NUVHostModule::Load(console.Options())) return console.Fail("the module cannot be loaded");
-  if (args[0] == "selectors") return Selectors() == 0 ? 0 : console.Fail("no document selector");
-  RequestOptions o;
-  std::string reason;
-  if (!ParseRequest(args, o, reason)) return console.Fail(reason);
+// In the console: the dialog stays open for the commands that follow.
+int ConsoleRequest(NUVHostConsole& console, const RequestOptions& o) {
   HostRequestWindow* window = nullptr;
   int status = StartRequest(o, window);
   if (status == 2) return console.Fail("the file dialog could not be opened");
@@ -430,32 +418,9 @@ int ConsoleRequest(NUVHostConsole& console, const NUVHostArgs& args) {
   return 0;
 }
 
-const NUVHostConsoleCommand kRequestCommands[] = {
-    {"open", "[--from DLNAME] [--multiple] [--select NAME...|--name TEXT|--cancel]",
-     "the host's File Selection through the DLName environment; OK prints what the host receives", &ConsoleRequest},
-    {"save-as", "[--type TYPE] [--from DLNAME] [--name TEXT|--cancel] [--yes]",
-     "the host's Save As of a new document through the DLName environment; OK saves it", &ConsoleRequest},
-    {"selectors", "", "the document selector of the DLName environment with its texts", &ConsoleRequest},
-};
-const NUVHostConsoleGroup requestGroup("Opening and saving", kRequestCommands);
-
-}  // namespace
-
-int NUVHostFileRequestCommand(const NUVHostOptions& options, const NUVHostArgs& args) {
-  if (!NUVHostModule::Load(options)) return 2;
-  if (args[0] == "selectors") {
-    if (args.size() > 1) {
-      std::fprintf(stderr, "nuvhost: selectors takes no arguments\n");
-      return 2;
-    }
-    return Selectors();
-  }
-  RequestOptions o;
-  std::string reason;
-  if (!ParseRequest(args, o, reason)) {
-    std::fprintf(stderr, "nuvhost: %s\n%s", reason.c_str(), o.saveAs ? kSaveAsUsage : kOpenUsage);
-    return 2;
-  }
+// On the command line: the request's own console answers the message boxes, and the user acts in it
+// until OK or Cancel when the options give no action.
+int CommandLineRequest(const NUVHostOptions& options, const RequestOptions& o) {
   int status = 0;
   {
     NUVHostConsole console(options);  // answers the message boxes
@@ -463,8 +428,6 @@ int NUVHostFileRequestCommand(const NUVHostOptions& options, const NUVHostArgs& 
     HostRequestWindow* window = nullptr;
     status = StartRequest(o, window);
     if (status == 0 && !o.Acts()) {
-      // The user acts in the console: its commands, one a line, until OK or Cancel end the request
-      // or the input ends.
       window->EndConsoleWhenDone(&console);
       std::printf("act in the console (help lists the commands; ok or cancel ends the request)\n");
       std::fflush(stdout);
@@ -475,4 +438,32 @@ int NUVHostFileRequestCommand(const NUVHostOptions& options, const NUVHostArgs& 
   NUVApplication::MainApplication()->ProcessDelayedDestructions();
   NUVDocumentSession::GetSession().CloseAll();
   return status;
+}
+
+int Request(const NUVHostOptions& options, const NUVHostParsedArgs& args, bool saveAs) {
+  const char* command = saveAs ? "save-as" : "open";
+  RequestOptions o;
+  std::string reason;
+  if (!BuildRequest(saveAs, args, o, reason)) {
+    if (options.console) return options.console->Fail(reason);
+    std::fprintf(stderr, "nuvhost: %s: %s (see nuvhost %s --help)\n", command, reason.c_str(), command);
+    return 2;
+  }
+  if (!NUVHostModule::Load(options)) return options.console ? options.console->Fail("the module cannot be loaded") : 2;
+  return options.console ? ConsoleRequest(*options.console, o) : CommandLineRequest(options, o);
+}
+
+}  // namespace
+
+int NUVHostOpenCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args) {
+  return Request(options, args, false);
+}
+
+int NUVHostSaveAsCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args) {
+  return Request(options, args, true);
+}
+
+int NUVHostSelectorsCommand(const NUVHostOptions& options, const NUVHostParsedArgs&) {
+  if (!NUVHostModule::Load(options)) return 2;
+  return Selectors();
 }

@@ -1,10 +1,7 @@
 // NUVHostFileRequests.h
-// nuvhost open, save-as and selectors: the host's File commands run through the DLName document
-// environment and its interfaces only, as the host application does.
+// nuvhost open, save-as and selectors (NUVHostCommands.h): the host's File commands run through the
+// DLName document environment and its interfaces only, as the host application does. Exit status 0
+// done (OK or Cancel); 1 an unknown DLName, the dialog stayed open after the actions given or the
+// document could not be saved; 2 unusable arguments or no module.
 #pragma once
 #include "NUVHostCommands.h"
-
-// nuvhost open|save-as|selectors ARGUMENTS (args[0] is the command). 0 done (OK or Cancel); 1 the
-// dialog stayed open after the actions given or the document could not be saved; 2 unusable
-// arguments or no module.
-int NUVHostFileRequestCommand(const NUVHostOptions& options, const NUVHostArgs& args);

@@ -1,135 +1,188 @@
 // NUVHostMain.cpp
-// nuvhost: the host application. Parses the options and hands the command to its group.
+// nuvhost: the host application. Reads its own options, then runs the command the words after them
+// name, from the table of commands.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <string>
 #include <unistd.h>
 
 #include "NUVFmuDocEnvManager.h"
-#include "NUVHostCommands.h"
+#include "NUVHostCommandTable.h"
 #include "NUVHostConsole.h"
 #include "NUVHostConsoleWindows.h"
-#include "NUVHostFileRequests.h"
 #include "NUVHostModule.h"
+
+#ifndef NUV_VERSION
+#define NUV_VERSION "unknown"
+#endif
 
 namespace {
 
-void PrintHelp() {
-  std::puts(
-      "usage: nuvhost [options] [command [arguments]]\n"
-      "\n"
-      "Options:\n"
-      "  --help             this text\n"
-      "  --admin            administrator mode (as NUV_SETTINGS_MODE=a)\n"
-      "  --module PATH      the module library to load (default: the one beside nuvhost;\n"
-      "                     NUV_MODULE_PATH overrides the default)\n"
-      "  --script FILE      run console commands from FILE\n"
-      "\n"
-      "Commands:\n"
-      "  (none)             at a terminal: the console; otherwise show the workspace and its DLName tree\n"
-      "  console            the console: the windows as text and a user's actions as short commands,\n"
-      "                     one a line (type help in it); ends with quit or the end of input (exit 0)\n"
-      "  components         the module's classes, interfaces and exported creators (found by name)\n"
-      "  open [--from DLNAME] [--multiple] [--title TEXT] [--type-row ROW] [--read-only]\n"
-      "       [--select NAME... | --name TEXT | --cancel]\n"
-      "                     File Selection as the host runs it through the DLName environment; without\n"
-      "                     --select, --name or --cancel the user acts in the console until OK or Cancel;\n"
-      "                     on OK prints the logical, printable and physical paths and document ids\n"
-      "  save-as [--type TYPE] [--from DLNAME] [--title TEXT] [--type-row ROW] [--name TEXT | --cancel] [--yes]\n"
-      "                     Save As of a new document (type Part by default); on OK saves it in the\n"
-      "                     chosen file and prints what the host receives; --yes replaces a file\n"
-      "  selectors          the DLName environment's document selector with its title and help texts\n"
-      "  dlnames list       one definition a line: name, Unix folder, Windows folder, parent, lock\n"
-      "  dlnames tree       the DLName tree with folders and locks\n"
-      "  dlnames add NAME UNIX-FOLDER WINDOWS-FOLDER [PARENT]\n"
-      "  dlnames remove NAME | rename OLD NEW | lock NAME | unlock NAME\n"
-      "  dlnames export FILE | import FILE\n"
-      "\n"
-      "Files: the workspace is $NUV_HOME (default $XDG_DATA_HOME/nuvhost); the DLName store is\n"
-      "$NUV_DLNAME_STORE, else $NUV_HOME/dlnames. A workspace without a store starts with demo\n"
-      "DLNames and sample files in $NUV_HOME/demo.");
+// nuvhost's own options, before the command.
+NUVHostCommand HostOptions() {
+  NUVHostCommand c;
+  c.name = "";
+  c.options = {
+      {"--admin", "", "administrator mode (as NUV_SETTINGS_MODE=a)"},
+      {"--module", "PATH", "the module library to load (default: $NUV_MODULE_PATH, else the one beside nuvhost)"},
+      {"--script", "FILE", "run console commands from FILE; the first failing line stops it (exit 1)"},
+      {"--version", "", "the version of nuvhost"},
+  };
+  c.mostOperands = -1;
+  return c;
 }
 
-// The module's tools: nuvhost TOOL ARGUMENTS runs a row of the module's entry table.
-void PrintToolsHelp(const NUVHostOptions& options) {
-  std::printf("\nModule tools (nuvhost TOOL ARGUMENTS...):\n%s", NUVHostToolsHelp(options).c_str());
+const char kEnvironment[] =
+    "Environment:\n"
+    "  NUV_HOME                the workspace: DLName store, settings, preferences\n"
+    "                          (default $XDG_DATA_HOME/nuvhost, that is\n"
+    "                          ~/.local/share/nuvhost)\n"
+    "  XDG_DATA_HOME           where the default workspace lies\n"
+    "  NUV_DLNAME_STORE        the DLName store file (default $NUV_HOME/dlnames)\n"
+    "  NUV_SETTINGS_MODE       u user (default) or a administrator\n"
+    "  NUVReferenceSettingPath the site's reference folder (DLNames and settings)\n"
+    "  NUV_RESOURCE_PATH       folders searched first for resources and catalogs (:)\n"
+    "  NUV_MODULE_PATH         the module library (default: the one beside nuvhost)\n"
+    "  NUV_COMPAT_LEVEL        gates up to this compatibility level answer true\n"
+    "  NUV_COMPAT_LEVEL_<n>    1 or 0: the gate of one compatibility level\n"
+    "  NUV_DLNAME_NEW_UI       1 or 0: the new DLName user interface (default 0)\n"
+    "  NUV_RECORD              capture or replay: the session recorder\n";
+
+const char kExitStatus[] =
+    "Exit status:\n"
+    "  0  done\n"
+    "  1  refused or failed (one line on stderr says why)\n"
+    "  2  bad usage, or the module cannot be loaded\n";
+
+void PrintHelp(const NUVHostCommand& host, const std::vector<NUVHostCommand>& table) {
+  std::string help =
+      "usage: nuvhost [OPTION...] [COMMAND [ARGUMENT...]]\n"
+      "The host application of the DLName file menu: loads the DLName module and lets\n"
+      "a person or a script use its dialogs and tools. Without a command: the console\n"
+      "at a terminal, otherwise the workspace and its DLName tree.\n\nOptions:\n";
+  for (const NUVHostOption& o : host.options) {
+    std::string head = "  " + o.name + (o.TakesValue() ? "=" + o.value : "");
+    head.resize(head.size() < 24 ? 24 : head.size() + 1, ' ');
+    help += NUVHostWrap(head, o.help, 24);
+  }
+  help += NUVHostWrap(std::string("  --help") + std::string(16, ' '), "this text", 24);
+  help += "\nCommands (nuvhost COMMAND --help tells more):\n";
+  for (const NUVHostCommand& c : table) help += NUVHostCommandSummaryLine(c);
+  help += "\n";
+  help += kExitStatus;
+  help += "\n";
+  help += kEnvironment;
+  help += "\nA workspace without a DLName store starts with demo DLNames and sample files in\n"
+          "$NUV_HOME/demo, made by the first command that uses it.\n";
+  std::fputs(help.c_str(), stdout);
 }
 
-// The console's and the script's commands, and nuvhost's commands that need the module.
-int RunCommand(const NUVHostOptions& options, const NUVHostArgs& rest, bool& handled) {
-  handled = true;
-  if (!options.scriptPath.empty()) {
-    if (!rest.empty()) {
-      std::fprintf(stderr, "nuvhost: --script takes no command (%s)\n", rest[0].c_str());
-      return 2;
-    }
-    NUVHostConsole console(options);
-    return console.RunScript(options.scriptPath);
-  }
-  bool terminal = ::isatty(STDIN_FILENO) == 1;
-  if ((rest.empty() && terminal) || (!rest.empty() && rest[0] == "console")) {
-    if (rest.size() > 1) {
-      std::fprintf(stderr, "nuvhost: console takes no arguments\n");
-      return 2;
-    }
-    NUVHostConsole console(options);
-    return console.Run(std::cin, terminal);
-  }
-  if (rest.empty() || rest[0] == "dlnames") {
-    handled = false;
-    return 0;
-  }
-  if (rest[0] == "components") return NUVHostComponentsCommand(options, NUVHostArgs(rest.begin() + 1, rest.end()));
-  if (rest[0] == "open" || rest[0] == "save-as" || rest[0] == "selectors") return NUVHostFileRequestCommand(options, rest);
-  NUVHostModule* module = NUVHostModule::Load(options);
-  if (!module) return 2;
-  if (const NUVFmuDLNameHostTool* tool = module->FindTool(rest[0])) {
-    int status = NUVHostRunTool(*tool, rest);
-    NUVHostCloseAllWindows();  // a window a tool opened ends with the command
-    return status;
-  }
-  std::fprintf(stderr, "nuvhost: unknown command %s (see --help)\n", rest[0].c_str());
+int UsageError(const std::string& command, const std::string& reason) {
+  const std::string where = command.empty() ? "" : command + ": ";
+  std::fprintf(stderr, "nuvhost: %s%s (see nuvhost %s--help)\n", where.c_str(), reason.c_str(),
+               command.empty() ? "" : (command + " ").c_str());
   return 2;
+}
+
+// The subcommand names of a group, "list, tree, ...".
+std::string Subcommands(const std::vector<NUVHostCommand>& table, const std::string& group) {
+  std::string names;
+  for (const NUVHostCommand& c : table)
+    if (c.name.rfind(group + " ", 0) == 0) names += (names.empty() ? "" : ", ") + c.name.substr(group.size() + 1);
+  return names;
+}
+
+int RunWords(const NUVHostOptions& options, const NUVHostArgs& words) {
+  if (words.empty()) {
+    // No command: the console at a terminal, else the workspace.
+    const std::vector<NUVHostCommand> table = NUVHostCommandTable(options, false);
+    std::size_t n = 0;
+    bool group = false;
+    const NUVHostArgs name = {::isatty(STDIN_FILENO) == 1 ? "console" : "workspace"};
+    std::string usageError;
+    return NUVHostRunCommand(*NUVHostFindCommand(table, name, n, group), options, {}, usageError);
+  }
+  std::vector<NUVHostCommand> table = NUVHostCommandTable(options, false);
+  std::size_t nameWords = 0;
+  bool group = false;
+  const NUVHostCommand* command = NUVHostFindCommand(table, words, nameWords, group);
+  if (!command && !group) {
+    if (!NUVHostModule::Load(options)) return 2;  // it said why
+    table = NUVHostCommandTable(options, true);
+    command = NUVHostFindCommand(table, words, nameWords, group);
+  }
+  if (!command && group) {
+    if (words.size() > 1 && (words[1] == "--help" || words[1] == "-h")) {
+      std::fputs(NUVHostGroupHelp(table, words[0]).c_str(), stdout);
+      return 0;
+    }
+    if (words.size() == 1)
+      return UsageError(words[0], "a subcommand is needed: " + Subcommands(table, words[0]));
+    return UsageError(words[0], "unknown subcommand " + words[1]);
+  }
+  if (!command) return UsageError("", "unknown command " + words[0]);
+  std::string usageError;
+  int status = NUVHostRunCommand(*command, options, NUVHostArgs(words.begin() + static_cast<long>(nameWords), words.end()),
+                                 usageError);
+  if (!usageError.empty()) return UsageError(command->name, usageError);
+  NUVHostCloseAllWindows();  // a window a tool opened ends with the command
+  return status;
+}
+
+// The output reached its file: a failed write (a full disk, a closed pipe) is a failure.
+int CheckOutput(int status) {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  const int error = errno;
+  std::fprintf(stderr, "nuvhost: cannot write the output: %s\n", error ? std::strerror(error) : "write error");
+  return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   NUVHostOptions options;
-  bool wantHelp = false;
   if (const char* m = std::getenv("NUV_MODULE_PATH"); m && *m) options.modulePath = m;
-  int i = 1;
-  for (; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--help" || a == "-h") { wantHelp = true; continue; }
-    if (a == "--admin") { options.administrator = true; continue; }
-    if (a == "--module" || a == "--script") {
-      if (i + 1 >= argc) { std::fprintf(stderr, "nuvhost: %s needs a value\n", a.c_str()); return 2; }
-      (a == "--module" ? options.modulePath : options.scriptPath) = argv[++i];
-      continue;
-    }
-    if (a.size() > 1 && a[0] == '-') { std::fprintf(stderr, "nuvhost: unknown option %s (see --help)\n", a.c_str()); return 2; }
-    break;
+  const NUVHostCommand host = HostOptions();
+  NUVHostArgs words(argv + 1, argv + argc);
+  // nuvhost's options end at the first word that is none: the command.
+  std::size_t first = 0;
+  while (first < words.size() && words[first].size() > 1 && words[first][0] == '-') {
+    const bool valued = words[first] == "--module" || words[first] == "--script";
+    if (words[first] == "--") break;
+    first += valued && first + 1 < words.size() ? 2 : 1;
   }
+  NUVHostParsedArgs parsed;
+  bool help = false;
+  std::string reason;
+  if (!NUVHostParseArguments(host, NUVHostArgs(words.begin(), words.begin() + static_cast<long>(first)), parsed, help,
+                             reason))
+    return UsageError("", reason);
+  if (first < words.size() && words[first] == "--") ++first;
+  const NUVHostArgs rest(words.begin() + static_cast<long>(first), words.end());
+  options.administrator = parsed.Has("--admin");
+  options.modulePath = parsed.Value("--module", options.modulePath);
+  options.scriptPath = parsed.Value("--script");
   if (options.administrator) ::setenv("NUV_SETTINGS_MODE", "a", 1);
-  NUVHostArgs rest(argv + i, argv + argc);
-  if (wantHelp) {
-    PrintHelp();
-    PrintToolsHelp(options);
-    return 0;
+  if (help) {
+    PrintHelp(host, NUVHostCommandTable(options, true));
+    return CheckOutput(0);
   }
-
-  NUVHostEnsureDemoWorkspace();
-  bool handled = false;
-  int status = RunCommand(options, rest, handled);
+  if (parsed.Has("--version")) {
+    std::printf("nuvhost %s\n", NUV_VERSION);
+    return CheckOutput(0);
+  }
+  int status = 0;
+  if (parsed.Has("--script")) {
+    if (!rest.empty()) return UsageError("", "--script takes no command (" + rest[0] + ")");
+    NUVHostEnsureDemoWorkspace();
+    NUVHostConsole console(options);
+    status = console.RunScript(options.scriptPath);
+  } else {
+    status = RunWords(options, rest);
+  }
   NUVFmuDocEnvManager::ReleaseProcessManager();
-  if (handled) return status;
-  if (rest.empty()) return NUVHostShowWorkspace(options);
-  const std::string command = rest[0];
-  NUVHostArgs args(rest.begin() + 1, rest.end());
-  if (command == "dlnames") return NUVHostDlnamesCommand(options, args);
-  std::fprintf(stderr, "nuvhost: unknown command %s (see --help)\n", command.c_str());
-  return 2;
+  return CheckOutput(status);
 }

@@ -1,6 +1,8 @@
 // NUVHostModule.cpp
 #include "NUVHostModule.h"
 
+#include "NUVHostCommandTable.h"
+
 #include <cstdio>
 #include <dlfcn.h>
 #include <memory>
@@ -91,31 +93,24 @@ const NUVFmuDLNameHostTool* NUVHostModule::FindTool(const std::string& name) con
   return nullptr;
 }
 
-int NUVHostRunTool(const NUVFmuDLNameHostTool& tool, const NUVHostArgs& args) {
+int NUVHostRunTool(const NUVFmuDLNameHostTool& tool, const NUVHostParsedArgs& args) {
+  const NUVHostArgs words = args.Canonical();
   std::vector<const char*> argv;
   argv.push_back(tool.name);
-  for (std::size_t i = 1; i < args.size(); ++i) argv.push_back(args[i].c_str());
+  for (const std::string& w : words) argv.push_back(w.c_str());
   argv.push_back(nullptr);
   NUVFmuDLNameHostWrite write = [](void*, const char* text) {
     if (text) std::fputs(text, stdout);
   };
-  int status = tool.run(static_cast<int>(argv.size() - 1), argv.data(), write, nullptr);
+  // Each message of the tool is a line of its own on stderr, prefixed as nuvhost's own.
+  NUVFmuDLNameHostWrite error = [](void*, const char* text) {
+    if (!text) return;
+    std::fflush(stdout);
+    std::string message = text;
+    while (!message.empty() && message.back() == '\n') message.pop_back();
+    std::fprintf(stderr, "nuvhost: %s\n", message.c_str());
+  };
+  int status = tool.run(static_cast<int>(argv.size() - 1), argv.data(), write, error, nullptr);
   std::fflush(stdout);
   return status;
-}
-
-std::string NUVHostToolsHelp(const NUVHostOptions& options) {
-  std::string help;
-  NUVHostOptions quiet = options;
-  // Help never fails: a module that cannot be loaded only shortens it (the reason goes to stderr).
-  NUVHostModule* module = NUVHostModule::Load(quiet);
-  if (!module) return "  (the module's tools are listed when the module can be loaded)\n";
-  unsigned int count = 0;
-  const NUVFmuDLNameHostTool* tools = module->Tools(count);
-  for (unsigned int i = 0; tools && i < count; ++i) {
-    if (!tools[i].name) continue;
-    std::string line = "  " + std::string(tools[i].name) + " " + (tools[i].usage ? tools[i].usage : "");
-    help += line + "\n      " + (tools[i].summary ? tools[i].summary : "") + "\n";
-  }
-  return help;
 }

@@ -29,9 +29,6 @@ private:
   void* handle_;
 };
 
-// Runs a tool of the module's table with args (args[0] is the tool's name), its output on stdout.
-int NUVHostRunTool(const NUVFmuDLNameHostTool& tool, const NUVHostArgs& args);
-// nuvhost components: the module's registered classes, interfaces and creators.
-int NUVHostComponentsCommand(const NUVHostOptions& options, const NUVHostArgs& args);
-// The help lines of the module's tools; a line saying why when the module cannot be loaded.
-std::string NUVHostToolsHelp(const NUVHostOptions& options);
+// Runs a tool of the module's table with its parsed arguments: results on stdout, its messages on
+// stderr prefixed "nuvhost: ".
+int NUVHostRunTool(const NUVFmuDLNameHostTool& tool, const NUVHostParsedArgs& args);

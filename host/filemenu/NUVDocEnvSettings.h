@@ -7,9 +7,10 @@
 //   3, 4  file dialog width, height                      5, 6  its x, y
 //   7 to 10  column widths Name, Size, Type, Modified    11  7 details view, 8 list view
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include "NUVHResult.h"
 
-class NUVDocEnvSettings {
+class NUVFILEMENUHOST_EXPORT NUVDocEnvSettings {
 public:
   // The attributes.
   static constexpr int UpperCaseNames = 1;        // value UpperCaseNamesOn: Save As names in upper case

@@ -2,11 +2,12 @@
 // A document as a user command is about to store it: the document of the session and the storage it
 // is to be given (a logical or a physical path), checked with NUVFmuDocGUI before the command goes on.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include "NUVUnicodeString.h"
 
 class NUVDocument;
 
-class NUVDocForUser {
+class NUVFILEMENUHOST_EXPORT NUVDocForUser {
 public:
   // document: not owned, may be null (a name chosen without a document).
   explicit NUVDocForUser(NUVDocument* document);

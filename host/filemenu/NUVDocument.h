@@ -3,13 +3,14 @@
 // saved, and whether it lives embedded in another document. Documents belong to the session
 // (NUVDocumentSession), which opens, saves and closes them.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include "NUVDocumentTypes.h"
 #include "NUVHResult.h"
 #include "NUVUnicodeString.h"
 
 class NUVIDocId;
 
-class NUVDocument {
+class NUVFILEMENUHOST_EXPORT NUVDocument {
 public:
   NUVDocument(const NUVDocument&) = delete;
   NUVDocument& operator=(const NUVDocument&) = delete;

@@ -2,12 +2,13 @@
 // The documents open in the host's session: new documents, documents opened from their storage,
 // saving under a new storage name, closing, and finding a document by where it is stored.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include <memory>
 #include <vector>
 
 #include "NUVDocument.h"
 
-class NUVDocumentSession {
+class NUVFILEMENUHOST_EXPORT NUVDocumentSession {
 public:
   // The session of this process.
   static NUVDocumentSession& GetSession();

@@ -2,11 +2,12 @@
 // The kinds of document the host's session knows: each has a name, the file extensions it is stored
 // under, and the formats a document of that kind can be saved as.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include <vector>
 
 #include "NUVListValNUVUnicodeString.h"
 
-struct NUVDocumentType {
+struct NUVFILEMENUHOST_EXPORT NUVDocumentType {
   NUVUnicodeString name;                    // "Part"
   NUVListValNUVUnicodeString extensions;    // "prt": the first is the one new documents get
   NUVListValNUVUnicodeString saveAsFormats; // extensions, the type's own first
@@ -18,7 +19,7 @@ struct NUVDocumentType {
   const NUVUnicodeString& GetDefaultExtension() const { return extensions[1]; }
 };
 
-class NUVDocumentTypes {
+class NUVFILEMENUHOST_EXPORT NUVDocumentTypes {
 public:
   // Every type, in the host's order.
   static const std::vector<NUVDocumentType>& All();

@@ -2,10 +2,11 @@
 // The base of a document chooser that answers NUVIFmuDocChooser itself (a BOA class). It keeps the
 // options set on it; every other operation answers E_NOTIMPL until a chooser overrides it.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include "NUVFmuDocChooserOptions.h"
 #include "NUVIFmuDocChooser.h"
 
-class NUVEFmuDocChooser : public NUVIFmuDocChooser {
+class NUVFILEMENUHOST_EXPORT NUVEFmuDocChooser : public NUVIFmuDocChooser {
 public:
   NUVEFmuDocChooser();
   ~NUVEFmuDocChooser() override;

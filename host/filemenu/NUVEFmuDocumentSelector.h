@@ -3,9 +3,10 @@
 // extension of a document environment, which it knows as its component. Every operation answers
 // E_NOTIMPL until a selector overrides it.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include "NUVIFmuDocumentSelector.h"
 
-class NUVEFmuDocumentSelector : public NUVIFmuDocumentSelector {
+class NUVFILEMENUHOST_EXPORT NUVEFmuDocumentSelector : public NUVIFmuDocumentSelector {
 public:
   NUVEFmuDocumentSelector();
   ~NUVEFmuDocumentSelector() override;

@@ -3,9 +3,10 @@
 // metaclass has kind 2 and the component's class name as late type). The object model builds it when
 // the component is first asked for one of those interfaces and hands it the component.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include "NUVBaseUnknown.h"
 
-class NUVExtensionAdapter : public NUVBaseUnknown {
+class NUVFILEMENUHOST_EXPORT NUVExtensionAdapter : public NUVBaseUnknown {
 public:
   NUVExtensionAdapter() = default;
   ~NUVExtensionAdapter() override;

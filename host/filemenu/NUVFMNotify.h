@@ -2,9 +2,10 @@
 // The file menu's message box: a toolkit message box whose resources and messages come from the
 // file menu's own files ("NUVFMNotify").
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include "NUVDlgNotify.h"
 
-class NUVFMNotify : public NUVDlgNotify {
+class NUVFILEMENUHOST_EXPORT NUVFMNotify : public NUVDlgNotify {
   NUV_TOOLKIT_CLASS(NUVFMNotify);
 
 public:

@@ -11,10 +11,11 @@
 // refused (NUV_E_LOCKED). Defaults, when no level holds a value: DLNames only off, sub-DLNames on,
 // case sensitivity off, root DLNames off.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include "NUVHResult.h"
 #include "NUVSettingInfo.h"
 
-class NUVFmuDLNameAdminController {
+class NUVFILEMENUHOST_EXPORT NUVFmuDLNameAdminController {
 public:
   enum Option { DLNameOnly = 0, SubDLName = 1, OptCases = 2, RootDLName = 3 };
   static constexpr int OptionCount = 4;

@@ -1,8 +1,9 @@
 // NUVFmuDevelFlags.h
 // Development flags of the file menu: behaviours a site switches on before they become the default.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 
-class NUVFmuDevelFlags {
+class NUVFILEMENUHOST_EXPORT NUVFmuDevelFlags {
 public:
   // The DLName views' new presentation (a plain listing outside tree mode, a compact search). Off by
   // default. Configured, first match wins: SetDLNameNewUI, then NUV_DLNAME_NEW_UI=1|0, then

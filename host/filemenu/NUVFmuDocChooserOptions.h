@@ -1,8 +1,9 @@
 // NUVFmuDocChooserOptions.h
 // The options a host command sets on a document chooser and reads back from it.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 
-class NUVFmuDocChooserOptions {
+class NUVFILEMENUHOST_EXPORT NUVFmuDocChooserOptions {
 public:
   NUVFmuDocChooserOptions() = default;
   NUVFmuDocChooserOptions(const NUVFmuDocChooserOptions&) = default;

@@ -2,6 +2,7 @@
 // The base of a document environment: the implementation behind NUVIFmuDocEnv. Until an environment
 // overrides them, the dialog requests answer E_NOTIMPL with null outputs and the flag is 0.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include "NUVBaseUnknown.h"
 #include "NUVUnicodeString.h"
 
@@ -11,7 +12,7 @@ class NUVIFmuDialogBox;
 class NUVIFmuDocChooser;
 class NUVIFmuLocationSource;
 
-class NUVFmuDocEnv : public NUVBaseUnknown {
+class NUVFILEMENUHOST_EXPORT NUVFmuDocEnv : public NUVBaseUnknown {
 public:
   NUVFmuDocEnv();
   ~NUVFmuDocEnv() override;

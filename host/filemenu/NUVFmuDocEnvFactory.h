@@ -2,12 +2,13 @@
 // The base of a document-environment factory: an extension of the document-environment manager that
 // tells whether it handles an environment name and creates that environment.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include "NUVExtensionAdapter.h"
 #include "NUVUnicodeString.h"
 
 class NUVIFmuDocEnv;
 
-class NUVFmuDocEnvFactory : public NUVExtensionAdapter {
+class NUVFILEMENUHOST_EXPORT NUVFmuDocEnvFactory : public NUVExtensionAdapter {
 public:
   NUVFmuDocEnvFactory();
   ~NUVFmuDocEnvFactory() override;

@@ -3,6 +3,7 @@
 // that extend it, asks each whether it handles an environment name and has it create the
 // environment, once per name.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include <vector>
 
 #include "NUVBaseUnknown.h"
@@ -11,7 +12,7 @@
 class NUVFmuDocEnvFactory;
 class NUVIFmuDocEnv;
 
-class NUVFmuDocEnvManager : public NUVBaseUnknown {
+class NUVFILEMENUHOST_EXPORT NUVFmuDocEnvManager : public NUVBaseUnknown {
 public:
   NUVFmuDocEnvManager();
   ~NUVFmuDocEnvManager() override;  // releases the environments made

@@ -2,12 +2,13 @@
 // The checks a user command makes, with the user, before a document is stored under the storage its
 // NUVDocForUser names. Each check that fails tells the user why in a message box.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include "NUVHResult.h"
 
 class NUVDialog;
 class NUVDocForUser;
 
-class NUVFmuDocGUI {
+class NUVFILEMENUHOST_EXPORT NUVFmuDocGUI {
 public:
   // The kinds of verification, run in this order by Save As.
   static constexpr int StorageKind = 0;   // the storage's folder exists and the name is no folder

@@ -4,13 +4,14 @@
 // ("dlname://D/F") is resolved to its physical file through the DLName registry, a physical path is
 // taken as it is, and an id names the real file found there.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include "NUVFmuDocEnv.h"
 #include "NUVFmuDocEnvFactory.h"
 #include "NUVUnicodeString.h"
 
 class NUVIDocId;
 
-class NUVFmuFileDocEnv : public NUVFmuDocEnv {
+class NUVFILEMENUHOST_EXPORT NUVFmuFileDocEnv : public NUVFmuDocEnv {
 public:
   NUVFmuFileDocEnv();
   ~NUVFmuFileDocEnv() override;
@@ -32,12 +33,12 @@ public:
 
 // The document-id lookup of whatever environment GetEnvironment("File") answered: the "File"
 // environment's GetDocIdFromName; E_NOINTERFACE with a null id for another environment or none.
-HRESULT NUVFmuGetDocIdFromName(NUVFmuDocEnv* environment, const NUVUnicodeString& name,
+NUVFILEMENUHOST_EXPORT HRESULT NUVFmuGetDocIdFromName(NUVFmuDocEnv* environment, const NUVUnicodeString& name,
                                const NUVUnicodeString& type, NUVIDocId*& id);
 
 // The factory of the "File" environment: an extension of the document-environment manager, entered
 // in the dictionary when the file-menu library is loaded.
-class NUVFmuFileDocEnvFactory : public NUVFmuDocEnvFactory {
+class NUVFILEMENUHOST_EXPORT NUVFmuFileDocEnvFactory : public NUVFmuDocEnvFactory {
 public:
   NUVFmuFileDocEnvFactory();
   ~NUVFmuFileDocEnvFactory() override;

@@ -2,13 +2,14 @@
 // The file dialog's preview: a frame that shows something of the selected file, its first lines
 // when it holds text, otherwise its type and size.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include <vector>
 
 #include "NUVDlgFrame.h"
 #include "NUVHResult.h"
 #include "NUVUnicodeString.h"
 
-class NUVFmuFilePreviewFrame : public NUVDlgFrame {
+class NUVFILEMENUHOST_EXPORT NUVFmuFilePreviewFrame : public NUVDlgFrame {
   NUV_TOOLKIT_CLASS(NUVFmuFilePreviewFrame);
 
 public:

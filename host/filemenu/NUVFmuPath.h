@@ -2,9 +2,10 @@
 // The file menu's reading of a path text: its folder, the file's name and its extension. The folder
 // ends at the last "/" or "\"; the extension is what follows the last "." of the last component.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include "NUVUnicodeString.h"
 
-class NUVFmuPath {
+class NUVFILEMENUHOST_EXPORT NUVFmuPath {
 public:
   explicit NUVFmuPath(const NUVUnicodeString& path);
 

@@ -3,12 +3,13 @@
 // folder: every change is written at once, and a change made by another process is seen at the
 // next read.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include <vector>
 
 #include "NUVFmuStateFile.h"
 #include "NUVListValNUVUnicodeString.h"
 
-class NUVFmuPathList {
+class NUVFILEMENUHOST_EXPORT NUVFmuPathList {
 public:
   explicit NUVFmuPathList(const char* fileName);
 

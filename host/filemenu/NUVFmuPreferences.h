@@ -3,12 +3,13 @@
 // anchor holds typed preference texts for it (type 1: the last DLName confirmed in the dialog), kept
 // in $NUV_HOME/fmu-preferences and written at once.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include "NUVHResult.h"
 #include "NUVUnicodeString.h"
 
 class NUVDialog;
 
-class NUVFmuPreferences {
+class NUVFILEMENUHOST_EXPORT NUVFmuPreferences {
 public:
   // The key of the dialog named dialogName of an environment: "<environment>/<dialogName>". The key
   // does not depend on the window the dialog is opened from, so a dialog remembers its preferences

@@ -3,12 +3,13 @@
 // between an older and a newer behaviour, the twin-document test of Save As, the paths last
 // selected in a file dialog, and the environment lookup.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include "NUVFmuPathList.h"
 #include "NUVUnicodeString.h"
 
 class NUVDocument;
 
-class NUVFmuPrivateServices {
+class NUVFILEMENUHOST_EXPORT NUVFmuPrivateServices {
 public:
   // True when the session's compatibility reaches level, so the newer behaviour applies. By default
   // every gate answers true. Configured, first match wins: SetCompatibilityGate, then

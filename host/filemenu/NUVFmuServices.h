@@ -3,13 +3,14 @@
 // extension each stands for, the formats a document can be saved as, a document's proposed name and
 // folder, and the current directory each environment remembers across sessions.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include "NUVHResult.h"
 #include "NUVListValNUVUnicodeString.h"
 
 class NUVIDocId;
 class NUVDocument;
 
-class NUVFmuServices {
+class NUVFILEMENUHOST_EXPORT NUVFmuServices {
 public:
   // The extensions of every document type the session can open ("prt", "asm", ...), each once, in
   // the host's order. purpose 1 asks for the types to open; no other purpose is known, and any gives

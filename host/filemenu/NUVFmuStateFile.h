@@ -3,6 +3,7 @@
 // folder ($NUV_HOME): one "key=value" a line, written with the safe write under an advisory lock, and
 // read again whenever another process has changed the file.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include <functional>
 #include <map>
 #include <optional>
@@ -12,7 +13,7 @@
 #include "NUVHResult.h"
 #include "NUVUnicodeString.h"
 
-class NUVFmuStateFile {
+class NUVFILEMENUHOST_EXPORT NUVFmuStateFile {
 public:
   // fileName is a name inside the host's data folder, which is looked up at every use.
   explicit NUVFmuStateFile(const char* fileName);

@@ -3,10 +3,11 @@
 // document never saved, its name in the session) and its type's extension. Reference counted: the
 // receiver of an id releases it with Release().
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include "NUVBaseUnknown.h"
 #include "NUVUnicodeString.h"
 
-class NUVIDocId : public NUVBaseUnknown {
+class NUVFILEMENUHOST_EXPORT NUVIDocId : public NUVBaseUnknown {
 public:
   NUVIDocId(const NUVUnicodeString& location, const NUVUnicodeString& type);
 

@@ -1,13 +1,14 @@
 // NUVIFmuDestinationAccess.h
 // Moves a chooser to a destination folder.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include "NUVBaseUnknown.h"
 #include "NUVTie.h"
 #include "NUVUnicodeString.h"
 
-extern const NUVIID IID_NUVIFmuDestinationAccess;
+NUVFILEMENUHOST_EXPORT extern const NUVIID IID_NUVIFmuDestinationAccess;
 
-class NUVIFmuDestinationAccess : public NUVBaseUnknown {
+class NUVFILEMENUHOST_EXPORT NUVIFmuDestinationAccess : public NUVBaseUnknown {
 public:
   static const NUVIID& ClassId() { return IID_NUVIFmuDestinationAccess; }
   static const char* ClassName() { return "NUVIFmuDestinationAccess"; }

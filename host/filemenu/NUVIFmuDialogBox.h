@@ -2,6 +2,7 @@
 // A file dialog box as a document environment hands it out: set up title, filters, folder and file
 // name, show it, learn of OK or Cancel through its notifications, read the result, destroy it.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include "NUVBaseUnknown.h"
 #include "NUVTie.h"
 #include "NUVUnicodeString.h"
@@ -11,9 +12,9 @@ class NUVFmuDocEnv;
 class NUVIDocId;
 class NUVNotification;
 
-extern const NUVIID IID_NUVIFmuDialogBox;
+NUVFILEMENUHOST_EXPORT extern const NUVIID IID_NUVIFmuDialogBox;
 
-class NUVIFmuDialogBox : public NUVBaseUnknown {
+class NUVFILEMENUHOST_EXPORT NUVIFmuDialogBox : public NUVBaseUnknown {
 public:
   static const NUVIID& ClassId() { return IID_NUVIFmuDialogBox; }
   static const char* ClassName() { return "NUVIFmuDialogBox"; }

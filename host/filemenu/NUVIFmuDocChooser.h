@@ -2,6 +2,7 @@
 // A document chooser: a file dialog a host command shows to have the user pick documents, read back
 // as document ids.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include "NUVBaseUnknown.h"
 #include "NUVRawCollPV.h"
 #include "NUVTie.h"
@@ -11,9 +12,9 @@ class NUVDialog;
 class NUVFmuDocChooserOptions;
 class NUVNotification;
 
-extern const NUVIID IID_NUVIFmuDocChooser;
+NUVFILEMENUHOST_EXPORT extern const NUVIID IID_NUVIFmuDocChooser;
 
-class NUVIFmuDocChooser : public NUVBaseUnknown {
+class NUVFILEMENUHOST_EXPORT NUVIFmuDocChooser : public NUVBaseUnknown {
 public:
   static const NUVIID& ClassId() { return IID_NUVIFmuDocChooser; }
   static const char* ClassName() { return "NUVIFmuDocChooser"; }

@@ -2,6 +2,7 @@
 // A document environment as the host asks it for dialogs: its file dialog box, its document chooser,
 // its flag and the dialog of its settings page.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include "NUVBaseUnknown.h"
 #include "NUVTie.h"
 #include "NUVUnicodeString.h"
@@ -12,9 +13,9 @@ class NUVIFmuDialogBox;
 class NUVIFmuDocChooser;
 class NUVIFmuLocationSource;
 
-extern const NUVIID IID_NUVIFmuDocEnv;
+NUVFILEMENUHOST_EXPORT extern const NUVIID IID_NUVIFmuDocEnv;
 
-class NUVIFmuDocEnv : public NUVBaseUnknown {
+class NUVFILEMENUHOST_EXPORT NUVIFmuDocEnv : public NUVBaseUnknown {
 public:
   static const NUVIID& ClassId() { return IID_NUVIFmuDocEnv; }
   static const char* ClassName() { return "NUVIFmuDocEnv"; }

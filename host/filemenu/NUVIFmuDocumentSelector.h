@@ -1,6 +1,7 @@
 // NUVIFmuDocumentSelector.h
 // An entry of the host's document-selector lists: its texts and icon, and the chooser it opens.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include "NUVBaseUnknown.h"
 #include "NUVUnicodeString.h"
 
@@ -9,9 +10,9 @@ class NUVFmuDocEnv;
 class NUVIFmuDocChooser;
 class NUVIFmuLocationSource;
 
-extern const NUVIID IID_NUVIFmuDocumentSelector;
+NUVFILEMENUHOST_EXPORT extern const NUVIID IID_NUVIFmuDocumentSelector;
 
-class NUVIFmuDocumentSelector : public NUVBaseUnknown {
+class NUVFILEMENUHOST_EXPORT NUVIFmuDocumentSelector : public NUVBaseUnknown {
 public:
   static const NUVIID& ClassId() { return IID_NUVIFmuDocumentSelector; }
   static const char* ClassName() { return "NUVIFmuDocumentSelector"; }

@@ -1,12 +1,13 @@
 // NUVIFmuLocationSource.h
 // A host object that tells a document chooser where to start: the full path of a file.
 #pragma once
+#include "NUVFileMenuHostExport.h"
 #include "NUVBaseUnknown.h"
 #include "NUVUnicodeString.h"
 
-extern const NUVIID IID_NUVIFmuLocationSource;
+NUVFILEMENUHOST_EXPORT extern const NUVIID IID_NUVIFmuLocationSource;
 
-class NUVIFmuLocationSource : public NUVBaseUnknown {
+class NUVFILEMENUHOST_EXPORT NUVIFmuLocationSource : public NUVBaseUnknown {
 public:
   static const NUVIID& ClassId() { return IID_NUVIFmuLocationSource; }
   static const char* ClassName() { return "NUVIFmuLocationSource"; }

@@ -2,6 +2,7 @@
 // The root of every object of the host and the module: reference counting, interface queries through
 // the interface dictionary, and run-time type information through the metaclass.
 #pragma once
+#include "NUVObjectModelExport.h"
 #include <cstdint>
 
 #include "NUVHResult.h"
@@ -9,9 +10,9 @@
 #include "NUVMetaClass.h"
 
 // The id every object answers with itself.
-extern const NUVIID IID_NUVBaseUnknown;
+NUVOBJECTMODEL_EXPORT extern const NUVIID IID_NUVBaseUnknown;
 
-class NUVBaseUnknown {
+class NUVOBJECTMODEL_EXPORT NUVBaseUnknown {
 public:
   NUVBaseUnknown() = default;
   NUVBaseUnknown(const NUVBaseUnknown&) : NUVBaseUnknown() {}

@@ -2,6 +2,7 @@
 // The process-wide interface dictionary: for a class and an interface, the creator that gives an
 // object answering that interface; the interfaces by name and id; the extensions of each component.
 #pragma once
+#include "NUVObjectModelExport.h"
 #include <vector>
 
 #include "NUVHResult.h"
@@ -16,7 +17,7 @@ class NUVBaseUnknown;
 using NUVCreator = NUVBaseUnknown* (*)(NUVBaseUnknown* object, NUVBaseUnknown* outer);
 
 // One row of the dictionary.
-struct NUVDictionaryEntry {
+struct NUVOBJECTMODEL_EXPORT NUVDictionaryEntry {
   const NUVMetaClass* classMeta = nullptr;
   const NUVMetaClass* interfaceMeta = nullptr;
   NUVCreator creator = nullptr;
@@ -25,32 +26,32 @@ struct NUVDictionaryEntry {
 // Enters a row: objects of classMeta (and of the classes derived from it; for an extension, the
 // components its late type names) answer interfaceMeta through creator. S_OK; S_FALSE when the row
 // is already there (the first stays); E_INVALIDARG for a null argument or an interface without id.
-HRESULT NUVFillDictionary(const NUVMetaClass* classMeta, const NUVMetaClass* interfaceMeta, NUVCreator creator,
+NUVOBJECTMODEL_EXPORT HRESULT NUVFillDictionary(const NUVMetaClass* classMeta, const NUVMetaClass* interfaceMeta, NUVCreator creator,
                           void* reserved, int flag);
 // Enters an interface id under a class id (CLSID_NUVMetaClass: the interface's metaclass).
-HRESULT NUVFillDictionary(const NUVIID& iid, const NUVCLSID& clsid, const NUVMetaClass* meta, void* reserved);
+NUVOBJECTMODEL_EXPORT HRESULT NUVFillDictionary(const NUVIID& iid, const NUVCLSID& clsid, const NUVMetaClass* meta, void* reserved);
 // Makes a metaclass (an interface, kind 8) known by its name and id.
-HRESULT AddDictionary(const NUVMetaClass* meta);
+NUVOBJECTMODEL_EXPORT HRESULT AddDictionary(const NUVMetaClass* meta);
 
 // The interface metaclass known by that name or id; null when none.
-const NUVMetaClass* NUVFindInterface(const char* interfaceName);
-const NUVMetaClass* NUVFindInterface(const NUVIID& iid);
+NUVOBJECTMODEL_EXPORT const NUVMetaClass* NUVFindInterface(const char* interfaceName);
+NUVOBJECTMODEL_EXPORT const NUVMetaClass* NUVFindInterface(const NUVIID& iid);
 
 // The creator entered for exactly this class and interface; null when none.
-NUVCreator NUVFindCreator(const NUVMetaClass* classMeta, const NUVIID& iid);
+NUVOBJECTMODEL_EXPORT NUVCreator NUVFindCreator(const NUVMetaClass* classMeta, const NUVIID& iid);
 
 // An object answering iid for object, one reference for the caller: the object itself when its
 // class derives from the interface, else the creator of the first row found along the object's
 // metaclass chain, for the class itself or for an extension of it. Null when none answers.
-NUVBaseUnknown* NUVDictionaryQuery(NUVBaseUnknown* object, const NUVIID& iid);
+NUVOBJECTMODEL_EXPORT NUVBaseUnknown* NUVDictionaryQuery(NUVBaseUnknown* object, const NUVIID& iid);
 
 // Every row, in the order entered; every interface entered, in the order entered.
-std::vector<NUVDictionaryEntry> NUVDictionaryEntries();
-std::vector<const NUVMetaClass*> NUVDictionaryInterfaces();
+NUVOBJECTMODEL_EXPORT std::vector<NUVDictionaryEntry> NUVDictionaryEntries();
+NUVOBJECTMODEL_EXPORT std::vector<const NUVMetaClass*> NUVDictionaryInterfaces();
 // The extension classes entered for the component class named componentName.
-std::vector<const NUVMetaClass*> NUVDictionaryExtensionsOf(const char* componentName);
+NUVOBJECTMODEL_EXPORT std::vector<const NUVMetaClass*> NUVDictionaryExtensionsOf(const char* componentName);
 
 // The extension object of class extensionMeta for component, built on first use with the
 // metaclass's constructor and kept until the component is destroyed; null when it cannot be built.
 // The component keeps the reference; the caller adds its own.
-NUVBaseUnknown* NUVRetrieveExtension(NUVBaseUnknown* component, const NUVMetaClass* extensionMeta);
+NUVOBJECTMODEL_EXPORT NUVBaseUnknown* NUVRetrieveExtension(NUVBaseUnknown* component, const NUVMetaClass* extensionMeta);

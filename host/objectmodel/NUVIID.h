@@ -1,10 +1,11 @@
 // NUVIID.h
 // Interface and class identifiers.
 #pragma once
+#include "NUVObjectModelExport.h"
 #include <cstdint>
 #include <cstring>
 
-struct NUVIID {
+struct NUVOBJECTMODEL_EXPORT NUVIID {
   std::uint32_t data1;
   std::uint16_t data2;
   std::uint16_t data3;
@@ -20,4 +21,4 @@ inline bool operator<(const NUVIID& a, const NUVIID& b) { return std::memcmp(&a,
 constexpr NUVIID NUVIID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 
 // The registry form of an identifier, "{A7053ABC-99CE-11D4-A389-00D0B7AC7ADB}".
-const char* NUVIIDText(const NUVIID& iid, char (&buffer)[40]);
+NUVOBJECTMODEL_EXPORT const char* NUVIIDText(const NUVIID& iid, char (&buffer)[40]);

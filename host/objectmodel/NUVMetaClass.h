@@ -2,6 +2,7 @@
 // The run-time description of a class or interface: name, kind, base metaclass, late type and
 // framework; built on first use and kept for the whole process.
 #pragma once
+#include "NUVObjectModelExport.h"
 #include <string>
 
 #include "NUVIID.h"
@@ -10,7 +11,7 @@ class NUVBaseUnknown;
 // Builds a new object of a class (one reference, for the caller); used for extensions.
 using NUVObjectConstructor = NUVBaseUnknown* (*)();
 
-class NUVMetaClass {
+class NUVOBJECTMODEL_EXPORT NUVMetaClass {
 public:
   // Class kinds.
   static constexpr int Implementation = 1;
@@ -60,18 +61,18 @@ private:
 };
 
 // The class id under which interface ids are entered in the dictionary.
-extern const NUVCLSID CLSID_NUVMetaClass;
+NUVOBJECTMODEL_EXPORT extern const NUVCLSID CLSID_NUVMetaClass;
 
 // The metaclass of a class, built on first use and kept for the whole process: the one already
 // known by that name, else a new one with these attributes. Null for a null or empty name.
-NUVMetaClass* fct_RetrieveMetaObject(const char* className, int kind, const NUVMetaClass* base, const char* lateType,
+NUVOBJECTMODEL_EXPORT NUVMetaClass* fct_RetrieveMetaObject(const char* className, int kind, const NUVMetaClass* base, const char* lateType,
                                      const char* framework, unsigned int objectSize);
 // The metaclass of the TIE adapters that serve interfaceMeta for the class classMeta (kind 7, named
 // after the interface), built on first use.
-const NUVMetaClass* fct_RetrieveTieMetaObject(const NUVMetaClass* interfaceMeta, const NUVMetaClass* classMeta);
+NUVOBJECTMODEL_EXPORT const NUVMetaClass* fct_RetrieveTieMetaObject(const NUVMetaClass* interfaceMeta, const NUVMetaClass* classMeta);
 // The metaclass of an interface (kind 8): its id, name, base interface and framework; built on first use,
 // made known to the dictionary by name and id (AddDictionary).
-const NUVMetaClass* fct_RetrieveInterfaceMetaObject(const NUVIID& iid, const char* interfaceName,
+NUVOBJECTMODEL_EXPORT const NUVMetaClass* fct_RetrieveInterfaceMetaObject(const NUVIID& iid, const char* interfaceName,
                                                     const NUVMetaClass* base, const char* framework);
 // The metaclass known by that class name, null when none.
-const NUVMetaClass* NUVFindMetaObject(const char* className);
+NUVOBJECTMODEL_EXPORT const NUVMetaClass* NUVFindMetaObject(const char* className);

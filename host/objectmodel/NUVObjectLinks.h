@@ -2,11 +2,12 @@
 // Inside the object model: the adapters and extensions made for each object, so that an object's
 // destruction unlinks them.
 #pragma once
+#include "NUVObjectModelExport.h"
 #include "NUVBaseUnknown.h"
 
 struct NUVTieLink;
 
-struct NUVObjectLinks {
+struct NUVOBJECTMODEL_EXPORT NUVObjectLinks {
   // Records that link serves (or was asked through) its implementation and outer objects.
   static void AddTie(NUVTieLink& link);
   static void RemoveTie(NUVTieLink& link);

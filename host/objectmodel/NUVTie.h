@@ -3,6 +3,7 @@
 // one interface: found again by Tie_Link, reference counted on its own, holding one reference to its
 // implementation. A BOA object derives from its interface and answers it itself.
 #pragma once
+#include "NUVObjectModelExport.h"
 #include <cstdint>
 #include <type_traits>
 
@@ -18,7 +19,7 @@ constexpr HRESULT NUV_DISP_E_MEMBERNOTFOUND = static_cast<HRESULT>(0x80020003u);
 constexpr HRESULT NUV_DISP_E_BADINDEX = static_cast<HRESULT>(0x8002000Bu);
 
 // What every TIE adapter carries, filled by Tie_Construct.
-struct NUVTieLink {
+struct NUVOBJECTMODEL_EXPORT NUVTieLink {
   NUVBaseUnknown* adapter = nullptr;
   NUVBaseUnknown* implementation = nullptr;  // null once the implementation was destroyed
   NUVBaseUnknown* outer = nullptr;           // the component that was asked; null once destroyed
@@ -29,35 +30,35 @@ struct NUVTieLink {
 };
 
 // The call context of one adapter class: its metaclass and how many interface calls ran through it.
-struct NUVTieCallContext {
+struct NUVOBJECTMODEL_EXPORT NUVTieCallContext {
   const NUVMetaClass* adapterMeta = nullptr;
   unsigned long calls = 0;
 };
 
 // The adapter already made for implementation and iid, with one more reference; null when none.
-NUVBaseUnknown* Tie_Link(NUVBaseUnknown* implementation, NUVBaseUnknown* outer, const NUVIID& iid);
+NUVOBJECTMODEL_EXPORT NUVBaseUnknown* Tie_Link(NUVBaseUnknown* implementation, NUVBaseUnknown* outer, const NUVIID& iid);
 // Registers a new adapter (one reference) for implementation, which it holds a reference to;
 // answers the adapter class's call context (context itself, set up on first use).
-NUVTieCallContext* Tie_Construct(NUVTieLink& link, NUVBaseUnknown* adapter, const NUVMetaClass* adapterMeta,
+NUVOBJECTMODEL_EXPORT NUVTieCallContext* Tie_Construct(NUVTieLink& link, NUVBaseUnknown* adapter, const NUVMetaClass* adapterMeta,
                                  NUVBaseUnknown* implementation, NUVBaseUnknown* outer, NUVTieCallContext& context);
 // The adapter itself for its interface, its base interfaces and NUVBaseUnknown; otherwise the
 // component's (or the implementation's) answer. Output null on failure.
-HRESULT Tie_Query(NUVTieLink& link, const NUVIID& iid, void** object);
-std::uint32_t Tie_AddRef(NUVTieLink& link);
+NUVOBJECTMODEL_EXPORT HRESULT Tie_Query(NUVTieLink& link, const NUVIID& iid, void** object);
+NUVOBJECTMODEL_EXPORT std::uint32_t Tie_AddRef(NUVTieLink& link);
 // destroy is set to 1 when the last reference went: the adapter deletes itself then.
-std::uint32_t Tie_Release(NUVTieLink& link, int& destroy);
+NUVOBJECTMODEL_EXPORT std::uint32_t Tie_Release(NUVTieLink& link, int& destroy);
 // Unregisters the adapter and releases its implementation (unless that was destroyed already).
-void Tie_Destruct(NUVTieLink& link);
-HRESULT Tie_GetTypeInfoCount(const NUVMetaClass* adapterMeta, unsigned int* count);
-HRESULT Tie_GetTypeInfo(const NUVMetaClass* adapterMeta, unsigned int index, std::uint32_t locale, void** info);
-HRESULT Tie_GetIDsOfNames(const NUVMetaClass* adapterMeta, const NUVIID& iid, char16_t** names, unsigned int count,
+NUVOBJECTMODEL_EXPORT void Tie_Destruct(NUVTieLink& link);
+NUVOBJECTMODEL_EXPORT HRESULT Tie_GetTypeInfoCount(const NUVMetaClass* adapterMeta, unsigned int* count);
+NUVOBJECTMODEL_EXPORT HRESULT Tie_GetTypeInfo(const NUVMetaClass* adapterMeta, unsigned int index, std::uint32_t locale, void** info);
+NUVOBJECTMODEL_EXPORT HRESULT Tie_GetIDsOfNames(const NUVMetaClass* adapterMeta, const NUVIID& iid, char16_t** names, unsigned int count,
                           std::uint32_t locale, std::int32_t* ids);
-HRESULT Tie_Invoke(const NUVMetaClass* adapterMeta, std::int32_t id, const NUVIID& iid, std::uint32_t locale,
+NUVOBJECTMODEL_EXPORT HRESULT Tie_Invoke(const NUVMetaClass* adapterMeta, std::int32_t id, const NUVIID& iid, std::uint32_t locale,
                    std::uint16_t flags, void* params, void* result, void* exception, unsigned int* argumentError);
 
 // The context of one interface call: makes the adapter the current one while the call runs and
 // restores the previous one when it ends.
-class Tie_StackCtx {
+class NUVOBJECTMODEL_EXPORT Tie_StackCtx {
 public:
   Tie_StackCtx(NUVTieLink& link, NUVTieCallContext* context);
   ~Tie_StackCtx();
@@ -78,7 +79,7 @@ private:
 // A BOA object for object: object itself, with one more reference, when it is of the class meta;
 // otherwise, with a constructor, a new object of the class made for the component object (one
 // reference). Null when neither.
-NUVBaseUnknown* ToCreateBOA(NUVBaseUnknown* object, NUVBaseUnknown* outer, const NUVMetaClass* meta,
+NUVOBJECTMODEL_EXPORT NUVBaseUnknown* ToCreateBOA(NUVBaseUnknown* object, NUVBaseUnknown* outer, const NUVMetaClass* meta,
                             const NUVIID& iid, NUVObjectConstructor constructor);
 
 // The base of every TIE adapter of interface Interface for implementation class Impl: the base

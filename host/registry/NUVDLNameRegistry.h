@@ -16,24 +16,25 @@
 //   NUV_E_ALREADY_EXISTS (0x800700B7)   a rename to a name in use
 //   NUV_E_BAD_FORMAT (0x8007000B)       the store file is damaged (see NUVDLNameStoreProblem)
 #pragma once
+#include "NUVRegistryExport.h"
 #include <string>
 
 #include "NUVHResult.h"
 #include "NUVUnicodeString.h"
 
 // Every DLName, in name order. Both first arguments are reserved and passed null.
-HRESULT NUVGetDLNameList(const NUVUnicodeString* reserved1, const NUVUnicodeString* reserved2, unsigned int& count,
+NUVREGISTRY_EXPORT HRESULT NUVGetDLNameList(const NUVUnicodeString* reserved1, const NUVUnicodeString* reserved2, unsigned int& count,
                          NUVUnicodeString**& names);
 // The direct sub-DLNames of parent in name order; null or empty parent: the root DLNames.
-HRESULT NUVGetDLNameSubList(const NUVUnicodeString* parent, unsigned int& count, NUVUnicodeString**& names);
+NUVREGISTRY_EXPORT HRESULT NUVGetDLNameSubList(const NUVUnicodeString* parent, unsigned int& count, NUVUnicodeString**& names);
 
 // The folder of the running platform (the Unix folder), empty for a DLName defined for Windows only.
 // E_FAIL for an empty or unknown name.
-HRESULT NUVGetDLName(const NUVUnicodeString& name, NUVUnicodeString*& folder);
-HRESULT NUVGetDLNameMulti(const NUVUnicodeString& name, NUVUnicodeString*& unixFolder,
+NUVREGISTRY_EXPORT HRESULT NUVGetDLName(const NUVUnicodeString& name, NUVUnicodeString*& folder);
+NUVREGISTRY_EXPORT HRESULT NUVGetDLNameMulti(const NUVUnicodeString& name, NUVUnicodeString*& unixFolder,
                           NUVUnicodeString*& windowsFolder);
 // parent is present and empty for a root DLName.
-HRESULT NUVGetDLNameMultiEx(const NUVUnicodeString& name, NUVUnicodeString*& unixFolder,
+NUVREGISTRY_EXPORT HRESULT NUVGetDLNameMultiEx(const NUVUnicodeString& name, NUVUnicodeString*& unixFolder,
                             NUVUnicodeString*& windowsFolder, NUVUnicodeString*& parent);
 
 // Creates or redefines a DLName and creates its Unix folder when missing. The Unix folder is absolute, or
@@ -41,30 +42,30 @@ HRESULT NUVGetDLNameMultiEx(const NUVUnicodeString& name, NUVUnicodeString*& uni
 // (NUV_E_INVALID_NAME). A redefinition keeps the lock;
 // NUVSetDLNameMulti keeps the parent (a new DLName is a root), NUVSetDLNameMultiEx sets it (null or
 // empty: a root). Succeeds without writing when nothing changes.
-HRESULT NUVSetDLNameMulti(const NUVUnicodeString& name, const NUVUnicodeString& unixFolder,
+NUVREGISTRY_EXPORT HRESULT NUVSetDLNameMulti(const NUVUnicodeString& name, const NUVUnicodeString& unixFolder,
                           const NUVUnicodeString& windowsFolder);
-HRESULT NUVSetDLNameMultiEx(const NUVUnicodeString& name, const NUVUnicodeString& unixFolder,
+NUVREGISTRY_EXPORT HRESULT NUVSetDLNameMultiEx(const NUVUnicodeString& name, const NUVUnicodeString& unixFolder,
                             const NUVUnicodeString& windowsFolder, const NUVUnicodeString* parent);
 
 // Refused (E_FAIL) while the DLName has sub-DLNames.
-HRESULT NUVRemoveDLName(const NUVUnicodeString& name);
+NUVREGISTRY_EXPORT HRESULT NUVRemoveDLName(const NUVUnicodeString& name);
 // Refuses a name in use; the sub-DLNames follow to the new name.
-HRESULT NUVRenameDLName(const NUVUnicodeString& oldName, const NUVUnicodeString& newName);
+NUVREGISTRY_EXPORT HRESULT NUVRenameDLName(const NUVUnicodeString& oldName, const NUVUnicodeString& newName);
 
 // 'V' unlocked, 'O' locked (an administrator may unlock), 'R' locked at the reference level.
-HRESULT NUVGetLockDLName(const NUVUnicodeString& name, char& lock);
+NUVREGISTRY_EXPORT HRESULT NUVGetLockDLName(const NUVUnicodeString& name, char& lock);
 // lock nonzero locks ('O'), 0 unlocks (administrator mode only).
-HRESULT NUVSetLockDLName(const NUVUnicodeString& name, int lock);
+NUVREGISTRY_EXPORT HRESULT NUVSetLockDLName(const NUVUnicodeString& name, int lock);
 
 // Savepoints: commit keeps the changes this process made so far; rollback restores the definitions
 // (names, folders, parents, locks) this process changed since the last commit, and writes them.
-HRESULT NUVCommitDLName();
-HRESULT NUVRollbackDLName();
+NUVREGISTRY_EXPORT HRESULT NUVCommitDLName();
+NUVREGISTRY_EXPORT HRESULT NUVRollbackDLName();
 
 // Writes every definition to a file opened with NUVFOpen (export format: see NUVDLNameStore.h),
 // parents before their sub-DLNames. 0 success, E_FAIL definitions unreadable, 112 disk full, another
 // nonzero value a write failure; count is the number of definitions written.
-HRESULT NUVSysExportDLNames(unsigned int descriptor, unsigned int& count);
+NUVREGISTRY_EXPORT HRESULT NUVSysExportDLNames(unsigned int descriptor, unsigned int& count);
 
 // Reads definitions from a file opened with NUVFOpen: one entry per definition line (name, Unix
 // folder, Windows folder, optional parent, optional lock). names and statuses are arrays of count
@@ -75,24 +76,24 @@ HRESULT NUVSysExportDLNames(unsigned int descriptor, unsigned int& count);
 // A line that cannot be read as a definition (a NUL byte, not UTF-8, the wrong number of fields, a bad
 // escape or lock) is refused with NUV_E_BAD_FORMAT and carries its raw text as name. flags (16) and
 // reserved (0) are not used.
-HRESULT NUVSysImportDLNames(char mode, int flags, unsigned int descriptor, int reserved, NUVUnicodeString*& names,
+NUVREGISTRY_EXPORT HRESULT NUVSysImportDLNames(char mode, int flags, unsigned int descriptor, int reserved, NUVUnicodeString*& names,
                             int*& statuses, unsigned int& count);
 
 // Resolves a DLName expression ("D", "D/relative/path" or a logical path "dlname://D/...") to the
 // physical path on the running platform. name, when present, receives the DLName's name. A DLName without
 // Unix folder resolves to an empty path, and an expression below it fails (E_FAIL).
-HRESULT NUVGetDLNameExp(const NUVUnicodeString& expression, NUVUnicodeString*& path, NUVUnicodeString*& name,
+NUVREGISTRY_EXPORT HRESULT NUVGetDLNameExp(const NUVUnicodeString& expression, NUVUnicodeString*& path, NUVUnicodeString*& name,
                         int flags);
 
 // ---- host administration (nuvhost, tests) -------------------------------------------------------
 
 // The store file in use: $NUV_DLNAME_STORE, else $NUV_HOME/dlnames.
-std::string NUVDLNameStorePath();
+NUVREGISTRY_EXPORT std::string NUVDLNameStorePath();
 // The reference store, $NUVReferenceSettingPath/dlnames; empty when the variable is not set.
-std::string NUVDLNameReferenceStorePath();
+NUVREGISTRY_EXPORT std::string NUVDLNameReferenceStorePath();
 // Empty when the stores can be read; otherwise why not, naming the file and the line.
-std::string NUVDLNameStoreProblem();
+NUVREGISTRY_EXPORT std::string NUVDLNameStoreProblem();
 // True when name is a DLName (workspace or reference level).
-bool NUVDLNameIsKnown(const NUVUnicodeString& name);
+NUVREGISTRY_EXPORT bool NUVDLNameIsKnown(const NUVUnicodeString& name);
 // Why the last failed operation of this process failed, in a user's words (empty after a success).
-std::string NUVDLNameLastFailure();
+NUVREGISTRY_EXPORT std::string NUVDLNameLastFailure();

@@ -1,17 +1,18 @@
 // NUVEnv.h
 // Environment variables and the host's own folders.
 #pragma once
+#include "NUVSystemExport.h"
 #include <string>
 
 #include "NUVHResult.h"
 #include "NUVUnicodeString.h"
 
 // The value of a variable; null when undefined, "" when defined as empty.
-const char* NUVGetEnv(const char* name);
+NUVSYSTEM_EXPORT const char* NUVGetEnv(const char* name);
 // 0 and a new text (released with NUVReleaseString) when the variable is defined; E_FAIL otherwise.
-HRESULT NUVGetEnvValue(const char* name, NUVUnicodeString*& value);
+NUVSYSTEM_EXPORT HRESULT NUVGetEnvValue(const char* name, NUVUnicodeString*& value);
 
 // The host's data folder: $NUV_HOME, else $XDG_DATA_HOME/nuvhost, else $HOME/.local/share/nuvhost.
-std::string NUVHomeFolder();
+NUVSYSTEM_EXPORT std::string NUVHomeFolder();
 // A file inside the home folder; the folder is created on demand by writers.
-std::string NUVHomeFile(const char* name);
+NUVSYSTEM_EXPORT std::string NUVHomeFile(const char* name);

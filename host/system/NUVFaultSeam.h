@@ -5,21 +5,22 @@
 // NUV_FAULT="op:n:errno[,op:n:errno...]" (op one of open stat mkdir write flush rename readdir) and
 // NUV_FAULT_CRASH=step (after-temp, after-write, after-flush, after-rename).
 #pragma once
+#include "NUVSystemExport.h"
 
 enum class NUVFaultOp { Open, Stat, Mkdir, Write, Flush, Rename, ReadDir, Count_ };
 
 enum class NUVSafeWriteStep { None, AfterTemp, AfterWrite, AfterFlush, AfterRename };
 
 // The n-th call (1-based, counted from now) of op fails with errno err; n = 0 makes every later call fail.
-void NUVFaultFailNth(NUVFaultOp op, int n, int err);
+NUVSYSTEM_EXPORT void NUVFaultFailNth(NUVFaultOp op, int n, int err);
 // The process ends (exit status 86, nothing flushed) when the safe write reaches step.
-void NUVFaultCrashAt(NUVSafeWriteStep step);
+NUVSYSTEM_EXPORT void NUVFaultCrashAt(NUVSafeWriteStep step);
 // Clears every armed fault.
-void NUVFaultReset();
+NUVSYSTEM_EXPORT void NUVFaultReset();
 
 // Used by the host's own file calls: answers nonzero and sets err when this call must fail.
-int NUVFaultShouldFail(NUVFaultOp op, int& err);
+NUVSYSTEM_EXPORT int NUVFaultShouldFail(NUVFaultOp op, int& err);
 // Used by the safe write at each step.
-void NUVFaultReachStep(NUVSafeWriteStep step);
+NUVSYSTEM_EXPORT void NUVFaultReachStep(NUVSafeWriteStep step);
 
 constexpr int NUVFaultCrashExitStatus = 86;

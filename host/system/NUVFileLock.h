@@ -2,11 +2,12 @@
 // Holds the advisory lock of a file ("<path>.lock" beside it) while it lives, so that processes
 // changing the same file take turns.
 #pragma once
+#include "NUVSystemExport.h"
 #include <string>
 
 #include "NUVHResult.h"
 
-class NUVFileLock {
+class NUVSYSTEM_EXPORT NUVFileLock {
 public:
   // Waits for the lock of the file at path; Result() tells whether it was taken.
   explicit NUVFileLock(const std::string& path);

@@ -1,6 +1,7 @@
 // NUVHResult.h
 // Result codes of every host and module operation: 0 success, negative failure.
 #pragma once
+#include "NUVSystemExport.h"
 #include <cstdint>
 
 using HRESULT = std::int32_t;
@@ -34,7 +35,7 @@ constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
 constexpr bool FAILED(HRESULT hr) { return hr < 0; }
 
 // The HRESULT of a failed operating-system call with errno err.
-HRESULT NUVHResultFromErrno(int err);
+NUVSYSTEM_EXPORT HRESULT NUVHResultFromErrno(int err);
 
 // "0x80070003": the result code as users and logs see it.
-const char* NUVHResultText(HRESULT hr, char (&buffer)[16]);
+NUVSYSTEM_EXPORT const char* NUVHResultText(HRESULT hr, char (&buffer)[16]);

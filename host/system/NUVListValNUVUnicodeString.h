@@ -1,6 +1,7 @@
 // NUVListValNUVUnicodeString.h
 // A list of texts held by value, counted from 1.
 #pragma once
+#include "NUVSystemExport.h"
 #include <vector>
 
 #include "NUVUnicodeString.h"
@@ -8,7 +9,7 @@
 // Orders two texts: negative, zero or positive.
 using NUVStringCompare = int (*)(const NUVUnicodeString&, const NUVUnicodeString&);
 
-class NUVListValNUVUnicodeString {
+class NUVSYSTEM_EXPORT NUVListValNUVUnicodeString {
 public:
   NUVListValNUVUnicodeString() = default;
 

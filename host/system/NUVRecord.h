@@ -3,8 +3,9 @@
 // the host records nothing and GetMain answers null. NUV_RECORD="capture" or "replay" sets a recorder
 // for a whole process (read at the first GetMain); SetMainMode sets it from a program or a test.
 #pragma once
+#include "NUVSystemExport.h"
 
-class NUVRecord {
+class NUVSYSTEM_EXPORT NUVRecord {
 public:
   enum Mode { None = 0, Capture = 1, Replay = 2 };
 

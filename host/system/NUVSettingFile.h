@@ -13,6 +13,7 @@
 // escapes \\ \" \n \r \t \xHH. Keys may not be empty, begin or end with a blank, begin with '[' or '#',
 // or hold '=' or control characters.
 #pragma once
+#include "NUVSystemExport.h"
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -20,7 +21,7 @@
 
 #include "NUVHResult.h"
 
-class NUVSettingFile {
+class NUVSYSTEM_EXPORT NUVSettingFile {
 public:
   struct Entry {
     bool hasValue = false;
@@ -84,9 +85,9 @@ private:
 
 // Typed values as the files hold them.
 namespace NUVSettingText {
-std::string FromInt(long long value);
+NUVSYSTEM_EXPORT std::string FromInt(long long value);
 // A whole decimal number (optional sign) within [low, high]; false otherwise.
-bool ToInt(const std::string& text, long long low, long long high, long long& value);
+NUVSYSTEM_EXPORT bool ToInt(const std::string& text, long long low, long long high, long long& value);
 // "1", "0", "true", "false" (any case).
-bool ToBool(const std::string& text, bool& value);
+NUVSYSTEM_EXPORT bool ToBool(const std::string& text, bool& value);
 }  // namespace NUVSettingText

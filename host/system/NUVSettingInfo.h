@@ -2,10 +2,11 @@
 // What the host knows about one setting beside its value: which repository and setting it describes,
 // and whether it is locked above the caller's level. A plain value: copies are independent.
 #pragma once
+#include "NUVSystemExport.h"
 #include "NUVHResult.h"
 #include "NUVUnicodeString.h"
 
-class NUVSettingInfo {
+class NUVSYSTEM_EXPORT NUVSettingInfo {
 public:
   // Empty information: no repository, no setting, no lock.
   NUVSettingInfo() = default;

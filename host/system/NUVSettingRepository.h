@@ -13,6 +13,7 @@
 // them to the file (merged with the file as it is then, under the file's lock), Rollback drops them.
 // Nothing pending is written when the process ends.
 #pragma once
+#include "NUVSystemExport.h"
 #include "NUVHResult.h"
 #include "NUVSettingFile.h"
 #include "NUVSettingInfo.h"
@@ -25,7 +26,7 @@
 // A setting that neither level holds (the caller's value is left as it was).
 constexpr HRESULT NUV_E_SETTING_NOT_FOUND = static_cast<HRESULT>(0x80070490u);
 
-class NUVSettingRepository {
+class NUVSYSTEM_EXPORT NUVSettingRepository {
 public:
   // The settings mode: 'u' user (default), 'a' administrator; NUV_SETTINGS_MODE sets it.
   static HRESULT GetMode(char& mode);
@@ -102,4 +103,4 @@ private:
 };
 
 // The reference folder ($NUVReferenceSettingPath), empty when it is not set.
-std::string NUVReferenceSettingFolder();
+NUVSYSTEM_EXPORT std::string NUVReferenceSettingFolder();

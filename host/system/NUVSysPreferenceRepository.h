@@ -3,6 +3,7 @@
 // in $NUV_HOME/preferences/<name>.txt in the settings file format (NUVSettingFile.h, without locks).
 // Writes are kept in this process until SaveRepository writes them, merged with the file as it is then.
 #pragma once
+#include "NUVSystemExport.h"
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@
 #include "NUVSettingFile.h"
 #include "NUVUnicodeString.h"
 
-class NUVSysPreferenceRepository {
+class NUVSYSTEM_EXPORT NUVSysPreferenceRepository {
 public:
   // The process-wide repository name; null for a name not made of letters, digits, '_', '-' and '.'
   // (not first).

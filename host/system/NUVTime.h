@@ -2,13 +2,14 @@
 // A point in time in whole seconds since 1970-01-01 00:00:00 UTC. The zone argument of the calendar
 // operations is 0 for the local time of the process (TZ), any other value for universal time.
 #pragma once
+#include "NUVSystemExport.h"
 #include <cstdint>
 #include <ctime>
 
 #include "NUVTimeSpan.h"
 #include "NUVUnicodeString.h"
 
-class NUVTime {
+class NUVSYSTEM_EXPORT NUVTime {
 public:
   constexpr NUVTime() = default;
   constexpr explicit NUVTime(std::int64_t secondsSinceEpoch) : seconds_(secondsSinceEpoch) {}

@@ -1,9 +1,10 @@
 // NUVTimeSpan.h
 // A length of time in whole seconds, built from days, hours, minutes and seconds.
 #pragma once
+#include "NUVSystemExport.h"
 #include <cstdint>
 
-class NUVTimeSpan {
+class NUVSYSTEM_EXPORT NUVTimeSpan {
 public:
   constexpr NUVTimeSpan() = default;
   constexpr NUVTimeSpan(std::int64_t days, int hours, int minutes, int seconds)

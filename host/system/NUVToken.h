@@ -1,9 +1,10 @@
 // NUVToken.h
 // Cuts a text into tokens at any of a set of separator characters.
 #pragma once
+#include "NUVSystemExport.h"
 #include "NUVUnicodeString.h"
 
-class NUVToken {
+class NUVSYSTEM_EXPORT NUVToken {
 public:
   explicit NUVToken(const NUVUnicodeString& text, const NUVUnicodeString& separators = NUVUnicodeString())
       : text_(text), separators_(separators) {}

@@ -2,10 +2,11 @@
 // A named trace channel of the host: each message becomes one line "[NAME] message" on the channel's
 // output ("STDOUT", "STDERR", or a file that lines are appended to).
 #pragma once
+#include "NUVSystemExport.h"
 #include <string>
 #include <string_view>
 
-class NUVTrace {
+class NUVSYSTEM_EXPORT NUVTrace {
 public:
   // size: the longest message in bytes; a longer one is cut there and ends with "...".
   NUVTrace(const char* name, const char* output, int size);

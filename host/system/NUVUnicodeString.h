@@ -1,6 +1,7 @@
 // NUVUnicodeString.h
 // Wide text of the host: UTF-16 code units on every platform, with a lossless UTF-8 narrow form.
 #pragma once
+#include "NUVSystemExport.h"
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -9,7 +10,7 @@
 
 class NUVString;
 
-class NUVUnicodeString {
+class NUVSYSTEM_EXPORT NUVUnicodeString {
 public:
   NUVUnicodeString() = default;
   NUVUnicodeString(const char* utf8);                        // null gives the empty text
@@ -82,14 +83,14 @@ private:
 };
 
 // Appends the UTF-8 bytes of one code point.
-void NUVAppendUtf8(std::string& out, char32_t codePoint);
+NUVSYSTEM_EXPORT void NUVAppendUtf8(std::string& out, char32_t codePoint);
 
 // One unit mapped by the same simple case mapping as ToLower/ToUpper.
-char16_t NUVToLowerUnit(char16_t c);
-char16_t NUVToUpperUnit(char16_t c);
+NUVSYSTEM_EXPORT char16_t NUVToLowerUnit(char16_t c);
+NUVSYSTEM_EXPORT char16_t NUVToUpperUnit(char16_t c);
 
 // Narrow text of the host (resource keys, patterns, paths handed to the OS), UTF-8.
-class NUVString {
+class NUVSYSTEM_EXPORT NUVString {
 public:
   NUVString() = default;
   NUVString(const char* text) : text_(text ? text : "") {}

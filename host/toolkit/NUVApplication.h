@@ -3,6 +3,7 @@
 // destruction of commands, the events in which user actions run, and the modal handler that answers
 // blocking message boxes.
 #pragma once
+#include "NUVToolkitExport.h"
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -13,7 +14,7 @@
 class NUVDlgNotify;
 
 // A blocking message box as the person (or a test script) sees it.
-struct NUVModalBox {
+struct NUVTOOLKIT_EXPORT NUVModalBox {
   NUVString key;                 // the box's resource key ("error", "warning", ...)
   std::uint64_t style = 0;       // 0x10000200 error, 0x08800200 yes/no question, ...
   NUVUnicodeString title;
@@ -23,7 +24,7 @@ struct NUVModalBox {
 
 // Answers blocking boxes: gives the button pressed (NUVDlgNotify::OKButton, CancelButton, YesButton,
 // NoButton). The application installs one; tests install a scripted one.
-class NUVModalHandler {
+class NUVTOOLKIT_EXPORT NUVModalHandler {
 public:
   virtual ~NUVModalHandler();
   virtual int Answer(const NUVModalBox& box) = 0;
@@ -31,7 +32,7 @@ public:
 
 // Runs a user action or an idle notification as one event: when the outermost event ends, the
 // commands whose delayed destruction was requested are destroyed and the busy cursor is reset.
-class NUVEventScope {
+class NUVTOOLKIT_EXPORT NUVEventScope {
 public:
   NUVEventScope();
   ~NUVEventScope();
@@ -39,7 +40,7 @@ public:
   NUVEventScope& operator=(const NUVEventScope&) = delete;
 };
 
-class NUVApplication {
+class NUVTOOLKIT_EXPORT NUVApplication {
 public:
   // The idle notification's event number.
   static constexpr int IdleEvent = 2;

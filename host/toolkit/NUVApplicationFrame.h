@@ -2,8 +2,9 @@
 // The host application's main frame as far as the module sees it: the busy cursor shown during a long
 // refresh. The cursor goes back to normal when the event that showed it ends.
 #pragma once
+#include "NUVToolkitExport.h"
 
-class NUVApplicationFrame {
+class NUVTOOLKIT_EXPORT NUVApplicationFrame {
 public:
   // The process's frame.
   static NUVApplicationFrame* GetApplicationFrame();

@@ -3,6 +3,7 @@
 // notifications climb, the callbacks registered on it, synchronous notification sending and delayed
 // destruction.
 #pragma once
+#include "NUVToolkitExport.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,7 +18,7 @@ using NUVCommandClientData = void*;
 // Identifies one registered callback; 0 is no callback.
 using NUVCallbackId = std::uint64_t;
 
-class NUVCommand : public NUVBaseUnknown {
+class NUVTOOLKIT_EXPORT NUVCommand : public NUVBaseUnknown {
   NUV_TOOLKIT_CLASS(NUVCommand);
 
 public:
@@ -103,7 +104,7 @@ private:
 };
 
 // Holds a command's address and serial number: tells whether it is still alive.
-class NUVCommandRef {
+class NUVTOOLKIT_EXPORT NUVCommandRef {
 public:
   NUVCommandRef() = default;
   NUVCommandRef(const NUVCommand* command) : command_(command), serial_(command ? command->GetSerial() : 0) {}

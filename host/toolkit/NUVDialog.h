@@ -7,6 +7,7 @@
 // RequestDelayedDestruction. The notifications of a widget's user actions are sent from the widget to
 // itself first (a window can handle its own OK), then climb its father chain as any other.
 #pragma once
+#include "NUVToolkitExport.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@ using NUVStyle = std::uint64_t;
 
 // A window's rectangle: position x, y and size (dy the height, dx the width), in the order of
 // SetRectDimensions(x, y, height, width).
-struct NUVRect {
+struct NUVTOOLKIT_EXPORT NUVRect {
   int x = 0;
   int y = 0;
   int dy = 0;
@@ -25,7 +26,7 @@ struct NUVRect {
 };
 
 // Where a widget sits in its parent's grid.
-struct NUVGridPlacement {
+struct NUVTOOLKIT_EXPORT NUVGridPlacement {
   int row = -1;  // -1: not placed in a grid
   int column = -1;
   int rowSpan = 1;
@@ -36,7 +37,7 @@ struct NUVGridPlacement {
 class NUVDialog;
 
 // Sees every widget come, change and go: the seam through which a front end mirrors the windows.
-class NUVDlgObserver {
+class NUVTOOLKIT_EXPORT NUVDlgObserver {
 public:
   virtual ~NUVDlgObserver();
   virtual void OnWidgetCreated(NUVDialog* widget) = 0;
@@ -44,7 +45,7 @@ public:
   virtual void OnWidgetDestroyed(NUVDialog* widget) = 0;
 };
 
-class NUVDialog : public NUVCommand {
+class NUVTOOLKIT_EXPORT NUVDialog : public NUVCommand {
   NUV_TOOLKIT_CLASS(NUVDialog);
 
 public:

@@ -1,9 +1,10 @@
 // NUVDlgCheckButton.h
 // A button with a check state, 0x40000 on and 0x80000 off; the user toggles it.
 #pragma once
+#include "NUVToolkitExport.h"
 #include "NUVDialog.h"
 
-class NUVDlgCheckButton : public NUVDialog {
+class NUVTOOLKIT_EXPORT NUVDlgCheckButton : public NUVDialog {
   NUV_TOOLKIT_CLASS(NUVDlgCheckButton);
 
 public:

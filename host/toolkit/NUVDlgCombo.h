@@ -3,9 +3,10 @@
 // opens it (drop notification, sent before the list shows, so a handler may fill it) and picks a line
 // (select notification).
 #pragma once
+#include "NUVToolkitExport.h"
 #include "NUVDialog.h"
 
-class NUVDlgCombo : public NUVDialog {
+class NUVTOOLKIT_EXPORT NUVDlgCombo : public NUVDialog {
   NUV_TOOLKIT_CLASS(NUVDlgCombo);
 
 public:

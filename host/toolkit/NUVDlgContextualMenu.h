@@ -4,10 +4,11 @@
 // its handlers add the items, then the menu shows them. Choosing an item hides the menu and sends
 // the item's activate notification.
 #pragma once
+#include "NUVToolkitExport.h"
 #include "NUVDialog.h"
 #include "NUVDlgPushItem.h"
 
-class NUVDlgContextualMenu : public NUVDialog {
+class NUVTOOLKIT_EXPORT NUVDlgContextualMenu : public NUVDialog {
   NUV_TOOLKIT_CLASS(NUVDlgContextualMenu);
 
 public:

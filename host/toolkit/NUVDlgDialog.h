@@ -3,11 +3,12 @@
 // OK, Cancel and closing only notify; the window stays as it is until its program hides or disposes
 // of it. Windows start hidden. Every window alive is listed, in creation order.
 #pragma once
+#include "NUVToolkitExport.h"
 #include <vector>
 
 #include "NUVDialog.h"
 
-class NUVDlgDialog : public NUVDialog {
+class NUVTOOLKIT_EXPORT NUVDlgDialog : public NUVDialog {
   NUV_TOOLKIT_CLASS(NUVDlgDialog);
 
 public:

@@ -2,9 +2,10 @@
 // A text field. Each change the user types sends the modify notification; confirming with Enter
 // sends the extended modify notification.
 #pragma once
+#include "NUVToolkitExport.h"
 #include "NUVDialog.h"
 
-class NUVDlgEditor : public NUVDialog {
+class NUVTOOLKIT_EXPORT NUVDlgEditor : public NUVDialog {
   NUV_TOOLKIT_CLASS(NUVDlgEditor);
 
 public:

@@ -4,11 +4,12 @@
 // moves between folders, chooses a file type, and chooses a file or folder, which sends OK. The
 // selection is the full path as typed.
 #pragma once
+#include "NUVToolkitExport.h"
 #include <vector>
 
 #include "NUVDlgDialog.h"
 
-class NUVDlgFile : public NUVDlgDialog {
+class NUVTOOLKIT_EXPORT NUVDlgFile : public NUVDlgDialog {
   NUV_TOOLKIT_CLASS(NUVDlgFile);
 
 public:

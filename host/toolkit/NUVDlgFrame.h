@@ -1,9 +1,10 @@
 // NUVDlgFrame.h
 // A container widget: its children sit in its grid or are attached to its sides.
 #pragma once
+#include "NUVToolkitExport.h"
 #include "NUVDialog.h"
 
-class NUVDlgFrame : public NUVDialog {
+class NUVTOOLKIT_EXPORT NUVDlgFrame : public NUVDialog {
   NUV_TOOLKIT_CLASS(NUVDlgFrame);
 
 public:

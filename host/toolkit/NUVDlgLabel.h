@@ -1,9 +1,10 @@
 // NUVDlgLabel.h
 // A caption: its title (set, or from the resources) is what it shows.
 #pragma once
+#include "NUVToolkitExport.h"
 #include "NUVDialog.h"
 
-class NUVDlgLabel : public NUVDialog {
+class NUVTOOLKIT_EXPORT NUVDlgLabel : public NUVDialog {
   NUV_TOOLKIT_CLASS(NUVDlgLabel);
 
 public:

@@ -3,6 +3,7 @@
 // insensitive while the setting reads 'R' or 'r'. It keeps its own copy of the setting information
 // (empty information: unlocked).
 #pragma once
+#include "NUVToolkitExport.h"
 #include <vector>
 
 #include "NUVDialog.h"
@@ -10,7 +11,7 @@
 
 class NUVSettingRepository;
 
-class NUVDlgLock : public NUVDialog {
+class NUVTOOLKIT_EXPORT NUVDlgLock : public NUVDialog {
   NUV_TOOLKIT_CLASS(NUVDlgLock);
 
 public:

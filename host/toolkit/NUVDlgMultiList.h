@@ -5,11 +5,12 @@
 // place (select, then cell modify) and clicks column titles (column activate). Style 0x40000 lets
 // several rows be selected.
 #pragma once
+#include "NUVToolkitExport.h"
 #include <vector>
 
 #include "NUVDialog.h"
 
-class NUVDlgMultiList : public NUVDialog {
+class NUVTOOLKIT_EXPORT NUVDlgMultiList : public NUVDialog {
   NUV_TOOLKIT_CLASS(NUVDlgMultiList);
 
 public:

@@ -5,9 +5,10 @@
 // 0x08100200 (OK) and 0x08200200 (OK, Cancel) warnings, 0x08800200 yes/no question, 0x00100200
 // notice.
 #pragma once
+#include "NUVToolkitExport.h"
 #include "NUVDlgDialog.h"
 
-class NUVDlgNotify : public NUVDlgDialog {
+class NUVTOOLKIT_EXPORT NUVDlgNotify : public NUVDlgDialog {
   NUV_TOOLKIT_CLASS(NUVDlgNotify);
 
 public:

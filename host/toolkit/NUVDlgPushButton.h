@@ -1,9 +1,10 @@
 // NUVDlgPushButton.h
 // A button the user presses; each press sends its activate notification.
 #pragma once
+#include "NUVToolkitExport.h"
 #include "NUVDialog.h"
 
-class NUVDlgPushButton : public NUVDialog {
+class NUVTOOLKIT_EXPORT NUVDlgPushButton : public NUVDialog {
   NUV_TOOLKIT_CLASS(NUVDlgPushButton);
 
 public:

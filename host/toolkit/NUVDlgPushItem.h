@@ -2,11 +2,12 @@
 // An item of a contextual menu: the user chooses it in its shown menu, which hides the menu and sends
 // the item's activate notification.
 #pragma once
+#include "NUVToolkitExport.h"
 #include "NUVDialog.h"
 
 class NUVDlgContextualMenu;
 
-class NUVDlgPushItem : public NUVDialog {
+class NUVTOOLKIT_EXPORT NUVDlgPushItem : public NUVDialog {
   NUV_TOOLKIT_CLASS(NUVDlgPushItem);
 
 public:

@@ -3,9 +3,10 @@
 // (0x40000), the others off (0x80000). Each button whose state changes sends its modify
 // notification, after the states of the group are all updated.
 #pragma once
+#include "NUVToolkitExport.h"
 #include "NUVDialog.h"
 
-class NUVDlgRadioButton : public NUVDialog {
+class NUVTOOLKIT_EXPORT NUVDlgRadioButton : public NUVDialog {
   NUV_TOOLKIT_CLASS(NUVDlgRadioButton);
 
 public:

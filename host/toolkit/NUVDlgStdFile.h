@@ -1,9 +1,10 @@
 // NUVDlgStdFile.h
 // The host's standard file dialog (style 512), with the operations of the file dialog.
 #pragma once
+#include "NUVToolkitExport.h"
 #include "NUVDlgFile.h"
 
-class NUVDlgStdFile : public NUVDlgFile {
+class NUVTOOLKIT_EXPORT NUVDlgStdFile : public NUVDlgFile {
   NUV_TOOLKIT_CLASS(NUVDlgStdFile);
 
 public:

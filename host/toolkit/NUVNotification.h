@@ -3,10 +3,11 @@
 // their notification objects (automatic deletion off) and fill them before sending; one created with
 // automatic deletion on is released once its sending is over.
 #pragma once
+#include "NUVToolkitExport.h"
 #include "NUVBaseUnknown.h"
 #include "NUVToolkitClass.h"
 
-class NUVNotification : public NUVBaseUnknown {
+class NUVTOOLKIT_EXPORT NUVNotification : public NUVBaseUnknown {
   NUV_TOOLKIT_CLASS(NUVNotification);
 
 public:

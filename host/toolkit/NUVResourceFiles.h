@@ -5,12 +5,13 @@
 // folder "resources" beside the toolkit library, then the source tree's resources compiled in. The
 // first folder holding the file supplies it whole.
 #pragma once
+#include "NUVToolkitExport.h"
 #include <string>
 #include <vector>
 
 #include "NUVUnicodeString.h"
 
-class NUVResourceFiles {
+class NUVTOOLKIT_EXPORT NUVResourceFiles {
 public:
   // File-name extensions of the two kinds of file.
   static constexpr const char* ResourceExtension = ".resources";

@@ -54,7 +54,8 @@ TEST_F(FileDialogTool, AnUnknownDLNameToStartFromIsRefused) {
     nuvtest::ProcessResult r = nuvtest::RunNuvhost(args);
     const std::string& name = args.back();
     EXPECT_EQ(r.status, 1) << name;
-    EXPECT_EQ(r.out + r.err, "file-dialog: no DLName is called " + name + "\n") << name;
+    EXPECT_EQ(r.out, "") << name;
+    EXPECT_EQ(r.err, "nuvhost: file-dialog: no DLName is called " + name + "\n") << name;
   }
 }
 
@@ -62,10 +63,11 @@ TEST_F(FileDialogTool, UnknownArgumentsAreRefused) {
   DefineDLName("P");
   nuvtest::ProcessResult r = nuvtest::RunNuvhost({"file-dialog", "--bogus"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE((r.out + r.err).find("usage: nuvhost file-dialog"), std::string::npos) << r.out << r.err;
+  EXPECT_EQ(r.err, "nuvhost: file-dialog: unknown option --bogus (see nuvhost file-dialog --help)\n");
   r = nuvtest::RunNuvhost({"file-dialog", "--save-as", "--type", "Nothing"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE((r.out + r.err).find("no document type Nothing"), std::string::npos) << r.out << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("nuvhost: file-dialog: no document type Nothing"), std::string::npos) << r.err;
 }
 
 }  // namespace

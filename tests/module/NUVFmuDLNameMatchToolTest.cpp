@@ -15,6 +15,7 @@ namespace {
 struct ToolRun {
   int status = -1;
   std::string out;
+  std::string err;
 };
 
 const NUVFmuDLNameHostTool* FindTool(const char* name) {
@@ -31,16 +32,23 @@ ToolRun RunMatch(const std::vector<std::string>& args) {
   if (!tool) return run;
   std::vector<const char*> argv = {"match"};
   for (const std::string& a : args) argv.push_back(a.c_str());
-  run.status = tool->run(static_cast<int>(argv.size()), argv.data(),
-                         [](void* context, const char* text) { *static_cast<std::string*>(context) += text; },
-                         &run.out);
+  run.status = tool->run(
+      static_cast<int>(argv.size()), argv.data(),
+      [](void* context, const char* text) { static_cast<ToolRun*>(context)->out += text; },
+      [](void* context, const char* text) { static_cast<ToolRun*>(context)->err += text; }, &run);
   return run;
 }
 
 TEST(NUVFmuDLNameMatchTool, IsARowOfTheEntryTable) {
   const NUVFmuDLNameHostTool* tool = FindTool("match");
   ASSERT_NE(tool, nullptr);
-  EXPECT_STREQ(tool->usage, "[--ignore-case] PATTERN NAME...");
+  EXPECT_STREQ(tool->usage, "PATTERN NAME...");
+  ASSERT_NE(tool->options, nullptr);
+  EXPECT_STREQ(tool->options[0].name, "--ignore-case");
+  EXPECT_EQ(tool->options[0].value, nullptr);
+  EXPECT_EQ(tool->options[1].name, nullptr);
+  EXPECT_EQ(tool->leastOperands, 2);
+  EXPECT_EQ(tool->mostOperands, -1);
   ASSERT_NE(tool->run, nullptr);
   EXPECT_NE(tool->summary, nullptr);
 }
@@ -94,7 +102,8 @@ TEST(NUVFmuDLNameMatchTool, RefusesMissingArgumentsAndUnknownOptions) {
     std::string shown;
     for (const auto& a : args) shown += a + " ";
     EXPECT_EQ(run.status, 2) << shown;
-    EXPECT_NE(run.out.find("usage: nuvhost match [--ignore-case] PATTERN NAME..."), std::string::npos) << shown;
+    EXPECT_EQ(run.out, "") << shown;
+    EXPECT_NE(run.err.find("usage: nuvhost match [--ignore-case] PATTERN NAME..."), std::string::npos) << shown;
   }
 }
 
@@ -113,7 +122,8 @@ TEST_F(NUVFmuDLNameMatchCommand, NuvhostPrintsTheToolsAnswers) {
   EXPECT_EQ(folded.out, "1\n0\n");
   nuvtest::ProcessResult wrong = nuvtest::RunNuvhost({"match", "*"});
   EXPECT_EQ(wrong.status, 2);
-  EXPECT_NE((wrong.out + wrong.err).find("usage: nuvhost match [--ignore-case] PATTERN NAME..."), std::string::npos);
+  EXPECT_EQ(wrong.out, "");
+  EXPECT_NE(wrong.err.find("usage: nuvhost match [--ignore-case] PATTERN NAME..."), std::string::npos) << wrong.err;
 }
 
 }  // namespace

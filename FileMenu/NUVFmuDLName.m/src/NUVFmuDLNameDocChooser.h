@@ -3,6 +3,7 @@
 // have the user pick documents, read back as the "File" environment's document ids. It also moves to
 // a destination folder (NUVIFmuDestinationAccess, through its adapter).
 #pragma once
+#include "NUVFmuDLNameExport.h"
 #include "NUVCommand.h"
 #include "NUVEFmuDocChooser.h"
 #include "NUVFmuDLNameRegistration.h"
@@ -60,7 +61,7 @@ private:
 };
 
 // Creators of the chooser's interfaces.
-extern "C" NUVBaseUnknown* CreateTIENUVIFmuDestinationAccessNUVFmuDLNameDocChooser(NUVBaseUnknown* object,
+extern "C" NUVFMUDLNAME_EXPORT NUVBaseUnknown* CreateTIENUVIFmuDestinationAccessNUVFmuDLNameDocChooser(NUVBaseUnknown* object,
                                                                                   NUVBaseUnknown* outer);
-extern "C" NUVBaseUnknown* CreateBOANUVIFmuDocChooserNUVFmuDLNameDocChooser(NUVBaseUnknown* object,
+extern "C" NUVFMUDLNAME_EXPORT NUVBaseUnknown* CreateBOANUVIFmuDocChooserNUVFmuDLNameDocChooser(NUVBaseUnknown* object,
                                                                            NUVBaseUnknown* outer);

@@ -2,6 +2,7 @@
 // The DLName document environment: at the host's request it hands out the DLName file dialog (or
 // the DLName chooser), the document chooser over it, its flag, and the dialog of its settings page.
 #pragma once
+#include "NUVFmuDLNameExport.h"
 #include <cstdint>
 
 #include "NUVFmuDLNameRegistration.h"
@@ -37,4 +38,4 @@ private:
 };
 
 // Creator of the environment's NUVIFmuDocEnv adapter.
-extern "C" NUVBaseUnknown* CreateTIENUVIFmuDocEnvNUVFmuDLNameDocEnv(NUVBaseUnknown* object, NUVBaseUnknown* outer);
+extern "C" NUVFMUDLNAME_EXPORT NUVBaseUnknown* CreateTIENUVIFmuDocEnvNUVFmuDLNameDocEnv(NUVBaseUnknown* object, NUVBaseUnknown* outer);

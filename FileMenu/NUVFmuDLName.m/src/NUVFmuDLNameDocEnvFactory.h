@@ -2,6 +2,7 @@
 // The DLName environment's factory: an extension of the host's document-environment manager that
 // accepts the environment name "NUVFmuDLNameDocEnv" and creates the DLName environment.
 #pragma once
+#include "NUVFmuDLNameExport.h"
 #include "NUVFmuDLNameRegistration.h"
 #include "NUVFmuDocEnvFactory.h"
 
@@ -20,5 +21,5 @@ public:
 };
 
 // Creator of the factory's NUVIFmuDLNameDocEnvFactory adapter (object: the factory extension).
-extern "C" NUVBaseUnknown* CreateTIENUVIFmuDLNameDocEnvFactoryNUVFmuDLNameDocEnvFactory(NUVBaseUnknown* object,
+extern "C" NUVFMUDLNAME_EXPORT NUVBaseUnknown* CreateTIENUVIFmuDLNameDocEnvFactoryNUVFmuDLNameDocEnvFactory(NUVBaseUnknown* object,
                                                                                        NUVBaseUnknown* outer);

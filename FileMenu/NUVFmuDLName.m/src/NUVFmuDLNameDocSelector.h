@@ -3,6 +3,7 @@
 // document environment that gives its texts, icon and code, the host's "File" environment, and the
 // DLName document chooser.
 #pragma once
+#include "NUVFmuDLNameExport.h"
 #include "NUVEFmuDocumentSelector.h"
 #include "NUVFmuDLNameRegistration.h"
 
@@ -30,5 +31,5 @@ public:
 };
 
 // Creator of the selector's NUVIFmuDocumentSelector (object: the selector extension).
-extern "C" NUVBaseUnknown* CreateBOANUVIFmuDocumentSelectorNUVFmuDLNameDocSelector(NUVBaseUnknown* object,
+extern "C" NUVFMUDLNAME_EXPORT NUVBaseUnknown* CreateBOANUVIFmuDocumentSelectorNUVFmuDLNameDocSelector(NUVBaseUnknown* object,
                                                                                   NUVBaseUnknown* outer);

@@ -68,12 +68,13 @@ private:
   NUVCommand opener_;
 };
 
-const char kUsage[] = "usage: nuvhost file-dialog [--save-as [--type TYPE]] [--multiple] [--from DLNAME]\n";
+const char kUsage[] = "usage: nuvhost file-dialog [--save-as [--type TYPE]] [--multiple] [--from DLNAME]";
 
 }  // namespace
 
-int NUVFmuDLNameFileDialogToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, void* context) {
-  const NUVFmuDLNameToolOutput out(write, context);
+int NUVFmuDLNameFileDialogToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, NUVFmuDLNameHostWrite error,
+                               void* context) {
+  const NUVFmuDLNameToolOutput out(write, error, context);
   bool saveAs = false, multiple = false;
   std::string from, type = "Part";
   for (int i = 1; i < argc && argv[i]; ++i) {
@@ -84,22 +85,19 @@ int NUVFmuDLNameFileDialogToolRun(int argc, const char* const* argv, NUVFmuDLNam
       multiple = true;
     } else if ((arg == "--from" || arg == "--type") && i + 1 < argc && argv[i + 1]) {
       (arg == "--from" ? from : type) = argv[++i];
-    } else {
-      out("file-dialog: unexpected argument " + arg + "\n" + kUsage);
-      return 2;
+    } else if (arg != "--") {
+      return out.Fail(2, "file-dialog: unexpected argument " + arg + " (" + kUsage + ")");
     }
   }
   if (!from.empty()) {
     NUVOwnedString folder;
     if (FAILED(NUVGetDLName(from.c_str(), folder.Out()))) {
-      out("file-dialog: no DLName is called " + from + "\n");
-      return 1;
+      return out.Fail(1, "file-dialog: no DLName is called " + from);
     }
   }
   NUVDocument* document = nullptr;
   if (saveAs && FAILED(NUVDocumentSession::GetSession().NewDocument(type.c_str(), document))) {
-    out("file-dialog: no document type " + type + "\n" + kUsage);
-    return 2;
+    return out.Fail(2, "file-dialog: no document type " + type + " (" + kUsage + ")");
   }
   std::uint64_t style = (saveAs ? NUVFmuDLNameDialogBox::SaveAsStyle : 0) |
                         (multiple ? NUVFmuDLNameDialogBox::MultipleSelectionStyle : 0);

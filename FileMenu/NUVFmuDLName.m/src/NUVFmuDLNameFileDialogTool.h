@@ -6,4 +6,5 @@
 
 // nuvhost file-dialog [--save-as [--type TYPE]] [--multiple] [--from DLNAME]
 // 0 opened, 2 usage or an unknown document type.
-int NUVFmuDLNameFileDialogToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, void* context);
+int NUVFmuDLNameFileDialogToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, NUVFmuDLNameHostWrite error,
+                               void* context);

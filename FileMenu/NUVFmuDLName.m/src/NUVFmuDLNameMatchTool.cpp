@@ -8,24 +8,21 @@
 
 namespace {
 
-const char kUsage[] = "usage: nuvhost match [--ignore-case] PATTERN NAME...\n";
+const char kUsage[] = "usage: nuvhost match [--ignore-case] PATTERN NAME...";
 
 }  // namespace
 
-int NUVFmuDLNameMatchToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, void* context) {
-  const NUVFmuDLNameToolOutput out(write, context);
+int NUVFmuDLNameMatchToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, NUVFmuDLNameHostWrite error,
+                               void* context) {
+  const NUVFmuDLNameToolOutput out(write, error, context);
   bool ignoreCase = false;
   int i = 1;
   for (; i < argc && argv[i] && std::strncmp(argv[i], "--", 2) == 0; ++i) {
     if (std::strcmp(argv[i], "--") == 0) { ++i; break; }
     if (std::strcmp(argv[i], "--ignore-case") == 0) { ignoreCase = true; continue; }
-    out(std::string("match: unknown option ") + argv[i] + "\n" + kUsage);
-    return 2;
+    return out.Fail(2, std::string("match: unknown option ") + argv[i] + " (" + kUsage + ")");
   }
-  if (argc - i < 2) {
-    out(kUsage);
-    return 2;
-  }
+  if (argc - i < 2) return out.Fail(2, std::string("match: a pattern and a name are needed (") + kUsage + ")");
   NUVUnicodeString pattern(argv[i]);
   if (ignoreCase) pattern.ToLower();
   const NUVFmuDLNameToolsMatch matcher(pattern);

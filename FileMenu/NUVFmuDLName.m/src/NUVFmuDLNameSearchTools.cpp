@@ -156,22 +156,34 @@ std::string ResultText(HRESULT rc) {
 }
 
 const char kOptionsUsage[] =
-    "usage: nuvhost options [set NAME on|off | lock NAME on|off | unlock NAME]\n"
-    "  NAME: dlnames-only, sub-dlnames, case-sensitive, root-dlnames\n";
+    "usage: nuvhost options [set NAME on|off | lock NAME on|off | unlock NAME]; NAME: dlnames-only, sub-dlnames, "
+    "case-sensitive, root-dlnames";
+
+// Why the words after "options" are no request: the first word that is wrong.
+std::string OptionsUsageProblem(int argc, const char* const* argv, const std::string& verb) {
+  if (verb != "set" && verb != "lock" && verb != "unlock") return "unknown subcommand " + verb;
+  const int wanted = verb == "unlock" ? 3 : 4;
+  Controller::Option option = Controller::DLNameOnly;
+  if (argc < 3) return verb + " needs an option name";
+  if (!FindOption(argv[2], option)) return std::string("unknown search option ") + argv[2];
+  if (argc < wanted) return verb + " " + argv[2] + " needs on or off";
+  if (argc > wanted) return std::string("unexpected argument ") + argv[wanted];
+  return std::string("bad value ") + argv[3] + ", on or off is needed";
+}
 
 }  // namespace
 
-int NUVFmuDLNameSearchToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, void* context) {
-  const NUVFmuDLNameToolOutput out(write, context);
+int NUVFmuDLNameSearchToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, NUVFmuDLNameHostWrite error,
+                               void* context) {
+  const NUVFmuDLNameToolOutput out(write, error, context);
   SearchArguments a;
   std::string reason;
   if (!ParseSearchArguments(argc, argv, true, a, reason)) {
-    out("search: " + reason + "\nusage: nuvhost search [--files] [--sub-dlnames] [--case-sensitive] [--from DLNAME] PATTERN\n");
-    return 2;
+    return out.Fail(2, "search: " + reason +
+                           " (usage: nuvhost search [--files] [--sub-dlnames] [--case-sensitive] [--from DLNAME] PATTERN)");
   }
   if (a.pattern.empty()) {
-    out("search: an empty pattern finds nothing\n");
-    return 2;
+    return out.Fail(2, "search: an empty pattern finds nothing");
   }
   auto* search = new NUVFmuDLNameSearch(
       nullptr, "Search", a.files ? NUVFmuDLNameSearch::DLNamesAndFilesMode : NUVFmuDLNameSearch::DLNamesOnlyMode);
@@ -206,11 +218,9 @@ int NUVFmuDLNameSearchToolRun(int argc, const char* const* argv, NUVFmuDLNameHos
   int status = 0;
   auto* button = search->FindAs<NUVDlgPushButton>("Pb");
   if (a.hasFrom && !IsDLName(a.from)) {
-    out("search: no DLName is called " + a.from + "\n");
-    status = 1;
+    status = out.Fail(1, "search: no DLName is called " + a.from);
   } else if (!button || button->UserPress() != 1) {
-    out("search: the search could not be run\n");
-    status = 1;
+    status = out.Fail(1, "search: the search could not be run");
   } else {
     for (int row = 0; row < search->GetShownRecordCount(); ++row) {
       const NUVFmuDLNameToolsFileView* r = search->GetShownRecord(row);
@@ -222,8 +232,13 @@ int NUVFmuDLNameSearchToolRun(int argc, const char* const* argv, NUVFmuDLNameHos
   return status;
 }
 
-int NUVFmuDLNameOptionsToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, void* context) {
-  const NUVFmuDLNameToolOutput out(write, context);
+int NUVFmuDLNameOptionsToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, NUVFmuDLNameHostWrite error,
+                               void* context) {
+  const NUVFmuDLNameToolOutput out(write, error, context);
+  if (argc > 1 && argv[1] && std::strcmp(argv[1], "--") == 0) {  // "--" before the operands
+    --argc;
+    ++argv;
+  }
   const std::string verb = argc > 1 && argv[1] ? argv[1] : "";
   if (verb.empty()) {
     for (const OptionName& o : kOptionNames) {
@@ -245,29 +260,25 @@ int NUVFmuDLNameOptionsToolRun(int argc, const char* const* argv, NUVFmuDLNameHo
   } else if (verb == "unlock" && argc == 3 && FindOption(name, option)) {
     rc = Controller::SetReferenceLock(option, false, 0);
   } else {
-    out(std::string("options: ") + (verb == "set" || verb == "lock" || verb == "unlock" ? "bad arguments" : "unknown subcommand " + verb) +
-        "\n" + kOptionsUsage);
-    return 2;
+    return out.Fail(2, "options: " + OptionsUsageProblem(argc, argv, verb) + " (" + kOptionsUsage + ")");
   }
   if (FAILED(rc)) {
     const char* site = NUVGetEnv("NUVReferenceSettingPath");
     if (verb != "set" && (!site || !*site)) {
-      out("options: " + name + ": a lock is set at the site's reference level: NUVReferenceSettingPath is not set\n");
-      return 1;
+      return out.Fail(1, "options: " + name + ": a lock is set at the site's reference level: NUVReferenceSettingPath is not set");
     }
-    out("options: " + name + ": " + ResultText(rc) + "\n");
-    return 1;
+    return out.Fail(1, "options: " + name + ": " + ResultText(rc));
   }
   return 0;
 }
 
-int NUVFmuDLNameSearchDialogToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, void* context) {
-  const NUVFmuDLNameToolOutput out(write, context);
+int NUVFmuDLNameSearchDialogToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, NUVFmuDLNameHostWrite error,
+                               void* context) {
+  const NUVFmuDLNameToolOutput out(write, error, context);
   SearchArguments a;
   std::string reason;
   if (!ParseSearchArguments(argc, argv, false, a, reason)) {
-    out("search-dialog: " + reason + "\nusage: nuvhost search-dialog [--files] [--from DLNAME]\n");
-    return 2;
+    return out.Fail(2, "search-dialog: " + reason + " (usage: nuvhost search-dialog [--files] [--from DLNAME])");
   }
   auto* search = new StandaloneSearch(
       a.files ? NUVFmuDLNameSearch::DLNamesAndFilesMode : NUVFmuDLNameSearch::DLNamesOnlyMode, out);

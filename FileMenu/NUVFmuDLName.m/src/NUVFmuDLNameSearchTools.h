@@ -11,15 +11,18 @@
 // tab, newline and carriage return written as \\ \t \n \r. An option the site locked
 // keeps its locked value, as in the dialog; asking for the other value (a flag given, or its
 // absence) writes "NAME is locked by the site: on|off" on stderr and the search goes on.
-int NUVFmuDLNameSearchToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, void* context);
+int NUVFmuDLNameSearchToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, NUVFmuDLNameHostWrite error,
+                               void* context);
 
 // nuvhost options [set NAME on|off | lock NAME on|off | unlock NAME]
 // Without arguments: the four search options, one a line: name, value, lock, setting name. "set"
 // changes the administrator's value; "lock" and "unlock" change the site's lock at the reference
 // level (administrator mode with NUVReferenceSettingPath).
-int NUVFmuDLNameOptionsToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, void* context);
+int NUVFmuDLNameOptionsToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, NUVFmuDLNameHostWrite error,
+                               void* context);
 
 // nuvhost search-dialog [--files] [--from DLNAME]
 // Opens the search dialog as the file dialog (--files) or the DLName chooser opens it; its report
 // on OK or on closing is written as "result: DLName<TAB>file name" lines, escaped as search's.
-int NUVFmuDLNameSearchDialogToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, void* context);
+int NUVFmuDLNameSearchDialogToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, NUVFmuDLNameHostWrite error,
+                               void* context);

@@ -58,4 +58,5 @@ private:
 
 // The tool "match" of the module's entry table: nuvhost match [--ignore-case] PATTERN NAME...
 // Writes, for each name in order, "1" when it matches and "0" when it does not, one per line.
-int NUVFmuDLNameMatchToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, void* context);
+int NUVFmuDLNameMatchToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, NUVFmuDLNameHostWrite error,
+                               void* context);

@@ -6,6 +6,7 @@
 
 #include "NUVFmuDLNameDialogBox.h"
 #include "NUVFmuDLNameSearch.h"
+#include "NUVFmuDLNameToolOutput.h"
 
 namespace {
 
@@ -34,23 +35,22 @@ const Window kWindows[] = {
     {"save-as", "the DLName file dialog in Save As mode", &OpenSaveAs},
 };
 
-void Write(NUVFmuDLNameHostWrite write, void* context, const std::string& text) {
-  if (write) write(context, text.c_str());
-}
-
 }  // namespace
 
-int NUVFmuDLNameWindowToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, void* context) {
+int NUVFmuDLNameWindowToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, NUVFmuDLNameHostWrite error,
+                               void* context) {
+  const NUVFmuDLNameToolOutput out(write, error, context);
+  int i = argc > 1 && argv[1] && std::strcmp(argv[1], "--") == 0 ? 2 : 1;  // "--" before the operand
   const Window* chosen = nullptr;
   for (const Window& w : kWindows)
-    if (argc == 2 && argv[1] && std::strcmp(argv[1], w.name) == 0) chosen = &w;
+    if (argc == i + 1 && argv[i] && std::strcmp(argv[i], w.name) == 0) chosen = &w;
   if (!chosen) {
-    std::string usage = "usage: nuvhost window NAME, one of:\n";
-    for (const Window& w : kWindows) usage += "  " + std::string(w.name) + "  " + w.what + "\n";
-    Write(write, context, usage);
-    return 2;
+    std::string names;
+    for (const Window& w : kWindows) names += std::string(names.empty() ? "" : ", ") + w.name;
+    const std::string given = argc == i + 1 && argv[i] ? std::string("no window ") + argv[i] : "one window name is needed";
+    return out.Fail(2, "window: " + given + " (one of " + names + ")");
   }
   NUVDlgDialog* window = chosen->open();
-  Write(write, context, window->Render());
+  out(window->Render());
   return 0;
 }

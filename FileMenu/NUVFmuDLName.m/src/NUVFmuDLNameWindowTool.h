@@ -5,4 +5,5 @@
 #include "NUVFmuDLNameHostEntry.h"
 
 // argv[1] names the window; writes the new window's rendering. 0 opened, 2 unknown name or usage.
-int NUVFmuDLNameWindowToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, void* context);
+int NUVFmuDLNameWindowToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, NUVFmuDLNameHostWrite error,
+                               void* context);

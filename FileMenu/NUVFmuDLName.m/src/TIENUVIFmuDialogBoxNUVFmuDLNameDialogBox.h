@@ -2,6 +2,7 @@
 // The DLName file dialog as the host sees it: the TIE adapter that answers NUVIFmuDialogBox for a
 // NUVFmuDLNameDialogBox and forwards every slot to it.
 #pragma once
+#include "NUVFmuDLNameExport.h"
 #include "NUVFmuDLNameDialogBox.h"
 #include "NUVIFmuDialogBox.h"
 
@@ -9,5 +10,5 @@ using TIENUVIFmuDialogBoxNUVFmuDLNameDialogBox = TIENUVIFmuDialogBox<NUVFmuDLNam
 
 // The adapter already linked to object (a NUVFmuDLNameDialogBox), else a new one; null for any other
 // object.
-extern "C" NUVBaseUnknown* CreateTIENUVIFmuDialogBoxNUVFmuDLNameDialogBox(NUVBaseUnknown* object,
+extern "C" NUVFMUDLNAME_EXPORT NUVBaseUnknown* CreateTIENUVIFmuDialogBoxNUVFmuDLNameDialogBox(NUVBaseUnknown* object,
                                                                          NUVBaseUnknown* outer);

@@ -108,11 +108,14 @@ TEST_F(ConsoleWindows, ScriptStopsAtAWidgetActionThatCannotBeDone) {
 TEST_F(ConsoleWindows, ScriptStopsAtACommandWithUnexpectedArguments) {
   const RefusedCase cases[] = {
       {"windows", "windows --x", "unexpected argument --x (usage: windows)"},
-      {"workspace", "workspace --x", "unexpected argument --x (usage: workspace)"},
+      {"workspace", "workspace --x", "workspace: unknown option --x"},
+      {"workspace operand", "workspace x", "workspace: unexpected argument x"},
       {"help", "help --x", "unexpected argument --x (usage: help)"},
       {"quit", "quit --x", "unexpected argument --x (usage: quit)"},
-      {"components", "components --x", "unexpected argument --x (usage: components)"},
-      {"selectors", "selectors --x", "unexpected argument --x (usage: selectors)"},
+      {"components", "components --x", "components: unknown option --x"},
+      {"selectors", "selectors --x", "selectors: unknown option --x"},
+      {"dlnames", "dlnames list --x", "dlnames list: unknown option --x"},
+      {"tool", "search --x *", "search: unknown option --x"},
       {"show", "show 1 2", "unexpected argument 2 (usage: show [N])"},
       {"use", "use 1 2", "unexpected argument 2 (usage: use N)"},
       {"ok", "ok 1 2", "unexpected argument 2 (usage: ok [N])"},
@@ -139,8 +142,8 @@ TEST_F(ConsoleWindows, ScriptStopsAtACommandWithUnexpectedArguments) {
 TEST_F(ConsoleWindows, WindowToolNamesItsWindows) {
   ProcessResult r = RunNuvhost({"window", "nonsense"});
   EXPECT_EQ(r.status, 2);
-  for (const char* name : {"  search  ", "  search-dlnames  ", "  file-selection  ", "  save-as  "})
-    EXPECT_NE(r.out.find(name), std::string::npos) << name;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "nuvhost: window: no window nonsense (one of search, search-dlnames, file-selection, save-as)\n");
   ProcessResult opened = RunNuvhost({"window", "save-as"});
   EXPECT_EQ(opened.status, 0) << opened.err;
   EXPECT_EQ(opened.out.rfind("NUVFmuDLNameDialogBox \"SaveAs\"", 0), 0u) << opened.out;

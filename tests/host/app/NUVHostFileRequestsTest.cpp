@@ -48,7 +48,10 @@ TEST_F(HostFileRequests, OpenEndsAsTheUserChooses) {
       {"the console", {"open", "--from", "dlname://Parts"}, "type FileNameEditor axle.prt\nok\n", 0,
        "document id:    " + parts_ + "/axle.prt (type prt)"},
       {"a name not listed", {"open", "--select", "nut.prt"}, "", 1, "nut.prt is not listed"},
-      {"an unknown option", {"open", "--bogus"}, "", 2, "unexpected argument --bogus"},
+      {"an unknown option", {"open", "--bogus"}, "", 2, "nuvhost: open: unknown option --bogus"},
+      {"an unknown DLName", {"open", "--from", "NOPE", "--cancel"}, "", 1, "nuvhost: open: no DLName is called NOPE"},
+      {"a file type beyond the list", {"open", "--type-row", "99", "--cancel"}, "", 2,
+       "nuvhost: open: --type-row 99: the file types are rows 0 to "},
   };
   for (const Case& c : cases) {
     nuvtest::ProcessResult r = nuvtest::RunNuvhost(c.args, c.input);

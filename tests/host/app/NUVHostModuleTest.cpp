@@ -86,7 +86,7 @@ TEST_F(Nuvhost, ToolsOfTheEntryTableRunByTheirNames) {
   EXPECT_EQ(r.out, "1\n0\n");
   ProcessResult unknown = RunNuvhost({"no-such-tool"});
   EXPECT_EQ(unknown.status, 2);
-  EXPECT_EQ(unknown.err, "nuvhost: unknown command no-such-tool (see --help)\n");
+  EXPECT_EQ(unknown.err, "nuvhost: unknown command no-such-tool (see nuvhost --help)\n");
   ProcessResult help = RunNuvhost({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("  match [--ignore-case] PATTERN NAME...\n"), std::string::npos) << help.out;
@@ -107,8 +107,9 @@ TEST_F(Nuvhost, ScriptStopsAtTheFirstFailingLineWithItsNumber) {
       {"failing command", "echo one\n\n# next fails\nshow 9\necho never\n", 1, "one\n", "4: no window 9 (see windows)\n"},
       {"unknown command", "echo one\nfrobnicate now\necho never\n", 1, "one\n", "2: unknown command frobnicate\n"},
       {"unterminated quote", "echo \"open\n", 1, "", "1: unterminated quote\n"},
-      {"failing tool", "match\necho never\n", 1, "usage: nuvhost match [--ignore-case] PATTERN NAME...\n",
-       "1: match failed (status 2)\n"},
+      {"failing tool", "match\necho never\n", 1, "",
+       "1: match: missing operand (usage: nuvhost match [--ignore-case] PATTERN NAME...)\n"},
+      {"refusing tool", "match -- -x\necho never\n", 1, "", "1: match: missing operand"},
   };
   for (const ScriptCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -83,17 +83,19 @@ TEST_F(HostSearchTest, BadSearchRequestsAreRefusedClearly) {
     const char* says;
   };
   const Case cases[] = {
-      {{"search"}, 2, "a pattern is needed"},
-      {{"search", ""}, 2, "an empty pattern finds nothing"},
-      {{"search", "--fast", "*"}, 2, "unknown option --fast"},
-      {{"search", "--from"}, 2, "--from needs a DLName"},
-      {{"search", "*", "extra"}, 2, "unexpected argument extra"},
-      {{"search", "--from", "a", "*"}, 1, "no DLName is called a"},
+      {{"search"}, 2, "nuvhost: search: missing operand"},
+      {{"search", ""}, 2, "nuvhost: search: an empty pattern finds nothing"},
+      {{"search", "--fast", "*"}, 2, "nuvhost: search: unknown option --fast"},
+      {{"search", "--from"}, 2, "nuvhost: search: option --from needs a value (DLNAME)"},
+      {{"search", "*", "extra"}, 2, "nuvhost: search: unexpected argument extra"},
+      {{"search", "--from", "a", "*"}, 1, "nuvhost: search: no DLName is called a"},
   };
   for (const Case& c : cases) {
     const nuvtest::ProcessResult r = nuvtest::RunNuvhost(c.args);
     EXPECT_EQ(r.status, c.status) << c.args.back();
-    EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << c.args.back() << ": " << r.out << r.err;
+    EXPECT_EQ(r.out, "") << c.args.back();
+    EXPECT_EQ(r.err.rfind(c.says, 0), 0u) << c.args.back() << ": " << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
   }
 }
 
@@ -112,7 +114,9 @@ TEST_F(HostSearchTest, OptionsShowsAndSetsTheAdministratorsValues) {
            {"options", "clear"}}) {
     r = nuvtest::RunNuvhost(bad);
     EXPECT_EQ(r.status, 2) << bad.back();
-    EXPECT_NE(r.out.find("usage: nuvhost options"), std::string::npos) << bad.back();
+    EXPECT_EQ(r.out, "") << bad.back();
+    EXPECT_EQ(r.err.rfind("nuvhost: options: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("usage: nuvhost options"), std::string::npos) << bad.back();
   }
 }
 
@@ -122,7 +126,7 @@ TEST_F(HostSearchTest, ASiteLocksAnOptionAtTheReferenceLevel) {
   EXPECT_NE(r.out.find("case-sensitive\ton\tlocked\tOptCases\n"), std::string::npos) << r.out;
   r = nuvtest::RunNuvhost({"options", "set", "case-sensitive", "off"}, "", {site});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out.find("locked at the reference level"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "nuvhost: options: case-sensitive: the option is locked at the reference level\n");
 
   // The site administrator locks one more and unlocks the first.
   EXPECT_EQ(nuvtest::RunNuvhost({"options", "lock", "root-dlnames", "on"}, "", {site}).status, 1);
