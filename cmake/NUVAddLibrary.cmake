@@ -61,6 +61,7 @@ function(nuv_add_library name)
   target_sources(${name} PUBLIC FILE_SET HEADERS BASE_DIRS "${arg_HEADER_DIR}" FILES ${arg_HEADERS})
   target_sources(${name} PUBLIC FILE_SET export_headers TYPE HEADERS BASE_DIRS "${CMAKE_CURRENT_BINARY_DIR}/export"
                  FILES "${export_header}")
+  target_compile_features(${name} PUBLIC cxx_std_20)
   add_library(NUVFileMenu::${name} ALIAS ${name})
   set_property(GLOBAL APPEND PROPERTY NUV_INSTALLED_LIBRARIES ${name})
 endfunction()

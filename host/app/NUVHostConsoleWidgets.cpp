@@ -155,10 +155,9 @@ int Menu(NUVHostConsole& console, const NUVHostArgs& args) {
   if (!widget) return 1;
   NUVEventScope event;
   int done = widget->UserOpenContextMenu();
-  if (done)
-    for (NUVDialog* child : widget->GetChildren())
-      if (auto* menu = dynamic_cast<NUVDlgContextualMenu*>(child))
-        for (NUVDlgPushItem* item : menu->GetItems()) std::printf("  item %s\n", item->GetKeyPath().c_str());
+  NUVDlgContextualMenu* menu = done ? widget->GetContextMenu() : nullptr;
+  if (menu)
+    for (NUVDlgPushItem* item : menu->GetItems()) std::printf("  item %s\n", item->GetKeyPath().c_str());
   return Done(console, args, done);
 }
 

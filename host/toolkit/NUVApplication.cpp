@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "NUVApplicationFrame.h"
+#include "NUVDialog.h"
 
 namespace {
 bool gApplicationGone = false;
@@ -31,6 +32,7 @@ NUVEventScope::~NUVEventScope() {
   if (--app->eventDepth_ > 0) return;
   app->eventDepth_ = 0;
   app->ProcessDelayedDestructions();
+  NUVDialog::AnnounceNewWidgets();  // the widgets this event made, fully built by now
   NUVApplicationFrame::GetApplicationFrame()->EndOfEvent();
 }
 
@@ -125,6 +127,7 @@ NUVModalHandler* NUVApplication::SetModalHandler(NUVModalHandler* handler) {
 }
 
 int NUVApplication::RunModal(const NUVModalBox& box) {
+  NUVDialog::AnnounceNewWidgets();  // a front end shows the box and the windows made before it
   ++modalDepth_;
   int answer = modalHandler_ ? modalHandler_->Answer(box) : BuiltInAnswer(box);
   --modalDepth_;

@@ -31,7 +31,8 @@ public:
 };
 
 // Runs a user action or an idle notification as one event: when the outermost event ends, the
-// commands whose delayed destruction was requested are destroyed and the busy cursor is reset.
+// commands whose delayed destruction was requested are destroyed, the widgets made meanwhile are
+// announced to the observers and the busy cursor is reset.
 class NUVTOOLKIT_EXPORT NUVEventScope {
 public:
   NUVEventScope();

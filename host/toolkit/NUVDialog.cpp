@@ -2,17 +2,17 @@
 #include "NUVDialog.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "NUVApplication.h"
 #include "NUVDlgContextualMenu.h"
 #include "NUVDlgRenderText.h"
+#include "NUVDlgVisitor.h"
 #include "NUVResourceFiles.h"
 
 NUV_TOOLKIT_CLASS_IMPL(NUVDialog, NUVCommand)
 
 namespace {
-NUVDlgObserver* gObserver = nullptr;
-
 const NUVDialog* FindBelow(const NUVDialog* from, const std::string& key) {
   for (const NUVDialog* child : from->GetChildren()) {
     if (child->GetKey().Str() == key) return child;
@@ -32,17 +32,73 @@ RootList& Roots() {
 }
 }  // namespace
 
-NUVDlgObserver::~NUVDlgObserver() = default;
+// --- observers ---
+
+namespace {
+// The observers, and the widgets made since the last announcement, oldest first.
+struct Observers {
+  std::vector<NUVDlgObserver*> observers;  // null: removed while they were being told
+  int telling = 0;
+  std::deque<NUVDialog*> unannounced;
+
+  // Calls tell(observer) for each observer there when it starts and still there at its turn.
+  template <class F>
+  void Tell(F tell) {
+    ++telling;
+    const std::size_t count = observers.size();
+    for (std::size_t i = 0; i < count; ++i)
+      if (NUVDlgObserver* o = observers[i]) tell(o);
+    if (--telling == 0) observers.erase(std::remove(observers.begin(), observers.end(), nullptr), observers.end());
+  }
+};
+Observers& TheObservers() {
+  static Observers list;
+  return list;
+}
+}  // namespace
+
+NUVDlgObserver::~NUVDlgObserver() { NUVDialog::RemoveObserver(this); }
+
+void NUVDialog::AddObserver(NUVDlgObserver* observer) {
+  auto& list = TheObservers().observers;
+  if (observer && std::find(list.begin(), list.end(), observer) == list.end()) list.push_back(observer);
+}
+
+void NUVDialog::RemoveObserver(NUVDlgObserver* observer) {
+  Observers& o = TheObservers();
+  auto it = std::find(o.observers.begin(), o.observers.end(), observer);
+  if (it == o.observers.end() || !observer) return;
+  if (o.telling) *it = nullptr;
+  else o.observers.erase(it);
+}
+
+void NUVDialog::AnnounceNewWidgets() {
+  Observers& o = TheObservers();
+  while (!o.unannounced.empty()) {
+    NUVDialog* widget = o.unannounced.front();
+    o.unannounced.pop_front();
+    widget->announced_ = true;
+    o.Tell([widget](NUVDlgObserver* observer) { observer->OnWidgetCreated(widget); });
+  }
+}
+
+void NUVDialog::Changed(const NUVDlgChange& change) {
+  if (!announced_) return;
+  Observers& o = TheObservers();
+  if (o.observers.empty()) return;
+  o.Tell([this, &change](NUVDlgObserver* observer) { observer->OnWidgetChanged(this, change); });
+}
+
+// --- tree ---
 
 std::vector<NUVDialog*> NUVDialog::GetRootWidgets() { return Roots().roots; }
-
-void NUVDialog::SetObserver(NUVDlgObserver* observer) { gObserver = observer; }
 
 NUVDialog::NUVDialog(NUVDialog* parent, const NUVString& key, NUVStyle style)
     : NUVCommand(key), parent_(parent), style_(style) {
   if (parent_) parent_->children_.push_back(this);
   else Roots().roots.push_back(this);
-  if (gObserver) gObserver->OnWidgetCreated(this);
+  // Told once the constructors of its own kind have run (AnnounceNewWidgets).
+  TheObservers().unannounced.push_back(this);
 }
 
 NUVDialog::~NUVDialog() {
@@ -55,11 +111,19 @@ NUVDialog::~NUVDialog() {
     auto& roots = Roots().roots;
     roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
   }
-  if (gObserver) gObserver->OnWidgetDestroyed(this);
+  Observers& o = TheObservers();
+  if (announced_) {
+    o.Tell([this](NUVDlgObserver* observer) { observer->OnWidgetDestroyed(this); });
+  } else {
+    auto it = std::find(o.unannounced.begin(), o.unannounced.end(), this);
+    if (it != o.unannounced.end()) o.unannounced.erase(it);
+  }
 }
 
-void NUVDialog::Changed() {
-  if (gObserver) gObserver->OnWidgetChanged(this);
+void NUVDialog::SetStyle(NUVStyle style) {
+  if (style_ == style) return;
+  style_ = style;
+  Changed(NUVDlgProperty::Style);
 }
 
 NUVDialog* NUVDialog::GetWindow() const {
@@ -95,7 +159,7 @@ std::string NUVDialog::GetKeyPath() const {
 void NUVDialog::SetTitle(const NUVUnicodeString& title) {
   title_ = title;
   titleSet_ = true;
-  Changed();
+  Changed(NUVDlgProperty::Title);
 }
 
 NUVUnicodeString NUVDialog::GetTitle() const {
@@ -107,13 +171,13 @@ NUVUnicodeString NUVDialog::GetTitle() const {
 
 void NUVDialog::SetIconName(const NUVString& icon) {
   icon_ = icon;
-  Changed();
+  Changed(NUVDlgProperty::Icon);
 }
 
 void NUVDialog::SetShortHelp(const NUVUnicodeString& text) {
   shortHelp_ = text;
   shortHelpSet_ = true;
-  Changed();
+  Changed(NUVDlgProperty::Help);
 }
 
 NUVUnicodeString NUVDialog::GetShortHelp() const {
@@ -126,7 +190,7 @@ NUVUnicodeString NUVDialog::GetShortHelp() const {
 void NUVDialog::SetLongHelp(const NUVUnicodeString& text) {
   longHelp_ = text;
   longHelpSet_ = true;
-  Changed();
+  Changed(NUVDlgProperty::Help);
 }
 
 NUVUnicodeString NUVDialog::GetLongHelp() const {
@@ -154,14 +218,14 @@ bool NUVDialog::LookupWidgetText(const char* suffix, NUVUnicodeString& text) con
 void NUVDialog::SetVisibility(int state, int notify) {
   if (state != Shown && state != Hidden) return;
   visibility_ = state;
-  Changed();
+  Changed(NUVDlgProperty::Visibility);
   if (notify) Notify(&visibilityNotification_);
 }
 
 void NUVDialog::SetSensitivity(int state) {
   if (state != Sensitive && state != Insensitive) return;
   sensitivity_ = state;
-  Changed();
+  Changed(NUVDlgProperty::Sensitivity);
 }
 
 int NUVDialog::GetSensitivity() const {
@@ -172,7 +236,7 @@ int NUVDialog::GetSensitivity() const {
 
 void NUVDialog::SetSensitivityHolder(const NUVDialog* holder) {
   sensitivityHolder_ = NUVCommandRef(holder);
-  Changed();
+  Changed(NUVDlgProperty::Sensitivity);
 }
 
 int NUVDialog::IsShownOnScreen() const {
@@ -191,20 +255,20 @@ int NUVDialog::IsAvailableToUser() const {
 
 void NUVDialog::SetGrid(int row, int column, int rowSpan, int columnSpan, int justification) {
   grid_ = NUVGridPlacement{row, column, rowSpan, columnSpan, justification};
-  Changed();
+  Changed(NUVDlgProperty::Layout);
 }
 
 void NUVDialog::SetGridRowResizable(int row, int resizable) {
   resizableRows_.erase(std::remove(resizableRows_.begin(), resizableRows_.end(), row), resizableRows_.end());
   if (resizable) resizableRows_.push_back(row);
-  Changed();
+  Changed(NUVDlgProperty::Layout);
 }
 
 void NUVDialog::SetGridColumnResizable(int column, int resizable) {
   resizableColumns_.erase(std::remove(resizableColumns_.begin(), resizableColumns_.end(), column),
                           resizableColumns_.end());
   if (resizable) resizableColumns_.push_back(column);
-  Changed();
+  Changed(NUVDlgProperty::Layout);
 }
 
 int NUVDialog::IsGridRowResizable(int row) const {
@@ -223,7 +287,7 @@ void NUVDialog::SetAttachment(NUVDialog* child, int sides) {
                                     [child](const std::pair<const NUVDialog*, int>& a) { return a.first == child; }),
                      attachments_.end());
   if (sides) attachments_.emplace_back(child, sides);
-  Changed();
+  Changed(NUVDlgProperty::Layout);
 }
 
 int NUVDialog::GetAttachment(const NUVDialog* child) const {
@@ -234,22 +298,22 @@ int NUVDialog::GetAttachment(const NUVDialog* child) const {
 
 void NUVDialog::SetVisibleTextWidth(int characters) {
   visibleTextWidth_ = characters;
-  Changed();
+  Changed(NUVDlgProperty::Layout);
 }
 
 void NUVDialog::SetVisibleTextHeight(int lines) {
   visibleTextHeight_ = lines;
-  Changed();
+  Changed(NUVDlgProperty::Layout);
 }
 
 void NUVDialog::SetRectDimensions(int x, int y, int height, int width) {
   rect_ = NUVRect{x, y, height, width};
-  Changed();
+  Changed(NUVDlgProperty::Layout);
 }
 
 void NUVDialog::SetRectDimensions(const NUVRect& rect) {
   rect_ = rect;
-  Changed();
+  Changed(NUVDlgProperty::Layout);
 }
 
 // --- resources ---
@@ -291,42 +355,23 @@ NUVDlgContextualMenu* MenuOf(const NUVDialog* widget, const NUVDialog* from) {
 }
 }  // namespace
 
-int NUVDialog::UserOpenContextMenu() {
-  if (!IsAvailableToUser()) return 0;
+NUVDlgContextualMenu* NUVDialog::GetContextMenu() const {
   const NUVDialog* top = this;
   while (top->parent_ && !top->IsWindow()) top = top->parent_;
-  NUVDlgContextualMenu* menu = MenuOf(this, top);
+  return MenuOf(this, top);
+}
+
+int NUVDialog::UserOpenContextMenu() {
+  if (!IsAvailableToUser()) return 0;
+  NUVDlgContextualMenu* menu = GetContextMenu();
   if (!menu) return 0;
   return menu->UserShow();
 }
 
 // --- seeing ---
 
-void NUVDialog::DescribeState(std::vector<std::string>& attributes, std::vector<std::string>&) const {
-  NUVUnicodeString title = GetTitle();
-  if (!title.IsEmpty()) attributes.push_back("title=" + NUVDlgQuote(title));
-  if (!icon_.IsEmpty()) attributes.push_back("icon=" + icon_.Str());
-  if (IsWindow())
-    attributes.push_back(visibility_ == Shown ? "shown" : "hidden");
-  else if (visibility_ != Shown)
-    attributes.push_back("hidden");
-  if (GetSensitivity() != Sensitive) attributes.push_back("insensitive");
-}
+void NUVDialog::Accept(NUVDlgVisitor& visitor) { visitor.VisitWidget(*this); }
 
-std::string NUVDialog::Render(int depth) const {
-  std::string out;
-  RenderInto(out, depth, true);
-  return out;
-}
+void NUVDialog::DescribeState(std::vector<std::string>&, std::vector<std::string>&) const {}
 
-void NUVDialog::RenderInto(std::string& out, int depth, bool withChildren) const {
-  std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
-  std::vector<std::string> attributes, details;
-  DescribeState(attributes, details);
-  out += indent + IsA() + " " + NUVDlgQuote(GetKey().Str());
-  for (const std::string& a : attributes) out += " " + a;
-  out += "\n";
-  for (const std::string& d : details) out += indent + "  | " + d + "\n";
-  if (!withChildren) return;
-  for (const NUVDialog* child : children_) child->RenderInto(out, depth + 1, !child->IsWindow());
-}
+std::string NUVDialog::Render(int depth) const { return NUVDlgRenderText(*this, depth); }

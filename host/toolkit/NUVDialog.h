@@ -6,6 +6,8 @@
 // destroyed earlier leaves its parent. A widget without parent is destroyed by its owner or through
 // RequestDelayedDestruction. The notifications of a widget's user actions are sent from the widget to
 // itself first (a window can handle its own OK), then climb its father chain as any other.
+// Observers (NUVDlgObserver) are told of every widget and of what changes in it; a visitor
+// (NUVDlgVisitor) reaches each kind of widget without casts.
 #pragma once
 #include "NUVToolkitExport.h"
 #include <cstdint>
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include "NUVCommand.h"
+#include "NUVDlgChange.h"
+#include "NUVDlgObserver.h"
 
 using NUVStyle = std::uint64_t;
 
@@ -34,16 +38,8 @@ struct NUVTOOLKIT_EXPORT NUVGridPlacement {
   int justification = 0;
 };
 
-class NUVDialog;
-
-// Sees every widget come, change and go: the seam through which a front end mirrors the windows.
-class NUVTOOLKIT_EXPORT NUVDlgObserver {
-public:
-  virtual ~NUVDlgObserver();
-  virtual void OnWidgetCreated(NUVDialog* widget) = 0;
-  virtual void OnWidgetChanged(NUVDialog* widget) = 0;
-  virtual void OnWidgetDestroyed(NUVDialog* widget) = 0;
-};
+class NUVDlgContextualMenu;
+class NUVDlgVisitor;
 
 class NUVTOOLKIT_EXPORT NUVDialog : public NUVCommand {
   NUV_TOOLKIT_CLASS(NUVDialog);
@@ -69,6 +65,7 @@ public:
   NUVDialog* GetParent() const { return parent_; }
   const NUVString& GetKey() const { return GetName(); }
   NUVStyle GetStyle() const { return style_; }
+  void SetStyle(NUVStyle style);
   const std::vector<NUVDialog*>& GetChildren() const { return children_; }
   // Nonzero for windows (dialogs, message boxes, file dialogs).
   virtual int IsWindow() const { return 0; }
@@ -147,31 +144,51 @@ public:
   // Opens the context menu attached to this widget (a contextual menu child of it, or one whose
   // father it is).
   int UserOpenContextMenu();
+  // The context menu that UserOpenContextMenu shows: the latest one made a child of this widget or
+  // given it as father, in its window; null when there is none.
+  NUVDlgContextualMenu* GetContextMenu() const;
 
   // --- seeing ---
-  // The widget's own state for the text rendering: attributes on its line, then detail lines.
+  // Calls the visitor's Visit for this widget's kind (VisitWidget here; each toolkit kind its own).
+  virtual void Accept(NUVDlgVisitor& visitor);
+  // What a class built on a toolkit kind adds to the text rendering: attributes on its line and detail
+  // lines, after those the toolkit renders for its kind (NUVDlgRenderText). Nothing here.
   virtual void DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const;
   // The rendering of this widget and its subtree, indented by depth; a window below it shows as its
   // own line and details only (its widgets show when that window is rendered).
   std::string Render(int depth = 0) const;
-  static void SetObserver(NUVDlgObserver* observer);
   // Every widget alive that has no parent (top windows and free-standing widgets), in creation order.
   static std::vector<NUVDialog*> GetRootWidgets();
 
+  // --- observers ---
+  // Starts and stops telling observer of widgets (see NUVDlgObserver); adding twice changes nothing.
+  // Widgets alive before it was added are not announced to it again: it finds them from
+  // GetRootWidgets.
+  static void AddObserver(NUVDlgObserver* observer);
+  static void RemoveObserver(NUVDlgObserver* observer);
+  // Tells the observers of every widget made since the last announcement, in creation order. The
+  // toolkit calls it at the end of each event, before a blocking box and at idle; a front end calls it
+  // before it looks at the windows. Must not run inside a widget's constructor.
+  static void AnnounceNewWidgets();
+  // Nonzero once the observers were told of this widget.
+  int IsAnnounced() const { return announced_ ? 1 : 0; }
+
 protected:
   NUVCommand* GetDefaultFather() const override { return parent_; }
-  // Tells the observer that this widget's state changed.
-  void Changed();
+  // Tells the observers what changed (nothing before the widget is announced).
+  void Changed(const NUVDlgChange& change);
+  void Changed(NUVDlgProperty property) { Changed(NUVDlgChange::Of(property)); }
+  // Something a class built on a toolkit kind shows of its own changed.
+  void Changed() { Changed(NUVDlgProperty::Content); }
   // Sends notification from this widget, starting at the widget itself, then up the father chain.
   void Notify(NUVNotification* notification) { SendNotification(this, notification); }
   // Text of a resource key for this widget: "<key>.<suffix>" looked up in the ancestors' files.
   bool LookupWidgetText(const char* suffix, NUVUnicodeString& text) const;
 
 private:
-  void RenderInto(std::string& out, int depth, bool withChildren) const;
-
   NUVDialog* parent_;
   NUVStyle style_;
+  bool announced_ = false;
   std::vector<NUVDialog*> children_;
   bool titleSet_ = false;
   NUVUnicodeString title_;

@@ -22,7 +22,7 @@ public:
   // The user clicks the button: its state flips and the modify notification is sent.
   int UserToggle();
 
-  void DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const override;
+  void Accept(NUVDlgVisitor& visitor) override;
 
 private:
   int state_ = Off;

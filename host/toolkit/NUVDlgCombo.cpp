@@ -2,11 +2,13 @@
 #include "NUVDlgCombo.h"
 
 #include "NUVApplication.h"
-#include "NUVDlgRenderText.h"
+#include "NUVDlgVisitor.h"
 
 NUV_TOOLKIT_CLASS_IMPL(NUVDlgCombo, NUVDialog)
 
 NUVDlgCombo::~NUVDlgCombo() = default;
+
+void NUVDlgCombo::Accept(NUVDlgVisitor& visitor) { visitor.VisitCombo(*this); }
 
 HRESULT NUVDlgCombo::SetLine(const NUVUnicodeString& text, int row, int mode) {
   return SetLine(text, NUVString(), row, mode);
@@ -17,17 +19,21 @@ HRESULT NUVDlgCombo::SetLine(const NUVUnicodeString& text, const NUVString& icon
   if (mode == Replace) {
     if (row < 0 || row >= count) return E_INVALIDARG;
     lines_[static_cast<std::size_t>(row)] = Line{text, icon};
+    Changed(NUVDlgChange::Cell(row, 0));
   } else if (mode == Append) {
     if (row < 0 || row >= count) {
       lines_.push_back(Line{text, icon});
+      Changed(NUVDlgChange::Inserted(count, 1));
     } else {
       lines_.insert(lines_.begin() + row, Line{text, icon});
-      if (selected_ >= row) ++selected_;
+      bool moved = selected_ >= row;
+      if (moved) ++selected_;
+      Changed(NUVDlgChange::Inserted(row, 1));
+      if (moved) Changed(NUVDlgProperty::Selection);
     }
   } else {
     return E_INVALIDARG;
   }
-  Changed();
   return S_OK;
 }
 
@@ -49,20 +55,24 @@ NUVString NUVDlgCombo::GetLineIcon(int row) const {
 }
 
 void NUVDlgCombo::ClearLine(int row) {
+  const int before = selected_;
   if (row < 0) {
+    const int count = GetLineCount();
     lines_.clear();
     selected_ = -1;
+    if (count > 0) Changed(NUVDlgChange::Removed(0, count));
   } else if (row < GetLineCount()) {
     lines_.erase(lines_.begin() + row);
     if (selected_ == row) selected_ = -1;
     else if (selected_ > row) --selected_;
+    Changed(NUVDlgChange::Removed(row, 1));
   }
-  Changed();
+  if (selected_ != before) Changed(NUVDlgProperty::Selection);
 }
 
 void NUVDlgCombo::SetSelect(int row, int notify) {
   selected_ = (row >= 0 && row < GetLineCount()) ? row : -1;
-  Changed();
+  Changed(NUVDlgProperty::Selection);
   if (notify) Notify(&selectNotification_);
 }
 
@@ -70,7 +80,7 @@ int NUVDlgCombo::UserDrop() {
   if (!IsAvailableToUser()) return 0;
   NUVEventScope event;
   dropped_ = 1;
-  Changed();
+  Changed(NUVDlgProperty::DropDown);
   Notify(&dropNotification_);
   return 1;
 }
@@ -78,9 +88,11 @@ int NUVDlgCombo::UserDrop() {
 int NUVDlgCombo::UserSelectLine(int row) {
   if (!IsAvailableToUser() || row < 0 || row >= GetLineCount()) return 0;
   NUVEventScope event;
+  const bool wasDropped = dropped_ != 0;
   dropped_ = 0;
   selected_ = row;
-  Changed();
+  if (wasDropped) Changed(NUVDlgProperty::DropDown);
+  Changed(NUVDlgProperty::Selection);
   Notify(&selectNotification_);
   return 1;
 }
@@ -88,18 +100,6 @@ int NUVDlgCombo::UserSelectLine(int row) {
 int NUVDlgCombo::UserCloseDropDown() {
   if (!dropped_) return 0;
   dropped_ = 0;
-  Changed();
+  Changed(NUVDlgProperty::DropDown);
   return 1;
-}
-
-void NUVDlgCombo::DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const {
-  NUVDialog::DescribeState(attributes, details);
-  attributes.push_back("selected=" + std::to_string(selected_));
-  if (dropped_) attributes.push_back("dropped");
-  for (int i = 0; i < GetLineCount(); ++i) {
-    const Line& line = lines_[static_cast<std::size_t>(i)];
-    std::string d = (i == selected_ ? "* " : "  ") + std::to_string(i) + " " + NUVDlgQuote(line.text);
-    if (!line.icon.IsEmpty()) d += " icon=" + line.icon.Str();
-    details.push_back(d);
-  }
 }

@@ -39,7 +39,7 @@ public:
   int UserCloseDropDown();         // closes the drop-down without a pick: lines and selection stay
   int IsDropped() const { return dropped_; }
 
-  void DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const override;
+  void Accept(NUVDlgVisitor& visitor) override;
 
 private:
   struct Line {

@@ -2,6 +2,7 @@
 #include "NUVDlgContextualMenu.h"
 
 #include "NUVApplication.h"
+#include "NUVDlgVisitor.h"
 
 NUV_TOOLKIT_CLASS_IMPL(NUVDlgContextualMenu, NUVDialog)
 NUV_TOOLKIT_CLASS_IMPL(NUVDlgPushItem, NUVDialog)
@@ -12,7 +13,12 @@ NUVDlgContextualMenu::NUVDlgContextualMenu(NUVDialog* parent, const NUVString& k
 }
 
 NUVDlgContextualMenu::~NUVDlgContextualMenu() = default;
+
 NUVDlgPushItem::~NUVDlgPushItem() = default;
+
+void NUVDlgContextualMenu::Accept(NUVDlgVisitor& visitor) { visitor.VisitContextualMenu(*this); }
+
+void NUVDlgPushItem::Accept(NUVDlgVisitor& visitor) { visitor.VisitPushItem(*this); }
 
 std::vector<NUVDlgPushItem*> NUVDlgContextualMenu::GetItems() const {
   std::vector<NUVDlgPushItem*> items;

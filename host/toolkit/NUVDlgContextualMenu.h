@@ -14,6 +14,7 @@ class NUVTOOLKIT_EXPORT NUVDlgContextualMenu : public NUVDialog {
 public:
   NUVDlgContextualMenu(NUVDialog* parent, const NUVString& key, NUVStyle style = 0);
   ~NUVDlgContextualMenu() override;
+  void Accept(NUVDlgVisitor& visitor) override;
 
   // The items now in the menu, in order.
   std::vector<NUVDlgPushItem*> GetItems() const;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "NUVApplication.h"
+#include "NUVDlgVisitor.h"
 
 NUV_TOOLKIT_CLASS_IMPL(NUVDlgDialog, NUVDialog)
 
@@ -27,9 +28,11 @@ NUVDlgDialog::~NUVDlgDialog() {
   w.erase(std::remove(w.begin(), w.end(), this), w.end());
 }
 
+void NUVDlgDialog::Accept(NUVDlgVisitor& visitor) { visitor.VisitWindow(*this); }
+
 void NUVDlgDialog::SetDefaultButton(int button) {
   defaultButton_ = button;
-  Changed();
+  Changed(NUVDlgProperty::Buttons);
 }
 
 int NUVDlgDialog::UserNotify(NUVNotification* notification) {
@@ -42,16 +45,6 @@ int NUVDlgDialog::UserNotify(NUVNotification* notification) {
 int NUVDlgDialog::UserPressOK() { return UserNotify(&okNotification_); }
 int NUVDlgDialog::UserPressCancel() { return UserNotify(&cancelNotification_); }
 int NUVDlgDialog::UserCloseWindow() { return UserNotify(&closeNotification_); }
-
-void NUVDlgDialog::DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const {
-  NUVDialog::DescribeState(attributes, details);
-  NUVRect r;
-  GetRectDimensions(r);
-  if (r.x || r.y || r.dx || r.dy)
-    attributes.push_back("rect=" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.dx) +
-                         "x" + std::to_string(r.dy));
-  if (defaultButton_ >= 0) attributes.push_back("default-button=" + std::to_string(defaultButton_));
-}
 
 std::vector<NUVDlgDialog*> NUVDlgDialog::GetWindows() { return Windows().windows; }
 

@@ -30,7 +30,7 @@ public:
   virtual int UserPressCancel();
   virtual int UserCloseWindow();
 
-  void DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const override;
+  void Accept(NUVDlgVisitor& visitor) override;
 
   // Every window alive, in creation order; the shown ones only.
   static std::vector<NUVDlgDialog*> GetWindows();

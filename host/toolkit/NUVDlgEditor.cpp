@@ -2,28 +2,30 @@
 #include "NUVDlgEditor.h"
 
 #include "NUVApplication.h"
-#include "NUVDlgRenderText.h"
+#include "NUVDlgVisitor.h"
 
 NUV_TOOLKIT_CLASS_IMPL(NUVDlgEditor, NUVDialog)
 
 NUVDlgEditor::~NUVDlgEditor() = default;
 
+void NUVDlgEditor::Accept(NUVDlgVisitor& visitor) { visitor.VisitEditor(*this); }
+
 void NUVDlgEditor::SetText(const NUVUnicodeString& text, int notify) {
   text_ = text;
-  Changed();
+  Changed(NUVDlgProperty::Text);
   if (notify) Notify(&modifyNotification_);
 }
 
 void NUVDlgEditor::ClearLine(int) {
   text_.Reset();
-  Changed();
+  Changed(NUVDlgProperty::Text);
 }
 
 int NUVDlgEditor::UserType(const NUVUnicodeString& text) {
   if (!IsAvailableToUser()) return 0;
   NUVEventScope event;
   text_ = text;
-  Changed();
+  Changed(NUVDlgProperty::Text);
   Notify(&modifyNotification_);
   return 1;
 }
@@ -35,7 +37,7 @@ int NUVDlgEditor::UserTypeKeys(const NUVUnicodeString& text) {
   for (char16_t c : text.Units()) {
     if (!self.IsAlive() || !IsAvailableToUser()) break;
     text_.Append(c);
-    Changed();
+    Changed(NUVDlgProperty::Text);
     Notify(&modifyNotification_);
   }
   return 1;
@@ -46,9 +48,4 @@ int NUVDlgEditor::UserPressEnter() {
   NUVEventScope event;
   Notify(&modifyExtNotification_);
   return 1;
-}
-
-void NUVDlgEditor::DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const {
-  NUVDialog::DescribeState(attributes, details);
-  attributes.push_back("text=" + NUVDlgQuote(text_));
 }

@@ -29,7 +29,7 @@ public:
   // The user confirms with Enter.
   int UserPressEnter();
 
-  void DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const override;
+  void Accept(NUVDlgVisitor& visitor) override;
 
 private:
   NUVUnicodeString text_;

@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 
 #include "NUVApplication.h"
-#include "NUVDlgRenderText.h"
+#include "NUVDlgVisitor.h"
 
 NUV_TOOLKIT_CLASS_IMPL(NUVDlgFile, NUVDlgDialog)
 NUV_TOOLKIT_CLASS_IMPL(NUVDlgStdFile, NUVDlgFile)
 
 NUVDlgFile::~NUVDlgFile() = default;
+
+void NUVDlgFile::Accept(NUVDlgVisitor& visitor) { visitor.VisitFile(*this); }
 NUVDlgStdFile::~NUVDlgStdFile() = default;
 
 namespace {
@@ -44,17 +46,17 @@ void NUVDlgFile::SetFilterStrings(const NUVUnicodeString* labels, const NUVUnico
     filterPatterns_.push_back(patterns ? patterns[i] : NUVUnicodeString());
   }
   activeFilter_ = count > 0 ? 0 : -1;
-  Changed();
+  Changed(NUVDlgProperty::Filters);
 }
 
 void NUVDlgFile::SetActiveFilterIndex(int index) {
   activeFilter_ = (index >= 0 && index < GetFilterCount()) ? index : -1;
-  Changed();
+  Changed(NUVDlgProperty::Filters);
 }
 
 void NUVDlgFile::SetFilterPattern(const NUVUnicodeString& pattern) {
   filterPattern_ = pattern;
-  Changed();
+  Changed(NUVDlgProperty::Filters);
 }
 
 NUVUnicodeString NUVDlgFile::GetFilterLabel(int index) const {
@@ -68,25 +70,25 @@ NUVUnicodeString NUVDlgFile::GetFilterPatternAt(int index) const {
 
 void NUVDlgFile::SetDirectory(const NUVUnicodeString& folder) {
   directory_ = folder;
-  Changed();
+  Changed(NUVDlgProperty::Directory);
 }
 
 void NUVDlgFile::SetOKTitle(const NUVUnicodeString& title) {
   okTitle_ = title;
-  Changed();
+  Changed(NUVDlgProperty::Buttons);
 }
 
 int NUVDlgFile::UserSetDirectory(const NUVUnicodeString& folder) {
   if (!IsAvailableToUser() || !IsDirectory(folder.ConvertToChar())) return 0;
   directory_ = folder;
-  Changed();
+  Changed(NUVDlgProperty::Directory);
   return 1;
 }
 
 int NUVDlgFile::UserSelectFilter(int index) {
   if (!IsAvailableToUser() || index < 0 || index >= GetFilterCount()) return 0;
   activeFilter_ = index;
-  Changed();
+  Changed(NUVDlgProperty::Filters);
   return 1;
 }
 
@@ -112,20 +114,7 @@ int NUVDlgFile::UserChooseFile(const NUVUnicodeString& path) {
       break;
   }
   selection_ = NUVUnicodeString::FromUtf8(typed);
-  Changed();
+  Changed(NUVDlgProperty::Directory);
+  Changed(NUVDlgProperty::Selection);
   return UserNotify(GetDiaOKNotification());
-}
-
-void NUVDlgFile::DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const {
-  NUVDlgDialog::DescribeState(attributes, details);
-  static const char* const modes[] = {"", "open", "save", "folder"};
-  attributes.push_back(std::string("mode=") + modes[GetMode()]);
-  attributes.push_back("directory=" + NUVDlgQuote(directory_));
-  if (!selection_.IsEmpty()) attributes.push_back("selection=" + NUVDlgQuote(selection_));
-  if (!okTitle_.IsEmpty()) attributes.push_back("ok-title=" + NUVDlgQuote(okTitle_));
-  if (!filterPattern_.IsEmpty()) attributes.push_back("pattern=" + NUVDlgQuote(filterPattern_));
-  for (int i = 0; i < GetFilterCount(); ++i)
-    details.push_back(std::string(i == activeFilter_ ? "* " : "  ") + "filter " + std::to_string(i) + " " +
-                      NUVDlgQuote(filterLabels_[static_cast<std::size_t>(i)]) + " " +
-                      NUVDlgQuote(filterPatterns_[static_cast<std::size_t>(i)]));
 }

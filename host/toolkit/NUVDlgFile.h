@@ -50,7 +50,7 @@ public:
   int UserChooseFile(const NUVUnicodeString& path);
   int UserChooseFolder(const NUVUnicodeString& folder) { return UserChooseFile(folder); }
 
-  void DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const override;
+  void Accept(NUVDlgVisitor& visitor) override;
 
 private:
   std::vector<NUVUnicodeString> filterLabels_;

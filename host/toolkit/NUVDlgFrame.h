@@ -10,4 +10,5 @@ class NUVTOOLKIT_EXPORT NUVDlgFrame : public NUVDialog {
 public:
   NUVDlgFrame(NUVDialog* parent, const NUVString& key, NUVStyle style = 0) : NUVDialog(parent, key, style) {}
   ~NUVDlgFrame() override;
+  void Accept(NUVDlgVisitor& visitor) override;
 };

@@ -10,4 +10,5 @@ class NUVTOOLKIT_EXPORT NUVDlgLabel : public NUVDialog {
 public:
   NUVDlgLabel(NUVDialog* parent, const NUVString& key, NUVStyle style = 0) : NUVDialog(parent, key, style) {}
   ~NUVDlgLabel() override;
+  void Accept(NUVDlgVisitor& visitor) override;
 };

@@ -2,6 +2,7 @@
 #include "NUVDlgLock.h"
 
 #include "NUVSettingRepository.h"
+#include "NUVDlgVisitor.h"
 
 NUV_TOOLKIT_CLASS_IMPL(NUVDlgLock, NUVDialog)
 
@@ -19,11 +20,13 @@ NUVDlgLock::NUVDlgLock(NUVDialog* parent, const NUVString& key, const NUVSetting
 
 NUVDlgLock::~NUVDlgLock() = default;
 
+void NUVDlgLock::Accept(NUVDlgVisitor& visitor) { visitor.VisitLock(*this); }
+
 void NUVDlgLock::AddAssociatedDialog(NUVDialog* widget) {
   if (!widget || widget == this) return;
   widget->SetSensitivityHolder(this);
   associated_.emplace_back(widget);
-  Changed();
+  Changed(NUVDlgProperty::State);
 }
 
 std::vector<NUVDialog*> NUVDlgLock::GetAssociatedDialogs() const {
@@ -35,7 +38,7 @@ std::vector<NUVDialog*> NUVDlgLock::GetAssociatedDialogs() const {
 
 void NUVDlgLock::SetSettingInfo(const NUVSettingInfo& info) {
   info_ = info;
-  Changed();
+  Changed(NUVDlgProperty::State);
   for (NUVDialog* widget : GetAssociatedDialogs()) widget->SetSensitivityHolder(this);  // they read the new state
 }
 
@@ -43,14 +46,4 @@ int NUVDlgLock::IsLocked() const {
   char lock = 0;
   if (info_.GetLock(lock) != S_OK) return 0;
   return lock == 'R' || lock == 'r' ? 1 : 0;
-}
-
-void NUVDlgLock::DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const {
-  NUVDialog::DescribeState(attributes, details);
-  attributes.push_back(IsLocked() ? "locked" : "unlocked");
-  if (!info_.GetSettingName().IsEmpty())
-    attributes.push_back("setting=" + info_.GetRepositoryName().Str() + "/" + info_.GetSettingName().Str());
-  std::string under;
-  for (NUVDialog* w : GetAssociatedDialogs()) under += (under.empty() ? "" : ",") + w->GetKey().Str();
-  if (!under.empty()) attributes.push_back("holds=" + under);
 }

@@ -32,7 +32,7 @@ public:
   int IsLocked() const;
   int HoldsSensitivity() const override { return IsLocked(); }
 
-  void DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const override;
+  void Accept(NUVDlgVisitor& visitor) override;
 
 private:
   NUVSettingInfo info_;

@@ -4,11 +4,13 @@
 #include <algorithm>
 
 #include "NUVApplication.h"
-#include "NUVDlgRenderText.h"
+#include "NUVDlgVisitor.h"
 
 NUV_TOOLKIT_CLASS_IMPL(NUVDlgMultiList, NUVDialog)
 
 NUVDlgMultiList::~NUVDlgMultiList() = default;
+
+void NUVDlgMultiList::Accept(NUVDlgVisitor& visitor) { visitor.VisitMultiList(*this); }
 
 NUVDlgMultiList::Column& NUVDlgMultiList::ColumnAt(int column) {
   if (column >= GetColumnCount()) columns_.resize(static_cast<std::size_t>(column) + 1);
@@ -67,11 +69,13 @@ HRESULT NUVDlgMultiList::SetColumnItem(int column, const NUVUnicodeString& text,
   } else {
     return E_INVALIDARG;
   }
+  const bool newColumn = column >= GetColumnCount();
   ColumnAt(column);
   Cell& cell = CellOf(rows_[static_cast<std::size_t>(row)], column);
   cell.text = text;   // into the storage the cell has
   cell.icon = icon;
-  Changed();
+  if (newColumn) Changed(NUVDlgProperty::Columns);
+  Changed(GetLineCount() > count ? NUVDlgChange::Inserted(row, 1) : NUVDlgChange::Cell(row, column));
   return S_OK;
 }
 
@@ -101,6 +105,9 @@ NUVString NUVDlgMultiList::GetColumnIconName(int column, int row) const {
 }
 
 void NUVDlgMultiList::ClearLine(int row) {
+  const int count = GetLineCount();
+  // Whether a removed row was selected: the selection then changes too.
+  const bool selectionGoes = row < 0 ? GetSelectCount() > 0 : IsSelect(row) != 0;
   if (row < 0) {
     if (spareRows_.empty()) {
       rows_.swap(spareRows_);
@@ -116,7 +123,9 @@ void NUVDlgMultiList::ClearLine(int row) {
     if (modifiedRow_ == row) modifiedRow_ = modifiedColumn_ = -1;
     else if (modifiedRow_ > row) --modifiedRow_;
   }
-  Changed();
+  const int removed = count - GetLineCount();
+  if (removed > 0) Changed(NUVDlgChange::Removed(row < 0 ? 0 : row, removed));
+  if (selectionGoes) Changed(NUVDlgProperty::Selection);
 }
 
 // --- selection ---
@@ -168,7 +177,7 @@ void NUVDlgMultiList::SetSelect(const int* rows, int count, int notify) {
     anchorRow_ = row;
     ++chosen;
   }
-  Changed();
+  Changed(NUVDlgProperty::Selection);
   if (notify) Notify(&selectNotification_);
 }
 
@@ -191,7 +200,7 @@ void NUVDlgMultiList::ClearSelect(int notify) { SetSelect(nullptr, 0, notify); }
 
 void NUVDlgMultiList::SetColumnTitles(int count, const NUVUnicodeString* titles) {
   for (int i = 0; titles && i < count; ++i) ColumnAt(i).title = titles[i];
-  Changed();
+  Changed(NUVDlgProperty::Columns);
 }
 
 void NUVDlgMultiList::SetColumnTitles(const std::vector<NUVUnicodeString>& titles) {
@@ -206,7 +215,7 @@ NUVUnicodeString NUVDlgMultiList::GetColumnTitle(int column) const {
 void NUVDlgMultiList::SetColumnTextWidth(int column, int characters) {
   if (column < 0) return;
   ColumnAt(column).width = characters;
-  Changed();
+  Changed(NUVDlgProperty::Columns);
 }
 
 int NUVDlgMultiList::GetColumnTextWidth(int column) const {
@@ -216,7 +225,7 @@ int NUVDlgMultiList::GetColumnTextWidth(int column) const {
 void NUVDlgMultiList::SetColumnVisibility(int column, int visibility) {
   if (column < 0 || (visibility != Shown && visibility != Hidden)) return;
   ColumnAt(column).visibility = visibility;
-  Changed();
+  Changed(NUVDlgProperty::Columns);
 }
 
 int NUVDlgMultiList::GetColumnVisibility(int column) const {
@@ -226,7 +235,7 @@ int NUVDlgMultiList::GetColumnVisibility(int column) const {
 void NUVDlgMultiList::SetColumnEditable(int column, int editable) {
   if (column < 0) return;
   ColumnAt(column).editable = editable != 0;
-  Changed();
+  Changed(NUVDlgProperty::Columns);
 }
 
 int NUVDlgMultiList::IsColumnEditable(int column) const {
@@ -236,7 +245,7 @@ int NUVDlgMultiList::IsColumnEditable(int column) const {
 void NUVDlgMultiList::SetRowEditable(int row, int editable) {
   if (row < 0 || row >= GetLineCount()) return;
   rows_[static_cast<std::size_t>(row)].editable = editable != 0;
-  Changed();
+  Changed(NUVDlgChange::Cell(row, -1));
 }
 
 int NUVDlgMultiList::IsRowEditable(int row) const {
@@ -265,7 +274,7 @@ int NUVDlgMultiList::Click(int row, int column, int modifier) {
   }
   if (modifier != 2) anchorRow_ = row;
   selectedColumn_ = column;
-  Changed();
+  Changed(NUVDlgProperty::Selection);
   return 1;
 }
 
@@ -288,7 +297,7 @@ int NUVDlgMultiList::UserSelectRows(const std::vector<int>& rows, int column) {
   for (int row : rows) rows_[static_cast<std::size_t>(row)].selected = true;
   if (!rows.empty()) anchorRow_ = rows.back();
   selectedColumn_ = column;
-  Changed();
+  Changed(NUVDlgProperty::Selection);
   Notify(&selectNotification_);
   return 1;
 }
@@ -320,7 +329,7 @@ int NUVDlgMultiList::UserEditCell(int row, int column, const NUVUnicodeString& t
   CellOf(rows_[static_cast<std::size_t>(row)], column).text = text;
   modifiedRow_ = row;
   modifiedColumn_ = column;
-  Changed();
+  Changed(NUVDlgChange::Cell(row, column));
   Notify(&cellModifyNotification_);
   return 1;
 }
@@ -330,7 +339,7 @@ int NUVDlgMultiList::UserClickColumnTitle(int column) {
     return 0;
   NUVEventScope event;
   selectedColumn_ = column;
-  Changed();
+  Changed(NUVDlgProperty::Selection);
   Notify(&columnActivateNotification_);
   return 1;
 }
@@ -338,35 +347,8 @@ int NUVDlgMultiList::UserClickColumnTitle(int column) {
 int NUVDlgMultiList::UserResizeColumn(int column, int characters) {
   if (!IsAvailableToUser() || column < 0 || column >= GetColumnCount() || characters < 0) return 0;
   ColumnAt(column).width = characters;
-  Changed();
+  Changed(NUVDlgProperty::Columns);
   return 1;
 }
 
 // --- seeing ---
-
-void NUVDlgMultiList::DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const {
-  NUVDialog::DescribeState(attributes, details);
-  attributes.push_back("rows=" + std::to_string(GetLineCount()));
-  if (selectedColumn_ >= 0) attributes.push_back("selected-column=" + std::to_string(selectedColumn_));
-  if (modifiedRow_ >= 0)
-    attributes.push_back("modified=" + std::to_string(modifiedRow_) + "," + std::to_string(modifiedColumn_));
-  for (int c = 0; c < GetColumnCount(); ++c) {
-    const Column& col = columns_[static_cast<std::size_t>(c)];
-    std::string d = "column " + std::to_string(c) + " " + NUVDlgQuote(col.title) + " width=" + std::to_string(col.width);
-    if (col.visibility != Shown) d += " hidden";
-    if (col.editable) d += " editable";
-    details.push_back(d);
-  }
-  for (int i = 0; i < GetLineCount(); ++i) {
-    const Row& r = rows_[static_cast<std::size_t>(i)];
-    std::string d = (r.selected ? "* " : "  ") + std::string("row ") + std::to_string(i) + ":";
-    for (int c = 0; c < GetColumnCount(); ++c) {
-      const Cell* cell = static_cast<std::size_t>(c) < r.filled ? &r.cells[static_cast<std::size_t>(c)] : nullptr;
-      d += " " + NUVDlgQuote(cell ? cell->text : NUVUnicodeString());
-      if (cell && !cell->icon.IsEmpty()) d += " icon=" + cell->icon.Str();
-      if (c + 1 < GetColumnCount()) d += " |";
-    }
-    if (!r.editable) d += "  (not editable)";
-    details.push_back(d);
-  }
-}

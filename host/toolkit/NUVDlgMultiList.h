@@ -88,7 +88,7 @@ public:
   // Drags a column border: the width changes, nothing is sent.
   int UserResizeColumn(int column, int characters);
 
-  void DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const override;
+  void Accept(NUVDlgVisitor& visitor) override;
 
 private:
   struct Cell {

@@ -2,18 +2,19 @@
 #include "NUVDlgNotify.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "NUVApplication.h"
-#include "NUVDlgRenderText.h"
+#include "NUVDlgVisitor.h"
 
 NUV_TOOLKIT_CLASS_IMPL(NUVDlgNotify, NUVDlgDialog)
 
 NUVDlgNotify::~NUVDlgNotify() = default;
 
+void NUVDlgNotify::Accept(NUVDlgVisitor& visitor) { visitor.VisitNotify(*this); }
+
 void NUVDlgNotify::SetText(const NUVUnicodeString& text) {
   text_ = text;
-  Changed();
+  Changed(NUVDlgProperty::Text);
 }
 
 std::vector<int> NUVDlgNotify::GetButtons() const {
@@ -51,11 +52,3 @@ int NUVDlgNotify::UserPressOK() { return Press(OKButton, &okNotification_); }
 int NUVDlgNotify::UserPressCancel() { return Press(CancelButton, &cancelNotification_); }
 int NUVDlgNotify::UserPressYes() { return Press(YesButton, &yesNotification_); }
 int NUVDlgNotify::UserPressNo() { return Press(NoButton, &noNotification_); }
-
-void NUVDlgNotify::DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const {
-  NUVDlgDialog::DescribeState(attributes, details);
-  char style[32];
-  std::snprintf(style, sizeof style, "style=0x%llx", static_cast<unsigned long long>(GetStyle()));
-  attributes.push_back(style);
-  attributes.push_back("text=" + NUVDlgQuote(text_));
-}

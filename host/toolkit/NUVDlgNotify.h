@@ -41,7 +41,7 @@ public:
   int UserPressYes();
   int UserPressNo();
 
-  void DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const override;
+  void Accept(NUVDlgVisitor& visitor) override;
 
 private:
   int Press(int button, NUVNotification* notification);

@@ -10,6 +10,7 @@ class NUVTOOLKIT_EXPORT NUVDlgPushButton : public NUVDialog {
 public:
   NUVDlgPushButton(NUVDialog* parent, const NUVString& key, NUVStyle style = 0) : NUVDialog(parent, key, style) {}
   ~NUVDlgPushButton() override;
+  void Accept(NUVDlgVisitor& visitor) override;
 
   NUVNotification* GetPushBActivateNotification() { return &activateNotification_; }
   // The user presses the button (1 done, 0 refused: hidden or insensitive).

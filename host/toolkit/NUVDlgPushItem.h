@@ -13,6 +13,7 @@ class NUVTOOLKIT_EXPORT NUVDlgPushItem : public NUVDialog {
 public:
   NUVDlgPushItem(NUVDialog* parent, const NUVString& key, NUVStyle style = 0) : NUVDialog(parent, key, style) {}
   ~NUVDlgPushItem() override;
+  void Accept(NUVDlgVisitor& visitor) override;
 
   NUVNotification* GetMenuIActivateNotification() { return &activateNotification_; }
   // The user chooses the item in its shown menu.

@@ -2,17 +2,20 @@
 #include "NUVDlgRadioButton.h"
 
 #include "NUVApplication.h"
+#include "NUVDlgVisitor.h"
 
 NUV_TOOLKIT_CLASS_IMPL(NUVDlgRadioButton, NUVDialog)
 
 NUVDlgRadioButton::~NUVDlgRadioButton() = default;
+
+void NUVDlgRadioButton::Accept(NUVDlgVisitor& visitor) { visitor.VisitRadioButton(*this); }
 
 std::vector<NUVDlgRadioButton*> NUVDlgRadioButton::Apply(int state) {
   std::vector<NUVDlgRadioButton*> changed;
   if (state_ != state) {
     state_ = state;
     changed.push_back(this);
-    Changed();
+    Changed(NUVDlgProperty::State);
   }
   if (state == On && GetParent()) {
     for (NUVDialog* sibling : GetParent()->GetChildren()) {
@@ -20,7 +23,7 @@ std::vector<NUVDlgRadioButton*> NUVDlgRadioButton::Apply(int state) {
       if (!other || other == this || other->state_ == Off) continue;
       other->state_ = Off;
       changed.push_back(other);
-      other->Changed();
+      other->Changed(NUVDlgProperty::State);
     }
   }
   return changed;
@@ -41,9 +44,4 @@ int NUVDlgRadioButton::UserChoose() {
   NUVEventScope event;
   SetState(On, 1);
   return 1;
-}
-
-void NUVDlgRadioButton::DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const {
-  NUVDialog::DescribeState(attributes, details);
-  attributes.push_back(state_ == On ? "checked" : "unchecked");
 }

@@ -25,7 +25,7 @@ public:
   // The user chooses this button: nothing happens when it is on already.
   int UserChoose();
 
-  void DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const override;
+  void Accept(NUVDlgVisitor& visitor) override;
 
 private:
   // Sets the state of the group; answers the buttons that changed, this one first.

@@ -155,9 +155,6 @@ std::vector<std::string> NUVResourceFiles::SearchFolders() {
     return folder.empty() ? std::string() : folder + "/resources";
   }();
   if (!besideLibrary.empty()) folders.push_back(besideLibrary);
-#ifdef NUV_SOURCE_RESOURCES
-  folders.push_back(NUV_SOURCE_RESOURCES);
-#endif
   return folders;
 }
 

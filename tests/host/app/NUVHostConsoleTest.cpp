@@ -68,6 +68,15 @@ TEST_F(ConsoleWindows, OKHidesTheSearchAndTheWindowListSaysSo) {
   EXPECT_NE(r.out.find("no window shown\n"), std::string::npos) << r.out;
 }
 
+TEST_F(ConsoleWindows, TheFileListsContextMenuListsTheItemsItShows) {
+  ProcessResult r =
+      RunNuvhost({"console"}, "window file-selection\nidle 2\nclick FileMultiList2 1 0\necho ----\nmenu FileMultiList2\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  const std::string menu = "Frame/FileListPreviewFrame/FileListFrame/FileMultiList2/CtxMenu/";
+  EXPECT_EQ(LastShown(r.out), "  item " + menu + "DeleteCtxt\n  item " + menu + "RenameCtxt\n");
+}
+
 TEST_F(ConsoleWindows, FileListClickPutsTheSelectedNameIntoTheEditor) {
   ProcessResult r = RunNuvhost({"console"}, "window file-selection\nidle 2\nclick FileMultiList2 1 0\necho ----\nshow\n");
   EXPECT_EQ(r.status, 0);

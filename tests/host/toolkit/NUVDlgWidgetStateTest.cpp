@@ -186,19 +186,22 @@ TEST_F(WidgetState, AnObserverSeesEveryWidgetComeChangeAndGo) {
   struct Recorder : NUVDlgObserver {
     std::vector<std::string> events;
     void OnWidgetCreated(NUVDialog* w) override { events.push_back("created " + w->GetKey().Str()); }
-    void OnWidgetChanged(NUVDialog* w) override { events.push_back("changed " + w->GetKey().Str()); }
+    void OnWidgetChanged(NUVDialog* w, const NUVDlgChange& c) override {
+      events.push_back("changed " + w->GetKey().Str() + " " + c.Describe());
+    }
     void OnWidgetDestroyed(NUVDialog* w) override { events.push_back("destroyed " + w->GetKey().Str()); }
   } recorder;
-  NUVDialog::SetObserver(&recorder);
+  NUVDialog::AddObserver(&recorder);
   auto* combo = new NUVDlgCombo(window, "Combo");
   combo->SetLine("PROJ", -1, 64);
   combo->SetSelect(0);
   window->SetVisibility(NUVDialog::Shown);
-  combo->UserSelectLine(0);
+  combo->UserSelectLine(0);  // the end of this event announces the window and the combo as they are
+  combo->SetSelect(-1);
+  window->SetTitle("Look in");
   delete combo;
-  NUVDialog::SetObserver(nullptr);
-  EXPECT_EQ(recorder.events, (std::vector<std::string>{"created Combo", "changed Combo", "changed Combo",
-                                                       "changed Win", "changed Combo", "destroyed Combo"}));
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"created Win", "created Combo", "changed Combo selection",
+                                                       "changed Win title", "destroyed Combo"}));
 }
 
 TEST_F(WidgetState, TheStandardFileDialogIsAnOpenStyleFileDialog) {

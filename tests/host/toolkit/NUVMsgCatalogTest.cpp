@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "NUVMsgCatalog.h"
 #include "NUVResourceFiles.h"
@@ -117,12 +118,11 @@ TEST_F(MsgCatalog, ReadsAChangedFileAgain) {
   EXPECT_EQ(Build("NUVChanging", "Key", {}, "d"), "the new text");
 }
 
-TEST_F(MsgCatalog, FallsBackToTheResourcesBesideTheLibraryThenTheSourceTree) {
+TEST_F(MsgCatalog, FallsBackToTheResourcesBesideTheLibrary) {
   std::vector<std::string> folders = NUVResourceFiles::SearchFolders();
-  ASSERT_EQ(folders.size(), 3u);
+  ASSERT_EQ(folders.size(), 2u) << "no folder of the source tree is searched";
   EXPECT_EQ(folders[0], Resources());
   EXPECT_EQ(folders[1], std::string(NUV_BIN_DIR) + "/resources");
-  EXPECT_EQ(folders[2], std::string(NUV_SOURCE_DIR) + "/FileMenu/resources");
 
   std::string beside = folders[1] + "/NUVTestBesideLibrary" + std::to_string(::getpid()) + ".catalog";
   nuvtest::WriteFile(beside, "Key = beside the library\n");
@@ -130,6 +130,17 @@ TEST_F(MsgCatalog, FallsBackToTheResourcesBesideTheLibraryThenTheSourceTree) {
   EXPECT_EQ(Build(catalog.c_str(), "Key", {}, "d"), "beside the library");
   std::remove(beside.c_str());
   EXPECT_EQ(Build(catalog.c_str(), "Key", {}, "d"), "d");
+}
+
+TEST(BuildResources, BesideTheLibraryAreTheSourceTreesResourcesAsTheyStand) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(NUV_SOURCE_DIR "/FileMenu/resources")) {
+    std::string name = entry.path().filename().string();
+    EXPECT_EQ(nuvtest::ReadFile(std::string(NUV_BIN_DIR) + "/resources/" + name), nuvtest::ReadFile(entry.path()))
+        << name;
+    ++files;
+  }
+  EXPECT_GT(files, 0);
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+# What `cmake --install` puts where:
+#   lib/nuvhost/            nuvhost, the host libraries, the module and its resources: a private folder
+#                           whose programs and libraries find each other through RUNPATH $ORIGIN
+#   bin/nuvhost             a link to lib/nuvhost/nuvhost
+#   include/nuvhost/        the headers a module is built with: the host's and the module's interfaces
+#   lib/cmake/NUVFileMenu/  the package: find_package(NUVFileMenu CONFIG) gives NUVFileMenu::<library>
+include_guard(GLOBAL)
+include(CMakePackageConfigHelpers)
+
+set(NUV_INSTALL_PRIVATEDIR "${CMAKE_INSTALL_LIBDIR}/nuvhost")
+set(NUV_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/NUVFileMenu")
+
+get_property(NUV_INSTALLED_LIBRARIES GLOBAL PROPERTY NUV_INSTALLED_LIBRARIES)
+install(TARGETS ${NUV_INSTALLED_LIBRARIES} nuvhost
+  EXPORT NUVFileMenuTargets
+  RUNTIME DESTINATION "${NUV_INSTALL_PRIVATEDIR}"
+  LIBRARY DESTINATION "${NUV_INSTALL_PRIVATEDIR}"
+  ARCHIVE DESTINATION "${NUV_INSTALL_PRIVATEDIR}"
+  FILE_SET HEADERS DESTINATION "${NUV_INSTALL_INCLUDEDIR}"
+  FILE_SET export_headers DESTINATION "${NUV_INSTALL_INCLUDEDIR}")
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/FileMenu/resources/" DESTINATION "${NUV_INSTALL_PRIVATEDIR}/resources")
+
+# bin/nuvhost: a relative link, so the installed tree can be moved as a whole.
+file(RELATIVE_PATH NUV_NUVHOST_LINK "/${CMAKE_INSTALL_BINDIR}" "/${NUV_INSTALL_PRIVATEDIR}/nuvhost")
+install(CODE "
+  set(bindir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  file(MAKE_DIRECTORY \"\${bindir}\")
+  message(STATUS \"Installing: \${bindir}/nuvhost -> ${NUV_NUVHOST_LINK}\")
+  file(CREATE_LINK \"${NUV_NUVHOST_LINK}\" \"\${bindir}/nuvhost\" SYMBOLIC)
+")
+
+install(EXPORT NUVFileMenuTargets NAMESPACE NUVFileMenu:: DESTINATION "${NUV_INSTALL_CMAKEDIR}")
+configure_package_config_file("${CMAKE_CURRENT_LIST_DIR}/NUVFileMenuConfig.cmake.in"
+  "${PROJECT_BINARY_DIR}/NUVFileMenuConfig.cmake" INSTALL_DESTINATION "${NUV_INSTALL_CMAKEDIR}"
+  PATH_VARS NUV_INSTALL_PRIVATEDIR NUV_INSTALL_INCLUDEDIR)
+write_basic_package_version_file("${PROJECT_BINARY_DIR}/NUVFileMenuConfigVersion.cmake"
+  COMPATIBILITY SameMinorVersion)
+install(FILES "${PROJECT_BINARY_DIR}/NUVFileMenuConfig.cmake" "${PROJECT_BINARY_DIR}/NUVFileMenuConfigVersion.cmake"
+        DESTINATION "${NUV_INSTALL_CMAKEDIR}")
