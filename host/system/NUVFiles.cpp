@@ -6,7 +6,12 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <algorithm>
+#include <atomic>
 #include <map>
+#include <sched.h>
+#include <thread>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,6 +136,56 @@ HRESULT NUVCloseDirectory(NUVDirectory*& directory) {
     delete directory;
   }
   directory = nullptr;
+  return S_OK;
+}
+
+namespace {
+
+// Worker threads for a folder's statuses: one per processor this process may run on, at most 8, and
+// none below 1,024 entries a thread, where starting one costs more than it saves.
+unsigned int StatusWorkers(std::size_t count) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const unsigned int cpus =
+      ::sched_getaffinity(0, sizeof set, &set) == 0 ? static_cast<unsigned int>(CPU_COUNT(&set)) : 1u;
+  const std::size_t byWork = count / 1024;
+  return static_cast<unsigned int>(std::max<std::size_t>(1, std::min<std::size_t>({cpus, 8, byWork})));
+}
+
+}  // namespace
+
+HRESULT NUVReadDirectoryStatuses(NUVDirectory* directory, const NUVUnicodeString* names, std::size_t count,
+                                 NUVStat64* statuses, HRESULT* results) {
+  if (!directory || !directory->dir) return E_POINTER;
+  if (count == 0) return S_OK;
+  if (!names || !statuses || !results) return E_POINTER;
+  // The fault seam and the names' bytes first, in order, so that the n-th status fails as it would
+  // read one by one.
+  std::vector<std::string> bytes(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    results[i] = Fail(NUVFaultOp::Stat) ? NUVHResultFromErrno(errno) : S_OK;
+    if (SUCCEEDED(results[i])) bytes[i] = names[i].ConvertToChar();
+  }
+  const int fd = ::dirfd(directory->dir);
+  constexpr std::size_t kChunk = 256;
+  std::atomic<std::size_t> next{0};
+  auto work = [&]() {
+    for (std::size_t begin = next.fetch_add(kChunk); begin < count; begin = next.fetch_add(kChunk)) {
+      const std::size_t end = std::min(count, begin + kChunk);
+      for (std::size_t i = begin; i < end; ++i) {
+        if (FAILED(results[i])) continue;
+        struct stat st {};
+        if (::fstatat(fd, bytes[i].c_str(), &st, 0) != 0) results[i] = NUVHResultFromErrno(errno);
+        else FillStatus(st, statuses[i]);
+      }
+    }
+  };
+  const unsigned int workers = StatusWorkers(count);
+  std::vector<std::thread> threads;
+  threads.reserve(workers - 1);
+  for (unsigned int t = 1; t < workers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
   return S_OK;
 }
 

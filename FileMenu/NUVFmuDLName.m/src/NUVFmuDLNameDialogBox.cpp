@@ -119,6 +119,47 @@ bool EndsWith(const NUVUnicodeString& text, const NUVUnicodeString& end, bool ig
   return ignoreCase ? tail.Lowered() == end.Lowered() : tail == end;
 }
 
+// Adds a record for every entry of directory that passes the type and name tests: a file (plain
+// listing: any entry) with its size and time. The statuses of a batch of names are read in one call.
+void AddFolderEntries(NUVFmuDLNameToolsFileView* view, NUVDirectory* directory, const NUVFmuDLNameFilterPattern& types,
+                      const NamePattern& pattern, bool plainListing) {
+  using View = NUVFmuDLNameToolsFileView;
+  constexpr std::size_t kBatch = 8192;
+  const NUVUnicodeString dot("."), dotdot("..");
+  std::vector<NUVUnicodeString> names;
+  std::vector<NUVStat64> statuses;
+  std::vector<HRESULT> results;
+  names.reserve(kBatch);
+  auto flush = [&]() {
+    if (!plainListing) {
+      statuses.assign(names.size(), NUVStat64());
+      results.assign(names.size(), S_OK);
+      NUVReadDirectoryStatuses(directory, names.data(), names.size(), statuses.data(), results.data());
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (plainListing) {
+        View::AddRecord(view, names[i], NUVUnicodeString(), NUVUnicodeString(), View::EntryKind, NUVUnicodeString(), 0,
+                        NUVTime(0));
+        continue;
+      }
+      if (FAILED(results[i]) || (statuses[i].mode & NUVStatDirectoryBit)) continue;
+      View::AddRecord(view, names[i], NUVUnicodeString(), NUVUnicodeString(), View::FileKind,
+                      GetFileExtensionName(names[i]), View::SizeInKB(statuses[i].size), NUVTime(statuses[i].mtime));
+    }
+    names.clear();
+  };
+  NUVDirEntry entry;
+  int end = 0;
+  while (SUCCEEDED(NUVReadDirectory(directory, entry, end, 0)) && !end) {
+    const NUVUnicodeString& name = entry.name;
+    if (name == dot || name == dotdot) continue;
+    if (!types.Accepts(name) || !PassesNameTest(name, pattern)) continue;
+    names.push_back(name);
+    if (names.size() == kBatch) flush();
+  }
+  flush();
+}
+
 }  // namespace
 
 // ---- construction and destruction ---------------------------------------------------------------
@@ -522,26 +563,7 @@ void NUVFmuDLNameDialogBox::ListFolder() {
                                               : NUVUnicodeString());
     NamePattern pattern = ReadNamePattern(fileNameEditor_ ? fileNameEditor_->GetText() : NUVUnicodeString());
 
-    NUVDirEntry entry;
-    int end = 0;
-    while (SUCCEEDED(NUVReadDirectory(directory, entry, end, 0)) && !end) {
-      const NUVUnicodeString& name = entry.name;
-      if (name == NUVUnicodeString(".") || name == NUVUnicodeString("..")) continue;
-      NUVStat64 status;
-      if (!plainListing_) {
-        NUVUnicodeString path;
-        if (FAILED(NUVMakePath(folder, name, path)) || FAILED(NUVFileStat64(path, status, 0))) continue;
-        if (status.mode & NUVStatDirectoryBit) continue;
-      }
-      if (!types.Accepts(name) || !PassesNameTest(name, pattern)) continue;
-      if (plainListing_)
-        NUVFmuDLNameToolsFileView::AddRecord(records_->Records(), name, NUVUnicodeString(), NUVUnicodeString(),
-                                             NUVFmuDLNameToolsFileView::EntryKind, NUVUnicodeString(), 0, NUVTime(0));
-      else
-        NUVFmuDLNameToolsFileView::AddRecord(records_->Records(), name, NUVUnicodeString(), NUVUnicodeString(),
-                                             NUVFmuDLNameToolsFileView::FileKind, GetFileExtensionName(name),
-                                             NUVFmuDLNameToolsFileView::SizeInKB(status.size), NUVTime(status.mtime));
-    }
+    AddFolderEntries(records_->Records(), directory, types, pattern, plainListing_);
     NUVCloseDirectory(directory);
     fileList_->ClearLine(-1);
     records_->ForgetSort();
