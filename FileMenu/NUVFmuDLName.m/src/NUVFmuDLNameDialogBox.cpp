@@ -201,7 +201,7 @@ NUVFmuDLNameDialogBox::NUVFmuDLNameDialogBox(NUVDialog* parent, const NUVString&
 
   RegisterWidgetHandlers();
   PlaceWindow();
-  records_ = std::make_unique<NUVFmuDLNameSortedView>();
+  records_ = std::make_shared<NUVFmuDLNameSortedView>();
 }
 
 NUVFmuDLNameDialogBox::~NUVFmuDLNameDialogBox() {
@@ -531,7 +531,9 @@ bool NUVFmuDLNameDialogBox::IsDetailsChecked() const {
 
 void NUVFmuDLNameDialogBox::ListFolder() {
   if (!dlnameCombo_ || !fileList_ || !records_) return;
-  records_->RemoveAll();
+  // New records for this listing: the rows of the list shown so far keep reading the records they
+  // were made from until that list goes.
+  records_ = std::make_shared<NUVFmuDLNameSortedView>();
   NUVApplicationFrame::SetBusyCursor(1);
   if (currentDLName_.IsEmpty()) currentDLName_ = dlnameCombo_->GetLine(0);
   const std::optional<NUVUnicodeString> found = Tree::FolderOf(currentDLName_);
@@ -631,17 +633,22 @@ void NUVFmuDLNameDialogBox::BuildFileList(bool details) {
 void NUVFmuDLNameDialogBox::ShowSorted(int key) {
   if (!fileList_ || !records_) return;
   records_->SortBy(key);
-  fileList_->ClearLine(-1);
-  const bool details = IsDetailsChecked();
-  for (int row = 0; row < records_->GetRowCount(); ++row) {
-    const NUVFmuDLNameToolsFileView* record = records_->RecordAt(row);
-    fileList_->SetColumnItem(0, record->GetName(), -1, NUVDlgMultiList::Append);
-    if (details) {
-      fileList_->SetColumnItem(1, record->GetSizeText(), -1, NUVDlgMultiList::Append);
-      fileList_->SetColumnItem(2, record->GetType(), -1, NUVDlgMultiList::Append);
-      fileList_->SetColumnItem(3, record->GetDateText(), -1, NUVDlgMultiList::Append);
-    }
-  }
+  // The rows are written when they are first read: name, and in the details view size, type and
+  // modification date.
+  std::shared_ptr<const NUVFmuDLNameSortedView> records = records_;
+  const int direction = records->GetDirection();
+  fileList_->SetRows(records->GetRowCount(), IsDetailsChecked() ? 4 : 1,
+                     [records, direction](int row, int column, NUVUnicodeString& text, NUVString&) {
+                       if (records->GetDirection() != direction) return;  // the list is being replaced
+                       const NUVFmuDLNameToolsFileView* record = records->RecordAt(row);
+                       if (!record) return;
+                       switch (column) {
+                         case 0: text = record->GetName(); break;
+                         case 1: text = record->GetSizeText(); break;
+                         case 2: text = record->GetType(); break;
+                         default: text = record->GetDateText(); break;
+                       }
+                     });
 }
 
 void NUVFmuDLNameDialogBox::OnColumnActivate(NUVCommand*, NUVNotification*, NUVCommandClientData) {
