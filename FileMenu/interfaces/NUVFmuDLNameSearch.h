@@ -148,7 +148,8 @@ private:
   NUVDlgLabel* labelDummy_ = nullptr;
   std::uint64_t mode_ = DLNamesOnlyMode;
   int listState_ = -1;   // -1 new, 1 placeholder row added, 0 otherwise
-  std::unique_ptr<NUVFmuDLNameSortedView> records_;   // the results and their order
+  // The results and their order, shared with the rows of the result list made from them.
+  std::shared_ptr<NUVFmuDLNameSortedView> records_;
   NUVListValNUVUnicodeString skipList_;   // sub-DLNames met inside a named DLName
   bool compact_ = false;
   NUVFmuDLNameSearch_SearchNotification resultNotification_;

@@ -163,7 +163,7 @@ NUVFmuDLNameSearch::NUVFmuDLNameSearch(NUVDialog* parent, const NUVString& key, 
   // No DLName is called "*": the combo shows its root line.
   combo_->SetDLName("*");
   editor_->SetText(NUVUnicodeString(), 0);
-  records_ = std::make_unique<NUVFmuDLNameSortedView>();
+  records_ = std::make_shared<NUVFmuDLNameSortedView>();
 }
 
 NUVFmuDLNameSearch::~NUVFmuDLNameSearch() = default;
@@ -314,7 +314,7 @@ void NUVFmuDLNameSearch::SetSearchString(const NUVUnicodeString& text) {
   if (editor_) editor_->SetText(text, 0);
   if (listState_ == -1 && records_) {
     listState_ = 1;
-    records_->RemoveAll();
+    records_ = std::make_shared<NUVFmuDLNameSortedView>();
     FileView::AddRecord(records_->Records(), "None", NUVUnicodeString(), NUVUnicodeString(), FileView::DLNameKind, "I_Folder", 0,
                         NUVTime());
     UpdateList(mode_, FileView::SortByName);
@@ -358,7 +358,8 @@ void NUVFmuDLNameSearch::OnSelectPBSearch(NUVCommand*, NUVNotification*, NUVComm
   else
     pattern.ToLower();
   const NUVFmuDLNameToolsMatch matcher(pattern);
-  records_->RemoveAll();
+  // New records for this search: the rows shown so far keep reading the records they were made from.
+  records_ = std::make_shared<NUVFmuDLNameSortedView>();
   resultNotification_.RemoveAll();
   Search(path, matcher, flags);
   UpdateList(flags, FileView::SortByName);
@@ -420,6 +421,23 @@ void NUVFmuDLNameSearch::SearchFiles(const NUVUnicodeString& dlname, const std::
     location += name;
     return location;
   };
+  // The files among the matching names, their statuses read a batch at a time in one call.
+  constexpr std::size_t kBatch = 8192;
+  std::vector<NUVUnicodeString> matched;
+  std::vector<NUVStat64> statuses;
+  std::vector<HRESULT> results;
+  auto addFiles = [&]() {
+    statuses.assign(matched.size(), NUVStat64());
+    results.assign(matched.size(), S_OK);
+    NUVReadDirectoryStatuses(directory, matched.data(), matched.size(), statuses.data(), results.data());
+    for (std::size_t i = 0; i < matched.size(); ++i) {
+      if (FAILED(results[i]) || (statuses[i].mode & NUVStatDirectoryBit)) continue;
+      FileView::AddRecord(records_->Records(), matched[i], locationOf(matched[i]), dlname, FileView::FileKind,
+                          NUVDlgServices::GetFileExtensionName(matched[i]), FileView::SizeInKB(statuses[i].size),
+                          NUVTime(statuses[i].mtime));
+    }
+    matched.clear();
+  };
   int end = 0;
   while (SUCCEEDED(NUVReadDirectory(directory, entry, end, 0)) && end == 0) {
     const NUVUnicodeString& name = entry.name;
@@ -436,12 +454,10 @@ void NUVFmuDLNameSearch::SearchFiles(const NUVUnicodeString& dlname, const std::
     }
     // The name is tested before the status is read: a name that does not match is skipped either way.
     if ((caseSensitive ? matcher.Match(name) : matcher.Match(name.Lowered())) != 0) continue;
-    NUVStat64 status;
-    if (FAILED(NUVFileStat64(entry.path, status, 0)) || (status.mode & NUVStatDirectoryBit)) continue;
-    FileView::AddRecord(records_->Records(), name, locationOf(name), dlname, FileView::FileKind,
-                        NUVDlgServices::GetFileExtensionName(entry.path), FileView::SizeInKB(status.size),
-                        NUVTime(status.mtime));
+    matched.push_back(name);
+    if (matched.size() == kBatch) addFiles();
   }
+  addFiles();
   NUVCloseDirectory(directory);
 }
 
@@ -450,17 +466,26 @@ void NUVFmuDLNameSearch::SearchFiles(const NUVUnicodeString& dlname, const std::
 void NUVFmuDLNameSearch::UpdateList(std::uint64_t, int key) {
   if (!resultList_ || !labelName_ || !labelLocation_ || !labelSize_ || !labelType_ || !labelModified_) return;
   records_->SortBy(key);
-  resultList_->ClearLine(-1);
-  for (int row = 0; row < records_->GetRowCount(); ++row) {
-    const FileView* record = records_->RecordAt(row);
-    // The name makes the new row (column 0 stays empty), the later columns fill it.
-    resultList_->SetColumnItem(1, record->GetName(), RowIcon(record), resultList_->GetLineCount(),
-                               NUVDlgMultiList::Append);
-    resultList_->SetColumnItem(2, record->GetLocation(), -1, NUVDlgMultiList::Append);
-    resultList_->SetColumnItem(3, record->GetSizeText(), -1, NUVDlgMultiList::Append);
-    resultList_->SetColumnItem(4, record->GetType(), -1, NUVDlgMultiList::Append);
-    resultList_->SetColumnItem(5, record->GetDateText(), -1, NUVDlgMultiList::Append);
-  }
+  // The rows are written when they are first read; column 0 stays empty, the name carries the icon.
+  std::shared_ptr<const NUVFmuDLNameSortedView> records = records_;
+  const int direction = records->GetDirection();
+  resultList_->SetRows(records->GetRowCount(), 6,
+                       [records, direction](int row, int column, NUVUnicodeString& text, NUVString& icon) {
+                         if (records->GetDirection() != direction) return;  // the list is being refilled
+                         const FileView* record = records->RecordAt(row);
+                         if (!record) return;
+                         switch (column) {
+                           case 1:
+                             text = record->GetName();
+                             icon = RowIcon(record);
+                             break;
+                           case 2: text = record->GetLocation(); break;
+                           case 3: text = record->GetSizeText(); break;
+                           case 4: text = record->GetType(); break;
+                           case 5: text = record->GetDateText(); break;
+                           default: break;
+                         }
+                       });
 }
 
 void NUVFmuDLNameSearch::OnMLColumnActivateNotification(NUVCommand*, NUVNotification*, NUVCommandClientData) {
