@@ -358,8 +358,10 @@ void NUVFmuDLNameSearch::OnSelectPBSearch(NUVCommand*, NUVNotification*, NUVComm
   else
     pattern.ToLower();
   const NUVFmuDLNameToolsMatch matcher(pattern);
-  // New records for this search: the rows shown so far keep reading the records they were made from.
-  records_ = std::make_shared<NUVFmuDLNameSortedView>();
+  // The rows of the last search go with it; its records, no longer read, take the new results.
+  if (resultList_) resultList_->SetRows(0, 0, nullptr);
+  if (records_.use_count() == 1) records_->RemoveAll();
+  else records_ = std::make_shared<NUVFmuDLNameSortedView>();
   resultNotification_.RemoveAll();
   Search(path, matcher, flags);
   UpdateList(flags, FileView::SortByName);

@@ -81,6 +81,7 @@ struct SortEntry {
   std::uint32_t restLength;
   std::uint32_t group;
   NUVFmuDLNameToolsFileView* record;
+  std::uint32_t position;  // in the order of adding
 };
 
 void SetText(SortEntry& e, const std::u16string& text) {
@@ -258,6 +259,7 @@ void NUVFmuDLNameToolsFileView::SortRecords(NUVFmuDLNameToolsFileView* view, int
       NUVFmuDLNameToolsFileView* r = array[i];
       SortEntry& e = entries[static_cast<std::size_t>(i)];
       e.record = r;
+      e.position = static_cast<std::uint32_t>(i);
       e.group = r->kind_ == DLNameKind ? 0 : 1;
       if (key == SortByName || (key >= SortByType && e.group == 0)) SetText(e, r->name_.Units());
       else if (key == SortByLocation) SetText(e, r->GetLocation().Units());
@@ -266,12 +268,15 @@ void NUVFmuDLNameToolsFileView::SortRecords(NUVFmuDLNameToolsFileView* view, int
       else if (key == SortBySize) SetNumberAndText(e, r->sizeInKB_, r->name_.Units());
       else SetNumberAndText(e, static_cast<std::uint64_t>(r->time_.GetTime()) ^ (std::uint64_t{1} << 63), r->name_.Units());
     }
-    std::stable_sort(entries.begin(), entries.end(), [key](const SortEntry& a, const SortEntry& b) {
+    // Equal records keep the order they were added in: the position breaks the last tie, so the
+    // order is total and an unstable sort gives the stable order.
+    std::sort(entries.begin(), entries.end(), [key](const SortEntry& a, const SortEntry& b) {
       if (a.group != b.group) return a.group < b.group;
       if (a.high != b.high) return a.high < b.high;
       if (a.low != b.low) return a.low < b.low;
       if (const int order = UnitOrder(a.rest, a.restLength, b.rest, b.restLength)) return order < 0;
-      return Compare(a.record, b.record, key) < 0;
+      if (const int order = Compare(a.record, b.record, key)) return order < 0;
+      return a.position < b.position;
     });
     for (int i = 0; i < filled; ++i) {
       array[i] = entries[static_cast<std::size_t>(i)].record;
