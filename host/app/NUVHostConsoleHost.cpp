@@ -3,8 +3,8 @@
 // (dlnames, components, workspace, open, the module's tools) by its name.
 #include <cstdio>
 #include <iostream>
-#include <unistd.h>
 
+#include "NUVProcess.h"
 #include "NUVHostCommandTable.h"
 #include "NUVHostConsole.h"
 
@@ -66,5 +66,5 @@ const bool fallback = (NUVHostConsole::SetFallback(&RunTableCommand), true);
 
 int NUVHostConsoleRun(const NUVHostOptions& options, const NUVHostParsedArgs&) {
   NUVHostConsole console(options);
-  return console.Run(std::cin, ::isatty(STDIN_FILENO) == 1);
+  return console.Run(std::cin, NUVStandardInputIsTerminal());
 }

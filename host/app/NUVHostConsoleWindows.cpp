@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "NUVApplication.h"
 #include "NUVDlgDialog.h"
@@ -13,6 +14,14 @@
 namespace {
 
 NUVDlgDialog* chosen = nullptr;  // set by "use"; only trusted while still listed
+// The windows shown when "use" chose: a window shown after it becomes the active one.
+std::vector<NUVCommandRef> shownAtUse;
+
+bool ShownAtUse(const NUVDlgDialog* window) {
+  for (const NUVCommandRef& ref : shownAtUse)
+    if (ref.Get() == window) return true;
+  return false;
+}
 
 bool IsAlive(NUVDlgDialog* window) {
   for (NUVDlgDialog* w : NUVDlgDialog::GetWindows())
@@ -56,6 +65,8 @@ int Use(NUVHostConsole& console, const NUVHostArgs& args) {
   NUVDlgDialog* w = args.size() == 2 && NUVHostParseInt(args[1], n) ? NUVHostWindowNumber(n) : nullptr;
   if (!w) return console.Fail("usage: use N, a window of the list (see windows)");
   chosen = w;
+  shownAtUse.clear();
+  for (NUVDlgDialog* shown : NUVDlgDialog::GetShownWindows()) shownAtUse.emplace_back(shown);
   return 0;
 }
 
@@ -141,9 +152,12 @@ NUVDlgDialog* NUVHostWindowNumber(int n) {
 }
 
 NUVDlgDialog* NUVHostActiveWindow() {
-  if (chosen && IsAlive(chosen) && chosen->GetVisibility() == NUVDialog::Shown) return chosen;
-  chosen = nullptr;
   auto shown = NUVDlgDialog::GetShownWindows();
+  bool newerShown = false;
+  for (NUVDlgDialog* w : shown) newerShown = newerShown || !ShownAtUse(w);
+  if (chosen && !newerShown && IsAlive(chosen) && chosen->GetVisibility() == NUVDialog::Shown) return chosen;
+  chosen = nullptr;
+  shownAtUse.clear();
   return shown.empty() ? nullptr : shown.back();
 }
 

@@ -3,12 +3,11 @@
 // sample documents below $NUV_HOME/demo.
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <string>
-#include <sys/stat.h>
 
 #include "NUVDLNameRegistry.h"
 #include "NUVEnv.h"
+#include "NUVFiles.h"
 #include "NUVHostCommands.h"
 
 namespace {
@@ -42,8 +41,8 @@ std::string SampleText(const std::string& file) {
 }  // namespace
 
 void NUVHostEnsureDemoWorkspace() {
-  struct stat st {};
-  if (::stat(NUVDLNameStorePath().c_str(), &st) == 0 || errno != ENOENT) return;
+  NUVFileIdentity store;
+  if (FAILED(NUVGetFileIdentity(NUVDLNameStorePath(), store)) || store.exists) return;
   const std::string root = NUVHomeFolder() + "/demo";
   int made = 0;
   for (const DemoDLName& d : demo) {
@@ -63,8 +62,7 @@ void NUVHostEnsureDemoWorkspace() {
     ++made;
     for (const char* file : d.files) {
       if (!file) break;
-      std::ofstream out(folder + "/" + file, std::ios::binary);
-      out << SampleText(file);
+      NUVSafeWriteFile(folder + "/" + file, SampleText(file));
     }
   }
   std::fprintf(stderr, "nuvhost: new workspace: %d demo DLNames made, their folders and sample files are in %s\n",

@@ -5,7 +5,7 @@
 // console (or script), or through the --select, --name and --cancel options.
 #include "NUVHostFileRequests.h"
 
-#include <unistd.h>
+#include "NUVProcess.h"
 
 #include <cstdio>
 #include <iostream>
@@ -431,7 +431,7 @@ int CommandLineRequest(const NUVHostOptions& options, const RequestOptions& o) {
       window->EndConsoleWhenDone(&console);
       std::printf("act in the console (help lists the commands; ok or cancel ends the request)\n");
       std::fflush(stdout);
-      status = console.Run(std::cin, ::isatty(STDIN_FILENO) == 1);
+      status = console.Run(std::cin, NUVStandardInputIsTerminal());
     }
   }
   NUVHostCloseAllWindows();

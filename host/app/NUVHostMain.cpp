@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
+#include "NUVEnv.h"
+#include "NUVProcess.h"
 
 #include "NUVFmuDocEnvManager.h"
 #include "NUVHostCommandTable.h"
@@ -100,7 +101,7 @@ int RunWords(const NUVHostOptions& options, const NUVHostArgs& words) {
     const std::vector<NUVHostCommand> table = NUVHostCommandTable(options, false);
     std::size_t n = 0;
     bool group = false;
-    const NUVHostArgs name = {::isatty(STDIN_FILENO) == 1 ? "console" : "workspace"};
+    const NUVHostArgs name = {NUVStandardInputIsTerminal() ? "console" : "workspace"};
     std::string usageError;
     return NUVHostRunCommand(*NUVHostFindCommand(table, name, n, group), options, {}, usageError);
   }
@@ -165,7 +166,7 @@ int main(int argc, char** argv) {
   options.administrator = parsed.Has("--admin");
   options.modulePath = parsed.Value("--module", options.modulePath);
   options.scriptPath = parsed.Value("--script");
-  if (options.administrator) ::setenv("NUV_SETTINGS_MODE", "a", 1);
+  if (options.administrator) NUVSetEnv("NUV_SETTINGS_MODE", "a");
   if (help) {
     PrintHelp(host, NUVHostCommandTable(options, true));
     return CheckOutput(0);

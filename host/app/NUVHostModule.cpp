@@ -4,9 +4,10 @@
 #include "NUVHostCommandTable.h"
 
 #include <cstdio>
-#include <dlfcn.h>
 #include <memory>
-#include <unistd.h>
+
+#include "NUVFiles.h"
+#include "NUVProcess.h"
 
 namespace {
 
@@ -36,35 +37,32 @@ std::string OneLine(std::string text) {
 }  // namespace
 
 std::string NUVHostModule::DefaultPath() {
-  char buffer[4096];
-  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return "libNUVFmuDLName.so";
-  std::string self(buffer, static_cast<std::size_t>(n));
-  std::size_t slash = self.rfind('/');
-  return (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/libNUVFmuDLName.so";
+  const std::string folder = NUVProgramFolder();
+  if (folder.empty()) return "libNUVFmuDLName.so";
+  return folder + "/libNUVFmuDLName.so";
 }
 
 NUVHostModule* NUVHostModule::Load(const NUVHostOptions& options) {
   if (Loaded()) return Loaded().get();
   std::string path = options.modulePath.empty() ? DefaultPath() : options.modulePath;
-  if (::access(path.c_str(), F_OK) != 0) {
+  NUVFileIdentity file;
+  if (FAILED(NUVGetFileIdentity(path, file)) || !file.exists) {
     Refuse(path, "no such file");
     return nullptr;
   }
-  void* handle = ::dlopen(path.c_str(), RTLD_NOW);  // never closed: its objects live until the end
+  std::string why;
+  void* handle = NUVLoadLibrary(path, why);  // never closed: its objects live until the end
   if (!handle) {
-    const char* why = ::dlerror();
-    Refuse(path, why ? OneLine(why) : "it is not a loadable library");
+    Refuse(path, why.empty() ? "it is not a loadable library" : OneLine(why));
     return nullptr;
   }
   for (const char* name : kExpectedExports) {
-    ::dlerror();
-    if (!::dlsym(handle, name)) {
+    if (!NUVLibrarySymbol(handle, name)) {
       Refuse(path, std::string("it does not export ") + name + " (not the DLName module)");
       return nullptr;
     }
   }
-  auto version = reinterpret_cast<unsigned int (*)()>(::dlsym(handle, "NUVFmuDLNameHostEntryVersion"));
+  auto version = reinterpret_cast<unsigned int (*)()>(NUVLibrarySymbol(handle, "NUVFmuDLNameHostEntryVersion"));
   if (unsigned int v = version(); v != NUVFmuDLNameHostEntryLayout) {
     Refuse(path, "its entry table has layout " + std::to_string(v) + ", this nuvhost reads layout " +
                      std::to_string(NUVFmuDLNameHostEntryLayout));
@@ -75,8 +73,7 @@ NUVHostModule* NUVHostModule::Load(const NUVHostOptions& options) {
 }
 
 void* NUVHostModule::Symbol(const char* name) const {
-  ::dlerror();
-  return ::dlsym(handle_, name);
+  return NUVLibrarySymbol(handle_, name);
 }
 
 const NUVFmuDLNameHostTool* NUVHostModule::Tools(unsigned int& count) const {

@@ -53,6 +53,8 @@ HRESULT NUVDocEnvSettings::Get(int attribute, int& value) {
   return E_FAIL;
 }
 
+void NUVDocEnvSettings::ForgetModifications() { State().pending.clear(); }
+
 HRESULT NUVDocEnvSettings::Set(int attribute, int value) {
   State().pending[attribute] = value;
   return S_OK;

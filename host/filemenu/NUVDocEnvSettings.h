@@ -40,4 +40,6 @@ public:
   // Stores every value set since the last commit; the result of writing the file (the values stay
   // held, and are stored by a later commit, when it fails).
   static HRESULT CommitModification();
+  // Drops the values set and not committed, as at the start of a process.
+  static void ForgetModifications();
 };

@@ -2,11 +2,7 @@
 // The file dialog's preview of the selected file.
 #include "NUVFmuFilePreviewFrame.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "NUVDLNameRegistry.h"
 #include "NUVDlgRenderText.h"
@@ -35,30 +31,18 @@ NUVUnicodeString PhysicalPath(const NUVUnicodeString& path) {
 // True when bytes read as UTF-8 text: no NUL, no control character but tab, newline, carriage
 // return and form feed, and only a sequence cut by the read limit may be incomplete.
 bool LooksLikeText(const std::string& bytes, bool cut) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    unsigned char c = static_cast<unsigned char>(bytes[i]);
-    if (c < 0x80) {
-      if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') return false;
-      if (c == 0x7F) return false;
-      ++i;
-      continue;
-    }
-    int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0 || c == 0xC0 || c == 0xC1) return false;
-    if (i + static_cast<std::size_t>(extra) >= bytes.size()) return cut;
-    for (int k = 1; k <= extra; ++k)
-      if ((static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80) return false;
-    i += static_cast<std::size_t>(extra) + 1;
+  for (char ch : bytes) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || c == 0x7F) return false;
   }
-  return true;
+  return NUVIsUtf8(bytes, cut ? NUVUtf8End::MayBeCut : NUVUtf8End::Whole);
 }
 
 // The preview of what is no regular file: its kind.
-NUVUnicodeString KindText(unsigned int mode) {
-  if (S_ISFIFO(mode)) return NUVMsgCatalog::BuildMessage(kCatalog, "Pipe", nullptr, 0, "Named pipe");
-  if (S_ISSOCK(mode)) return NUVMsgCatalog::BuildMessage(kCatalog, "Socket", nullptr, 0, "Socket");
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return NUVMsgCatalog::BuildMessage(kCatalog, "Device", nullptr, 0, "Device");
+NUVUnicodeString KindText(NUVFileKind kind) {
+  if (kind == NUVFileKind::Pipe) return NUVMsgCatalog::BuildMessage(kCatalog, "Pipe", nullptr, 0, "Named pipe");
+  if (kind == NUVFileKind::Socket) return NUVMsgCatalog::BuildMessage(kCatalog, "Socket", nullptr, 0, "Socket");
+  if (kind == NUVFileKind::Device) return NUVMsgCatalog::BuildMessage(kCatalog, "Device", nullptr, 0, "Device");
   return NUVMsgCatalog::BuildMessage(kCatalog, "Special", nullptr, 0, "Special file");
 }
 
@@ -86,48 +70,22 @@ HRESULT NUVFmuFilePreviewFrame::UpdatePixelIconViewer(const NUVUnicodeString& pa
   path_ = path;
   lines_.clear();
   NUVUnicodeString physical = PhysicalPath(path);
-  NUVStat64 status;
-  HRESULT rc = physical.IsEmpty() ? E_INVALIDARG : NUVFileStat64(physical, status, 0);
+  // Only a regular file is read: the others show their kind.
   std::string bytes;
-  bool cut = false;
-  if (SUCCEEDED(rc) && (status.mode & NUVStatDirectoryBit)) {
+  NUVFileKind kind = NUVFileKind::Missing;
+  std::uint64_t size = 0;
+  HRESULT rc = physical.IsEmpty() ? E_INVALIDARG : NUVReadFileHead(physical.ConvertToChar(), kReadLimit, bytes, kind, size);
+  if (SUCCEEDED(rc) && kind == NUVFileKind::Directory) {
     lines_.push_back(NUVMsgCatalog::BuildMessage(kCatalog, "Folder", nullptr, 0, "Folder"));
     Changed();
     return S_OK;
   }
-  // Only a regular file is read: opening a named pipe would wait for a writer, a device may never
-  // end. The others show their kind. The file is opened without waiting and checked again once
-  // open, in case another kind took its name in between.
-  if (SUCCEEDED(rc) && !S_ISREG(status.mode)) {
-    lines_.push_back(KindText(status.mode));
+  if (SUCCEEDED(rc) && kind != NUVFileKind::Regular) {
+    lines_.push_back(KindText(kind));
     Changed();
     return S_OK;
   }
-  if (SUCCEEDED(rc)) {
-    const int fd = NUVSysOpen(physical.ConvertToChar().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
-    struct stat opened {};
-    if (fd < 0) {
-      rc = NUV_E_ACCESS_DENIED;
-    } else if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-      ::close(fd);
-      lines_.push_back(KindText(static_cast<unsigned int>(opened.st_mode)));
-      Changed();
-      return S_OK;
-    } else {
-      bytes.resize(kReadLimit);
-      std::size_t got = 0;
-      while (got < kReadLimit) {
-        const ssize_t n = ::read(fd, bytes.data() + got, kReadLimit - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) rc = NUV_E_ACCESS_DENIED;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-      }
-      ::close(fd);
-      bytes.resize(got);
-      cut = status.size > bytes.size();
-    }
-  }
+  const bool cut = size > bytes.size();
   if (FAILED(rc)) {
     lines_.push_back(NUVMsgCatalog::BuildMessage(kCatalog, "Unreadable", nullptr, 0, "No preview: the file cannot be read."));
     Changed();
@@ -151,7 +109,7 @@ HRESULT NUVFmuFilePreviewFrame::UpdatePixelIconViewer(const NUVUnicodeString& pa
         extension.IsEmpty() ? NUVMsgCatalog::BuildMessage(kCatalog, "File", nullptr, 0, "File")
                             : extension.Uppered() + NUVMsgCatalog::BuildMessage(kCatalog, "FileOfType", nullptr, 0, " file");
     lines_.push_back(type);
-    lines_.push_back(SizeText(status.size));
+    lines_.push_back(SizeText(size));
   }
   Changed();
   return S_OK;

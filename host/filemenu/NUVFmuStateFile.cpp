@@ -4,10 +4,6 @@
 #include <functional>
 #include <cerrno>
 #include <ctime>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "NUVEnv.h"
 #include "NUVFiles.h"
@@ -98,14 +94,14 @@ bool NUVFmuStateFile::ParseLine(const std::string& raw, std::string& key, std::s
 
 NUVFmuStateFile::Stamp NUVFmuStateFile::CurrentStamp(const std::string& path) const {
   Stamp s;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return s;
+  NUVFileIdentity file;
+  if (FAILED(NUVGetFileIdentity(path, file)) || !file.exists) return s;
   s.present = true;
-  s.device = static_cast<unsigned long long>(st.st_dev);
-  s.inode = static_cast<unsigned long long>(st.st_ino);
-  s.size = static_cast<unsigned long long>(st.st_size);
-  s.mtimeSec = static_cast<long long>(st.st_mtim.tv_sec);
-  s.mtimeNsec = static_cast<long long>(st.st_mtim.tv_nsec);
+  s.device = file.device;
+  s.inode = file.inode;
+  s.size = file.size;
+  s.mtimeSec = static_cast<long long>(file.mtimeNs / 1000000000LL);
+  s.mtimeNsec = static_cast<long long>(file.mtimeNs % 1000000000LL);
   return s;
 }
 

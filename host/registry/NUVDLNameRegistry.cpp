@@ -6,26 +6,21 @@
 // is on disk.
 #include "NUVDLNameRegistry.h"
 
-#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <csignal>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <map>
 #include <optional>
 #include <random>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <time.h>
-#include <unistd.h>
 #include <unordered_set>
 #include <vector>
 
 #include "NUVDLNameStore.h"
 #include "NUVEnv.h"
+#include "NUVFileLock.h"
 #include "NUVFiles.h"
+#include "NUVProcess.h"
 #include "NUVRelease.h"
 #include "NUVSettingRepository.h"
 
@@ -33,29 +28,28 @@ namespace {
 
 // ---- files and their identity ------------------------------------------------------------------
 
+// The file's identity as the registry compares it: the status change time is left out.
 struct Identity {
   bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
   long long mtimeNs = 0;
   friend bool operator==(const Identity&, const Identity&) = default;
 };
 
-Identity IdentityOf(const struct stat& st) {
+Identity IdentityOf(const NUVFileIdentity& file) {
   Identity id;
-  id.exists = true;
-  id.device = st.st_dev;
-  id.inode = st.st_ino;
-  id.size = st.st_size;
-  id.mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  id.exists = file.exists;
+  id.device = file.device;
+  id.inode = file.inode;
+  id.size = file.size;
+  id.mtimeNs = file.mtimeNs;
   return id;
 }
 
 long long NowNs() {
-  struct timespec t {};
-  ::clock_gettime(CLOCK_REALTIME, &t);
-  return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 // File times advance in coarse ticks, and a freed inode may be given to the next file: a file
@@ -68,19 +62,18 @@ constexpr long long identityMarginNs = 50'000'000;
 std::string NewStamp() {
   static std::mt19937_64 generator{std::random_device{}()};
   char text[64];
-  std::snprintf(text, sizeof text, "%x-%llx-%016llx", static_cast<unsigned int>(::getpid()),
+  std::snprintf(text, sizeof text, "%x-%llx-%016llx", static_cast<unsigned int>(NUVCurrentProcessId()),
                 static_cast<unsigned long long>(NowNs()), static_cast<unsigned long long>(generator()));
   return text;
 }
 
 // The stamp in the first bytes of the file at path.
 std::string StampOfFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::string();
-  char head[1024];
-  ssize_t n = ::read(fd, head, sizeof head);
-  ::close(fd);
-  return n > 0 ? NUVDLNameStampOf(std::string_view(head, static_cast<std::size_t>(n))) : std::string();
+  std::string head;
+  NUVFileKind kind = NUVFileKind::Missing;
+  std::uint64_t size = 0;
+  if (FAILED(NUVReadFileHead(path, 1024, head, kind, size)) || head.empty()) return std::string();
+  return NUVDLNameStampOf(head);
 }
 
 // One store file as last read.
@@ -192,16 +185,13 @@ HRESULT Refresh(Level& level, const std::string& path, bool reference, const NUV
     level.current = true;
     return S_OK;
   }
-  struct stat st {};
-  Identity now;
-  if (::stat(path.c_str(), &st) == 0) {
-    now = IdentityOf(st);
-  } else if (errno != ENOENT) {
-    int err = errno;
+  NUVFileIdentity file;
+  if (HRESULT h = NUVGetFileIdentity(path, file); FAILED(h)) {
     level.current = false;
-    SetProblem(level, NUVHResultFromErrno(err), "cannot read " + path + ": " + std::strerror(err));
+    SetProblem(level, h, "cannot read " + path + ": " + NUVLastErrorText());
     return level.problemCode;
   }
+  const Identity now = IdentityOf(file);
   if (level.current && now == level.identity) {
     if (!now.exists || now.mtimeNs + identityMarginNs < level.takenNs) return level.problemCode;
     // Seen unchanged at a moment well after its last change: from now on its identity tells.
@@ -220,40 +210,23 @@ HRESULT Refresh(Level& level, const std::string& path, bool reference, const NUV
     return S_OK;
   }
   const long long taken = NowNs();
-  // Read straight from the system: the fault seam stands for the failures of writes.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    int err = errno;
-    SetProblem(level, NUVHResultFromErrno(err), "cannot read " + path + ": " + std::strerror(err));
+  std::string text;
+  NUVFileIdentity read;
+  if (HRESULT h = NUVReadWholeFile(path, text, &read); FAILED(h)) {
+    SetProblem(level, h == NUV_E_FILE_NOT_FOUND ? NUV_E_PATH_NOT_FOUND : h, "cannot read " + path + ": " + NUVLastErrorText());
     return level.problemCode;
   }
-  struct stat opened {};
-  ::fstat(fd, &opened);
-  std::string text;
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int err = errno;
-      ::close(fd);
-      SetProblem(level, NUVHResultFromErrno(err), "cannot read " + path + ": " + std::strerror(err));
-      return level.problemCode;
-    }
-    if (n == 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
+  const Identity opened = IdentityOf(read);
   std::string error;
   if (NUVDLNameParseStore(text, path, reference, level.table, error)) {
     level.problem.clear();
     level.problemCode = S_OK;
-    if (!(IdentityOf(opened) == level.traced)) TraceDamage(level, other);
-    level.traced = IdentityOf(opened);
+    if (!(opened == level.traced)) TraceDamage(level, other);
+    level.traced = opened;
   } else {
     SetProblem(level, NUV_E_BAD_FORMAT, "the DLName store is damaged and is left as it is: " + error);
   }
-  level.identity = IdentityOf(opened);
+  level.identity = opened;
   level.takenNs = taken;
   level.stamp = NUVDLNameStampOf(text);
   level.current = true;
@@ -368,67 +341,20 @@ struct Change {
   }
 };
 
-class LockFile {
-public:
-  explicit LockFile(int fd) : fd_(fd) {}
-  ~LockFile() { if (fd_ >= 0) ::close(fd_); }
-  LockFile(const LockFile&) = delete;
-  LockFile& operator=(const LockFile&) = delete;
-
-private:
-  int fd_;
-};
-
-// Removes what crashed writes of the store left beside it: files "<store>.tmp.<pid>" (the safe write's
-// temporary files) of processes that no longer exist. Only in the store's own folder, only names of
-// exactly that form, only regular files. Called with the store's lock held, so no write of the store
-// is under way.
-void RemoveStaleTemporaries(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);  // with its '/'
-  const std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp.";
-  DIR* directory = ::opendir(folder.c_str());
-  if (!directory) return;
-  while (const struct dirent* entry = ::readdir(directory)) {
-    const std::string_view name(entry->d_name);
-    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) continue;
-    const std::string_view digits = name.substr(prefix.size());
-    if (digits.size() > 9 || digits[0] == '0' ||
-        digits.find_first_not_of("0123456789") != std::string_view::npos)
-      continue;
-    const pid_t pid = static_cast<pid_t>(std::stol(std::string(digits)));
-    if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
-    const std::string file = (slash == std::string::npos ? std::string() : folder) + std::string(name);
-    struct stat st {};
-    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(file.c_str());
-  }
-  ::closedir(directory);
-}
-
 // Runs apply on the current definitions under the store's lock and writes the result through.
 template <class Apply>
 HRESULT Transact(bool record, Apply&& apply) {
   Registry& r = State();
   const std::string path = NUVDLNameStorePath();
   const std::string folder = FolderOf(path);
-  struct stat st {};
-  if (!folder.empty() && ::stat(folder.c_str(), &st) != 0) {
+  NUVFileIdentity folderStatus;
+  if (!folder.empty() && (FAILED(NUVGetFileIdentity(folder, folderStatus)) || !folderStatus.exists)) {
     HRESULT h = NUVMakeDirectories(folder);
     if (FAILED(h)) return Fail(h, "cannot create the folder of the DLName store " + folder + ": " + Describe(h));
   }
-  const std::string lockPath = path + ".lock";
-  int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    HRESULT h = NUVHResultFromErrno(errno);
-    return Fail(h, "cannot open the lock file " + lockPath + ": " + std::strerror(errno));
-  }
-  LockFile held(fd);
-  while (::flock(fd, LOCK_EX) != 0) {
-    if (errno == EINTR) continue;
-    HRESULT h = NUVHResultFromErrno(errno);
-    return Fail(h, "cannot lock " + lockPath + ": " + std::strerror(errno));
-  }
-  RemoveStaleTemporaries(path);
+  NUVFileLock lock(path);
+  if (FAILED(lock.Result())) return Fail(lock.Result(), lock.Why());
+  NUVRemoveStaleTemporaries(path);
   HRESULT h = Ensure();
   if (FAILED(h)) return h;
 
@@ -444,8 +370,8 @@ HRESULT Transact(bool record, Apply&& apply) {
   if (FAILED(h)) return Fail(h, "cannot write the DLName store " + path + ": " + Describe(h) + "; it is left as it was");
   r.workspace.table = std::move(change.ws);
   const long long taken = NowNs();
-  if (::stat(path.c_str(), &st) == 0) {
-    r.workspace.identity = IdentityOf(st);
+  if (NUVFileIdentity written; SUCCEEDED(NUVGetFileIdentity(path, written)) && written.exists) {
+    r.workspace.identity = IdentityOf(written);
     r.workspace.takenNs = taken;
     r.workspace.stamp = stamp;
     r.workspace.current = true;

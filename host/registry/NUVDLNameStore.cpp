@@ -72,16 +72,6 @@ void PutEscape(std::string& out, const char* format, unsigned int value) {
 bool IsHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
-// True when the bytes are UTF-8 text: a lone low surrogate U+DC80..U+DCFF after decoding is a byte
-// that was not UTF-8.
-bool IsUtf8(std::string_view bytes) {
-  NUVUnicodeString s = NUVUnicodeString::FromUtf8(bytes);
-  const std::u16string& u = s.Units();
-  for (std::size_t i = 0; i < u.size(); ++i)
-    if (u[i] >= 0xDC80 && u[i] <= 0xDCFF && (i == 0 || !IsHigh(u[i - 1]))) return false;
-  return true;
-}
-
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -225,7 +215,7 @@ bool NUVDLNameParseFields(std::string_view line, int minFields, bool allowRefere
                           std::string& reason) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (line.find('\0') != std::string_view::npos) { reason = "not a text line (NUL byte)"; return false; }
-  if (!IsUtf8(line)) { reason = "not UTF-8 text"; return false; }
+  if (!NUVIsUtf8(line)) { reason = "not UTF-8 text"; return false; }
   std::vector<std::string_view> f = SplitFields(line);
   if (static_cast<int>(f.size()) < minFields || f.size() > 5) {
     reason = "expected " + (minFields == 5 ? std::string("5") : std::to_string(minFields) + " to 5") +

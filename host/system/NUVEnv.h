@@ -11,6 +11,8 @@
 NUVSYSTEM_EXPORT const char* NUVGetEnv(const char* name);
 // 0 and a new text (released with NUVReleaseString) when the variable is defined; E_FAIL otherwise.
 NUVSYSTEM_EXPORT HRESULT NUVGetEnvValue(const char* name, NUVUnicodeString*& value);
+// Sets the variable for this process and the programs it starts.
+NUVSYSTEM_EXPORT HRESULT NUVSetEnv(const char* name, const char* value);
 
 // The host's data folder: $NUV_HOME, else $XDG_DATA_HOME/nuvhost, else $HOME/.local/share/nuvhost.
 NUVSYSTEM_EXPORT std::string NUVHomeFolder();

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -12,6 +11,7 @@ struct Armed {
   int remaining = -1;  // calls before the failing one; -1 not armed
   bool always = false;
   int err = 0;
+  std::string part;    // only calls on paths holding it count; empty: every call
 };
 
 struct SeamState {
@@ -26,7 +26,7 @@ SeamState& State() {
 }
 
 int OpFromName(const std::string& name) {
-  static const char* names[] = {"open", "stat", "mkdir", "write", "flush", "rename", "readdir"};
+  static const char* names[] = {"open", "stat", "mkdir", "write", "flush", "rename", "readdir", "read"};
   for (int i = 0; i < static_cast<int>(NUVFaultOp::Count_); ++i)
     if (name == names[i]) return i;
   return -1;
@@ -46,8 +46,10 @@ void LoadFromEnvironment() {
       if (c1 != std::string::npos && c2 != std::string::npos) {
         int op = OpFromName(item.substr(0, c1));
         int n = std::atoi(item.substr(c1 + 1, c2 - c1 - 1).c_str());
-        int err = std::atoi(item.substr(c2 + 1).c_str());
-        if (op >= 0) NUVFaultFailNth(static_cast<NUVFaultOp>(op), n, err);
+        std::size_t c3 = item.find(':', c2 + 1);
+        int err = std::atoi(item.substr(c2 + 1, c3 == std::string::npos ? std::string::npos : c3 - c2 - 1).c_str());
+        std::string part = c3 == std::string::npos ? std::string() : item.substr(c3 + 1);
+        if (op >= 0) NUVFaultFailNth(static_cast<NUVFaultOp>(op), n, err, part.empty() ? nullptr : part.c_str());
       }
       if (end == std::string::npos) break;
       start = end + 1;
@@ -63,13 +65,14 @@ void LoadFromEnvironment() {
 
 }  // namespace
 
-void NUVFaultFailNth(NUVFaultOp op, int n, int err) {
+void NUVFaultFailNth(NUVFaultOp op, int n, int err, const char* pathPart) {
   SeamState& s = State();
   s.loaded = true;
   Armed& a = s.ops[static_cast<int>(op)];
   a.always = n == 0;
   a.remaining = n > 0 ? n - 1 : 0;
   a.err = err;
+  a.part = pathPart ? pathPart : "";
 }
 
 void NUVFaultCrashAt(NUVSafeWriteStep step) {
@@ -84,10 +87,11 @@ void NUVFaultReset() {
   s.loaded = true;
 }
 
-int NUVFaultShouldFail(NUVFaultOp op, int& err) {
+int NUVFaultShouldFail(NUVFaultOp op, int& err, const char* path) {
   LoadFromEnvironment();
   Armed& a = State().ops[static_cast<int>(op)];
   if (a.remaining < 0) return 0;
+  if (!a.part.empty() && (!path || !std::strstr(path, a.part.c_str()))) return 0;
   if (a.always) { err = a.err; return 1; }
   if (a.remaining > 0) { --a.remaining; return 0; }
   a.remaining = -1;
@@ -97,5 +101,5 @@ int NUVFaultShouldFail(NUVFaultOp op, int& err) {
 
 void NUVFaultReachStep(NUVSafeWriteStep step) {
   LoadFromEnvironment();
-  if (step != NUVSafeWriteStep::None && State().crash == step) _exit(NUVFaultCrashExitStatus);
+  if (step != NUVSafeWriteStep::None && State().crash == step) std::_Exit(NUVFaultCrashExitStatus);
 }

@@ -1,6 +1,7 @@
 // NUVFileLock.h
 // Holds the advisory lock of a file ("<path>.lock" beside it) while it lives, so that processes
-// changing the same file take turns.
+// changing the same file take turns. The one lock of the host: the DLName store, settings and state
+// files all take it.
 #pragma once
 #include "NUVSystemExport.h"
 #include <string>
@@ -15,8 +16,14 @@ public:
   NUVFileLock(const NUVFileLock&) = delete;
   NUVFileLock& operator=(const NUVFileLock&) = delete;
   HRESULT Result() const { return rc_; }
+  // The lock file's path.
+  const std::string& LockPath() const { return lockPath_; }
+  // Why the lock was not taken, naming the lock file; empty when it was.
+  const std::string& Why() const { return why_; }
 
 private:
   int fd_ = -1;
   HRESULT rc_ = S_OK;
+  std::string lockPath_;
+  std::string why_;
 };

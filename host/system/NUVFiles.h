@@ -4,18 +4,36 @@
 #include "NUVSystemExport.h"
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "NUVHResult.h"
 #include "NUVUnicodeString.h"
 
-// Status of a file: mode bits (0x4000 directory, 0x8000 regular file, 0x0080 owner write),
+// What a path names.
+enum class NUVFileKind { Missing, Regular, Directory, Link, Pipe, Socket, Device, Other };
+
+// Status of a file: mode bits (0x4000 directory, 0x8000 regular file, 0x0080 owner write), its kind,
 // size in bytes and modification time in seconds since the epoch.
 struct NUVSYSTEM_EXPORT NUVStat64 {
   unsigned int mode = 0;
+  NUVFileKind kind = NUVFileKind::Missing;
   std::uint64_t size = 0;
   std::int64_t mtime = 0;
 };
 constexpr unsigned int NUVStatDirectoryBit = 0x4000;
+
+// What tells one version of a file from another: a file replaced or changed shows another identity
+// (within the resolution of the file times, which callers allow for).
+struct NUVFileIdentity {
+  bool exists = false;
+  NUVFileKind kind = NUVFileKind::Missing;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t mtimeNs = 0;   // last change of the content, nanoseconds since the epoch
+  std::int64_t ctimeNs = 0;   // last change of the content or the status
+  friend bool operator==(const NUVFileIdentity&, const NUVFileIdentity&) = default;
+};
 
 // An open directory and one of its entries (a name and the entry's full path).
 struct NUVDirectory;
@@ -38,6 +56,42 @@ NUVSYSTEM_EXPORT HRESULT NUVReadDirectoryStatuses(NUVDirectory* directory, const
 
 NUVSYSTEM_EXPORT HRESULT NUVFileStat64(const NUVUnicodeString& path, NUVStat64& status, int flags);
 NUVSYSTEM_EXPORT HRESULT NUVGetFileInfo(const char* path, NUVStat64& status);
+
+// The identity of the file at path, links followed. S_OK with exists false when nothing has that
+// name; a failure when the path cannot be looked at (NUV_E_NAME_USED_BY_FILE: a file is where a
+// folder should be).
+NUVSYSTEM_EXPORT HRESULT NUVGetFileIdentity(const std::string& path, NUVFileIdentity& identity);
+
+// The names in folder, "." and ".." left out, in no particular order.
+NUVSYSTEM_EXPORT HRESULT NUVListFolder(const std::string& folder, std::vector<std::string>& names);
+
+// Holds an open directory and closes it on every path.
+class NUVDirectoryHolder {
+public:
+  NUVDirectoryHolder() = default;
+  explicit NUVDirectoryHolder(const NUVUnicodeString& folder) { Open(folder); }
+  ~NUVDirectoryHolder() { NUVCloseDirectory(directory_); }
+  NUVDirectoryHolder(const NUVDirectoryHolder&) = delete;
+  NUVDirectoryHolder& operator=(const NUVDirectoryHolder&) = delete;
+  // Closes what is held and opens folder; the result of NUVOpenDirectory.
+  HRESULT Open(const NUVUnicodeString& folder) {
+    NUVCloseDirectory(directory_);
+    rc_ = NUVOpenDirectory(folder, directory_);
+    return rc_;
+  }
+  HRESULT Result() const { return rc_; }
+  explicit operator bool() const { return directory_ != nullptr; }
+  NUVDirectory* Get() const { return directory_; }
+  // The next entry; false at the end or when the folder cannot be read further.
+  bool Next(NUVDirEntry& entry) {
+    int end = 0;
+    return directory_ && SUCCEEDED(NUVReadDirectory(directory_, entry, end, 0)) && !end;
+  }
+
+private:
+  NUVDirectory* directory_ = nullptr;
+  HRESULT rc_ = NUV_E_PATH_NOT_FOUND;
+};
 
 // folder joined with name by one "/" (name alone when folder is empty).
 NUVSYSTEM_EXPORT HRESULT NUVMakePath(const NUVUnicodeString& folder, const NUVUnicodeString& name, NUVUnicodeString& path);
@@ -65,13 +119,20 @@ NUVSYSTEM_EXPORT HRESULT NUVMakeDirectories(const std::string& folder);
 // The standard safe write: a temporary file beside path, flushed to disk, renamed over path, then the
 // folder flushed. A crash at any step leaves the old or the new file.
 NUVSYSTEM_EXPORT HRESULT NUVSafeWriteFile(const std::string& path, const std::string& content);
-// Reads a whole file; NUV_E_FILE_NOT_FOUND when it does not exist.
-NUVSYSTEM_EXPORT HRESULT NUVReadWholeFile(const std::string& path, std::string& content);
+// Reads a whole file; NUV_E_FILE_NOT_FOUND when it does not exist, NUV_E_READ_FAULT when reading
+// fails part way. identity, when given, receives the identity of the file that was read.
+NUVSYSTEM_EXPORT HRESULT NUVReadWholeFile(const std::string& path, std::string& content, NUVFileIdentity* identity = nullptr);
+// Reads at most limit bytes from the start of the file at path without waiting: only a regular file
+// is read (a named pipe would wait for a writer, a device may never end), checked again once open in
+// case another kind took its name in between. kind tells what path names and size its whole size;
+// bytes stay empty for any other kind.
+NUVSYSTEM_EXPORT HRESULT NUVReadFileHead(const std::string& path, std::size_t limit, std::string& bytes, NUVFileKind& kind,
+                        std::uint64_t& size);
 
-// The seam-aware operating-system calls that the host itself uses (result and errno as the OS's).
-NUVSYSTEM_EXPORT int NUVSysOpen(const char* path, int flags, int mode);
-NUVSYSTEM_EXPORT int NUVSysStat(const char* path, void* statBuffer);  // struct stat*
-NUVSYSTEM_EXPORT int NUVSysMkdir(const char* path, int mode);
-NUVSYSTEM_EXPORT long NUVSysWrite(int fd, const void* data, std::size_t length);
-NUVSYSTEM_EXPORT int NUVSysFlush(int fd);
-NUVSYSTEM_EXPORT int NUVSysRename(const char* from, const char* to);
+// Removes what crashed safe writes of path left beside it: temporary files of processes that no
+// longer run. Only in path's own folder, only names of the safe write's form, only regular files.
+// Called with path's lock held, so that no write of path is under way.
+NUVSYSTEM_EXPORT void NUVRemoveStaleTemporaries(const std::string& path);
+
+// The system's words for the failure of the last host/system call that failed in this thread.
+NUVSYSTEM_EXPORT std::string NUVLastErrorText();

@@ -22,3 +22,9 @@ NUVRecord* NUVRecord::GetMain() {
 }
 
 void NUVRecord::SetMainMode(Mode mode) { Instance().mode_ = mode; }
+
+void NUVRecord::ResetMain() {
+  NUVRecord& r = Instance();
+  r.mode_ = None;
+  r.configured_ = false;
+}

@@ -13,6 +13,8 @@ public:
   static NUVRecord* GetMain();
   // Capture or Replay makes the host's recorder work in that mode; None removes it.
   static void SetMainMode(Mode mode);
+  // Back to the start of a process: the next GetMain reads NUV_RECORD again.
+  static void ResetMain();
 
   int IsCapture() const { return mode_ == Capture ? 1 : 0; }
   int IsReplay() const { return mode_ == Replay ? 1 : 0; }

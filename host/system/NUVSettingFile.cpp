@@ -5,10 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "NUVFiles.h"
 #include "NUVFileLock.h"
@@ -131,19 +127,19 @@ std::string NUVSettingFile::FormatLine(const std::string& key, const Entry& entr
 HRESULT NUVSettingFile::Stat(const std::string& path, Signature& signature) {
   signature = Signature();
   signature.path = path;
-  struct stat st {};
-  if (NUVSysStat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return S_OK;
-    return NUVHResultFromErrno(errno);
-  }
+  NUVFileIdentity file;
+  HRESULT rc = NUVGetFileIdentity(path, file);
+  if (rc == NUV_E_NAME_USED_BY_FILE) return S_OK;  // a file where a folder of the path should be: no file
+  if (FAILED(rc)) return rc;
+  if (!file.exists) return S_OK;
   signature.exists = true;
-  signature.device = static_cast<std::uint64_t>(st.st_dev);
-  signature.inode = static_cast<std::uint64_t>(st.st_ino);
-  signature.size = static_cast<std::uint64_t>(st.st_size);
-  signature.mtimeSec = st.st_mtim.tv_sec;
-  signature.mtimeNsec = st.st_mtim.tv_nsec;
-  signature.ctimeSec = st.st_ctim.tv_sec;
-  signature.ctimeNsec = st.st_ctim.tv_nsec;
+  signature.device = file.device;
+  signature.inode = file.inode;
+  signature.size = file.size;
+  signature.mtimeSec = file.mtimeNs / 1000000000LL;
+  signature.mtimeNsec = file.mtimeNs % 1000000000LL;
+  signature.ctimeSec = file.ctimeNs / 1000000000LL;
+  signature.ctimeNsec = file.ctimeNs % 1000000000LL;
   return S_OK;
 }
 

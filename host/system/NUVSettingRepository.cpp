@@ -4,7 +4,6 @@
 #include <climits>
 #include <map>
 #include <memory>
-#include <sys/stat.h>
 
 #include "NUVEnv.h"
 #include "NUVFiles.h"
@@ -19,8 +18,8 @@ std::string ReferenceFile(const std::string& name) {
 }
 
 bool FileExists(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && NUVSysStat(path.c_str(), &st) == 0;
+  NUVFileIdentity file;
+  return !path.empty() && SUCCEEDED(NUVGetFileIdentity(path, file)) && file.exists;
 }
 
 bool IsAdministrator() {
@@ -44,9 +43,34 @@ HRESULT NUVSettingRepository::GetMode(char& mode) {
   return S_OK;
 }
 
+namespace {
+
+using RepositoryMap = std::map<std::pair<std::string, int>, std::unique_ptr<NUVSettingRepository>>;
+
+RepositoryMap& Repositories() {
+  static RepositoryMap repositories;
+  return repositories;
+}
+
+// Forgotten repositories, kept so that the pointers handed out stay valid.
+std::vector<std::unique_ptr<NUVSettingRepository>>& Retired() {
+  static std::vector<std::unique_ptr<NUVSettingRepository>> retired;
+  return retired;
+}
+
+}  // namespace
+
+void NUVSettingRepository::ForgetAll() {
+  for (auto& [key, repository] : Repositories()) {
+    repository->pending_.clear();
+    Retired().push_back(std::move(repository));
+  }
+  Repositories().clear();
+}
+
 NUVSettingRepository* NUVSettingRepository::GetRepository(const char* name, int level, int create,
                                                           HRESULT* result) {
-  static std::map<std::pair<std::string, int>, std::unique_ptr<NUVSettingRepository>> repositories;
+  RepositoryMap& repositories = Repositories();
   HRESULT ignored = S_OK;
   HRESULT& rc = result ? *result : ignored;
   rc = S_OK;

@@ -81,6 +81,10 @@ public:
   HRESULT Rollback(int flags = 0);
   bool HasPendingChanges() const { return !pending_.empty(); }
 
+  // Every repository is forgotten, its pending changes dropped, as at the start of a process: the
+  // next GetRepository makes a new one. Repositories handed out before stay valid but unused.
+  static void ForgetAll();
+
   NUVSettingRepository(const NUVSettingRepository&) = delete;
   NUVSettingRepository& operator=(const NUVSettingRepository&) = delete;
 

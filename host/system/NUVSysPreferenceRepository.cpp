@@ -12,10 +12,31 @@ namespace {
 
 bool IsValidKey(const char* key) { return key && NUVSettingFile::IsValidKey(key); }
 
+using RepositoryMap = std::map<std::string, std::unique_ptr<NUVSysPreferenceRepository>>;
+
+RepositoryMap& Repositories() {
+  static RepositoryMap repositories;
+  return repositories;
+}
+
+// Forgotten repositories, kept so that the pointers handed out stay valid.
+std::vector<std::unique_ptr<NUVSysPreferenceRepository>>& Retired() {
+  static std::vector<std::unique_ptr<NUVSysPreferenceRepository>> retired;
+  return retired;
+}
+
 }  // namespace
 
+void NUVSysPreferenceRepository::ForgetAll() {
+  for (auto& [name, repository] : Repositories()) {
+    repository->unsaved_.clear();
+    Retired().push_back(std::move(repository));
+  }
+  Repositories().clear();
+}
+
 NUVSysPreferenceRepository* NUVSysPreferenceRepository::GetPreferenceRepository(const char* name) {
-  static std::map<std::string, std::unique_ptr<NUVSysPreferenceRepository>> repositories;
+  RepositoryMap& repositories = Repositories();
   if (!NUVSettingFile::IsValidRepositoryName(name)) return nullptr;
   auto& slot = repositories[name];
   if (!slot) slot.reset(new NUVSysPreferenceRepository(name));

@@ -30,6 +30,10 @@ public:
   // Writes what was set since the last save; on a failure it stays to be saved and the error is answered.
   HRESULT SaveRepository();
 
+  // Every repository is forgotten, what was not saved dropped, as at the start of a process.
+  // Repositories handed out before stay valid but unused.
+  static void ForgetAll();
+
   NUVSysPreferenceRepository(const NUVSysPreferenceRepository&) = delete;
   NUVSysPreferenceRepository& operator=(const NUVSysPreferenceRepository&) = delete;
 

@@ -10,6 +10,29 @@
 
 namespace {
 
+enum class Sequence { Whole, Cut, Invalid };
+
+// Reads the UTF-8 sequence that starts at s[i] (a byte of 0x80 or more): its code point and length
+// when Whole; Cut when the bytes end inside a sequence that is right so far.
+Sequence ReadSequence(const unsigned char* s, std::size_t i, std::size_t n, char32_t& cp, int& len) {
+  const unsigned char b = s[i];
+  char32_t min = 0;
+  len = 0;
+  if ((b & 0xE0) == 0xC0) { len = 2; cp = b & 0x1F; min = 0x80; }
+  else if ((b & 0xF0) == 0xE0) { len = 3; cp = b & 0x0F; min = 0x800; }
+  else if ((b & 0xF8) == 0xF0) { len = 4; cp = b & 0x07; min = 0x10000; }
+  if (len == 0 || b == 0xC0 || b == 0xC1) return Sequence::Invalid;
+  for (int k = 1; k < len; ++k) {
+    if (i + static_cast<std::size_t>(k) >= n) return Sequence::Cut;
+    unsigned char c = s[i + static_cast<std::size_t>(k)];
+    if ((c & 0xC0) != 0x80) return Sequence::Invalid;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return Sequence::Invalid;
+  return Sequence::Whole;
+}
+
 // Appends the text of in to out. Bytes that are not part of valid UTF-8 become lone low surrogates
 // U+DC80..U+DCFF.
 void DecodeUtf8Into(std::string_view in, std::u16string& out) {
@@ -27,18 +50,8 @@ void DecodeUtf8Into(std::string_view in, std::u16string& out) {
     unsigned char b = s[i];
     if (b < 0x80) { out += static_cast<char16_t>(b); ++i; continue; }
     int len = 0;
-    char32_t cp = 0, min = 0;
-    if ((b & 0xE0) == 0xC0) { len = 2; cp = b & 0x1F; min = 0x80; }
-    else if ((b & 0xF0) == 0xE0) { len = 3; cp = b & 0x0F; min = 0x800; }
-    else if ((b & 0xF8) == 0xF0) { len = 4; cp = b & 0x07; min = 0x10000; }
-    bool ok = len > 0 && i + static_cast<std::size_t>(len) <= n;
-    for (int k = 1; ok && k < len; ++k) {
-      unsigned char c = s[i + static_cast<std::size_t>(k)];
-      if ((c & 0xC0) != 0x80) ok = false; else cp = (cp << 6) | (c & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-    if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-    if (!ok) { out += static_cast<char16_t>(0xDC00 + b); ++i; continue; }
+    char32_t cp = 0;
+    if (ReadSequence(s, i, n, cp, len) != Sequence::Whole) { out += static_cast<char16_t>(0xDC00 + b); ++i; continue; }
     if (cp >= 0x10000) {
       cp -= 0x10000;
       out += static_cast<char16_t>(0xD800 + (cp >> 10));
@@ -49,6 +62,27 @@ void DecodeUtf8Into(std::string_view in, std::u16string& out) {
     i += static_cast<std::size_t>(len);
   }
 }
+
+}  // namespace
+
+bool NUVIsUtf8(std::string_view bytes, NUVUtf8End end) {
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  while (i < n) {
+    if (s[i] < 0x80) { ++i; continue; }
+    char32_t cp = 0;
+    int len = 0;
+    switch (ReadSequence(s, i, n, cp, len)) {
+      case Sequence::Whole: i += static_cast<std::size_t>(len); break;
+      case Sequence::Cut: return end == NUVUtf8End::MayBeCut;
+      case Sequence::Invalid: return false;
+    }
+  }
+  return true;
+}
+
+namespace {
 
 std::u16string DecodeUtf8(std::string_view in) {
   std::u16string out;

@@ -85,6 +85,11 @@ private:
 // Appends the UTF-8 bytes of one code point.
 NUVSYSTEM_EXPORT void NUVAppendUtf8(std::string& out, char32_t codePoint);
 
+// Whether bytes are UTF-8 text: whole sequences only, no overlong form, no surrogate, nothing past
+// U+10FFFF. MayBeCut accepts a last sequence cut short, as the head of a longer text may end.
+enum class NUVUtf8End { Whole, MayBeCut };
+NUVSYSTEM_EXPORT bool NUVIsUtf8(std::string_view bytes, NUVUtf8End end = NUVUtf8End::Whole);
+
 // One unit mapped by the same simple case mapping as ToLower/ToUpper.
 NUVSYSTEM_EXPORT char16_t NUVToLowerUnit(char16_t c);
 NUVSYSTEM_EXPORT char16_t NUVToUpperUnit(char16_t c);

@@ -2,10 +2,13 @@
 #include "NUVDlgFile.h"
 #include "NUVDlgStdFile.h"
 
-#include <sys/stat.h>
+#include <string>
+#include <vector>
 
 #include "NUVApplication.h"
 #include "NUVDlgVisitor.h"
+#include "NUVEnv.h"
+#include "NUVFiles.h"
 
 NUV_TOOLKIT_CLASS_IMPL(NUVDlgFile, NUVDlgDialog)
 NUV_TOOLKIT_CLASS_IMPL(NUVDlgStdFile, NUVDlgFile)
@@ -16,13 +19,36 @@ void NUVDlgFile::Accept(NUVDlgVisitor& visitor) { visitor.VisitFile(*this); }
 NUVDlgStdFile::~NUVDlgStdFile() = default;
 
 namespace {
-bool IsDirectory(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+NUVFileKind KindOf(const std::string& path) {
+  NUVFileIdentity file;
+  return !path.empty() && SUCCEEDED(NUVGetFileIdentity(path, file)) ? file.kind : NUVFileKind::Missing;
 }
-bool IsRegularFile(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+bool IsDirectory(const std::string& path) { return KindOf(path) == NUVFileKind::Directory; }
+bool IsRegularFile(const std::string& path) { return KindOf(path) == NUVFileKind::Regular; }
+// The folder a file dialog starts in: the user's home folder when it is an absolute folder, else "/".
+std::string StartFolder() {
+  const char* home = NUVGetEnv("HOME");
+  return home && home[0] == '/' && IsDirectory(home) ? std::string(home) : std::string("/");
+}
+// path made absolute: a relative one is taken in folder (absolute); "." and ".." components go.
+std::string Absolute(const std::string& folder, const std::string& path) {
+  std::string joined = !path.empty() && path[0] == '/' ? path : folder + "/" + path;
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= joined.size()) {
+    std::size_t end = joined.find('/', start);
+    if (end == std::string::npos) end = joined.size();
+    std::string part = joined.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string result;
+  for (const std::string& part : parts) result += "/" + part;
+  return result.empty() ? "/" : result;
 }
 std::string FolderOf(const std::string& path) {
   std::size_t slash = path.find_last_of('/');
@@ -30,6 +56,9 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 }  // namespace
+
+NUVDlgFile::NUVDlgFile(NUVDialog* parent, const NUVString& key, NUVStyle style)
+    : NUVDlgDialog(parent, key, style), directory_(NUVUnicodeString::FromUtf8(StartFolder())) {}
 
 int NUVDlgFile::GetMode() const {
   NUVStyle style = GetStyle();
@@ -69,7 +98,8 @@ NUVUnicodeString NUVDlgFile::GetFilterPatternAt(int index) const {
 }
 
 void NUVDlgFile::SetDirectory(const NUVUnicodeString& folder) {
-  directory_ = folder;
+  directory_ = NUVUnicodeString::FromUtf8(folder.IsEmpty() ? StartFolder()
+                                                           : Absolute(directory_.ConvertToChar(), folder.ConvertToChar()));
   Changed(NUVDlgProperty::Directory);
 }
 
@@ -79,10 +109,21 @@ void NUVDlgFile::SetOKTitle(const NUVUnicodeString& title) {
 }
 
 int NUVDlgFile::UserSetDirectory(const NUVUnicodeString& folder) {
-  if (!IsAvailableToUser() || !IsDirectory(folder.ConvertToChar())) return 0;
-  directory_ = folder;
+  if (!IsAvailableToUser() || folder.IsEmpty()) return 0;
+  std::string absolute = Absolute(directory_.ConvertToChar(), folder.ConvertToChar());
+  if (!IsDirectory(absolute)) return 0;
+  directory_ = NUVUnicodeString::FromUtf8(absolute);
   Changed(NUVDlgProperty::Directory);
   return 1;
+}
+
+int NUVDlgFile::UserChooseFolder(const NUVUnicodeString& folder) {
+  if (!UserSetDirectory(folder)) return 0;
+  if (GetMode() == 3) {
+    selection_ = directory_;
+    Changed(NUVDlgProperty::Selection);
+  }
+  return UserNotify(GetDiaOKNotification());
 }
 
 int NUVDlgFile::UserSelectFilter(int index) {
@@ -94,11 +135,7 @@ int NUVDlgFile::UserSelectFilter(int index) {
 
 int NUVDlgFile::UserChooseFile(const NUVUnicodeString& path) {
   if (!IsAvailableToUser() || path.IsEmpty()) return 0;
-  std::string typed = path.ConvertToChar();
-  if (typed[0] != '/') {
-    std::string folder = directory_.IsEmpty() ? std::string(".") : directory_.ConvertToChar();
-    typed = folder + (folder.back() == '/' ? "" : "/") + typed;
-  }
+  std::string typed = Absolute(directory_.ConvertToChar(), path.ConvertToChar());
   switch (GetMode()) {
     case 3:
       if (!IsDirectory(typed)) return 0;

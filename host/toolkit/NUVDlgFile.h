@@ -2,7 +2,8 @@
 // A file dialog over the machine's folders: style 512 opens a file, 0x800200 saves one (a name that
 // does not exist yet is accepted), 0x10000200 chooses a folder. It shows without blocking; the user
 // moves between folders, chooses a file type, and chooses a file or folder, which sends OK. The
-// selection is the full path as typed.
+// dialog starts in the user's home folder ($HOME, else "/"); its folder and selection are always
+// absolute: a relative text is taken in the folder shown.
 #pragma once
 #include "NUVToolkitExport.h"
 #include <vector>
@@ -17,7 +18,7 @@ public:
   static constexpr NUVStyle SaveStyle = 0x800200;
   static constexpr NUVStyle FolderStyle = 0x10000200;
 
-  NUVDlgFile(NUVDialog* parent, const NUVString& key, NUVStyle style = OpenStyle) : NUVDlgDialog(parent, key, style) {}
+  NUVDlgFile(NUVDialog* parent, const NUVString& key, NUVStyle style = OpenStyle);
   ~NUVDlgFile() override;
 
   // 1 open, 2 save, 3 folder (from the style).
@@ -32,6 +33,7 @@ public:
   NUVUnicodeString GetFilterLabel(int index) const;
   NUVUnicodeString GetFilterPatternAt(int index) const;
 
+  // A relative folder is taken in the folder shown; an empty one is the starting folder.
   void SetDirectory(const NUVUnicodeString& folder);
   void GetDirectory(NUVUnicodeString& folder) const { folder = directory_; }
   NUVUnicodeString GetDirectory() const { return directory_; }
@@ -48,7 +50,9 @@ public:
   // dialog a path that is not an existing file; in a folder dialog one that is not an existing
   // folder; in a save dialog a path whose folder does not exist or that is a folder.
   int UserChooseFile(const NUVUnicodeString& path);
-  int UserChooseFolder(const NUVUnicodeString& folder) { return UserChooseFile(folder); }
+  // Moves to an existing folder and presses OK, in every mode ("choose this folder"): the folder
+  // becomes the directory, and in a folder dialog the selection too. Refused for a missing folder.
+  int UserChooseFolder(const NUVUnicodeString& folder);
 
   void Accept(NUVDlgVisitor& visitor) override;
 

@@ -2,14 +2,12 @@
 #include "NUVResourceFiles.h"
 
 #include <cstdio>
-#include <dlfcn.h>
-#include <fstream>
 #include <map>
-#include <sstream>
-#include <sys/stat.h>
 #include <unordered_map>
 
 #include "NUVEnv.h"
+#include "NUVFiles.h"
+#include "NUVProcess.h"
 
 namespace {
 
@@ -106,34 +104,26 @@ void Parse(const std::string& path, const std::string& content, ParsedFile& file
 
 // The parsed file at path, read again when it changed; null when it cannot be read.
 const ParsedFile* Load(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+  NUVFileIdentity status;
+  if (FAILED(NUVGetFileIdentity(path, status)) || status.kind != NUVFileKind::Regular) {
     Cache().erase(path);
     return nullptr;
   }
-  long long mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-  long long size = static_cast<long long>(st.st_size);
+  long long mtime = static_cast<long long>(status.mtimeNs);
+  long long size = static_cast<long long>(status.size);
   auto it = Cache().find(path);
   if (it != Cache().end() && it->second.mtimeNs == mtime && it->second.size == size) return &it->second;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  std::ostringstream s;
-  s << in.rdbuf();
+  std::string content;
+  if (FAILED(NUVReadWholeFile(path, content))) return nullptr;
   ParsedFile& file = Cache()[path];
   file.mtimeNs = mtime;
   file.size = size;
-  Parse(path, s.str(), file);
+  Parse(path, content, file);
   return &file;
 }
 
 std::string ToolkitLibraryFolder() {
-  Dl_info info {};
-  if (::dladdr(reinterpret_cast<void*>(&NUVResourceFiles::SearchFolders), &info) == 0 || !info.dli_fname)
-    return {};
-  std::string lib = info.dli_fname;
-  std::size_t slash = lib.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return lib.substr(0, slash);
+  return NUVLibraryFolderOf(reinterpret_cast<const void*>(&NUVResourceFiles::SearchFolders));
 }
 
 }  // namespace
@@ -162,8 +152,8 @@ std::string NUVResourceFiles::Locate(const std::string& fileName) {
   if (fileName.empty() || fileName.find('/') != std::string::npos) return {};
   for (const std::string& folder : SearchFolders()) {
     std::string path = folder + "/" + fileName;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return path;
+    NUVFileIdentity status;
+    if (SUCCEEDED(NUVGetFileIdentity(path, status)) && status.kind == NUVFileKind::Regular) return path;
   }
   return {};
 }

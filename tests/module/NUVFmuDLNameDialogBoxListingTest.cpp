@@ -207,6 +207,7 @@ TEST_F(Listing, BothViewsAndTheChoiceIsKept) {
   EXPECT_EQ(List()->GetColumnCount(), 4);
   EXPECT_EQ(List()->GetColumnTitle(0).ConvertToChar(), "Name");
   EXPECT_EQ(List()->GetColumnTitle(3).ConvertToChar(), "Modified");
+  ASSERT_NE(ListView(), nullptr) << "no list view button";
   ASSERT_EQ(ListView()->UserChoose(), 1);
   nuvtest::FireIdle(1);
   EXPECT_EQ(List()->GetColumnCount(), 1);
@@ -217,6 +218,8 @@ TEST_F(Listing, BothViewsAndTheChoiceIsKept) {
   nuvtest::ProcessDelayedDestructions();
 
   Open();  // the next dialog opens in the list view
+  ASSERT_NE(ListView(), nullptr) << "no list view button";
+  ASSERT_NE(DetailsView(), nullptr) << "no details view button";
   EXPECT_EQ(ListView()->GetState(), 0x40000);
   EXPECT_EQ(DetailsView()->GetState(), 0x80000);
   EXPECT_EQ(List()->GetColumnCount(), 1);
@@ -295,19 +298,36 @@ TEST_F(Listing, AMissingFolderShowsTheFolderErrorAndNothingElse) {
   EXPECT_EQ(List()->GetFolder().ConvertToChar(), folder);
 }
 
+TEST_F(Listing, AFolderThatCannotBeReadShowsTheFolderError) {
+  const std::string folder = DefineDLName("P");
+  FileIn("P", "a.txt");
+  const int errors[] = {EACCES, EIO};
+  for (int err : errors) {
+    SCOPED_TRACE(err);
+    boxes_.Clear();
+    NUVFaultFailNth(NUVFaultOp::Open, 0, err, folder.c_str());
+    Open();
+    ASSERT_EQ(boxes_.Boxes().size(), 1u) << boxes_.Transcript();
+    EXPECT_EQ(boxes_.Boxes()[0].key, "ErrorFolderNotFound");
+    EXPECT_NE(boxes_.Boxes()[0].text.find(folder), std::string::npos) << boxes_.Transcript();
+    EXPECT_EQ(Column(0), Lines{});
+    NUVFaultReset();
+    dialog_->DestroyDialog();
+    nuvtest::ProcessDelayedDestructions();
+  }
+}
+
 TEST_F(Listing, UnreadableEntriesAreLeftOut) {
   DefineDLName("P");
   DefineDLName("Sub", "P");
   for (const char* f : {"a.txt", "b.txt", "c.txt"}) FileIn("P", f);
   Open();
   ASSERT_EQ(Column(0).size(), 4u);
-  // The statuses read: the sub-DLName's folder, then the entries; the third cannot be read.
-  NUVFaultFailNth(NUVFaultOp::Stat, 3, EACCES);
+  // The status of one entry cannot be read.
+  NUVFaultFailNth(NUVFaultOp::Stat, 0, EACCES, "/b.txt");
   dialog_->SetDirectory("P");
   nuvtest::FireIdle(1);
-  Lines names = Column(0);
-  ASSERT_EQ(names.size(), 3u);
-  EXPECT_EQ(names[0], "Sub");
+  EXPECT_EQ(Column(0), (Lines{"Sub", "a.txt", "c.txt"}));
   NUVFaultReset();
   NUVFaultFailNth(NUVFaultOp::ReadDir, 0, EIO);  // no entry of the folder can be read
   dialog_->SetDirectory("P");
@@ -328,8 +348,11 @@ TEST_F(Listing, AColumnClickAfterAFailedListingShowsNoStaleRecord) {
   nuvtest::FireIdle(1);
   EXPECT_EQ(Column(0), (Lines{"a.txt", "b.txt"}));  // the rows stay, their records are gone
   EXPECT_TRUE(boxes_.Boxes().empty()) << boxes_.Transcript();
-  for (int column : {1, 1, 0}) ASSERT_EQ(List()->UserClickColumnTitle(column), 1);
-  EXPECT_EQ(Column(0), Lines{});
+  // Name first: the order the rows were shown in, which a stale sort would reverse.
+  for (int column : {0, 0, 1}) {
+    ASSERT_EQ(List()->UserClickColumnTitle(column), 1);
+    EXPECT_EQ(Column(0), Lines{}) << "column " << column;
+  }
 }
 
 TEST_F(Listing, WithoutDLNamesTheErrorLayoutAnswersAsEmpty) {

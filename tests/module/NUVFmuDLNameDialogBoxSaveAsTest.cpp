@@ -120,8 +120,8 @@ TEST_P(SaveAsExtension, TheTypeOfTheChosenRowIsAddedWhenMissing) {
   PressOK();
   ASSERT_EQ(hostOK_, 1) << GetParam().typed;
   EXPECT_EQ(SelectedPath(), GetParam().confirmed) << GetParam().typed;
-  // The paths of the selected names are the names as typed.
-  EXPECT_EQ(NUVFmuPrivateServices::_sLastSelectedPath[1].ConvertToChar(), std::string("dlname://P/") + GetParam().typed);
+  // The path recorded is the path confirmed, with the extension that was added.
+  EXPECT_EQ(NUVFmuPrivateServices::_sLastSelectedPath[1].ConvertToChar(), GetParam().confirmed);
 }
 
 std::string CaseName(const std::string& text) {
@@ -157,14 +157,15 @@ TEST_F(SaveAsDialog, UpperCaseNamesAreProposedAndConfirmedInUpperCase) {
 struct TypeChangeCase {
   const char* typed;
   const char* after;
+  const char* firstType = "*.xa";
 };
 
 class SaveAsTypeChange : public SaveAsDialog, public ::testing::WithParamInterface<TypeChangeCase> {};
 
 TEST_P(SaveAsTypeChange, ReplacesTheExtensionOfTheTypedName) {
   Open(SaveAs, NewPart());
-  SetTypes({"*.xa", "*.yb"});
-  ChooseType(0);  // the current extension becomes xa
+  SetTypes({GetParam().firstType, "*.yb"});
+  ChooseType(0);  // the current extension becomes xa (nothing for "*")
   Type(GetParam().typed);
   ChooseType(1);
   EXPECT_EQ(FileName()->GetText().ConvertToChar(), GetParam().after) << GetParam().typed;
@@ -175,8 +176,10 @@ TEST_P(SaveAsTypeChange, ReplacesTheExtensionOfTheTypedName) {
 INSTANTIATE_TEST_SUITE_P(Names, SaveAsTypeChange,
                          ::testing::Values(TypeChangeCase{"name.xa", "name.yb"}, TypeChangeCase{"name", "name.yb"},
                                            TypeChangeCase{"boxa", "boxa.yb"},
-                                           TypeChangeCase{"name.xa.xa", "name.xa.yb"}),
-                         [](const auto& info) { return CaseName(info.param.typed); });
+                                           TypeChangeCase{"name.xa.xa", "name.xa.yb"},
+                                           TypeChangeCase{"", ""},  // no name stays no name
+                                           TypeChangeCase{"name.", "name..yb", "*"}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(SaveAsDialog, ChoosingTheFirstTypeReplacesTheDocumentsOwnExtension) {
   NUVDocument* part = NewPart();
@@ -228,6 +231,79 @@ TEST_F(SaveAsDialog, AFolderNameIsRefusedByTheVerification) {
   EXPECT_EQ(hostOK_, 0);
   ASSERT_EQ(boxes_.Boxes().size(), 1u) << boxes_.Transcript();
   EXPECT_EQ(boxes_.Boxes()[0].key, "error");
+}
+
+// A name with a folder part gives one path: checked, recorded and handed back alike, with the
+// extension that was added, in the folder of the current DLName, never in a DLName of that name.
+TEST_F(SaveAsDialog, ANameWithAFolderPartGivesOnePath) {
+  DefineDLName("SUB", "Other");
+  MakeFolder("dl/P/SUB");
+  Open(SaveAs, NewPart());
+  Type("SUB/x");
+  PressOK();
+  ASSERT_EQ(hostOK_, 1) << boxes_.Transcript();
+  EXPECT_EQ(SelectedPath(), "dlname://P/SUB/x.prt");
+  ASSERT_EQ(NUVFmuPrivateServices::_sLastSelectedPath.Size(), 1);
+  EXPECT_EQ(NUVFmuPrivateServices::_sLastSelectedPath[1].ConvertToChar(), "dlname://P/SUB/x.prt");
+  NUVUnicodeString paths[1];
+  EXPECT_EQ(dialog_->GetSelectedPaths(paths, 1), S_OK);
+  EXPECT_EQ(paths[0].ConvertToChar(), "dlname://P/SUB/x.prt");
+}
+
+TEST_F(SaveAsDialog, AFolderPartThatIsNoFolderOfTheDLNameIsRefused) {
+  DefineDLName("SUB", "Other");  // a DLName of that name is no folder of P
+  Open(SaveAs, NewPart());
+  Type("SUB/x");
+  PressOK();
+  EXPECT_EQ(hostOK_, 0);
+  ASSERT_EQ(boxes_.Boxes().size(), 1u) << boxes_.Transcript();
+  EXPECT_EQ(boxes_.Boxes()[0].text.rfind("SUB/x\n", 0), 0u) << boxes_.Boxes()[0].text;
+}
+
+// Save As gives only names a file may take, refused as Rename refuses them, with its message.
+struct RefusedSaveAsCase {
+  const char* typed;
+  const char* text;
+};
+
+const char kNotAllowed[] =
+    "The new name contains a character that is not allowed.\n  A file name may not contain any of these characters: "
+    "* / \\ \" < > ?";
+const char kDotDot[] = "\"..\" names a folder, not a file.\n  Please type a file name.";
+
+class RefusedSaveAsNames : public SaveAsDialog, public ::testing::WithParamInterface<RefusedSaveAsCase> {};
+
+TEST_P(RefusedSaveAsNames, AreNotConfirmed) {
+  const RefusedSaveAsCase& c = GetParam();
+  Open(SaveAs, NewPart());
+  Type(c.typed);
+  PressOK();
+  EXPECT_EQ(hostOK_, 0) << c.typed;
+  EXPECT_TRUE(NUVFmuPrivateServices::_sLastSelectedPath.IsEmpty());
+  ASSERT_EQ(boxes_.Boxes().size(), 1u) << c.typed << boxes_.Transcript();
+  EXPECT_EQ(boxes_.Boxes()[0].key, "error");
+  EXPECT_EQ(boxes_.Boxes()[0].style, 0x10000200u);
+  EXPECT_EQ(boxes_.Boxes()[0].text, c.text) << c.typed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RefusedSaveAsNames,
+                         ::testing::Values(RefusedSaveAsCase{"..", kDotDot}, RefusedSaveAsCase{"a?b", kNotAllowed},
+                                           RefusedSaveAsCase{"a<b", kNotAllowed},
+                                           RefusedSaveAsCase{"a>b", kNotAllowed},
+                                           RefusedSaveAsCase{"say \"hi\"", kNotAllowed},
+                                           RefusedSaveAsCase{"../x", kDotDot},
+                                           RefusedSaveAsCase{"Other/", "The new name is empty: please type a file name."}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(SaveAsDialog, ATypedSubDLNameOpensIt) {
+  DefineDLName("Sub", "P");
+  Open(SaveAs, NewPart());
+  Type("Sub");
+  PressOK();
+  EXPECT_EQ(hostOK_, 0);
+  EXPECT_TRUE(boxes_.Boxes().empty()) << boxes_.Transcript();
+  nuvtest::FireIdle(1);
+  EXPECT_EQ(dialog_->GetCurrentDLName().ConvertToChar(), "Sub");
 }
 
 }  // namespace

@@ -247,18 +247,82 @@ TEST_F(Selection, InAPlainListingAFolderIsNeverHandedBack) {
   NUVDocEnvSettings::Set(2, 1);
   MakeFolder("dl/P/inner");
   Open();
-  Click("inner");  // the folder error shows when its path is read
-  ASSERT_FALSE(boxes_.Boxes().empty());
-  EXPECT_EQ(boxes_.Boxes().back().key, "error");
-  EXPECT_EQ(boxes_.Boxes().back().title, "Folder selected");
-  boxes_.Clear();
+  Click("inner");  // selecting shows no box: the folder is told once, on OK
+  EXPECT_TRUE(boxes_.Boxes().empty());
   PressOK();
   EXPECT_EQ(hostOK_, 0);
   ASSERT_EQ(boxes_.Boxes().size(), 1u);
+  EXPECT_EQ(boxes_.Boxes()[0].key, "error");
+  EXPECT_EQ(boxes_.Boxes()[0].title, "Folder selected");
+  EXPECT_TRUE(NUVFmuPrivateServices::_sLastSelectedPath.IsEmpty());
   Click("report.txt");
   PressOK();
   EXPECT_EQ(hostOK_, 1);
 }
+
+TEST_F(Selection, AFileWithoutNamePartIsChosenBySelectingIt) {
+  FileIn("P", ".stp");
+  Open();
+  Click(".stp");
+  EXPECT_EQ(FileName()->GetText().ConvertToChar(), ".stp");
+  PressOK();
+  ASSERT_EQ(hostOK_, 1);
+  ASSERT_EQ(NUVFmuPrivateServices::_sLastSelectedPath.Size(), 1);
+  EXPECT_EQ(NUVFmuPrivateServices::_sLastSelectedPath[1].ConvertToChar(), "dlname://P/.stp");
+}
+
+TEST_F(Selection, EnterInTheFileNameConfirmsAsOKDoes) {
+  Open();
+  Click("report.txt");
+  ASSERT_EQ(FileName()->UserPressEnter(), 1);
+  ASSERT_EQ(hostOK_, 1);
+  EXPECT_EQ(NUVFmuPrivateServices::_sLastSelectedPath[1].ConvertToChar(), "dlname://P/report.txt");
+}
+
+// A typed name of a folder is never handed back: a sub-DLName folder of the list opens, as a
+// double-click does; a plain folder and "." or ".." are refused with a box that says why.
+struct TypedFolderCase {
+  const char* typed;
+  const char* boxText;  // null: no box
+  const char* current;  // the DLName listed afterwards
+};
+
+const char kFolderSelected[] = "A folder cannot be opened as a document.\nPlease select a file.";
+
+class TypedFolders : public Selection, public ::testing::WithParamInterface<TypedFolderCase> {};
+
+std::string StripBlanks(const std::string& line) { return line.substr(line.find_first_not_of(' ')); }
+
+TEST_P(TypedFolders, AreNeverHandedBack) {
+  const TypedFolderCase& c = GetParam();
+  MakeFolder("dl/P/plain");
+  Open(Multiple);
+  Type(c.typed);
+  PressOK();
+  EXPECT_EQ(hostOK_, 0) << c.typed;
+  EXPECT_TRUE(NUVFmuPrivateServices::_sLastSelectedPath.IsEmpty()) << c.typed;
+  if (c.boxText) {
+    ASSERT_EQ(boxes_.Boxes().size(), 1u) << c.typed;
+    EXPECT_EQ(boxes_.Boxes()[0].key, "error");
+    EXPECT_EQ(boxes_.Boxes()[0].text, c.boxText) << c.typed;
+  } else {
+    EXPECT_TRUE(boxes_.Boxes().empty()) << boxes_.Transcript();
+    EXPECT_EQ(FileName()->GetText().ConvertToChar(), "");
+  }
+  nuvtest::FireIdle(1);
+  EXPECT_EQ(dialog_->GetCurrentDLName().ConvertToChar(), c.current) << c.typed;
+  EXPECT_EQ(StripBlanks(LookIn()->GetLine(LookIn()->GetSelect()).ConvertToChar()), c.current) << c.typed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, TypedFolders,
+    ::testing::Values(TypedFolderCase{"Sub", nullptr, "Sub"}, TypedFolderCase{"plain", kFolderSelected, "P"},
+                      TypedFolderCase{"\"report.txt\"\"plain\"", kFolderSelected, "P"},
+                      TypedFolderCase{"..", "\"..\" names a folder, not a file.\n  Please type a file name.", "P"},
+                      TypedFolderCase{".", "\".\" names a folder, not a file.\n  Please type a file name.", "P"},
+                      TypedFolderCase{"Sub/../report.txt",
+                                      "\"..\" names a folder, not a file.\n  Please type a file name.", "P"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(Selection, FileTypesOfTheSessionAreOffered) {
   Open();
@@ -274,6 +338,8 @@ TEST_F(Selection, FileTypesOfTheSessionAreOffered) {
   EXPECT_EQ(dialog_->GetActiveFilter(), -1);
   EXPECT_EQ(dialog_->GetSelectedFileType().ConvertToChar(), "");
   EXPECT_EQ(dialog_->GetSelectedExtension().ConvertToChar(), "");
+  nuvtest::FireIdle(1);  // and the folder is listed again: without a type only the folders show
+  EXPECT_EQ(Column(0), (Lines{"Sub"}));
 }
 
 TEST_F(Selection, TheWindowTextsOfFileSelection) {
@@ -357,6 +423,34 @@ TEST_F(SearchFromTheDialog, SeveralFoundFilesKeepTheirDLNames) {
                              "dlname://" + dlnameOf(picked[1]) + "/" + picked[1]}));
   PressOK();
   EXPECT_EQ(hostOK_, 1);
+}
+
+// Names come back from the search as they are, whatever characters they hold.
+TEST_F(SearchFromTheDialog, AFoundNameWithQuotesIsOneFile) {
+  FileIn("P", "say \"hi\".txt");
+  Open(Multiple);
+  PickFound(PressSearch(), {"say \"hi\".txt"});
+  EXPECT_EQ(SelectedNames(), (Lines{"say \"hi\".txt"}));
+  PressOK();
+  ASSERT_EQ(hostOK_, 1);
+  ASSERT_EQ(NUVFmuPrivateServices::_sLastSelectedPath.Size(), 1);
+  EXPECT_EQ(NUVFmuPrivateServices::_sLastSelectedPath[1].ConvertToChar(), "dlname://P/say \"hi\".txt");
+  EXPECT_EQ(SelectedPath(), "dlname://P/say \"hi\".txt");
+}
+
+TEST_F(SearchFromTheDialog, SeveralFoundNamesWithQuotesStayWhole) {
+  FileIn("P", "say \"hi\".txt");
+  Open(Multiple);
+  Lines picked = PickFound(PressSearch(), {"say \"hi\".txt", "inner.txt"});
+  ASSERT_EQ(picked.size(), 2u);
+  PressOK();
+  ASSERT_EQ(hostOK_, 1);
+  ASSERT_EQ(NUVFmuPrivateServices::_sLastSelectedPath.Size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    std::string dlname = picked[static_cast<std::size_t>(i)] == "inner.txt" ? "Sub" : "P";
+    EXPECT_EQ(NUVFmuPrivateServices::_sLastSelectedPath[i + 1].ConvertToChar(),
+              "dlname://" + dlname + "/" + picked[static_cast<std::size_t>(i)]);
+  }
 }
 
 TEST_F(SearchFromTheDialog, ClosingTheSearchChangesNothing) {

@@ -35,6 +35,12 @@ protected:
     host_ = new NUVDlgDialog(nullptr, "HostWindow");
     host_->SetVisibility(2);
   }
+  // The gates and the flag a test switched go back to the configuration, for the tests after it.
+  void TearDown() override {
+    NUVFmuPrivateServices::ResetCompatibility();
+    NUVFmuDevelFlags::SetDLNameNewUI(-1);
+    NUVWorkspaceTest::TearDown();
+  }
 
   // A DLName whose Unix folder is <workspace>/dl/<name> (created by the registry).
   std::string DefineDLName(const std::string& name, const std::string& parent = "") {

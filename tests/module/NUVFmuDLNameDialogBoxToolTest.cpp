@@ -47,6 +47,22 @@ TEST_F(FileDialogTool, SaveAsAddsTheTypeAndCancelIsReported) {
   EXPECT_NE(r.out.find("file dialog: cancelled\n"), std::string::npos) << r.out;
 }
 
+TEST_F(FileDialogTool, SaveAsWithAFolderPartPrintsOnePath) {
+  std::string folder = DefineDLName("P");
+  DefineDLName("Other");
+  DefineDLName("SUB", "Other");
+  MakeFolder("dl/P/SUB");
+  nuvtest::ProcessResult r = RunScript(
+      "file-dialog --save-as --from P\n"
+      "idle\nidle\n"
+      "type FileNameEditor SUB/x\n"
+      "ok\n");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const std::string line = "dlname://P/SUB/x.prt\tprintable: P/SUB/x.prt\tphysical: " + folder + "/SUB/x.prt\n";
+  EXPECT_NE(r.out.find("\npath: " + line), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("selected path: " + line), std::string::npos) << r.out;
+}
+
 TEST_F(FileDialogTool, AnUnknownDLNameToStartFromIsRefused) {
   DefineDLName("P");
   for (const std::vector<std::string>& args :

@@ -106,6 +106,24 @@ TEST_F(DocChooser, ForwardsToItsFileDialog) {
   chooser->Release();
 }
 
+// The chooser hands its style to its file dialog as it is: bit 31 is no Save As and bit 28 no DLName
+// chooser here (those belong to the dialog-box request).
+TEST_F(DocChooser, TheStyleReachesItsFileDialogUnchanged) {
+  for (std::uint32_t style : {0x80000000u, 0x10000000u}) {
+    NUVIFmuDocChooser* chooser = AskChooser(static_cast<int>(style));
+    ASSERT_NE(chooser, nullptr) << std::hex << style;
+    NUVDialog* dialog = nullptr;
+    chooser->GetDialog(dialog);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsAKindOf("NUVFmuDLNameDialogBox")) << std::hex << style;
+    EXPECT_EQ(dialog_->IsSaveAsMode(), 0) << std::hex << style;
+    EXPECT_NE(dialog_->FindAs<NUVDlgCheckButton>("OpenAsReadOnlyCheckButton"), nullptr) << std::hex << style;
+    EXPECT_EQ(dialog_->GetStyle() & 0x80000000u, style & 0x80000000u) << std::hex << style;
+    chooser->Release();
+    nuvtest::ProcessDelayedDestructions();
+  }
+}
+
 TEST_F(DocChooser, DocumentIdsInTheOrderOfTheChosenFiles) {
   NUVIFmuDocChooser* chooser = AskChooser();
   ASSERT_NE(chooser, nullptr);

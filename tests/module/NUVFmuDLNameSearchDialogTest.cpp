@@ -158,6 +158,34 @@ TEST_F(SearchDialogTest, SortingBySizeThenTypeStartsAscendingAgain) {
   EXPECT_EQ(Shown()[3], "Upper.TXT|A/B/Upper.TXT");
 }
 
+// A column-title sort keeps the selection on the results chosen before it, so OK reports the rows
+// the user sees selected.
+TEST_P(SearchDialogSort, TheSelectedResultsStaySelectedAfterASort) {
+  const SortCase& c = GetParam();
+  Open(0x8000, "A");
+  SearchFor("*");
+  ASSERT_EQ(List()->UserSelectRows({RowOf("C|A"), RowOf("g.doc|A/g.doc")}, 1), 1);
+  for (int click = 0; click < 2; ++click) {
+    ASSERT_EQ(List()->UserClickColumnTitle(c.column), 1);
+    std::vector<std::string> selected;
+    for (int row : List()->GetSelectedRows()) selected.push_back(Shown()[static_cast<std::size_t>(row)]);
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected, (std::vector<std::string>{"C|A", "g.doc|A/g.doc"})) << "click " << click;
+  }
+  ASSERT_EQ(search_->UserPressOK(), 1);
+  ASSERT_EQ(reports_.size(), 1u);
+  std::vector<std::string> reported = reports_[0];
+  std::sort(reported.begin(), reported.end());
+  EXPECT_EQ(reported, (std::vector<std::string>{"A|g.doc", "C|"}));
+}
+
+TEST_F(SearchDialogTest, ADLNameWhoseFolderIsMissingShowsNoDate) {
+  Open(0x8000, "A");
+  SearchFor("*");
+  EXPECT_EQ(List()->GetColumnItem(5, RowOf("C|A")).ConvertToChar(), "");
+  EXPECT_NE(List()->GetColumnItem(5, RowOf("B|A")).ConvertToChar(), "");
+}
+
 struct DetailCase {
   const char* name;
   std::vector<std::string> rows;      // name|location of the rows the user selects

@@ -326,6 +326,9 @@ TEST_F(FileView, ReplayVariablesFreeEveryViewAtExit) {
   const Case cases[] = {{"ReplayPurify", "^\\[views at exit: 0\\]$"},
                         {"ReplayPurcov", "^\\[views at exit: 0\\]$"},
                         {nullptr, "^\\[views at exit: 2\\]$"}};
+  // The variables are read at the first view of a process: each case runs in a new process of its
+  // own, not in a copy of this one, where earlier tests made views.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (const Case& c : cases) {
     EXPECT_EXIT(
         {

@@ -124,8 +124,12 @@ TEST_F(FileManagement, DeletedFilesLeaveTheSelection) {
   EXPECT_EQ(FileName()->GetText().ConvertToChar(), "");
   PressOK();
   EXPECT_EQ(hostOK_, 0);
-  nuvtest::FireIdle(1);  // and the folder is listed again
+  NUVMngtMultiList* before = List();
+  nuvtest::FireIdle(1);  // and the folder is listed again: a new list from the records on disk
+  EXPECT_NE(List(), before);
   EXPECT_EQ(Column(0), (Lines{"Sub", "c.txt", "report.txt"}));
+  ASSERT_EQ(List()->UserClickColumnTitle(0), 1);  // the reverse order holds no deleted file
+  EXPECT_EQ(Column(0), (Lines{"report.txt", "c.txt", "Sub"}));
 }
 
 TEST_F(FileManagement, OneReadOnlyFileStopsTheWholeDeletion) {
@@ -287,6 +291,148 @@ TEST_F(FileManagement, TheFolderFollowsTheListingAndTheRecorder) {
   NUVRecord::SetMainMode(NUVRecord::None);
   ::unsetenv("ZQD_KVT_TMP");
   ::unsetenv("ZQD_KVT_SLASH");
+}
+
+// The delete confirmation and the rename dialog do not block: the user may click other rows while
+// they are up. OK acts on the files they were opened for.
+TEST_F(FileManagement, DeleteRemovesTheFilesItWasChosenFor) {
+  Select({"a.txt", "b.txt"});
+  Choose("DeleteCtxt");
+  Click("report.txt");
+  ASSERT_EQ(List()->GetDeleteConfirmation()->UserPressOK(), 1);
+  EXPECT_FALSE(OnDisk("a.txt"));
+  EXPECT_FALSE(OnDisk("b.txt"));
+  EXPECT_TRUE(OnDisk("report.txt"));
+  EXPECT_TRUE(OnDisk("c.txt"));
+  EXPECT_EQ(Column(0), (Lines{"Sub", "c.txt", "report.txt"}));
+  EXPECT_EQ(SelectedNames(), (Lines{"report.txt"}));  // the row clicked meanwhile stays chosen
+}
+
+TEST_F(FileManagement, DeleteSkipsAChosenFileThatIsGoneAndDeletesTheOthers) {
+  Select({"a.txt", "b.txt"});
+  Choose("DeleteCtxt");
+  std::filesystem::remove(folder_ + "/a.txt");
+  std::filesystem::create_directory(folder_ + "/a.txt");  // now a folder: never deleted
+  ASSERT_EQ(List()->GetDeleteConfirmation()->UserPressOK(), 1);
+  EXPECT_TRUE(std::filesystem::is_directory(folder_ + "/a.txt"));
+  EXPECT_FALSE(OnDisk("b.txt"));
+  EXPECT_TRUE(OnDisk("c.txt"));
+}
+
+TEST_F(FileManagement, RenameRenamesTheFileItWasOpenedFor) {
+  Select({"a.txt"});
+  Choose("RenameCtxt");
+  Click("b.txt");
+  auto* editor = List()->GetRenameDialog()->FindAs<NUVDlgEditor>("RenameEditor");
+  EXPECT_EQ(editor->GetText().ConvertToChar(), "a.txt");
+  editor->UserType("first");
+  List()->GetRenameDialog()->UserPressOK();
+  EXPECT_FALSE(OnDisk("a.txt"));
+  EXPECT_EQ(nuvtest::ReadFile(folder_ + "/first.txt"), "a.txt");
+  EXPECT_EQ(nuvtest::ReadFile(folder_ + "/b.txt"), "b.txt");
+  EXPECT_EQ(Column(0), (Lines{"Sub", "b.txt", "c.txt", "first.txt", "report.txt"}));
+}
+
+TEST_F(FileManagement, ARenameTheSystemRefusesSaysWhy) {
+  std::string longName(300, 'n');
+  Rename("report.txt", longName);
+  EXPECT_TRUE(OnDisk("report.txt"));
+  ASSERT_EQ(boxes_.Boxes().size(), 1u);
+  EXPECT_EQ(boxes_.Boxes()[0].key, "error");
+  EXPECT_EQ(boxes_.Boxes()[0].style, 0x10000200u);
+  EXPECT_EQ(boxes_.Boxes()[0].title, "Error");
+  EXPECT_EQ(boxes_.Boxes()[0].text, "report.txt\n  could not be renamed to\n  " + longName +
+                                        ".txt\n  The new name is too long, or not a valid file name in this folder.");
+}
+
+TEST_F(FileManagement, DotNamesAreRefused) {
+  for (const char* typed : {".", ".."}) {
+    Rename("report.txt", typed);
+    ASSERT_NE(List()->GetRenameRefusal(), nullptr) << typed;
+    EXPECT_EQ(List()->GetRenameRefusal()->GetText().ConvertToChar(),
+              std::string("\"") + typed + "\" names a folder, not a file.\n  Please type a file name.");
+    List()->GetRenameRefusal()->UserPressOK();
+  }
+  EXPECT_TRUE(OnDisk("report.txt"));
+}
+
+// Rows of folders are offered for neither Delete nor Rename, in every view and mode.
+struct FolderRowCase {
+  const char* name;
+  bool newUI;
+  int setting2;  // 5 tree mode
+  bool details;
+};
+
+class FolderRows : public FileDialogTest, public ::testing::WithParamInterface<FolderRowCase> {};
+
+TEST_P(FolderRows, AreNeverOffered) {
+  const FolderRowCase& c = GetParam();
+  std::string folder = DefineDLName("P");
+  // Inner: a sub-DLName whose folder lies in P's folder, listed as a plain folder in a plain listing.
+  NUVUnicodeString parent("P");
+  ASSERT_EQ(NUVSetDLNameMultiEx("Inner", (folder + "/inner").c_str(), "C:\\P\\inner", &parent), S_OK);
+  FileIn("P", "a.txt");
+  NUVFmuDevelFlags::SetDLNameNewUI(c.newUI ? 1 : 0);
+  NUVDocEnvSettings::Set(2, c.setting2);
+  NUVDocEnvSettings::Set(11, c.details ? 7 : 8);
+  NUVFmuServices::SetFmuCurrentDirectory("P", "NUVFmuDLNameDocEnv");
+  Open(Multiple);
+  Click(c.name);
+  Click("a.txt", true);
+  for (bool both : {true, false}) {
+    ASSERT_EQ(List()->UserOpenContextMenu(), 1);
+    EXPECT_TRUE(List()->GetContextMenu()->GetItems().empty()) << c.name << (both ? " with a.txt" : " alone");
+    List()->GetContextMenu()->UserDismiss();
+    Click(c.name);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(folder + "/inner"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, FolderRows,
+                         ::testing::Values(FolderRowCase{"inner", true, 1, false},
+                                           FolderRowCase{"Inner", false, 5, true},
+                                           FolderRowCase{"Inner", false, 5, false},
+                                           FolderRowCase{"Inner", true, 5, false}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(FileManagement, AListWithoutFolderOffersNothing) {
+  auto* list = new NUVMngtMultiList(host_, "FileMultiList", 0x100000);
+  list->SetColumnItem(0, "a.txt", -1, NUVDlgMultiList::Append);
+  ASSERT_EQ(list->UserClickCell(0, 0), 1);
+  ASSERT_EQ(list->UserOpenContextMenu(), 1);
+  EXPECT_TRUE(list->GetContextMenu()->GetItems().empty());
+  list->GetContextMenu()->UserDismiss();
+  ASSERT_EQ(list->SetFolder(folder_.c_str()), S_OK);  // the same row in the folder that holds a.txt
+  ASSERT_EQ(list->UserOpenContextMenu(), 1);
+  EXPECT_EQ(list->GetContextMenu()->GetItems().size(), 2u);
+}
+
+// A file named like the sub-DLName beside it: each row is what its own record says.
+TEST_F(FileDialogTest, AFileNamedLikeASubDLNameIsAFile) {
+  DefineDLName("P");
+  DefineDLName("MSUB", "P");
+  FileIn("P", "MSUB", "the file");
+  NUVFmuServices::SetFmuCurrentDirectory("P", "NUVFmuDLNameDocEnv");
+  Open();
+  ASSERT_EQ(Column(0), (Lines{"MSUB", "MSUB"}));
+  ASSERT_EQ(Column(2), (Lines{"Folder", ""}));
+  List()->UserClickCell(1, 0);
+  EXPECT_EQ(SelectedNames(), (Lines{"MSUB"}));
+  EXPECT_EQ(FileName()->GetText().ConvertToChar(), "MSUB");
+  ASSERT_EQ(List()->UserOpenContextMenu(), 1);
+  EXPECT_EQ(List()->GetContextMenu()->GetItems().size(), 2u);  // Delete and Rename for the file
+  List()->GetContextMenu()->UserDismiss();
+  List()->UserClickCell(0, 0);
+  ASSERT_EQ(List()->UserOpenContextMenu(), 1);
+  EXPECT_TRUE(List()->GetContextMenu()->GetItems().empty());  // nothing for the folder
+  List()->GetContextMenu()->UserDismiss();
+  List()->UserDoubleClick(1, 0);
+  ASSERT_EQ(hostOK_, 1);
+  EXPECT_EQ(SelectedPath(), "dlname://P/MSUB");
+  List()->UserDoubleClick(0, 0);
+  nuvtest::FireIdle(1);
+  EXPECT_EQ(dialog_->GetCurrentDLName().ConvertToChar(), "MSUB");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   ::setenv("NUV_RESOURCE_PATH", (root + "/resources").c_str(), 1);
   ::setenv("TZ", "UTC", 0);
   ::testing::InitGoogleTest(&argc, argv);
+  nuvtest::KeepStartEnvironment();
   int status = RUN_ALL_TESTS();
   nuvtest::RemoveTree(root);
   return status;

@@ -11,7 +11,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <map>
+
+#include "NUVDocEnvSettings.h"
+#include "NUVDocumentSession.h"
 #include "NUVFaultSeam.h"
+#include "NUVFmuDevelFlags.h"
+#include "NUVFmuPrivateServices.h"
+#include "NUVRecord.h"
+#include "NUVSettingRepository.h"
+#include "NUVSysCheckFailure.h"
+#include "NUVSysPreferenceRepository.h"
+
+extern char** environ;
 
 namespace nuvtest {
 
@@ -20,7 +32,61 @@ std::vector<std::function<void()>>& Hooks() {
   static std::vector<std::function<void()>> hooks;
   return hooks;
 }
+
+using Environment = std::map<std::string, std::string>;
+
+Environment CurrentEnvironment() {
+  Environment env;
+  for (char** e = environ; e && *e; ++e) {
+    const char* eq = std::strchr(*e, '=');
+    if (eq) env.emplace(std::string(*e, static_cast<std::size_t>(eq - *e)), std::string(eq + 1));
+  }
+  return env;
+}
+
+Environment& StartEnvironment() {
+  static Environment env;
+  return env;
+}
+bool startEnvironmentKept = false;
+
+void RestoreEnvironment() {
+  if (!startEnvironmentKept) return;
+  const Environment now = CurrentEnvironment();
+  const Environment& start = StartEnvironment();
+  for (const auto& [name, value] : now)
+    if (!start.count(name)) ::unsetenv(name.c_str());
+  for (const auto& [name, value] : start) {
+    auto it = now.find(name);
+    if (it == now.end() || it->second != value) ::setenv(name.c_str(), value.c_str(), 1);
+  }
+}
+
+// Restores the process's state after every test, also those without the workspace fixture.
+class StateRestorer : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override { RestoreProcessState(); }
+};
+
 }  // namespace
+
+void KeepStartEnvironment() {
+  StartEnvironment() = CurrentEnvironment();
+  if (!startEnvironmentKept) ::testing::UnitTest::GetInstance()->listeners().Append(new StateRestorer);
+  startEnvironmentKept = true;
+}
+
+void RestoreProcessState() {
+  RestoreEnvironment();
+  NUVFaultReset();
+  NUVFmuPrivateServices::ResetCompatibility();
+  NUVFmuDevelFlags::SetDLNameNewUI(-1);
+  NUVRecord::ResetMain();
+  NUVSysCheckFailureReset();
+  NUVSettingRepository::ForgetAll();
+  NUVSysPreferenceRepository::ForgetAll();
+  NUVDocEnvSettings::ForgetModifications();
+  NUVDocumentSession::GetSession().CloseAll();
+}
 
 void AddTearDownHook(std::function<void()> hook) { Hooks().push_back(std::move(hook)); }
 
@@ -143,7 +209,7 @@ void NUVWorkspaceTest::SetUp() {
 void NUVWorkspaceTest::TearDown() {
   auto& hooks = nuvtest::Hooks();
   for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) (*it)();
-  NUVFaultReset();
+  nuvtest::RestoreProcessState();
   if (!HasFailure()) nuvtest::RemoveTree(home_);
 }
 

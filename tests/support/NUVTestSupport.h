@@ -13,6 +13,16 @@ namespace nuvtest {
 // Runs after every test's own tear-down, before the workspace is removed (most recent first).
 void AddTearDownHook(std::function<void()> hook);
 
+// Takes the environment as it is now as the one every test starts with (the test program's main does
+// this once it has set its own variables).
+void KeepStartEnvironment();
+// Puts back what one test may have changed for the whole process: the environment, the fault seam, the
+// compatibility gates, the development flags, the recorder, the check-failure reports, the settings
+// and preference repositories, the environment settings not committed, the open documents. Runs after
+// every test (the workspace fixture's tear-down, and a listener for tests without it), so that a test
+// program passes run whole as well as one test a process.
+void RestoreProcessState();
+
 // Creates a fresh temporary folder below the build tree's test root.
 std::string MakeTempFolder(const std::string& prefix);
 void RemoveTree(const std::string& path);

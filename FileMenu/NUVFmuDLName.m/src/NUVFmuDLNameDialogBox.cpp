@@ -431,6 +431,8 @@ void NUVFmuDLNameDialogBox::BuildWidgets() {
 void NUVFmuDLNameDialogBox::RegisterWidgetHandlers() {
   AddAnalyseNotificationCB(fileNameEditor_, fileNameEditor_->GetEditModifyNotification(),
                            &NUVFmuDLNameDialogBox::OnFileNameModify);
+  AddAnalyseNotificationCB(fileNameEditor_, fileNameEditor_->GetEditModifyExtNotification(),
+                           &NUVFmuDLNameDialogBox::OnFileNameEnter);
   AddAnalyseNotificationCB(fileTypeCombo_, fileTypeCombo_->GetComboSelectNotification(),
                            &NUVFmuDLNameDialogBox::OnSelectFileType);
   AddAnalyseNotificationCB(dlnameCombo_, dlnameCombo_->GetComboSelectNotification(),
@@ -541,7 +543,6 @@ void NUVFmuDLNameDialogBox::ListFolder() {
   const NUVUnicodeString& folder = *found;
 
   BuildFileList(IsDetailsChecked());
-  NUVListValNUVUnicodeString folderNames;
   if (IsTreeMode() && !plainListing_) {
     for (const NUVUnicodeString& sub : Tree::SubDLNames(currentDLName_, SortAlphabetically).names) {
       const std::optional<NUVUnicodeString> subFolder = Tree::FolderOf(sub);
@@ -551,7 +552,6 @@ void NUVFmuDLNameDialogBox::ListFolder() {
       NUVFmuDLNameToolsFileView::AddRecord(records_->Records(), sub, NUVUnicodeString(), NUVUnicodeString(),
                                            NUVFmuDLNameToolsFileView::DLNameKind, *sharedTexts[FolderText], 0,
                                            NUVTime(status.mtime));
-      folderNames.Append(sub);
     }
   }
 
@@ -572,7 +572,6 @@ void NUVFmuDLNameDialogBox::ListFolder() {
     ShowSorted(NUVFmuDLNameToolsFileView::SortByName);
     fileList_->SetVisibility(Shown);
   }
-  fileList_->SetFolderNames(folderNames);
   fileList_->SetFolder(folder);
 }
 
@@ -649,6 +648,11 @@ void NUVFmuDLNameDialogBox::ShowSorted(int key) {
                          default: text = record->GetDateText(); break;
                        }
                      });
+  std::vector<bool> folderRows;  // each row's own record tells whether it is a sub-DLName folder
+  folderRows.reserve(static_cast<std::size_t>(records->GetRowCount()));
+  for (int row = 0; row < records->GetRowCount(); ++row)
+    folderRows.push_back(records->RecordAt(row)->GetKind() == NUVFmuDLNameToolsFileView::DLNameKind);
+  fileList_->SetFolderRows(folderRows);
 }
 
 void NUVFmuDLNameDialogBox::OnColumnActivate(NUVCommand*, NUVNotification*, NUVCommandClientData) {
@@ -697,7 +701,10 @@ void NUVFmuDLNameDialogBox::SetSelectedNames(const NUVListValNUVUnicodeString& n
 }
 
 NUVUnicodeString NUVFmuDLNameDialogBox::EditorTextFor(const NUVListValNUVUnicodeString& names) const {
-  if (names.Size() == 1) return NUVFmuPath(names[1]).GetDocName();
+  if (names.Size() == 1) {
+    NUVUnicodeString shown = NUVFmuPath(names[1]).GetDocName();
+    return shown.IsEmpty() ? names[1] : shown;  // ".stp" has no name part without its extension
+  }
   NUVUnicodeString text;
   for (const NUVUnicodeString& name : names) text += NUVUnicodeString("\"") + name + "\"";
   return text;
@@ -707,26 +714,20 @@ void NUVFmuDLNameDialogBox::OnListSelect(NUVCommand*, NUVNotification*, NUVComma
   if (!fileList_ || fileList_->GetSelectCount() == 0) return;
   NUVListValNUVUnicodeString files;
   bool folderSelected = false;
+  // The row's own record decides: a file may bear the name of a sub-DLName folder beside it.
   for (int row : fileList_->GetSelectedRows()) {
-    NUVUnicodeString name = fileList_->GetColumnItem(0, row);
-    int kind = -1;
-    NUVUnicodeString type;
-    std::uint32_t size = 0;
-    NUVTime time;
-    if (!NUVFmuDLNameToolsFileView::FindRecord(records_->Records(), name, NUVUnicodeString(), NUVUnicodeString(), kind, type,
-                                               size, time))
-      continue;
-    if (kind == NUVFmuDLNameToolsFileView::FileKind || (kind == NUVFmuDLNameToolsFileView::EntryKind && plainListing_))
-      files.Append(name);
-    else if (kind == NUVFmuDLNameToolsFileView::DLNameKind)
+    if (fileList_->IsFolderRow(row))
       folderSelected = true;
+    else
+      files.Append(fileList_->GetColumnItem(0, row));
   }
   if (files.IsEmpty() && folderSelected) return;
   SetSelectedNames(files);
   if (!files.IsEmpty() && fileNameEditor_) fileNameEditor_->SetText(EditorTextFor(files), 0);
   if (mode_ == 0 && selectedCount_ > 0 && previewFrame_) {
     NUVUnicodeString path;
-    GetSelectedPath(path);
+    bool isFolder = false;
+    SelectedPath(path, isFolder);  // a folder is told once, on OK
     previewFrame_->UpdatePixelIconViewer(path);
   }
 }
@@ -734,20 +735,11 @@ void NUVFmuDLNameDialogBox::OnListSelect(NUVCommand*, NUVNotification*, NUVComma
 void NUVFmuDLNameDialogBox::OnListActivate(NUVCommand*, NUVNotification*, NUVCommandClientData) {
   if (!fileList_ || !fileNameEditor_ || fileList_->GetSelectCount() == 0) return;
   std::vector<int> rows = fileList_->GetSelectedRows();
-  if (rows.size() == 1) {
-    NUVUnicodeString name = fileList_->GetColumnItem(0, rows[0]);
-    int kind = -1;
-    NUVUnicodeString type;
-    std::uint32_t size = 0;
-    NUVTime time;
-    if (NUVFmuDLNameToolsFileView::FindRecord(records_->Records(), name, NUVUnicodeString(), NUVUnicodeString(), kind, type,
-                                              size, time) &&
-        kind == NUVFmuDLNameToolsFileView::DLNameKind) {
-      currentDLName_ = name;
-      FillDLNameCombo();
-      RequestListing();
-      return;
-    }
+  if (rows.size() == 1 && fileList_->IsFolderRow(rows[0])) {
+    currentDLName_ = fileList_->GetColumnItem(0, rows[0]);
+    FillDLNameCombo();
+    RequestListing();
+    return;
   }
   SendNotification(this, GetDiaOKNotification());
 }
@@ -796,6 +788,11 @@ void NUVFmuDLNameDialogBox::OnListDeleted(NUVCommand*, NUVNotification*, NUVComm
 
 void NUVFmuDLNameDialogBox::OnFileNameModify(NUVCommand*, NUVNotification*, NUVCommandClientData) { ParseFileName(); }
 
+// Enter in the file-name editor confirms as OK does.
+void NUVFmuDLNameDialogBox::OnFileNameEnter(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  SendNotification(this, GetDiaOKNotification());
+}
+
 void NUVFmuDLNameDialogBox::ParseFileName() {
   if (!fileNameEditor_) return;
   ReleaseSelectedNames();
@@ -826,7 +823,7 @@ void NUVFmuDLNameDialogBox::OnSelectFileType(NUVCommand*, NUVNotification*, NUVC
   NUVUnicodeString extension;
   if (row >= 0 && row < filterPatterns_.Size())
     extension = NUVFmuServices::GetExtensionFromFilter(filterPatterns_[row + 1]);
-  if (mode_ == 1) {
+  if (mode_ == 1 && !fileNameEditor_->GetText().IsEmpty()) {  // no name stays no name
     NUVUnicodeString text = fileNameEditor_->GetText();
     // The current extension goes only together with its dot; upper-case names carry it upper-cased.
     if (!currentExtension_.IsEmpty() && EndsWith(text, NUVUnicodeString(".") + currentExtension_, UpperCaseNames()))
@@ -877,8 +874,10 @@ void NUVFmuDLNameDialogBox::OnSearchResult(NUVCommand* sender, NUVNotification* 
     const NUVListValNUVUnicodeString& files = result->GetFileNameList();
     SetDirectory(dlnames[1]);
     NUVUnicodeString text;
+    NUVListValNUVUnicodeString chosen;
     if (files.Size() == 1) {
       text = files[1];
+      chosen.Append(files[1]);
     } else {
       for (int i = 1; i <= files.Size(); ++i) {
         NUVUnicodeString entry = files[i];
@@ -886,11 +885,16 @@ void NUVFmuDLNameDialogBox::OnSearchResult(NUVCommand* sender, NUVNotification* 
           if (const std::optional<NUVUnicodeString> logical = Tree::LogicalPathOf(dlnames[i], &files[i]))
             entry = Tree::PrintableOf(*logical).value_or(entry);
         text += NUVUnicodeString("\"") + entry + "\"";
+        chosen.Append(entry);
       }
     }
     if ((!text.IsEmpty() || mode_ == 0) && dlnameCount_ > 0 && fileNameEditor_) {
       fileNameEditor_->SetText(text, 0);
-      ParseFileName();
+      // The files chosen come back as they are: a name may hold a double quote itself.
+      if (mode_ == 0)
+        SetSelectedNames(chosen);
+      else
+        ParseFileName();
     }
   }
   sender->RequestDelayedDestruction();
@@ -901,6 +905,15 @@ void NUVFmuDLNameDialogBox::OnSearchResult(NUVCommand* sender, NUVNotification* 
 void NUVFmuDLNameDialogBox::GetSelectedPath(NUVUnicodeString& path) {
   bool isFolder = false;
   SelectedPath(path, isFolder);
+  if (isFolder) NUVFmuDLNameShowFolderSelected(this);
+}
+
+bool NUVFmuDLNameDialogBox::IsFolderOfCurrentDLName(const NUVUnicodeString& name) const {
+  const std::optional<NUVUnicodeString> folder = Tree::FolderOf(currentDLName_);
+  NUVUnicodeString full;
+  NUVStat64 status;
+  return folder && SUCCEEDED(NUVMakePath(*folder, name, full)) &&
+         SUCCEEDED(NUVFileStat64(full, status, 0)) && (status.mode & NUVStatDirectoryBit);
 }
 
 void NUVFmuDLNameDialogBox::SelectedPath(NUVUnicodeString& path, bool& isFolder) {
@@ -910,15 +923,7 @@ void NUVFmuDLNameDialogBox::SelectedPath(NUVUnicodeString& path, bool& isFolder)
   if (mode_ == 0) {
     const NUVUnicodeString folder = Tree::FolderOf(currentDLName_).value_or(NUVUnicodeString());
     if (fileList_) fileList_->SetFolder(folder);
-    if (plainListing_) {
-      NUVUnicodeString full;
-      NUVStat64 status;
-      if (SUCCEEDED(NUVMakePath(folder, name, full)) && SUCCEEDED(NUVFileStat64(full, status, 0)) &&
-          (status.mode & NUVStatDirectoryBit)) {
-        isFolder = true;
-        NUVFmuDLNameShowFolderSelected(this);
-      }
-    }
+    isFolder = !name.IsEmpty() && IsFolderOfCurrentDLName(name);
     if (const std::optional<NUVUnicodeString> logical = Tree::LogicalPathOf(currentDLName_, &name)) path = *logical;
     return;
   }
@@ -938,14 +943,28 @@ void NUVFmuDLNameDialogBox::SelectedPath(NUVUnicodeString& path, bool& isFolder)
       if (upper) name = NUVFmuPath(name).GetUpperCasePath();
     }
   }
+  isFolder = IsFolderOfCurrentDLName(name);
   if (const std::optional<NUVUnicodeString> logical = Tree::LogicalPathOf(currentDLName_, &name)) path = *logical;
+}
+
+bool NUVFmuDLNameDialogBox::PathOfSelected(int i, NUVUnicodeString& path) {
+  if (mode_ == 1 && i == 0) {  // Save As: the one path that is checked, saved and handed back
+    bool isFolder = false;
+    path.Reset();
+    SelectedPath(path, isFolder);
+    return !path.IsEmpty();
+  }
+  const std::optional<NUVUnicodeString> logical = Tree::LogicalPathOfName(currentDLName_, selectedNames_[i]);
+  if (logical) path = *logical;
+  return logical.has_value();
 }
 
 HRESULT NUVFmuDLNameDialogBox::GetSelectedPaths(NUVUnicodeString* paths, int count) {
   if (selectedCount_ == 0 || count != selectedCount_ || !paths) return S_OK;
-  for (int i = 0; i < count; ++i)
-    if (const std::optional<NUVUnicodeString> logical = Tree::LogicalPathOfName(currentDLName_, selectedNames_[i]))
-      paths[i] = *logical;
+  for (int i = 0; i < count; ++i) {
+    NUVUnicodeString path;
+    if (PathOfSelected(i, path)) paths[i] = path;
+  }
   return S_OK;
 }
 
@@ -960,9 +979,9 @@ HRESULT NUVFmuDLNameDialogBox::GetSelectedDocIds(NUVIDocId*** slots, int count) 
   const NUVInterfaceRef<NUVFmuDocEnv> environment(GetDocEnvironment());
   if (!environment) return S_OK;
   for (int i = 0; i < count; ++i) {
-    const std::optional<NUVUnicodeString> path = Tree::LogicalPathOfName(currentDLName_, selectedNames_[i]);
-    if (!slots[i] || !path) continue;
-    NUVFmuGetDocIdFromName(environment.Get(), *path, NUVFmuServices::GetFileExtension(*path), *slots[i]);
+    NUVUnicodeString path;
+    if (!slots[i] || !PathOfSelected(i, path)) continue;
+    NUVFmuGetDocIdFromName(environment.Get(), path, NUVFmuServices::GetFileExtension(path), *slots[i]);
   }
   return S_OK;
 }
@@ -1090,16 +1109,28 @@ void NUVFmuDLNameDialogBox::OnOK(NUVCommand*, NUVNotification*, NUVCommandClient
     RequestListing();
     return;
   }
+  if (selectedCount_ == 1 && OpenTypedFolder(selectedNames_[0])) return;
+  for (int i = 0; i < selectedCount_; ++i)
+    if (!CheckTypedName(selectedNames_[i])) return;
   NUVUnicodeString path;
   bool isFolder = false;
   SelectedPath(path, isFolder);
-  if (path.IsEmpty() || isFolder) return;  // a folder of a plain listing is never handed back
+  if (isFolder) {  // a folder is never handed back as the chosen document
+    NUVFmuDLNameShowFolderSelected(this);
+    return;
+  }
+  if (path.IsEmpty()) return;
   // Every chosen name must give the host a logical path: a folder part that is neither a DLName nor
   // a physical folder is refused here instead of confirming an empty path.
   for (int i = 0; i < selectedCount_; ++i) {
-    const std::optional<NUVUnicodeString> composed = Tree::LogicalPathOfName(currentDLName_, selectedNames_[i]);
-    if (!composed || composed->IsEmpty()) {
+    NUVUnicodeString composed;
+    if (!PathOfSelected(i, composed) || composed.IsEmpty() || !HasItsFolder(selectedNames_[i])) {
       ShowNoLocation(selectedNames_[i]);
+      return;
+    }
+    if (mode_ == 0 && NUVFmuPath(selectedNames_[i]).GetDocLocation().IsEmpty() &&
+        IsFolderOfCurrentDLName(selectedNames_[i])) {
+      NUVFmuDLNameShowFolderSelected(this);
       return;
     }
   }
@@ -1131,4 +1162,49 @@ void NUVFmuDLNameDialogBox::OnOK(NUVCommand*, NUVNotification*, NUVCommandClient
   }
   if (preferences_) preferences_->WritePreference(1, currentDLName_);
   SendNotification(GetFather(), GetDiaOKNotification());
+}
+
+bool NUVFmuDLNameDialogBox::OpenTypedFolder(const NUVUnicodeString& name) {
+  if (!fileList_ || name.IsEmpty()) return false;
+  const std::optional<NUVUnicodeString> folder = Tree::FolderOf(currentDLName_);
+  NUVUnicodeString path;
+  if (folder && NUVMngtMultiList::IsFileOfFolder(*folder, name, path)) return false;
+  for (int row = 0; row < fileList_->GetLineCount(); ++row) {
+    if (!fileList_->IsFolderRow(row) || fileList_->GetColumnItem(0, row) != name) continue;
+    currentDLName_ = name;
+    FillDLNameCombo();
+    RequestListing();
+    fileNameEditor_->SetText(NUVUnicodeString(), 0);
+    ParseFileName();
+    return true;
+  }
+  return false;
+}
+
+bool NUVFmuDLNameDialogBox::CheckTypedName(const NUVUnicodeString& name) {
+  // Every part between separators: "." and ".." never name a document; Save As also gives the
+  // names a file may take.
+  int from = 0;
+  for (int i = 0; i <= name.GetLengthInChar(); ++i) {
+    if (i < name.GetLengthInChar() && name[i] != u'/' && name[i] != u'\\') continue;
+    NUVUnicodeString part = name.SubString(from, i - from);
+    from = i + 1;
+    bool last = i == name.GetLengthInChar();
+    if (part.IsEmpty() && !(last && mode_ == 1)) continue;
+    NUVUnicodeString refusal;
+    bool dotName = part == NUVUnicodeString(".") || part == NUVUnicodeString("..");
+    if ((dotName || mode_ == 1) && !NUVMngtMultiList::CheckNewName(part, refusal)) {
+      NUVFmuDLNameShowBox(this, "error", Styles::ErrorBox, refusal, Message("Titles.DLName", "DLName"));
+      return false;
+    }
+  }
+  return true;
+}
+
+bool NUVFmuDLNameDialogBox::HasItsFolder(const NUVUnicodeString& name) const {
+  // Save As composes a name with a folder part in the current DLName: that folder must exist there.
+  if (mode_ == 0) return true;
+  NUVFmuPath parts(name);
+  NUVUnicodeString location = parts.GetDocLocation();
+  return location.IsEmpty() || IsFolderOfCurrentDLName(location);
 }

@@ -152,8 +152,17 @@ private:
   void ParseFileName();
   void SetSelectedNames(const NUVListValNUVUnicodeString& names);
   void ReleaseSelectedNames();
-  // GetSelectedPath; isFolder tells that the name is a folder of a plain listing (error shown).
+  // GetSelectedPath without a box; isFolder tells that the name is a folder of the current DLName.
   void SelectedPath(NUVUnicodeString& path, bool& isFolder);
+  // The path handed back for selected name i: in Save As the one path of SelectedPath.
+  bool PathOfSelected(int i, NUVUnicodeString& path);
+  bool IsFolderOfCurrentDLName(const NUVUnicodeString& name) const;
+  // A typed name of a sub-DLName folder of the list opens it, as a double-click does.
+  bool OpenTypedFolder(const NUVUnicodeString& name);
+  // Refuses, with a box that says why, a name holding "." or ".." (Save As: any name a file may not take).
+  bool CheckTypedName(const NUVUnicodeString& name);
+  // Save As: whether the folder part of name, if any, is a folder of the current DLName.
+  bool HasItsFolder(const NUVUnicodeString& name) const;
   NUVUnicodeString EditorTextFor(const NUVListValNUVUnicodeString& names) const;
   int SelectedFileTypeRow() const;
   bool UpperCaseNames() const;
@@ -167,6 +176,7 @@ private:
   void OnGeometry(NUVCommand*, NUVNotification*, NUVCommandClientData);
   void OnErrorOK(NUVCommand*, NUVNotification*, NUVCommandClientData);
   void OnFileNameModify(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  void OnFileNameEnter(NUVCommand*, NUVNotification*, NUVCommandClientData);
   void OnSelectFileType(NUVCommand*, NUVNotification*, NUVCommandClientData);
   void OnSelectCombo(NUVCommand*, NUVNotification*, NUVCommandClientData);
   void OnListButton(NUVCommand*, NUVNotification*, NUVCommandClientData);

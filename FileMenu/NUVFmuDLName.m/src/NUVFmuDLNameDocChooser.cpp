@@ -20,10 +20,8 @@ namespace {
 
 // True when folder can be opened as a directory (it is closed again at once).
 bool IsOpenableFolder(const NUVUnicodeString& folder) {
-  NUVDirectory* directory = nullptr;
-  if (FAILED(NUVOpenDirectory(folder, directory)) || !directory) return false;
-  NUVCloseDirectory(directory);
-  return true;
+  NUVDirectoryHolder directory(folder);
+  return SUCCEEDED(directory.Result()) && directory;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // The search dialog and its search engine.
 #include "NUVFmuDLNameSearch.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -467,6 +468,9 @@ void NUVFmuDLNameSearch::SearchFiles(const NUVUnicodeString& dlname, const std::
 
 void NUVFmuDLNameSearch::UpdateList(std::uint64_t, int key) {
   if (!resultList_ || !labelName_ || !labelLocation_ || !labelSize_ || !labelType_ || !labelModified_) return;
+  std::vector<const FileView*> chosen;  // the selected results, whose rows are selected again below
+  for (int row : resultList_->GetSelectedRows())
+    if (const FileView* record = records_->RecordAt(row)) chosen.push_back(record);
   records_->SortBy(key);
   // The rows are written when they are first read; column 0 stays empty, the name carries the icon.
   std::shared_ptr<const NUVFmuDLNameSortedView> records = records_;
@@ -488,6 +492,11 @@ void NUVFmuDLNameSearch::UpdateList(std::uint64_t, int key) {
                            default: break;
                          }
                        });
+  // What the list shows selected is what OK reports.
+  std::vector<int> again;
+  for (int row = 0; row < resultList_->GetLineCount() && row < records_->GetRowCount(); ++row)
+    if (std::find(chosen.begin(), chosen.end(), records_->RecordAt(row)) != chosen.end()) again.push_back(row);
+  if (!again.empty()) resultList_->SetSelect(again.data(), static_cast<int>(again.size()), 0);
 }
 
 void NUVFmuDLNameSearch::OnMLColumnActivateNotification(NUVCommand*, NUVNotification*, NUVCommandClientData) {

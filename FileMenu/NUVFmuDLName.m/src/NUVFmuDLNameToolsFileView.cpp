@@ -177,7 +177,9 @@ HRESULT NUVFmuDLNameToolsFileView::AddRecord(NUVFmuDLNameToolsFileView* view, co
   // converted keeps its seconds (none are known) and shows no date.
   std::tm fields{};
   r->localMinute_ = LocalMinute();
-  if (time.GetFields(0, fields)) {
+  if (kind == DLNameKind && time == NUVTime()) {
+    r->time_ = time;  // a DLName whose folder is missing has no date to show
+  } else if (time.GetFields(0, fields)) {
     r->time_ = time - NUVTimeSpan(0, 0, 0, fields.tm_sec);
     r->localMinute_ = {fields.tm_year, static_cast<std::uint8_t>(fields.tm_mon), static_cast<std::uint8_t>(fields.tm_mday),
                        static_cast<std::uint8_t>(fields.tm_hour), static_cast<std::uint8_t>(fields.tm_min), true};

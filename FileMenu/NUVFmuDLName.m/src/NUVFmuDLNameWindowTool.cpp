@@ -5,6 +5,7 @@
 #include <string>
 
 #include "NUVFmuDLNameDialogBox.h"
+#include "NUVFmuDLNameListWindow.h"
 #include "NUVFmuDLNameSearch.h"
 #include "NUVFmuDLNameToolOutput.h"
 
@@ -21,6 +22,11 @@ NUVDlgDialog* OpenDialogBox(std::uint64_t style, const char* name) {
 }
 NUVDlgDialog* OpenFileSelection() { return OpenDialogBox(0, "FileSelection"); }
 NUVDlgDialog* OpenSaveAs() { return OpenDialogBox(NUVFmuDLNameDialogBox::SaveAsStyle, "SaveAs"); }
+NUVDlgDialog* OpenDLNameList() {
+  auto* window = new NUVFmuDLNameListWindow(nullptr, "DLNameListWindow");
+  window->SetVisibility(2);
+  return window;
+}
 
 struct Window {
   const char* name;
@@ -33,6 +39,7 @@ const Window kWindows[] = {
     {"search-dlnames", "the search dialog, DLNames only", &OpenSearchDLNames},
     {"file-selection", "the DLName file dialog in File Selection mode", &OpenFileSelection},
     {"save-as", "the DLName file dialog in Save As mode", &OpenSaveAs},
+    {"dlname-list", "the DLName list: create, rename, change folders, lock, delete, navigate", &OpenDLNameList},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "NUVDlgNotify.h"
 #include "NUVEnv.h"
 #include "NUVFiles.h"
+#include "NUVFmuDLNameMessageBoxes.h"
 #include "NUVFmuServices.h"
 #include "NUVMsgCatalog.h"
 #include "NUVRecord.h"
@@ -45,6 +46,29 @@ bool HasForbiddenCharacter(const NUVUnicodeString& name) {
   for (const char* c = NUVMngtMultiList::ForbiddenCharacters; *c; ++c)
     if (name.SearchChar(static_cast<char16_t>(*c)) >= 0) return true;
   return false;
+}
+
+NUVUnicodeString NameAlreadyUsed(const NUVUnicodeString& name) {
+  NUVUnicodeString parameters[] = {name};
+  return NUVMsgCatalog::BuildMessage(
+      kRenameCatalog, "NameAlreadyUsed", parameters, 1,
+      NUVUnicodeString("A file named ") + name + "\n  already exists in this folder.\n  Please choose another name.");
+}
+
+// Why the system refused to rename from into to.
+NUVUnicodeString RenameRefused(const NUVUnicodeString& from, const NUVUnicodeString& to, HRESULT rc) {
+  if (rc == NUV_E_ALREADY_EXISTS) return NameAlreadyUsed(to);
+  NUVUnicodeString reason;
+  if (rc == NUV_E_INVALID_NAME)
+    reason = Message(kRenameCatalog, "RenameRefused.InvalidName",
+                     "The new name is too long, or not a valid file name in this folder.");
+  else if (rc == NUV_E_ACCESS_DENIED)
+    reason = Message(kRenameCatalog, "RenameRefused.AccessDenied", "You may not change the files of this folder.");
+  else
+    reason = Message(kRenameCatalog, "RenameRefused.Other", "The system refused the rename.");
+  NUVUnicodeString parameters[] = {from, to, reason};
+  return NUVMsgCatalog::BuildMessage(kRenameCatalog, "RenameRefused", parameters, 3,
+                                     from + "\n  could not be renamed to\n  " + to + "\n  " + reason);
 }
 
 bool Exists(const NUVUnicodeString& path) {
@@ -86,12 +110,40 @@ bool NUVMngtMultiList::IsFileRow(int row) const {
   if (name.IsEmpty() || name == NUVUnicodeString(".") || name == NUVUnicodeString("..")) return false;
   if (name.SearchChar(u'/') >= 0 || name.SearchChar(u'\\') >= 0) return false;
   if (GetColumnItem(2, row) == NUVUnicodeString(DLNameType)) return false;
-  return !folderNames_.Contains(name);
+  if (IsFolderRow(row)) return false;
+  NUVUnicodeString path;
+  return IsFileOfFolder(folder_, name, path);  // a folder of a plain listing is no file either
 }
 
-bool NUVMngtMultiList::MakeRowPath(int row, NUVUnicodeString& path) const {
+bool NUVMngtMultiList::IsFileOfFolder(const NUVUnicodeString& folder, const NUVUnicodeString& name,
+                                      NUVUnicodeString& path) {
   path.Reset();
-  return SUCCEEDED(NUVMakePath(folder_, GetColumnItem(0, row), path)) && !path.IsEmpty();
+  if (folder.IsEmpty() || FAILED(NUVMakePath(folder, name, path)) || path.IsEmpty()) return false;
+  NUVStat64 status;
+  return SUCCEEDED(NUVFileStat64(path, status, 0)) && !(status.mode & NUVStatDirectoryBit);
+}
+
+int NUVMngtMultiList::FileRowOf(const NUVUnicodeString& name) const {
+  for (int row = 0; row < GetLineCount(); ++row) {
+    if (!IsFolderRow(row) && GetColumnItem(0, row) == name && GetColumnItem(2, row) != NUVUnicodeString(DLNameType))
+      return row;
+  }
+  return -1;
+}
+
+bool NUVMngtMultiList::CheckNewName(const NUVUnicodeString& name, NUVUnicodeString& refusal) {
+  refusal.Reset();
+  if (name.IsEmpty()) {
+    refusal = Message(kRenameCatalog, "NotReadBlankNameRename");
+  } else if (name == NUVUnicodeString(".") || name == NUVUnicodeString("..")) {
+    NUVUnicodeString parameters[] = {name};
+    refusal = NUVMsgCatalog::BuildMessage(kRenameCatalog, "DotName", parameters, 1,
+                                          NUVUnicodeString("\"") + name +
+                                              "\" names a folder, not a file.\n  Please type a file name.");
+  } else if (HasForbiddenCharacter(name)) {
+    refusal = Lines(kRenameCatalog, {"NoAuthorizedCharacters", "NoAuthorizedCharacters2"});
+  }
+  return refusal.IsEmpty();
 }
 
 void NUVMngtMultiList::OnMenuVisibility(NUVCommand*, NUVNotification*, NUVCommandClientData) {
@@ -119,6 +171,10 @@ void NUVMngtMultiList::OnMenuVisibility(NUVCommand*, NUVNotification*, NUVComman
 // ---- deletion -----------------------------------------------------------------------------------
 
 void NUVMngtMultiList::OnDeleteItem(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  chosenFolder_ = folder_;
+  chosenNames_.RemoveAll();
+  for (int row : GetSelectedRows())
+    if (IsFileRow(row)) chosenNames_.Append(GetColumnItem(0, row));
   if (!deleteConfirmation_) {
     deleteConfirmation_ = new NUVDlgNotify(this, "NotifDeleteCmd", NUVDlgStyles::WarningOKCancelBox);
     deleteConfirmation_->SetTitle(Message(kListCatalog, "WarningTitle"));
@@ -137,24 +193,30 @@ void NUVMngtMultiList::OnDeleteCancel(NUVCommand*, NUVNotification*, NUVCommandC
 
 void NUVMngtMultiList::OnDeleteOK(NUVCommand*, NUVNotification*, NUVCommandClientData) {
   deleteConfirmation_->SetVisibility(Hidden);
-  std::vector<int> rows = GetSelectedRows();
-  // The box does not block: the selection may have changed since the menu offered Delete.
-  for (int row : rows)
-    if (!IsFileRow(row)) return;
-  NUVUnicodeString path;
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-    if (MakeRowPath(*it, path) && NUVFileAccess(path, 2) == -1) {
+  // The box does not block: it deletes the files it was opened for, those that are still files of
+  // the folder, whatever is selected now.
+  std::vector<NUVUnicodeString> names, paths;
+  for (const NUVUnicodeString& name : chosenNames_) {
+    NUVUnicodeString path;
+    if (!IsFileOfFolder(chosenFolder_, name, path)) continue;
+    names.push_back(name);
+    paths.push_back(path);
+  }
+  chosenNames_.RemoveAll();
+  for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
+    if (NUVFileAccess(*it, 2) == -1) {
       ShowReadOnlyWarning();
       return;
     }
   }
   deletedNames_.RemoveAll();
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-    if (!MakeRowPath(*it, path)) continue;
-    if (SUCCEEDED(NUVDeleteFile(path))) {
-      deletedNames_.InsertAt(1, GetColumnItem(0, *it));
-      ClearLine(*it);
-    }
+  for (std::size_t i = names.size(); i-- > 0;) {
+    if (FAILED(NUVDeleteFile(paths[i]))) continue;
+    deletedNames_.InsertAt(1, names[i]);
+    int row = FileRowOf(names[i]);
+    if (row < 0) continue;
+    ClearLine(row);
+    if (row < static_cast<int>(folderRows_.size())) folderRows_.erase(folderRows_.begin() + row);
   }
   if (!deletedNames_.IsEmpty()) SendNotification(GetFather(), &deletedNotification_);
 }
@@ -193,8 +255,13 @@ void NUVMngtMultiList::OnRenameItem(NUVCommand*, NUVNotification*, NUVCommandCli
     AddAnalyseNotificationCB(renameDialog_, renameDialog_->GetWindCloseNotification(), &NUVMngtMultiList::OnRenameClose);
   }
   renameDialog_->SetVisibility(Shown);
+  chosenFolder_ = folder_;
+  chosenNames_.RemoveAll();
   std::vector<int> rows = GetSelectedRows();
-  if (rows.size() == 1) renameEditor_->SetText(GetColumnItem(0, rows[0]));
+  if (rows.size() == 1) {
+    renameEditor_->SetText(GetColumnItem(0, rows[0]));
+    if (IsFileRow(rows[0])) chosenNames_.Append(GetColumnItem(0, rows[0]));
+  }
 }
 
 void NUVMngtMultiList::OnRenameClose(NUVCommand*, NUVNotification*, NUVCommandClientData) {
@@ -205,44 +272,45 @@ void NUVMngtMultiList::OnRenameOK(NUVCommand*, NUVNotification*, NUVCommandClien
   NUVUnicodeString newName = renameEditor_->GetText();
   renamedFrom_.Reset();
   renamedTo_.Reset();
-  std::vector<int> rows = GetSelectedRows();
-  // The dialog does not block: the row must still be a file row of this folder.
-  if (rows.size() == 1 && IsFileRow(rows[0])) {
-    int row = rows[0];
-    NUVUnicodeString oldName = GetColumnItem(0, row);
+  // The dialog does not block: it renames the file it was opened for, while that is still a file of
+  // the folder, whatever is selected now.
+  NUVUnicodeString oldName = chosenNames_.Size() == 1 ? chosenNames_[1] : NUVUnicodeString();
+  NUVUnicodeString oldPath, newPath, refusal;
+  if (!oldName.IsEmpty() && IsFileOfFolder(chosenFolder_, oldName, oldPath) &&
+      SUCCEEDED(NUVMakePath(chosenFolder_, newName, newPath))) {
     NUVUnicodeString oldExtension = NUVFmuServices::GetFileExtension(oldName);
-    NUVUnicodeString newPath, oldPath;
-    if (SUCCEEDED(NUVMakePath(folder_, newName, newPath)) && SUCCEEDED(NUVMakePath(folder_, oldName, oldPath))) {
-      // The user may type the name without its extension; a name that has none keeps none.
-      bool addExtension = NUVFmuServices::GetFileExtension(newName).IsEmpty() && !oldExtension.IsEmpty();
-      NUVUnicodeString finalName = newName;
-      if (addExtension) {
-        newPath += NUVUnicodeString(".") + oldExtension;
-        finalName += NUVUnicodeString(".") + oldExtension;
-      }
-      if (NUVFileAccess(oldPath, 2) < 0) {
-        ShowReadOnlyWarning();
-      } else if (newName.IsEmpty()) {
-        ShowRenameRefusal(Message(kRenameCatalog, "NotReadBlankNameRename"));
-      } else if (HasForbiddenCharacter(newName)) {
-        ShowRenameRefusal(Lines(kRenameCatalog, {"NoAuthorizedCharacters", "NoAuthorizedCharacters2"}));
-      } else if (finalName != oldName && Exists(newPath)) {
-        NUVUnicodeString parameters[] = {finalName};
-        ShowRenameRefusal(NUVMsgCatalog::BuildMessage(
-            kRenameCatalog, "NameAlreadyUsed", parameters, 1,
-            NUVUnicodeString("A file named ") + finalName + "\n  already exists in this folder.\n  Please choose another name."));
-      } else {
-        if (finalName == oldName) {
-          SetColumnItem(0, finalName, row, Replace);
-        } else if (SUCCEEDED(NUVRenameFile(oldPath.ConvertToChar().c_str(), newPath.ConvertToChar().c_str()))) {
-          SetColumnItem(0, finalName, row, Replace);
+    // The user may type the name without its extension; a name that has none keeps none.
+    bool addExtension = NUVFmuServices::GetFileExtension(newName).IsEmpty() && !oldExtension.IsEmpty();
+    NUVUnicodeString finalName = newName;
+    if (addExtension) {
+      newPath += NUVUnicodeString(".") + oldExtension;
+      finalName += NUVUnicodeString(".") + oldExtension;
+    }
+    int row = FileRowOf(oldName);
+    if (NUVFileAccess(oldPath, 2) < 0) {
+      ShowReadOnlyWarning();
+    } else if (!CheckNewName(newName, refusal)) {
+      ShowRenameRefusal(refusal);
+    } else if (finalName != oldName && Exists(newPath)) {
+      ShowRenameRefusal(NameAlreadyUsed(finalName));
+    } else {
+      HRESULT rc = S_OK;
+      if (finalName != oldName) rc = NUVRenameFile(oldPath.ConvertToChar().c_str(), newPath.ConvertToChar().c_str());
+      if (SUCCEEDED(rc)) {
+        if (row >= 0) SetColumnItem(0, finalName, row, Replace);
+        if (finalName != oldName) {
           renamedFrom_ = oldName;
           renamedTo_ = finalName;
         }
-        SendNotification(GetFather(), refreshNotification_);
       }
+      if (FAILED(rc)) {  // told before the list may be replaced by the listing the refresh asks for
+        NUVFmuDLNameShowBox(this, "error", NUVDlgStyles::ErrorBox, RenameRefused(oldName, finalName, rc),
+                            Message(kListCatalog, "ErrorTitle"));
+      }
+      SendNotification(GetFather(), refreshNotification_);
     }
   }
+  chosenNames_.RemoveAll();
   if (renameEditor_) renameEditor_->ClearLine(-1);
   if (renameDialog_) renameDialog_->SetVisibility(Hidden);
 }

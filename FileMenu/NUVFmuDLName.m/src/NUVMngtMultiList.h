@@ -2,6 +2,8 @@
 // The file list of the DLName file dialog: a multi-list with a context menu through which the user
 // deletes the selected files, or renames one file, directly in the list's folder.
 #pragma once
+#include <vector>
+
 #include "NUVDlgMultiList.h"
 #include "NUVFmuDLNameRegistration.h"
 #include "NUVHResult.h"
@@ -51,8 +53,19 @@ public:
   HRESULT SetFolder(const NUVUnicodeString& path);
   const NUVUnicodeString& GetFolder() const { return folder_; }
 
-  // The names (column 0) of the rows that stand for sub-DLName folders: never deleted or renamed.
-  void SetFolderNames(const NUVListValNUVUnicodeString& names) { folderNames_ = names; }
+  // Which rows, top to bottom, stand for sub-DLName folders: never deleted or renamed. Rows the list
+  // removes itself (a deletion) leave this marking with them.
+  void SetFolderRows(const std::vector<bool>& folderRows) { folderRows_ = folderRows; }
+  bool IsFolderRow(int row) const {
+    return row >= 0 && row < static_cast<int>(folderRows_.size()) && folderRows_[static_cast<std::size_t>(row)];
+  }
+
+  // Whether a file may take name: not empty, not "." or "..", none of ForbiddenCharacters. When it
+  // may not, refusal is the text that tells the user why. The file dialog's Save As checks its names
+  // with it too.
+  static bool CheckNewName(const NUVUnicodeString& name, NUVUnicodeString& refusal);
+  // Whether name is a file (not a folder) directly in folder; path is its path.
+  static bool IsFileOfFolder(const NUVUnicodeString& folder, const NUVUnicodeString& name, NUVUnicodeString& path);
 
   // The context menu and the windows the list builds on first use (null until then).
   NUVDlgContextualMenu* GetContextMenu() const { return contextMenu_; }
@@ -62,9 +75,10 @@ public:
   NUVDlgNotify* GetRenameRefusal() const { return renameRefusal_; }
 
 private:
-  // Whether row may be deleted or renamed: a file row, named without folder part.
+  // Whether row may be deleted or renamed: a file row, named without folder part, that is no folder.
   bool IsFileRow(int row) const;
-  bool MakeRowPath(int row, NUVUnicodeString& path) const;
+  // The row of the file name, -1 when no file row shows it any more.
+  int FileRowOf(const NUVUnicodeString& name) const;
   void ShowReadOnlyWarning();
   void ShowRenameRefusal(const NUVUnicodeString& text);
 
@@ -86,7 +100,11 @@ private:
   NUVDlgNotify* deleteConfirmation_ = nullptr;
   NUVDlgNotify* readOnlyWarning_ = nullptr;
   NUVDlgNotify* renameRefusal_ = nullptr;
-  NUVListValNUVUnicodeString folderNames_;
+  std::vector<bool> folderRows_;
+  // What the delete confirmation and the rename dialog were opened for: they do not block, so the
+  // selection may change before OK.
+  NUVUnicodeString chosenFolder_;
+  NUVListValNUVUnicodeString chosenNames_;
   NUVListValNUVUnicodeString deletedNames_;
   NUVUnicodeString renamedFrom_;
   NUVUnicodeString renamedTo_;

@@ -68,6 +68,20 @@ TEST_F(ConsoleWindows, OKHidesTheSearchAndTheWindowListSaysSo) {
   EXPECT_NE(r.out.find("no window shown\n"), std::string::npos) << r.out;
 }
 
+TEST_F(ConsoleWindows, AWindowOpenedAfterUseBecomesTheActiveOne) {
+  ProcessResult r = RunNuvhost({"console"}, "window search-dlnames\nwindow search-dlnames\nuse 1\necho ----\nwindows\n"
+                                            "window search-dlnames\necho ----\nwindows\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  std::size_t first = r.out.find("----\n");
+  ASSERT_NE(first, std::string::npos) << r.out;
+  std::string afterUse = r.out.substr(first, r.out.rfind("----\n") - first);
+  EXPECT_NE(afterUse.find("*1 Search"), std::string::npos) << r.out;
+  std::string afterOpen = LastShown(r.out);
+  EXPECT_NE(afterOpen.find("*3 Search"), std::string::npos) << afterOpen;
+  EXPECT_NE(afterOpen.find(" 1 Search"), std::string::npos) << afterOpen;
+}
+
 TEST_F(ConsoleWindows, TheFileListsContextMenuListsTheItemsItShows) {
   ProcessResult r =
       RunNuvhost({"console"}, "window file-selection\nidle 2\nclick FileMultiList2 1 0\necho ----\nmenu FileMultiList2\n");
@@ -152,7 +166,7 @@ TEST_F(ConsoleWindows, WindowToolNamesItsWindows) {
   ProcessResult r = RunNuvhost({"window", "nonsense"});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "nuvhost: window: no window nonsense (one of search, search-dlnames, file-selection, save-as)\n");
+  EXPECT_EQ(r.err, "nuvhost: window: no window nonsense (one of search, search-dlnames, file-selection, save-as, dlname-list)\n");
   ProcessResult opened = RunNuvhost({"window", "save-as"});
   EXPECT_EQ(opened.status, 0) << opened.err;
   EXPECT_EQ(opened.out.rfind("NUVFmuDLNameDialogBox \"SaveAs\"", 0), 0u) << opened.out;

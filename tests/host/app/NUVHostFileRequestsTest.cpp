@@ -84,6 +84,23 @@ TEST_F(HostFileRequests, SaveAsWritesTheChosenFileAndAsksBeforeReplacingIt) {
   EXPECT_EQ(nuvtest::ReadFile(parts_ + "/gear.prt"), "nuvhost Part document\n");
 }
 
+// A name with a folder part is saved where it was checked: in that folder of the DLName, never in a
+// DLName of the same name, and the host is told that one path.
+TEST_F(HostFileRequests, SaveAsWithAFolderPartWritesWhereItChecked) {
+  std::string elsewhere = MakeFolder("elsewhere");
+  ASSERT_EQ(NUVSetDLNameMultiEx("Other", elsewhere.c_str(), "C:\\elsewhere", nullptr), S_OK);
+  NUVUnicodeString other("Other");
+  ASSERT_EQ(NUVSetDLNameMultiEx("SUB", (elsewhere + "/sub").c_str(), "C:\\elsewhere\\sub", &other), S_OK);
+  MakeFolder("parts/SUB");
+  nuvtest::ProcessResult r = nuvtest::RunNuvhost({"save-as", "--from", "dlname://Parts", "--name", "SUB/x"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(Has(r.out, "OK: save as Parts/SUB/x.prt")) << r.out;
+  EXPECT_FALSE(Has(r.out, "dlname://SUB/")) << r.out;
+  EXPECT_EQ(nuvtest::ReadFile(parts_ + "/SUB/x.prt"), "nuvhost Part document\n");
+  EXPECT_FALSE(nuvtest::Exists(elsewhere + "/sub/x.prt"));
+  EXPECT_FALSE(nuvtest::Exists(elsewhere + "/sub/x"));
+}
+
 // Clicking a named pipe in the file list previews its kind without reading it (reading a pipe waits
 // for a writer forever); a regular file is still read.
 TEST_F(HostFileRequests, ThePreviewReadsOnlyRegularFiles) {
@@ -103,6 +120,14 @@ TEST_F(HostFileRequests, ThePreviewReadsOnlyRegularFiles) {
     EXPECT_TRUE(Has(r.out, std::string("preview=\"dlname://Parts/") + c.name + "\"\n        | \"" + c.preview + "\"\n"))
         << r.out;
   }
+}
+
+// A file whose content cannot be read previews as unreadable, without a partial text.
+TEST_F(HostFileRequests, ThePreviewOfAFileThatCannotBeReadSaysSo) {
+  const nuvtest::ProcessResult r = nuvtest::RunNuvhost(
+      {"open", "--from", "dlname://Parts"}, "click FileMultiList2 0 0\nshow\ncancel\n", {"NUV_FAULT=read:0:5:/axle.prt"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(Has(r.out, "preview=\"dlname://Parts/axle.prt\"\n        | \"No preview: the file cannot be read.\"\n")) << r.out;
 }
 
 TEST_F(HostFileRequests, SelectorsListTheDLNameSelector) {

@@ -116,6 +116,12 @@ TEST_F(Registry, AnEmptyUnixFolderIsADefinitionForWindowsOnly) {
   ASSERT_EQ(NUVSetDLNameMulti(U("ROOTWIN"), NUVUnicodeString(), U("D:\\r")), S_OK);
   EXPECT_EQ(Describe("WINONLY"), "|C:\\w|P|V");
   EXPECT_EQ(Describe("ROOTWIN"), "|D:\\r||V");
+  {
+    NUVOwnedString u, w, p;
+    ASSERT_EQ(NUVGetDLNameMultiEx(U("ROOTWIN"), u.Out(), w.Out(), p.Out()), S_OK);
+    EXPECT_TRUE(p.IsPresent());  // a root DLName's parent is present and empty
+    EXPECT_EQ(p.Value().ConvertToChar(), "");
+  }
   EXPECT_EQ(SubNames("P"), std::vector<std::string>{"WINONLY"});
   NUVOwnedString folder;
   ASSERT_EQ(NUVGetDLName(U("WINONLY"), folder.Out()), S_OK);

@@ -96,6 +96,7 @@ struct WriteFailure {
   NUVFaultOp op;
   int err;
   HRESULT expected;
+  const char* path;   // the calls on paths holding it fail; null: the first call of op
 };
 
 class DurabilityWriteFailure : public NUVRegistryTest, public ::testing::WithParamInterface<WriteFailure> {};
@@ -105,7 +106,7 @@ TEST_P(DurabilityWriteFailure, LeavesTheOldStoreAndReportsTheFailure) {
   ASSERT_EQ(Add("OLD"), S_OK);
   ASSERT_EQ(NUVCommitDLName(), S_OK);
   const std::string oldText = nuvtest::ReadFile(StorePath());
-  NUVFaultFailNth(c.op, 1, c.err);
+  NUVFaultFailNth(c.op, 1, c.err, c.path);
   EXPECT_EQ(Add("NEW"), c.expected) << c.what;
   EXPECT_NE(NUVDLNameLastFailure().find("cannot write the DLName store " + StorePath()), std::string::npos)
       << c.what << ": " << NUVDLNameLastFailure();
@@ -119,10 +120,10 @@ TEST_P(DurabilityWriteFailure, LeavesTheOldStoreAndReportsTheFailure) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, DurabilityWriteFailure, ::testing::Values(
-    WriteFailure{"temporary file cannot be made", NUVFaultOp::Open, EACCES, NUV_E_ACCESS_DENIED},
-    WriteFailure{"disk full", NUVFaultOp::Write, ENOSPC, NUV_E_DISK_FULL},
-    WriteFailure{"flush fails", NUVFaultOp::Flush, EIO, NUV_E_WRITE_FAULT},
-    WriteFailure{"rename fails", NUVFaultOp::Rename, EACCES, NUV_E_ACCESS_DENIED}),
+    WriteFailure{"temporary file cannot be made", NUVFaultOp::Open, EACCES, NUV_E_ACCESS_DENIED, ".tmp."},
+    WriteFailure{"disk full", NUVFaultOp::Write, ENOSPC, NUV_E_DISK_FULL, nullptr},
+    WriteFailure{"flush fails", NUVFaultOp::Flush, EIO, NUV_E_WRITE_FAULT, nullptr},
+    WriteFailure{"rename fails", NUVFaultOp::Rename, EACCES, NUV_E_ACCESS_DENIED, nullptr}),
     [](const auto& info) { return NUVCaseName(info.param.what); });
 
 TEST_F(Durability, ProcessesChangingTheStoreAtOnceLoseNoChange) {

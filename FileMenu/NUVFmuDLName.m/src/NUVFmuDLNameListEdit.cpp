@@ -1,0 +1,416 @@
+// NUVFmuDLNameListEdit.cpp
+// The DLName list's changes in place: renaming, folder changes (typed or chosen with the folder
+// chooser), the lock toggle and the context menu.
+#include <vector>
+
+#include "NUVDLNameRegistry.h"
+#include "NUVDlgContextualMenu.h"
+#include "NUVDlgMultiList.h"
+#include "NUVDlgPushItem.h"
+#include "NUVDlgStdFile.h"
+#include "NUVFmuDLNameList.h"
+#include "NUVFmuDLNameListRules.h"
+#include "NUVFmuDLNameTree.h"
+#include "NUVMsgCatalog.h"
+#include "NUVRelease.h"
+
+namespace {
+
+// The errors of a change, with their catalog keys and default texts.
+enum class ModifyError { None, NameInUse, BadName, CannotRename, CannotRenameLinks, CannotRenamePaths,
+                         CannotReplacePath, CannotReplaceSubPath };
+
+struct ModifyErrorText {
+  const char* key;
+  const char* text;
+  bool withName;
+};
+
+ModifyErrorText TextOf(ModifyError error) {
+  switch (error) {
+    case ModifyError::NameInUse:
+      return {"Error.Rename.NameInUse.Text", "\nThe DLName already exists.\nYou must enter a different name.", true};
+    case ModifyError::BadName:
+      return {"Error.Rename.BadName.Text", "\nBad new DLName name.\nKeep the old one.", true};
+    case ModifyError::CannotRename:
+      return {"Error.Rename.CannotRename.Text", "", false};
+    case ModifyError::CannotRenameLinks:
+      return {"Error.Rename.CannotRenameLink.Text",
+              "\nCannot rename the DLName cause of bad update of subDLNames links.\nKeep the old one.", true};
+    case ModifyError::CannotRenamePaths:
+      return {"Error.Rename.CannotRenamePath.Text",
+              "\nCannot rename the DLName cause of bad update of subDLNames paths.\nKeep the old one.", true};
+    case ModifyError::CannotReplacePath:
+      return {"Error.Rename.CannotReplacePath.Text", "\nCannot replace the path for the DLName.\nKeep the old one.",
+              true};
+    case ModifyError::CannotReplaceSubPath:
+      return {"Error.Rename.CannotReplaceSubPath.Text",
+              "\nCannot replace the path for the sub-DLName.\nKeep the old one.", true};
+    case ModifyError::None:
+      break;
+  }
+  return {"", "", false};
+}
+
+// Is name one of the DLNames, at any level?
+bool IsDLNameInUse(const NUVUnicodeString& name) {
+  return NUVFmuDLNameTree::AllDLNames(nullptr).names.Contains(name);
+}
+
+// A definition as the registry holds it.
+struct Definition {
+  NUVUnicodeString unixFolder;
+  NUVUnicodeString windowsFolder;
+  NUVUnicodeString parent;
+  bool unixPresent = false;
+  bool windowsPresent = false;
+};
+
+bool ReadDefinition(const NUVUnicodeString& name, Definition& definition) {
+  NUVOwnedString unixFolder, windowsFolder, parent;
+  if (FAILED(NUVGetDLNameMultiEx(name, unixFolder.Out(), windowsFolder.Out(), parent.Out()))) return false;
+  definition.unixFolder = unixFolder.Value();
+  definition.windowsFolder = windowsFolder.Value();
+  definition.parent = parent.Value();
+  definition.unixPresent = unixFolder.IsPresent();
+  definition.windowsPresent = windowsFolder.IsPresent();
+  return true;
+}
+
+HRESULT WriteDefinition(const NUVUnicodeString& name, const NUVUnicodeString& unixFolder,
+                        const NUVUnicodeString& windowsFolder, const NUVUnicodeString& parent) {
+  return NUVSetDLNameMultiEx(name, unixFolder, windowsFolder, parent.IsEmpty() ? nullptr : &parent);
+}
+
+// A trailing "\" goes unless what remains is empty or a bare drive ("C:\" stays).
+NUVUnicodeString NormalisedWindowsFolder(const NUVUnicodeString& folder) {
+  const int length = folder.GetLengthInChar();
+  if (length == 0 || folder[length - 1] != u'\\') return folder;
+  NUVUnicodeString rest = folder.SubString(0, length - 1);
+  const bool bareDrive = rest.GetLengthInChar() == 2 && rest[1] == u':';
+  return rest.IsEmpty() || bareDrive ? folder : rest;
+}
+
+// A trailing "/" goes when the folder has at least two characters ("/" stays).
+NUVUnicodeString NormalisedUnixFolder(const NUVUnicodeString& folder) {
+  const int length = folder.GetLengthInChar();
+  return length >= 2 && folder[length - 1] == u'/' ? folder.SubString(0, length - 1) : folder;
+}
+
+}  // namespace
+
+// ---- cells -------------------------------------------------------------------------------------
+
+void NUVFmuDLNameList::SetDLNameCell(int row, const NUVUnicodeString& name) {
+  multiList_->SetColumnItem(DLNameColumn, name, NUVFmuDLNameFolderIcon, row, NUVDlgMultiList::Replace);
+}
+
+void NUVFmuDLNameList::ShowRegistryFolders(int row, const NUVUnicodeString& name) {
+  NUVOwnedString unixFolder, windowsFolder;
+  if (FAILED(NUVGetDLNameMulti(name, unixFolder.Out(), windowsFolder.Out()))) return;
+  multiList_->SetColumnItem(WindowsFolderColumn, windowsFolder.Value(), row, NUVDlgMultiList::Replace);
+  multiList_->SetColumnItem(UnixFolderColumn, unixFolder.Value(), row, NUVDlgMultiList::Replace);
+}
+
+void NUVFmuDLNameList::SetLockCell(int row, char lock, int mode) {
+  const NUVFmuDLNameLockLook look = NUVFmuDLNameLockLookOf(lock, mode == AdministratorMode);
+  if (look.known) multiList_->SetColumnItem(LockColumn, NUVUnicodeString(), look.icon, row, NUVDlgMultiList::Replace);
+}
+
+void NUVFmuDLNameList::FoldersForEdit(const NUVUnicodeString& name, int editedColumn, const NUVUnicodeString& edited,
+                                      NUVUnicodeString& unixFolder, NUVUnicodeString& windowsFolder) const {
+  // The folder not edited is taken from the registry, so another process's change to it is kept.
+  NUVOwnedString registryUnix, registryWindows;
+  const bool known = SUCCEEDED(NUVGetDLNameMulti(name, registryUnix.Out(), registryWindows.Out()));
+  const int row = RowOf(name);
+  if (editedColumn == WindowsFolderColumn) {
+    windowsFolder = edited;
+    unixFolder = known ? registryUnix.Value() : multiList_->GetColumnItem(UnixFolderColumn, row);
+  } else {
+    unixFolder = edited;
+    windowsFolder = known ? registryWindows.Value() : multiList_->GetColumnItem(WindowsFolderColumn, row);
+  }
+}
+
+// ---- editing -----------------------------------------------------------------------------------
+
+void NUVFmuDLNameList::OnCellModify(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  int row = -1, column = -1;
+  if (!multiList_ || !multiList_->GetModifiedCell(row, column)) return;
+  const NUVUnicodeString text = multiList_->GetColumnItem(DLNameColumn, row);
+  const NUVCommandRef self(this);
+  if (column == DLNameColumn) {
+    ModifyDLName(selectedDLName_, text, NUVUnicodeString(), NUVUnicodeString(), RenameKind, row);
+  } else if (column == WindowsFolderColumn || column == UnixFolderColumn) {
+    NUVUnicodeString unixFolder, windowsFolder;
+    FoldersForEdit(selectedDLName_, column, multiList_->GetColumnItem(column, row), unixFolder, windowsFolder);
+    ModifyDLName(selectedDLName_, selectedDLName_, unixFolder, windowsFolder, FoldersKind, row);
+  } else {
+    return;
+  }
+  if (!self.IsAlive()) return;
+  renamedNotification_.kind = column == DLNameColumn          ? NUVFmuDLNameList_DLNameRenamedNotification::NameKind
+                              : column == WindowsFolderColumn ? NUVFmuDLNameList_DLNameRenamedNotification::WindowsFolderKind
+                                                              : NUVFmuDLNameList_DLNameRenamedNotification::UnixFolderKind;
+  renamedNotification_.dlname = text;
+  SendNotification(GetFather(), &renamedNotification_);
+}
+
+HRESULT NUVFmuDLNameList::ModifyDLName(const NUVUnicodeString& oldName, const NUVUnicodeString& newName,
+                                       const NUVUnicodeString& unixFolder, const NUVUnicodeString& windowsFolder,
+                                       int kind, int row) {
+  if (!multiList_) return E_FAIL;
+  ModifyError error = ModifyError::None;
+  if (oldName.IsEmpty()) error = ModifyError::BadName;
+  else if (kind == RenameKind) error = static_cast<ModifyError>(RenameDLName(oldName, newName, row));
+  else error = static_cast<ModifyError>(ChangeFolders(oldName, unixFolder, windowsFolder, row));
+  if (error == ModifyError::None) return S_OK;
+  const ModifyErrorText text = TextOf(error);
+  ShowError("Error.Rename.Title", "Rename DLName Error", text.key, text.text, text.withName ? &newName : nullptr);
+  return E_FAIL;
+}
+
+// Kind 1. Answers a ModifyError.
+int NUVFmuDLNameList::RenameDLName(const NUVUnicodeString& oldName, const NUVUnicodeString& newName, int row) {
+  if (newName == oldName) return static_cast<int>(ModifyError::None);
+  ModifyError error = ModifyError::None;
+  if (IsDLNameInUse(newName)) error = ModifyError::NameInUse;
+  else if (newName.IsEmpty()) error = ModifyError::BadName;
+  else if (NUVFmuDLNameHasForbiddenCharacter(newName)) error = ModifyError::CannotRename;
+  else if (FAILED(NUVRenameDLName(oldName, newName))) error = ModifyError::CannotRename;
+  if (error != ModifyError::None) {
+    SetDLNameCell(row, oldName);
+    return static_cast<int>(error);
+  }
+
+  // The sub-DLNames' parent links follow the new name.
+  unsigned int count = 0;
+  NUVUnicodeString** subs = nullptr;
+  NUVOwnedStrings owned(count, subs);
+  if (FAILED(NUVGetDLNameSubList(&newName, count, subs))) error = ModifyError::CannotRenameLinks;
+  for (unsigned int i = 0; i < count && error == ModifyError::None; ++i) {
+    Definition sub;
+    if (!subs[i] || !ReadDefinition(*subs[i], sub) ||
+        FAILED(WriteDefinition(*subs[i], sub.unixFolder, sub.windowsFolder, newName)))
+      error = ModifyError::CannotRenameLinks;
+  }
+  if (error == ModifyError::None && mode_ == UserMode)
+    error = static_cast<ModifyError>(MoveFoldersWithName(oldName, newName, row));
+
+  if (error == ModifyError::None) {
+    SetDLNameCell(row, newName);
+    selectedDLName_ = newName;
+  } else {
+    NUVRenameDLName(newName, oldName);
+    SetDLNameCell(row, oldName);
+  }
+  return static_cast<int>(error);
+}
+
+// User mode: a sub-DLName whose folders end with its old name gets folders ending with the new
+// one, and its sub-DLNames follow. Answers a ModifyError.
+int NUVFmuDLNameList::MoveFoldersWithName(const NUVUnicodeString& oldName, const NUVUnicodeString& newName, int row) {
+  Definition d;
+  if (!ReadDefinition(newName, d)) return static_cast<int>(ModifyError::CannotRenamePaths);
+  if (d.parent.IsEmpty() || !NUVFmuDLNameEndsWithComponent(d.unixFolder, oldName, false) ||
+      !NUVFmuDLNameEndsWithComponent(d.windowsFolder, oldName, true))
+    return static_cast<int>(ModifyError::None);
+  const int oldLength = oldName.GetLengthInChar();
+  const NUVUnicodeString newUnix = d.unixFolder.SubString(0, d.unixFolder.GetLengthInChar() - oldLength) + newName;
+  const NUVUnicodeString newWindows =
+      d.windowsFolder.SubString(0, d.windowsFolder.GetLengthInChar() - oldLength) + newName;
+  ModifyError error = ModifyError::None;
+  if (FAILED(WriteDefinition(newName, newUnix, newWindows, d.parent))) error = ModifyError::CannotReplacePath;
+  else if (FAILED(UpdateSubDLNamePaths(newName, d.windowsFolder, newWindows, d.unixFolder, newUnix)))
+    error = ModifyError::CannotRenamePaths;
+  if (error == ModifyError::None) {
+    multiList_->SetColumnItem(WindowsFolderColumn, newWindows, row, NUVDlgMultiList::Replace);
+    multiList_->SetColumnItem(UnixFolderColumn, newUnix, row, NUVDlgMultiList::Replace);
+  } else {
+    WriteDefinition(newName, d.unixFolder, d.windowsFolder, d.parent);
+  }
+  return static_cast<int>(error);
+}
+
+// Kind 2. Answers a ModifyError.
+int NUVFmuDLNameList::ChangeFolders(const NUVUnicodeString& name, NUVUnicodeString unixFolder,
+                                    NUVUnicodeString windowsFolder, int row) {
+  windowsFolder = NormalisedWindowsFolder(windowsFolder);
+  unixFolder = NormalisedUnixFolder(unixFolder);
+  ModifyError error = ModifyError::None;
+  Definition old;
+  if (unixFolder.IsEmpty() || windowsFolder.IsEmpty()) {
+    error = ModifyError::BadName;
+  } else if (!ReadDefinition(name, old)) {
+    error = ModifyError::CannotReplacePath;
+  } else {
+    if (FAILED(WriteDefinition(name, unixFolder, windowsFolder, old.parent))) error = ModifyError::CannotReplacePath;
+    else if (mode_ == UserMode &&
+             FAILED(UpdateSubDLNamePaths(name, old.windowsFolder, windowsFolder, old.unixFolder, unixFolder)))
+      error = ModifyError::CannotReplaceSubPath;
+    if (error == ModifyError::None) {
+      multiList_->SetColumnItem(WindowsFolderColumn, windowsFolder, row, NUVDlgMultiList::Replace);
+      multiList_->SetColumnItem(UnixFolderColumn, unixFolder, row, NUVDlgMultiList::Replace);
+    } else {
+      WriteDefinition(name, old.unixFolder, old.windowsFolder, old.parent);
+    }
+  }
+  if (error != ModifyError::None) ShowRegistryFolders(row, name);
+  return static_cast<int>(error);
+}
+
+HRESULT NUVFmuDLNameList::UpdateSubDLNamePaths(const NUVUnicodeString& dlname, const NUVUnicodeString& oldWindowsPrefix,
+                                               const NUVUnicodeString& newWindowsPrefix,
+                                               const NUVUnicodeString& oldUnixPrefix,
+                                               const NUVUnicodeString& newUnixPrefix) {
+  if (mode_ == AdministratorMode || dlname.IsEmpty() || oldWindowsPrefix.IsEmpty() || newWindowsPrefix.IsEmpty() ||
+      oldUnixPrefix.IsEmpty() || newUnixPrefix.IsEmpty())
+    return S_OK;
+  if (!NUVFmuDLNameTree::IsDLName(dlname)) return E_FAIL;
+  const NUVListValNUVUnicodeString descendants = NUVFmuDLNameTree::Descendants(dlname);
+
+  // Every descendant must lie in the old folders before any is moved.
+  std::vector<Definition> before;
+  for (const NUVUnicodeString& sub : descendants) {
+    Definition d;
+    if (!ReadDefinition(sub, d) || !d.unixPresent || !d.windowsPresent ||
+        !NUVFmuDLNameIsAtOrBelow(d.unixFolder, oldUnixPrefix, false) ||
+        !NUVFmuDLNameIsAtOrBelow(d.windowsFolder, oldWindowsPrefix, true))
+      return E_FAIL;
+    before.push_back(d);
+  }
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    const NUVUnicodeString& sub = descendants[static_cast<int>(i) + 1];
+    const Definition& d = before[i];
+    if (FAILED(WriteDefinition(sub, NUVFmuDLNameReplacePrefix(d.unixFolder, oldUnixPrefix, newUnixPrefix),
+                               NUVFmuDLNameReplacePrefix(d.windowsFolder, oldWindowsPrefix, newWindowsPrefix),
+                               d.parent))) {
+      for (std::size_t j = i; j-- > 0;)
+        WriteDefinition(descendants[static_cast<int>(j) + 1], before[j].unixFolder, before[j].windowsFolder,
+                        before[j].parent);
+      return E_FAIL;
+    }
+  }
+  return S_OK;
+}
+
+// ---- locks -------------------------------------------------------------------------------------
+
+void NUVFmuDLNameList::ToggleLock(const NUVUnicodeString& name, char lock, int row) {
+  if (lock == 'O' || lock == 'o') NUVSetLockDLName(name, 0);
+  else if (lock == 'V' || lock == 'v') NUVSetLockDLName(name, 1);
+  else return;
+  char now = lock;
+  if (SUCCEEDED(NUVGetLockDLName(name, now))) SetLockCell(row, now, mode_);
+}
+
+// ---- context menu ------------------------------------------------------------------------------
+
+void NUVFmuDLNameList::OnContextMenuShow(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  if (!contextMenu_ || contextMenu_->GetVisibility() != Shown || !multiList_) return;
+  const bool selected = multiList_->GetSelectCount() > 0;
+  const NUVUnicodeString name = FirstSelectedDLName();
+  char lock = 0;
+  bool lockRead = false;
+  if (IsDetailed() && selected) lockRead = SUCCEEDED(NUVGetLockDLName(name, lock));
+  const bool administrator = mode_ == AdministratorMode;
+  const bool editable = IsDetailed() && !readOnly_;
+  const bool deletable = selected && editable && lockRead && !NUVFmuDLNameIsHighLock(lock);
+
+  using Handler = void (NUVFmuDLNameList::*)(NUVCommand*, NUVNotification*, NUVCommandClientData);
+  struct Item {
+    const char* key;
+    bool shown;
+    Handler handler;
+  };
+  const Item items[] = {
+      {"UPCtxt", !currentLevel_.IsEmpty(), &NUVFmuDLNameList::OnUpItem},
+      {"DownCtxt", selected, &NUVFmuDLNameList::OnDownItem},
+      {"DeleteCtxt", deletable, &NUVFmuDLNameList::OnDeleteItem},
+      {"PathCtxt",
+       deletable && multiList_->GetSelectedColumn() == WindowsFolderColumn && (administrator || currentLevel_.IsEmpty()),
+       &NUVFmuDLNameList::OnPathItem},
+      {"CreateCtxt", editable && !(!administrator && currentLevel_.IsEmpty() && noRootCreation_),
+       &NUVFmuDLNameList::OnCreateItem},
+      {"ImportCtxt", IsDetailed(), &NUVFmuDLNameList::OnImportItem},
+      {"ExportCtxt", IsDetailed(), &NUVFmuDLNameList::OnExportItem},
+  };
+  for (const Item& item : items) {
+    if (!item.shown) continue;
+    auto* pushItem = new NUVDlgPushItem(contextMenu_, item.key, 0);
+    AddAnalyseNotificationCB(pushItem, pushItem->GetMenuIActivateNotification(), item.handler);
+  }
+}
+
+void NUVFmuDLNameList::OnUpItem(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  SendActivated(NUVFmuDLNameTree::ParentOf(currentLevel_));
+}
+
+void NUVFmuDLNameList::OnDownItem(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  if (!multiList_ || multiList_->GetSelectCount() == 0) return;
+  SendActivated(FirstSelectedDLName());
+}
+
+void NUVFmuDLNameList::OnDeleteItem(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  NUVListValNUVUnicodeString names;
+  GetSelectedDLNames(names);
+  if (names.IsEmpty()) return;
+  const NUVCommandRef self(this);
+  DeleteDLNames(names);
+  if (self.IsAlive()) SendNotification(GetFather(), &deletedNotification_);
+}
+
+void NUVFmuDLNameList::OnCreateItem(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  SendNotification(GetFather(), &createdNotification_);
+}
+
+void NUVFmuDLNameList::OnImportItem(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  SendNotification(GetFather(), &importNotification_);
+}
+
+void NUVFmuDLNameList::OnExportItem(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  SendNotification(GetFather(), &exportNotification_);
+}
+
+// ---- folder chooser ----------------------------------------------------------------------------
+
+void NUVFmuDLNameList::OnPathItem(NUVCommand*, NUVNotification*, NUVCommandClientData) {
+  if (!multiList_ || multiList_->GetSelectedColumn() != WindowsFolderColumn || multiList_->GetSelectCount() == 0) return;
+  if (multiList_->GetSelectCount() > 1) {
+    const NUVUnicodeString folder = multiList_->GetColumnItem(WindowsFolderColumn, multiList_->GetSelectedRows().front());
+    multiList_->ClearSelect(0);
+    multiList_->SetSelect(WindowsFolderColumn, &folder, 1, 0);
+  }
+  // One chooser at a time: a new request replaces the one still open.
+  if (folderChooserRef_.IsAlive()) folderChooser_->RequestDelayedDestruction();
+  folderChooserDLName_ = FirstSelectedDLName();
+  folderChooser_ = new NUVDlgStdFile(this, "FolderChooser", NUVDlgFile::OpenStyle);
+  folderChooserRef_ = NUVCommandRef(folderChooser_);
+  if (!lastFolder_.IsEmpty()) folderChooser_->SetDirectory(lastFolder_);
+  AddAnalyseNotificationCB(folderChooser_, folderChooser_->GetDiaOKNotification(), &NUVFmuDLNameList::OnFolderChosen);
+  AddAnalyseNotificationCB(folderChooser_, folderChooser_->GetDiaCANCELNotification(),
+                           &NUVFmuDLNameList::OnFolderChosen);
+  AddAnalyseNotificationCB(folderChooser_, folderChooser_->GetWindCloseNotification(),
+                           &NUVFmuDLNameList::OnFolderChosen);
+  folderChooser_->SetVisibility(Shown);
+}
+
+void NUVFmuDLNameList::OnFolderChosen(NUVCommand* sender, NUVNotification* notification, NUVCommandClientData) {
+  auto* chooser = dynamic_cast<NUVDlgStdFile*>(sender);
+  if (!chooser) return;
+  chooser->SetVisibility(Hidden);
+  if (notification == chooser->GetDiaOKNotification() && chooser == folderChooser_) {
+    // The chooser does not block: it acts for the DLName it was opened for, wherever its row is now.
+    const NUVUnicodeString name = folderChooserDLName_;
+    const int row = RowOf(name);
+    const NUVUnicodeString folder = chooser->GetDirectory();
+    if (row >= 0 && !folder.IsEmpty()) {
+      NUVUnicodeString unixFolder, windowsFolder;
+      FoldersForEdit(name, WindowsFolderColumn, folder, unixFolder, windowsFolder);
+      ModifyDLName(name, name, unixFolder, windowsFolder, FoldersKind, row);
+      lastFolder_ = folder;
+    }
+  }
+  if (chooser == folderChooser_) folderChooser_ = nullptr;
+  chooser->RequestDelayedDestruction();
+}
