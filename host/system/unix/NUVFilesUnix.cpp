@@ -210,13 +210,14 @@ HRESULT NUVCloseDirectory(NUVDirectory*& directory) {
 namespace {
 
 // Worker threads for a folder's statuses: one per processor this process may run on, at most 8, and
-// none below 48 entries a thread, where starting one costs more than it saves.
+// none below 256 entries a thread: starting one costs more than a few hundred statuses, most of
+// all on a busy machine.
 unsigned int StatusWorkers(std::size_t count) {
   cpu_set_t set;
   CPU_ZERO(&set);
   const unsigned int cpus =
       ::sched_getaffinity(0, sizeof set, &set) == 0 ? static_cast<unsigned int>(CPU_COUNT(&set)) : 1u;
-  const std::size_t byWork = count / 48;
+  const std::size_t byWork = count / 256;
   return static_cast<unsigned int>(std::max<std::size_t>(1, std::min<std::size_t>({cpus, 8, byWork})));
 }
 
@@ -240,7 +241,7 @@ HRESULT NUVReadDirectoryStatuses(NUVDirectory* directory, const NUVUnicodeString
     results[i] = Fail(NUVFaultOp::Stat, path) ? Failure(errno) : S_OK;
   }
   const int fd = ::dirfd(directory->dir);
-  constexpr std::size_t kChunk = 16;
+  constexpr std::size_t kChunk = 64;
   std::atomic<std::size_t> next{0};
   auto work = [&]() {
     for (std::size_t begin = next.fetch_add(kChunk); begin < count; begin = next.fetch_add(kChunk)) {
