@@ -167,7 +167,16 @@ NUVFmuDLNameSearch::NUVFmuDLNameSearch(NUVDialog* parent, const NUVString& key, 
   records_ = std::make_shared<NUVFmuDLNameSortedView>();
 }
 
-NUVFmuDLNameSearch::~NUVFmuDLNameSearch() = default;
+struct NUVFmuDLNameSearch::PendingFolder {
+  NUVDirectory* directory = nullptr;
+  NUVUnicodeString dlname;
+  NUVUnicodeString path;   // the level's display path
+  std::vector<NUVUnicodeString> names;
+};
+
+NUVFmuDLNameSearch::~NUVFmuDLNameSearch() {
+  for (PendingFolder& folder : pendingFolders_) NUVCloseDirectory(folder.directory);
+}
 
 NUVString NUVFmuDLNameSearch::GetResourceFilename(int index) const {
   if (index == 0) return "NUVFmuDLNameSearch";
@@ -397,6 +406,7 @@ void NUVFmuDLNameSearch::Search(const NUVUnicodeString& path, const NUVFmuDLName
     SearchFiles(level.DLName(), [&level] { return level.Path(); }, matcher, flags);
   };
   NUVFmuDLNameTree::Walk(LastComponent(path), visit, leave);
+  AddPendingFiles();
   records_->ForgetSort();
 }
 
@@ -424,23 +434,9 @@ void NUVFmuDLNameSearch::SearchFiles(const NUVUnicodeString& dlname, const std::
     location += name;
     return location;
   };
-  // The files among the matching names, their statuses read a batch at a time in one call.
-  constexpr std::size_t kBatch = 8192;
+  // The matching names wait, with their folder open, until the statuses of several folders are read
+  // in one call.
   std::vector<NUVUnicodeString> matched;
-  std::vector<NUVStat64> statuses;
-  std::vector<HRESULT> results;
-  auto addFiles = [&]() {
-    statuses.assign(matched.size(), NUVStat64());
-    results.assign(matched.size(), S_OK);
-    NUVReadDirectoryStatuses(directory, matched.data(), matched.size(), statuses.data(), results.data());
-    for (std::size_t i = 0; i < matched.size(); ++i) {
-      if (FAILED(results[i]) || (statuses[i].mode & NUVStatDirectoryBit)) continue;
-      FileView::AddRecord(records_->Records(), matched[i], locationOf(matched[i]), dlname, FileView::FileKind,
-                          NUVDlgServices::GetFileExtensionName(matched[i]), FileView::SizeInKB(statuses[i].size),
-                          NUVTime(statuses[i].mtime));
-    }
-    matched.clear();
-  };
   int end = 0;
   while (SUCCEEDED(NUVReadDirectory(directory, entry, end, 0)) && end == 0) {
     const NUVUnicodeString& name = entry.name;
@@ -458,10 +454,46 @@ void NUVFmuDLNameSearch::SearchFiles(const NUVUnicodeString& dlname, const std::
     // The name is tested before the status is read: a name that does not match is skipped either way.
     if ((caseSensitive ? matcher.Match(name) : matcher.Match(name.Lowered())) != 0) continue;
     matched.push_back(name);
-    if (matched.size() == kBatch) addFiles();
   }
-  addFiles();
-  NUVCloseDirectory(directory);
+  if (compact_ || matched.empty()) {
+    NUVCloseDirectory(directory);
+    return;
+  }
+  pendingNames_ += matched.size();
+  pendingFolders_.push_back({directory, dlname, levelPath(), std::move(matched)});
+  // A batch of names, or of open folders, goes at once.
+  if (pendingNames_ >= 8192 || pendingFolders_.size() >= 64) AddPendingFiles();
+}
+
+void NUVFmuDLNameSearch::AddPendingFiles() {
+  if (pendingFolders_.empty()) return;
+  std::vector<std::vector<NUVStat64>> statuses(pendingFolders_.size());
+  std::vector<std::vector<HRESULT>> results(pendingFolders_.size());
+  std::vector<NUVDirectoryStatuses> requests(pendingFolders_.size());
+  for (std::size_t f = 0; f < pendingFolders_.size(); ++f) {
+    PendingFolder& folder = pendingFolders_[f];
+    statuses[f].assign(folder.names.size(), NUVStat64());
+    results[f].assign(folder.names.size(), S_OK);
+    requests[f] = {folder.directory, folder.names.data(), folder.names.size(), statuses[f].data(), results[f].data()};
+  }
+  NUVReadDirectoriesStatuses(requests.data(), requests.size());
+  NUVUnicodeString location;
+  for (std::size_t f = 0; f < pendingFolders_.size(); ++f) {
+    PendingFolder& folder = pendingFolders_[f];
+    for (std::size_t i = 0; i < folder.names.size(); ++i) {
+      const NUVStat64& status = statuses[f][i];
+      if (FAILED(results[f][i]) || (status.mode & NUVStatDirectoryBit)) continue;
+      location = folder.path;
+      if (!location.IsEmpty()) location.Append(u'/');
+      location += folder.names[i];
+      FileView::AddRecord(records_->Records(), folder.names[i], location, folder.dlname, FileView::FileKind,
+                          NUVDlgServices::GetFileExtensionName(folder.names[i]), FileView::SizeInKB(status.size),
+                          NUVTime(status.mtime));
+    }
+    NUVCloseDirectory(folder.directory);
+  }
+  pendingFolders_.clear();
+  pendingNames_ = 0;
 }
 
 // ---- the result list ----------------------------------------------------------------------------

@@ -227,34 +227,60 @@ HRESULT NUVReadDirectoryStatuses(NUVDirectory* directory, const NUVUnicodeString
                                  NUVStat64* statuses, HRESULT* results) {
   if (!directory || !directory->dir) return E_POINTER;
   if (count == 0) return S_OK;
-  if (!names || !statuses || !results) return E_POINTER;
-  // The fault seam and the names' bytes first, in order, so that the n-th status fails as it would
-  // read one by one.
-  std::vector<std::string> bytes(count);
-  std::string path = directory->folder;
-  if (path.empty() || path.back() != '/') path += '/';
-  const std::size_t folderLength = path.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    bytes[i] = names[i].ConvertToChar();
-    path.resize(folderLength);
-    path += bytes[i];
-    results[i] = Fail(NUVFaultOp::Stat, path) ? Failure(errno) : S_OK;
+  const NUVDirectoryStatuses request{directory, names, count, statuses, results};
+  return NUVReadDirectoriesStatuses(&request, 1);
+}
+
+HRESULT NUVReadDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::size_t count) {
+  if (count == 0) return S_OK;
+  if (!requests) return E_POINTER;
+  for (std::size_t r = 0; r < count; ++r) {
+    const NUVDirectoryStatuses& q = requests[r];
+    if (!q.directory || !q.directory->dir) return E_POINTER;
+    if (q.count > 0 && (!q.names || !q.statuses || !q.results)) return E_POINTER;
   }
-  const int fd = ::dirfd(directory->dir);
+  // Every entry as one item: its directory, its name's bytes, where its answer goes. The fault seam
+  // sees them first, in order, so that the n-th status fails as it would read one by one.
+  struct Item {
+    int fd;
+    std::string bytes;
+    NUVStat64* status;
+    HRESULT* result;
+  };
+  std::vector<Item> items;
+  std::size_t total = 0;
+  for (std::size_t r = 0; r < count; ++r) total += requests[r].count;
+  items.reserve(total);
+  std::string path;
+  for (std::size_t r = 0; r < count; ++r) {
+    const NUVDirectoryStatuses& q = requests[r];
+    path = q.directory->folder;
+    if (path.empty() || path.back() != '/') path += '/';
+    const std::size_t folderLength = path.size();
+    const int fd = ::dirfd(q.directory->dir);
+    for (std::size_t i = 0; i < q.count; ++i) {
+      Item item{fd, q.names[i].ConvertToChar(), &q.statuses[i], &q.results[i]};
+      path.resize(folderLength);
+      path += item.bytes;
+      *item.result = Fail(NUVFaultOp::Stat, path) ? Failure(errno) : S_OK;
+      items.push_back(std::move(item));
+    }
+  }
   constexpr std::size_t kChunk = 64;
   std::atomic<std::size_t> next{0};
   auto work = [&]() {
-    for (std::size_t begin = next.fetch_add(kChunk); begin < count; begin = next.fetch_add(kChunk)) {
-      const std::size_t end = std::min(count, begin + kChunk);
+    for (std::size_t begin = next.fetch_add(kChunk); begin < items.size(); begin = next.fetch_add(kChunk)) {
+      const std::size_t end = std::min(items.size(), begin + kChunk);
       for (std::size_t i = begin; i < end; ++i) {
-        if (FAILED(results[i])) continue;
+        Item& item = items[i];
+        if (FAILED(*item.result)) continue;
         struct stat st {};
-        if (::fstatat(fd, bytes[i].c_str(), &st, 0) != 0) results[i] = NUVHResultFromErrno(errno);
-        else FillStatus(st, statuses[i]);
+        if (::fstatat(item.fd, item.bytes.c_str(), &st, 0) != 0) *item.result = NUVHResultFromErrno(errno);
+        else FillStatus(st, *item.status);
       }
     }
   };
-  const unsigned int workers = StatusWorkers(count);
+  const unsigned int workers = StatusWorkers(items.size());
   std::vector<std::thread> threads;
   threads.reserve(workers - 1);
   for (unsigned int t = 1; t < workers; ++t) threads.emplace_back(work);

@@ -177,4 +177,34 @@ TEST_F(FolderReading, StatusesOfManyEntriesInOneCallAreThoseTheirPathsGive) {
   EXPECT_EQ(NUVReadDirectoryStatuses(nullptr, names.data(), 1, statuses.data(), results.data()), E_POINTER);
 }
 
+// Several folders' entries in one call: each answer goes to its own folder's request.
+TEST_F(FolderReading, StatusesOfSeveralFoldersInOneCallGoToTheirOwnRequests) {
+  const std::string first = MakeFolder("one");
+  const std::string second = MakeFolder("two");
+  MakeFile("one/same.txt", std::string(10, 'x'));
+  MakeFile("two/same.txt", std::string(2000, 'y'));
+  MakeFile("two/other.txt", "z");
+  NUVDirectory* one = nullptr;
+  NUVDirectory* two = nullptr;
+  ASSERT_EQ(NUVOpenDirectory(NUVUnicodeString(first.c_str()), one), S_OK);
+  ASSERT_EQ(NUVOpenDirectory(NUVUnicodeString(second.c_str()), two), S_OK);
+  const NUVUnicodeString oneNames[] = {"same.txt"};
+  const NUVUnicodeString twoNames[] = {"same.txt", "other.txt", "gone"};
+  NUVStat64 oneStatuses[1], twoStatuses[3];
+  HRESULT oneResults[1] = {E_FAIL}, twoResults[3] = {E_FAIL, E_FAIL, S_OK};
+  const NUVDirectoryStatuses requests[] = {{one, oneNames, 1, oneStatuses, oneResults},
+                                           {two, twoNames, 3, twoStatuses, twoResults}};
+  NUVFaultFailNth(NUVFaultOp::Stat, 3, EACCES);  // the third entry of the call: two's other.txt
+  ASSERT_EQ(NUVReadDirectoriesStatuses(requests, 2), S_OK);
+  NUVFaultReset();
+  NUVCloseDirectory(one);
+  NUVCloseDirectory(two);
+  EXPECT_EQ(oneResults[0], S_OK);
+  EXPECT_EQ(oneStatuses[0].size, 10u);
+  EXPECT_EQ(twoResults[0], S_OK);
+  EXPECT_EQ(twoStatuses[0].size, 2000u);
+  EXPECT_EQ(twoResults[1], NUVHResultFromErrno(EACCES));
+  EXPECT_TRUE(FAILED(twoResults[2]));
+}
+
 }  // namespace
