@@ -26,7 +26,16 @@ int NUVHostComponentsCommand(const NUVHostOptions& options, const NUVHostParsedA
 // nuvhost open, save-as, selectors
 int NUVHostOpenCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
 int NUVHostSaveAsCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+// Their checks of the options' values before the workspace is used.
+bool NUVHostCheckOpen(const NUVHostParsedArgs& args, std::string& reason);
+bool NUVHostCheckSaveAs(const NUVHostParsedArgs& args, std::string& reason);
 int NUVHostSelectorsCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+// nuvhost choose-dlname
+int NUVHostChooseDLNameCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+// nuvhost admin and configure: the environment's settings page, at a compatibility level from 18
+// (the administration dialog) or below (the configuration dialog)
+int NUVHostAdminCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+int NUVHostConfigureCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
 // nuvhost dlnames SUBCOMMAND
 int NUVHostDlnamesList(const NUVHostOptions& options, const NUVHostParsedArgs& args);
 int NUVHostDlnamesTree(const NUVHostOptions& options, const NUVHostParsedArgs& args);
@@ -37,5 +46,11 @@ int NUVHostDlnamesLock(const NUVHostOptions& options, const NUVHostParsedArgs& a
 int NUVHostDlnamesUnlock(const NUVHostOptions& options, const NUVHostParsedArgs& args);
 int NUVHostDlnamesExport(const NUVHostOptions& options, const NUVHostParsedArgs& args);
 int NUVHostDlnamesImport(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+// Remembers why a write of the output failed (the first errno), for the message at the end.
+void NUVHostNoteOutputError(int error);
+// Flushes the standard output, remembering why when it fails.
+void NUVHostFlushOutput();
+// Writes text to the standard output, remembering why when it fails.
+void NUVHostWriteOutput(const std::string& text);
 // Creates the demo workspace when the workspace is new; prints where to stderr when it does.
 void NUVHostEnsureDemoWorkspace();

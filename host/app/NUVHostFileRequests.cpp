@@ -87,17 +87,8 @@ bool BuildRequest(bool saveAs, const NUVHostParsedArgs& args, RequestOptions& o,
   return true;
 }
 
-std::string Printable(const NUVUnicodeString& path) {
-  NUVOwnedString text;
-  if (FAILED(NUVGetPrintablePath(path, text.Out())) || !text.IsPresent()) return "";
-  return text.Value().ConvertToChar();
-}
-
-std::string Physical(const NUVUnicodeString& path) {
-  NUVUnicodeString physical;
-  if (FAILED(NUVFmuFileDocEnv::PhysicalPath(path, physical))) return "(none)";
-  return physical.ConvertToChar();
-}
+std::string Printable(const NUVUnicodeString& path) { return NUVHostPrintablePath(path); }
+std::string Physical(const NUVUnicodeString& path) { return NUVHostPhysicalPath(path); }
 
 std::string IdText(const NUVIDocId* id) {
   if (!id) return "(none: no such file)";
@@ -152,7 +143,7 @@ public:
     std::printf("%s dialog shown: %s, in %s\n", options_.saveAs ? "Save As" : "File Selection",
                 box_->GetDialog()->GetTitle().ConvertToChar().c_str(),
                 directory.IsEmpty() ? "(no DLName)" : Printable(directory).c_str());
-    std::fflush(stdout);
+    NUVHostFlushOutput();
     return true;
   }
 
@@ -269,7 +260,7 @@ private:
         if (ids[static_cast<std::size_t>(i)]) ids[static_cast<std::size_t>(i)]->Release();
       }
     }
-    std::fflush(stdout);
+    NUVHostFlushOutput();
     End();
   }
 
@@ -299,7 +290,7 @@ private:
   void OnCancel() {
     done_ = true;
     std::printf("Cancel: nothing chosen\n");
-    std::fflush(stdout);
+    NUVHostFlushOutput();
     End();
   }
 
@@ -430,7 +421,7 @@ int CommandLineRequest(const NUVHostOptions& options, const RequestOptions& o) {
     if (status == 0 && !o.Acts()) {
       window->EndConsoleWhenDone(&console);
       std::printf("act in the console (help lists the commands; ok or cancel ends the request)\n");
-      std::fflush(stdout);
+      NUVHostFlushOutput();
       status = console.Run(std::cin, NUVStandardInputIsTerminal());
     }
   }
@@ -455,12 +446,36 @@ int Request(const NUVHostOptions& options, const NUVHostParsedArgs& args, bool s
 
 }  // namespace
 
+std::string NUVHostPrintablePath(const NUVUnicodeString& path) {
+  NUVOwnedString text;
+  if (FAILED(NUVGetPrintablePath(path, text.Out())) || !text.IsPresent()) return "";
+  return text.Value().ConvertToChar();
+}
+
+std::string NUVHostPhysicalPath(const NUVUnicodeString& path) {
+  NUVUnicodeString physical;
+  if (FAILED(NUVFmuFileDocEnv::PhysicalPath(path, physical))) return "(none)";
+  return physical.ConvertToChar();
+}
+
+NUVIFmuDocEnv* NUVHostDLNameEnvironment() { return DLNameEnvironment(); }
+
 int NUVHostOpenCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args) {
   return Request(options, args, false);
 }
 
 int NUVHostSaveAsCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args) {
   return Request(options, args, true);
+}
+
+bool NUVHostCheckOpen(const NUVHostParsedArgs& args, std::string& reason) {
+  RequestOptions o;
+  return BuildRequest(false, args, o, reason);
+}
+
+bool NUVHostCheckSaveAs(const NUVHostParsedArgs& args, std::string& reason) {
+  RequestOptions o;
+  return BuildRequest(true, args, o, reason);
 }
 
 int NUVHostSelectorsCommand(const NUVHostOptions& options, const NUVHostParsedArgs&) {
