@@ -2,6 +2,11 @@
 // Files and folders of the host's system library on POSIX systems.
 #include "NUVFiles.h"
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +14,9 @@
 #include <fcntl.h>
 #include <map>
 #include <random>
+#include <sched.h>
+#include <thread>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -313,6 +321,115 @@ HRESULT NUVCloseDirectory(NUVDirectory*& directory) {
     delete directory;
   }
   directory = nullptr;
+  return S_OK;
+}
+
+namespace {
+
+// Worker threads for a folder's statuses: one per processor this process may run on, at most 8, and
+// none below 256 entries a thread: starting one costs more than a few hundred statuses, most of
+// all on a busy machine.
+unsigned int StatusWorkers(std::size_t count) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const unsigned int cpus =
+      ::sched_getaffinity(0, sizeof set, &set) == 0 ? static_cast<unsigned int>(CPU_COUNT(&set)) : 1u;
+  const std::size_t byWork = count / 256;
+  return static_cast<unsigned int>(std::max<std::size_t>(1, std::min<std::size_t>({cpus, 8, byWork})));
+}
+
+// The statuses one call reads, shared with its workers.
+struct StatusItem {
+  int fd;
+  std::string bytes;
+  NUVStat64* status;
+  HRESULT* result;
+};
+struct StatusBatch {
+  std::vector<StatusItem> items;
+  std::atomic<std::size_t> next{0};  // the first item no reader has taken
+  std::atomic<int> active{0};        // readers between taking items and having read them
+  std::mutex mutex;
+  std::condition_variable idle;
+};
+
+// Takes items a chunk at a time and reads their statuses until none is left. An item's answer is
+// written before its reader leaves, so that the caller, waiting for no reader to be active once
+// every item is taken, reads complete answers.
+void ReadStatuses(StatusBatch& batch) {
+  constexpr std::size_t kChunk = 64;
+  auto leave = [&batch] {
+    if (batch.active.fetch_sub(1) == 1) {
+      std::lock_guard<std::mutex> lock(batch.mutex);
+      batch.idle.notify_all();
+    }
+  };
+  for (;;) {
+    batch.active.fetch_add(1);
+    const std::size_t begin = batch.next.fetch_add(kChunk);
+    if (begin >= batch.items.size()) {
+      leave();
+      return;
+    }
+    const std::size_t end = std::min(batch.items.size(), begin + kChunk);
+    for (std::size_t i = begin; i < end; ++i) {
+      StatusItem& item = batch.items[i];
+      if (FAILED(*item.result)) continue;
+      struct stat st {};
+      if (::fstatat(item.fd, item.bytes.c_str(), &st, 0) != 0) *item.result = NUVHResultFromErrno(errno);
+      else FillStatus(st, *item.status);
+    }
+    leave();
+  }
+}
+
+}  // namespace
+
+HRESULT NUVReadDirectoryStatuses(NUVDirectory* directory, const NUVUnicodeString* names, std::size_t count,
+                                 NUVStat64* statuses, HRESULT* results) {
+  if (!directory || !directory->dir) return E_POINTER;
+  if (count == 0) return S_OK;
+  const NUVDirectoryStatuses request{directory, names, count, statuses, results};
+  return NUVReadDirectoriesStatuses(&request, 1);
+}
+
+HRESULT NUVReadDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::size_t count) {
+  if (count == 0) return S_OK;
+  if (!requests) return E_POINTER;
+  for (std::size_t r = 0; r < count; ++r) {
+    const NUVDirectoryStatuses& q = requests[r];
+    if (!q.directory || !q.directory->dir) return E_POINTER;
+    if (q.count > 0 && (!q.names || !q.statuses || !q.results)) return E_POINTER;
+  }
+  // Every entry as one item: its directory, its name's bytes, where its answer goes. The fault seam
+  // sees them first, in order, so that the n-th status fails as it would read one by one.
+  auto batch = std::make_shared<StatusBatch>();
+  std::size_t total = 0;
+  for (std::size_t r = 0; r < count; ++r) total += requests[r].count;
+  batch->items.reserve(total);
+  std::string path;
+  for (std::size_t r = 0; r < count; ++r) {
+    const NUVDirectoryStatuses& q = requests[r];
+    path = q.directory->folder;
+    if (path.empty() || path.back() != '/') path += '/';
+    const std::size_t folderLength = path.size();
+    const int fd = ::dirfd(q.directory->dir);
+    for (std::size_t i = 0; i < q.count; ++i) {
+      StatusItem item{fd, q.names[i].ConvertToChar(), &q.statuses[i], &q.results[i]};
+      path.resize(folderLength);
+      path += item.bytes;
+      *item.result = Fail(NUVFaultOp::Stat, path) ? Failure(errno) : S_OK;
+      batch->items.push_back(std::move(item));
+    }
+  }
+  // The workers help while there is work; this thread reads too and waits only for the statuses a
+  // worker is reading, never for a worker that has not started (on a busy machine it may start
+  // late, find nothing left and end).
+  const unsigned int workers = StatusWorkers(batch->items.size());
+  for (unsigned int t = 1; t < workers; ++t) std::thread([batch] { ReadStatuses(*batch); }).detach();
+  ReadStatuses(*batch);
+  std::unique_lock<std::mutex> lock(batch->mutex);
+  batch->idle.wait(lock, [&batch] { return batch->active.load() == 0; });
   return S_OK;
 }
 
