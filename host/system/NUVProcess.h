@@ -4,8 +4,6 @@
 #include "NUVSystemExport.h"
 #include <string>
 
-#include "NUVSystemExport.h"
-
 // The id of the running process.
 NUVSYSTEM_EXPORT long NUVCurrentProcessId();
 // True when a process with id pid runs (also one of another user); false for an id no process has.

@@ -2,14 +2,10 @@
 #include "NUVUnicodeString.h"
 
 #include <charconv>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
-#include <cwctype>
-#include <locale.h>
-#ifdef _WIN32
-#include "NUVWinApi.h"
-#endif
+
+#include "NUVPlatform.h"
 
 namespace {
 
@@ -117,17 +113,6 @@ std::string EncodeUtf8(const std::u16string& in) {
   return out;
 }
 
-#ifndef _WIN32
-locale_t CaseLocale() {
-  static locale_t loc = [] {
-    locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    if (!l) l = newlocale(LC_CTYPE_MASK, "C.utf8", static_cast<locale_t>(nullptr));
-    return l;
-  }();
-  return loc;
-}
-#endif
-
 char16_t MapUnit(char16_t c, bool lower) {
   if (c < 0x80) {
     if (lower && c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 32);
@@ -135,15 +120,7 @@ char16_t MapUnit(char16_t c, bool lower) {
     return c;
   }
   if (c >= 0xD800 && c <= 0xDFFF) return c;
-#ifdef _WIN32
-  return nuvwin::MapCase(c, lower);  // the invariant locale's mapping
-#else
-  locale_t loc = CaseLocale();
-  if (!loc) return c;
-  wint_t r = lower ? towlower_l(static_cast<wint_t>(c), loc) : towupper_l(static_cast<wint_t>(c), loc);
-  if (r > 0xFFFF || (r >= 0xD800 && r <= 0xDFFF)) return c;  // keep the length
-  return static_cast<char16_t>(r);
-#endif
+  return nuvplatform::MapCase(c, lower);
 }
 
 }  // namespace
@@ -180,19 +157,14 @@ NUVUnicodeString::NUVUnicodeString(const char16_t* units) {
 
 NUVUnicodeString::NUVUnicodeString(const wchar_t* text) {
   if (!text) return;
-  if constexpr (sizeof(wchar_t) == sizeof(char16_t)) {  // wide texts are UTF-16 already (Windows)
-    for (; *text; ++text) units_ += static_cast<char16_t>(*text);
-    return;
-  } else {
-    for (; *text; ++text) {
-      auto cp = static_cast<char32_t>(*text);
-      if (cp >= 0x10000 && cp <= 0x10FFFF) {
-        cp -= 0x10000;
-        units_ += static_cast<char16_t>(0xD800 + (cp >> 10));
-        units_ += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-      } else {
-        units_ += static_cast<char16_t>(cp);
-      }
+  for (; *text; ++text) {
+    auto cp = static_cast<char32_t>(*text);
+    if (cp >= 0x10000 && cp <= 0x10FFFF) {
+      cp -= 0x10000;
+      units_ += static_cast<char16_t>(0xD800 + (cp >> 10));
+      units_ += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    } else {
+      units_ += static_cast<char16_t>(cp);
     }
   }
 }
