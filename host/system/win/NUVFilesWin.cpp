@@ -312,7 +312,8 @@ HRESULT NUVRenameFile(const char* oldPath, const char* newPath) {
   return S_OK;
 }
 
-HRESULT NUVMakeDirectories(const std::string& folder) {
+HRESULT NUVMakeDirectories(const std::string& folder, std::string* firstMade) {
+  if (firstMade) firstMade->clear();
   if (folder.empty()) return NUV_E_PATH_NOT_FOUND;
   // The first folder that may be made: after a drive ("C:") or a share ("//server/share").
   std::size_t start = 0;
@@ -336,7 +337,9 @@ HRESULT NUVMakeDirectories(const std::string& folder) {
         if (!info.directory) return NUV_E_NAME_USED_BY_FILE;
       } else if (IsNotFound(e)) {
         if (Fail(NUVFaultOp::Mkdir, piece, rc)) return rc;
-        if (const Error m = nuvwin::CreateFolder(Wide(piece)); m && m != nuvwin::kAlreadyExists) return Failure(m);
+        const Error m = nuvwin::CreateFolder(Wide(piece));
+        if (m && m != nuvwin::kAlreadyExists) return Failure(m);
+        if (!m && firstMade && firstMade->empty()) *firstMade = piece;
       } else {
         return Failure(e);
       }
@@ -375,7 +378,8 @@ HRESULT NUVSafeWriteFile(const std::string& path, const std::string& content) {
   return S_OK;
 }
 
-HRESULT NUVReadWholeFile(const std::string& path, std::string& content, NUVFileIdentity* identity) {
+HRESULT NUVReadWholeFile(const std::string& path, std::string& content, NUVFileIdentity* identity,
+                         std::uint64_t limit) {
   content.clear();
   if (identity) *identity = NUVFileIdentity();
   HandleHolder file;
@@ -383,7 +387,8 @@ HRESULT NUVReadWholeFile(const std::string& path, std::string& content, NUVFileI
   if (FAILED(rc)) return rc == NUV_E_PATH_NOT_FOUND ? NUV_E_FILE_NOT_FOUND : rc;
   nuvwin::FileInfo info;
   if (nuvwin::GetInfo(file.Get(), info) == 0) {
-    if (info.directory) return NUV_E_ACCESS_DENIED;
+    if (info.directory || info.device) return NUV_E_ACCESS_DENIED;  // only a regular file is read
+    if (info.size > limit) return NUV_E_FILE_TOO_LARGE;
     if (identity) *identity = IdentityOf(info);
   }
   return ReadAll(path, file.Get(), static_cast<std::size_t>(-1), content);
@@ -456,5 +461,49 @@ void NUVRemoveStaleTemporaries(const std::string& path) {
     const std::string file = (slash == std::string::npos ? std::string() : folder) + name;
     nuvwin::FileInfo info;
     if (nuvwin::GetInfo(Wide(file), info, false) == 0 && !info.directory && !info.link) nuvwin::RemoveFile(Wide(file));
+  }
+}
+
+HRESULT NUVReadDirectoryStatuses(NUVDirectory* directory, const NUVUnicodeString* names, std::size_t count,
+                                 NUVStat64* statuses, HRESULT* results) {
+  if (!directory) return E_POINTER;
+  for (std::size_t i = 0; i < count; ++i) {
+    NUVUnicodeString path = directory->prefix;
+    path += names[i];
+    statuses[i] = NUVStat64();
+    results[i] = NUVFileStat64(path, statuses[i], 0);
+  }
+  return S_OK;
+}
+
+HRESULT NUVReadDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::size_t count) {
+  HRESULT rc = S_OK;
+  for (std::size_t i = 0; i < count; ++i) {
+    const NUVDirectoryStatuses& r = requests[i];
+    if (HRESULT one = NUVReadDirectoryStatuses(r.directory, r.names, r.count, r.statuses, r.results); FAILED(one)) rc = one;
+  }
+  return rc;
+}
+
+// Absolute on Windows: a drive and a separator ("C:/", "C:\"), a share ("//server", "\\server"), or
+// the current drive's root ("/dir").
+bool NUVIsAbsolutePath(const NUVUnicodeString& path) {
+  const int n = path.GetLengthInChar();
+  if (n >= 1 && (path[0] == u'/' || path[0] == u'\\')) return true;
+  return n >= 3 && path[1] == u':' && (path[2] == u'/' || path[2] == u'\\') &&
+         ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z'));
+}
+
+HRESULT NUVFDiscard(unsigned int descriptor) { return NUVFClose(descriptor); }
+
+void NUVRemoveEmptyFolders(const std::string& folder, const std::string& top) {
+  if (top.empty() || folder.compare(0, top.size(), top) != 0) return;
+  std::string current = folder;
+  for (;;) {
+    if (nuvwin::RemoveFolder(Wide(current))) return;  // not empty, or gone
+    if (current.size() <= top.size()) return;
+    const std::size_t slash = current.find_last_of("/\\");
+    if (slash == std::string::npos || slash < top.size()) return;
+    current.resize(slash);
   }
 }

@@ -121,6 +121,8 @@ void FindClose(Find* find) {
 
 Error CreateFolder(const std::wstring& path) { return ::CreateDirectoryW(path.c_str(), nullptr) ? 0 : Last(); }
 
+Error RemoveFolder(const std::wstring& path) { return ::RemoveDirectoryW(path.c_str()) ? 0 : Last(); }
+
 Error RemoveFile(const std::wstring& path) { return ::DeleteFileW(path.c_str()) ? 0 : Last(); }
 
 Error Move(const std::wstring& from, const std::wstring& to, bool replace) {

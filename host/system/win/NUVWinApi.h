@@ -43,6 +43,7 @@ Error FindNext(Find* find, std::wstring& name);
 void FindClose(Find* find);
 
 Error CreateFolder(const std::wstring& path);
+Error RemoveFolder(const std::wstring& path);  // only an empty one
 Error RemoveFile(const std::wstring& path);
 // MoveFileExW; with replace, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH.
 Error Move(const std::wstring& from, const std::wstring& to, bool replace);
