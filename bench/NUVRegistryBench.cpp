@@ -177,8 +177,9 @@ HRESULT ImportAll(const std::string& file) {
 }
 
 void FillByImport(benchmark::State& state) {
-  const std::string& file = ImportFileOf(static_cast<int>(state.range(0)));
   static int serial = 0;
+  const std::string& file = ImportFileOf(static_cast<int>(state.range(0)));
+  ::setenv("NUV_DLNAME_STORE", (Root() + "/filled-" + std::to_string(serial++)).c_str(), 1);
   if (FAILED(ImportAll(file))) std::abort();  // the folders exist from here on, for both ways of filling
   for (auto _ : state) {
     UseEmptyStore(state, serial);
