@@ -50,8 +50,26 @@ std::vector<NUVHostCommand> HostCommands() {
        "Save As of a new document through the DLName environment; on OK saves it in the chosen file and "
        "prints what the host receives",
        0, 0, kStore, &NUVHostSaveAsCommand},
+      {"choose-dlname", "",
+       {kTitleOption, Valued("--from", "DLNAME", "descend to this DLName first"),
+        Valued("--select", "NAME", "click this DLName of the list shown, then OK"),
+        Valued("--name", "TEXT", "type the DLName's name, then OK"), kCancelOption},
+       "the DLName chooser as the host runs it through the DLName environment; without --select, --name or "
+       "--cancel the user acts in the console until OK or Cancel; on OK prints the chosen DLName's logical, "
+       "printable and physical path, on Cancel that no DLName was chosen",
+       0, 0, kStore, &NUVHostChooseDLNameCommand},
       {"selectors", "", {}, "the DLName environment's document selector with its title and help texts", 0, 0,
        NUVHostUsesWorkspace, &NUVHostSelectorsCommand},
+      {"admin", "", {},
+       "the DLName environment's settings page as a host of compatibility level 18 or more asks for it: "
+       "the administration dialog (DLNames level by level, create, delete, rename, folders, locks, import, "
+       "export, search and the search options); the user acts in the console until OK or Cancel",
+       0, 0, kStore, &NUVHostAdminCommand},
+      {"configure", "", {},
+       "the DLName environment's settings page as a host of a compatibility level below 18 asks for it: "
+       "the configuration dialog with its DLName table and search-order file; the user acts in the "
+       "console until OK (the changes stay) or Cancel (they are undone)",
+       0, 0, kStore, &NUVHostConfigureCommand},
       {"dlnames list", "", {},
        "one definition a line: name, Unix folder, Windows folder, parent, lock (tab-separated)", 0, 0,
        kStore, &NUVHostDlnamesList},

@@ -27,6 +27,12 @@ int NUVHostComponentsCommand(const NUVHostOptions& options, const NUVHostParsedA
 int NUVHostOpenCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
 int NUVHostSaveAsCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
 int NUVHostSelectorsCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+// nuvhost choose-dlname
+int NUVHostChooseDLNameCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+// nuvhost admin and configure: the environment's settings page, at a compatibility level from 18
+// (the administration dialog) or below (the configuration dialog)
+int NUVHostAdminCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+int NUVHostConfigureCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
 // nuvhost dlnames SUBCOMMAND
 int NUVHostDlnamesList(const NUVHostOptions& options, const NUVHostParsedArgs& args);
 int NUVHostDlnamesTree(const NUVHostOptions& options, const NUVHostParsedArgs& args);

@@ -87,17 +87,8 @@ bool BuildRequest(bool saveAs, const NUVHostParsedArgs& args, RequestOptions& o,
   return true;
 }
 
-std::string Printable(const NUVUnicodeString& path) {
-  NUVOwnedString text;
-  if (FAILED(NUVGetPrintablePath(path, text.Out())) || !text.IsPresent()) return "";
-  return text.Value().ConvertToChar();
-}
-
-std::string Physical(const NUVUnicodeString& path) {
-  NUVUnicodeString physical;
-  if (FAILED(NUVFmuFileDocEnv::PhysicalPath(path, physical))) return "(none)";
-  return physical.ConvertToChar();
-}
+std::string Printable(const NUVUnicodeString& path) { return NUVHostPrintablePath(path); }
+std::string Physical(const NUVUnicodeString& path) { return NUVHostPhysicalPath(path); }
 
 std::string IdText(const NUVIDocId* id) {
   if (!id) return "(none: no such file)";
@@ -454,6 +445,20 @@ int Request(const NUVHostOptions& options, const NUVHostParsedArgs& args, bool s
 }
 
 }  // namespace
+
+std::string NUVHostPrintablePath(const NUVUnicodeString& path) {
+  NUVOwnedString text;
+  if (FAILED(NUVGetPrintablePath(path, text.Out())) || !text.IsPresent()) return "";
+  return text.Value().ConvertToChar();
+}
+
+std::string NUVHostPhysicalPath(const NUVUnicodeString& path) {
+  NUVUnicodeString physical;
+  if (FAILED(NUVFmuFileDocEnv::PhysicalPath(path, physical))) return "(none)";
+  return physical.ConvertToChar();
+}
+
+NUVIFmuDocEnv* NUVHostDLNameEnvironment() { return DLNameEnvironment(); }
 
 int NUVHostOpenCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args) {
   return Request(options, args, false);

@@ -133,6 +133,17 @@ int NUVDlgFile::UserSelectFilter(int index) {
   return 1;
 }
 
+void NUVDlgFile::ClearSelection() {
+  selection_ = NUVUnicodeString();
+  Changed(NUVDlgProperty::Selection);
+}
+
+int NUVDlgStdFile::UserPressOK() {
+  if (!IsAvailableToUser()) return 0;
+  ClearSelection();
+  return NUVDlgFile::UserPressOK();
+}
+
 int NUVDlgFile::UserChooseFile(const NUVUnicodeString& path) {
   if (!IsAvailableToUser() || path.IsEmpty()) return 0;
   std::string typed = Absolute(directory_.ConvertToChar(), path.ConvertToChar());
@@ -146,7 +157,8 @@ int NUVDlgFile::UserChooseFile(const NUVUnicodeString& path) {
       directory_ = NUVUnicodeString::FromUtf8(FolderOf(typed));
       break;
     default:
-      if (!IsRegularFile(typed)) return 0;
+      if (!IsRegularFile(typed) && !(AcceptsNewName() && !IsDirectory(typed) && IsDirectory(FolderOf(typed))))
+        return 0;
       directory_ = NUVUnicodeString::FromUtf8(FolderOf(typed));
       break;
   }

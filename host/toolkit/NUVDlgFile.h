@@ -47,14 +47,20 @@ public:
   int UserSetDirectory(const NUVUnicodeString& folder);
   int UserSelectFilter(int index);
   // Chooses path (a name alone is taken in the current folder) and presses OK. Refused: in an open
-  // dialog a path that is not an existing file; in a folder dialog one that is not an existing
-  // folder; in a save dialog a path whose folder does not exist or that is a folder.
+  // dialog a path that is not an existing file (a dialog that AcceptsNewName takes a new name in an
+  // existing folder as well); in a folder dialog one that is not an existing folder; in a save
+  // dialog a path whose folder does not exist or that is a folder.
   int UserChooseFile(const NUVUnicodeString& path);
   // Moves to an existing folder and presses OK, in every mode ("choose this folder"): the folder
   // becomes the directory, and in a folder dialog the selection too. Refused for a missing folder.
   int UserChooseFolder(const NUVUnicodeString& folder);
 
   void Accept(NUVDlgVisitor& visitor) override;
+
+protected:
+  // Whether an open dialog takes a name that names no file yet.
+  virtual bool AcceptsNewName() const { return false; }
+  void ClearSelection();
 
 private:
   std::vector<NUVUnicodeString> filterLabels_;

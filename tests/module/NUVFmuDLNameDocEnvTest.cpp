@@ -147,18 +147,6 @@ TEST_F(DLNameEnvironment, ManagerFindsTheEnvironmentByItsNameOnce) {
   EXPECT_EQ(none, nullptr);
 }
 
-TEST_F(DLNameEnvironment, RequestsNotYetBuiltFailWithNullOutputs) {
-  NUVIFmuDocEnv* environment = nullptr;
-  ASSERT_EQ(manager_->GetEnvironment("NUVFmuDLNameDocEnv", environment), S_OK);
-  auto* box = reinterpret_cast<NUVIFmuDialogBox*>(this);
-  EXPECT_EQ(environment->GetDialogBox(nullptr, "DLNameChooser", 0x10000000, box, nullptr), E_FAIL);
-  EXPECT_EQ(box, nullptr);
-  auto* dialog = reinterpret_cast<NUVDialog*>(this);
-  EXPECT_EQ(environment->GetConfigurationDialog(nullptr, "Configuration", 0, dialog), E_FAIL);
-  EXPECT_EQ(dialog, nullptr);
-  environment->Release();
-}
-
 TEST_F(DLNameEnvironment, EnvironmentAdapterOutlivingTheManagerStaysSafe) {
   NUVIFmuDocEnv* environment = nullptr;
   ASSERT_EQ(manager_->GetEnvironment("NUVFmuDLNameDocEnv", environment), S_OK);

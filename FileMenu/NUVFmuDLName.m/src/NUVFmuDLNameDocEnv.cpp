@@ -3,8 +3,12 @@
 
 #include <cstdint>
 
+#include "NUVFmuDLNameChooserDialogBox.h"
+#include "NUVFmuDLNameConfigure.h"
 #include "NUVFmuDLNameDialogBox.h"
 #include "NUVFmuDLNameDocChooser.h"
+#include "NUVFmuDLNameNewConfigure.h"
+#include "NUVFmuPrivateServices.h"
 #include "NUVIFmuDialogBox.h"
 #include "NUVIFmuDocChooser.h"
 #include "NUVIFmuDocEnv.h"
@@ -12,16 +16,18 @@
 NUVFMU_DLNAME_CLASS_IMPL(NUVFmuDLNameDocEnv, NUVFmuDocEnv::MetaObject())
 
 NUVFmuDLNameDocEnv::NUVFmuDLNameDocEnv() = default;
-NUVFmuDLNameDocEnv::~NUVFmuDLNameDocEnv() { configurationDialog_ = nullptr; }
+NUVFmuDLNameDocEnv::~NUVFmuDLNameDocEnv() = default;
 
 HRESULT NUVFmuDLNameDocEnv::GetDialogBox(NUVDialog* parent, const NUVString& name, int style, NUVIFmuDialogBox*& box,
                                          NUVDocument* document) {
   box = nullptr;
   std::uint32_t bits = static_cast<std::uint32_t>(style);
   if (bits & SaveAsRequestStyle) bits = (bits & ~SaveAsRequestStyle) | NUVFmuDLNameDialogBox::SaveAsStyle;
-  // The DLName chooser that the style bit 0x10000000 asks for is not part of this build.
-  if (bits & NUVFmuDLNameDialogBox::ChooserStyle) return E_FAIL;
-  auto* dialog = new NUVFmuDLNameDialogBox(parent, name, bits, document);
+  NUVDlgDialog* dialog = nullptr;
+  if (bits & NUVFmuDLNameChooserDialogBox::ChooserRequestStyle)
+    dialog = new NUVFmuDLNameChooserDialogBox(parent, name, bits);
+  else
+    dialog = new NUVFmuDLNameDialogBox(parent, name, bits, document);
   void* answer = nullptr;
   HRESULT rc = dialog->QueryInterface(NUVIFmuDialogBox::ClassId(), &answer);
   if (SUCCEEDED(rc) && answer) box = NUVInterfaceCast<NUVIFmuDialogBox>(answer);
@@ -42,10 +48,24 @@ HRESULT NUVFmuDLNameDocEnv::GetFlag(int& flag) {
   return S_OK;
 }
 
-// The dialog of the settings page is not part of this build: E_FAIL with a null output.
-HRESULT NUVFmuDLNameDocEnv::GetConfigurationDialog(NUVDialog*, const NUVString&, int, NUVDialog*& dialog) {
+// Built once per environment. The dialog belongs to its parent window: when that window has
+// destroyed it, the next request builds a new one.
+HRESULT NUVFmuDLNameDocEnv::GetConfigurationDialog(NUVDialog* parent, const NUVString& name, int style,
+                                                   NUVDialog*& dialog) {
   dialog = nullptr;
-  return E_FAIL;
+  if (const NUVCommand* kept = configurationDialog_.Get()) {
+    dialog = const_cast<NUVDialog*>(static_cast<const NUVDialog*>(kept));
+    return S_OK;
+  }
+  const NUVStyle bits = static_cast<NUVStyle>(static_cast<std::uint32_t>(style));
+  NUVDialog* page = nullptr;
+  if (NUVFmuPrivateServices::IsNormalOrRecordGE(AdministrationDialogLevel))
+    page = new NUVFmuDLNameNewConfigure(parent, name, bits);
+  else
+    page = new NUVFmuDLNameConfigure(parent, name, bits);
+  configurationDialog_ = NUVCommandRef(page);
+  dialog = page;
+  return S_OK;
 }
 
 extern "C" NUVBaseUnknown* CreateTIENUVIFmuDocEnvNUVFmuDLNameDocEnv(NUVBaseUnknown* object, NUVBaseUnknown* outer) {

@@ -5,6 +5,7 @@
 #include "NUVFmuDLNameExport.h"
 #include <cstdint>
 
+#include "NUVCommand.h"
 #include "NUVFmuDLNameRegistration.h"
 #include "NUVFmuDocEnv.h"
 
@@ -30,11 +31,16 @@ public:
                         int first, int second, NUVIFmuDocChooser*& chooser) override;
   // Slot 3: writes 1 and answers 0.
   HRESULT GetFlag(int& flag) override;
-  // Slot 4: the dialog of the environment's settings page, built once per environment.
+  // The compatibility level from which the settings page is the administration dialog; below it,
+  // the configuration dialog.
+  static constexpr int AdministrationDialogLevel = 18;
+
+  // Slot 4: the dialog of the environment's settings page, built once per environment and answered
+  // again (whatever the arguments) while it lives; the caller shows it. It belongs to parent.
   HRESULT GetConfigurationDialog(NUVDialog* parent, const NUVString& name, int style, NUVDialog*& dialog) override;
 
 private:
-  NUVDialog* configurationDialog_ = nullptr;  // null until first requested; not owned
+  NUVCommandRef configurationDialog_;  // empty until first requested; not owned
 };
 
 // Creator of the environment's NUVIFmuDocEnv adapter.

@@ -8,6 +8,7 @@
 #include "NUVDlgMultiList.h"
 #include "NUVDlgNotify.h"
 #include "NUVDlgRenderText.h"
+#include "NUVDlgStyles.h"
 #include "NUVEnv.h"
 #include "NUVFmuDLNameListRules.h"
 #include "NUVFmuDLNameTree.h"
@@ -53,9 +54,9 @@ namespace {
     NUVFmuDLNameList_CmdExportNotification::MetaObject(),
 };
 
-constexpr NUVStyle kFrameStyle = 0xC0000;
-constexpr NUVStyle kListStyle = 0x80000;
-constexpr NUVStyle kMenuStyle = 0x20000;
+constexpr NUVStyle kFrameStyle = NUVDlgStyles::Frame;
+constexpr NUVStyle kListStyle = NUVDlgStyles::ColumnList;
+constexpr NUVStyle kMenuStyle = NUVDlgStyles::ContextMenu;
 constexpr int kColumnCount = 5;
 
 // The first-fill state, one for every list of the process.
@@ -433,7 +434,7 @@ int NUVFmuDLNameList::AskDeleteSubDLNames(const NUVUnicodeString& name, const NU
     }
   }
   const NUVUnicodeString title = NUVFmuDLNameListText("Warning.DeleteSubDLName.Title", "Delete DLName Warning");
-  auto* box = new NUVDlgNotify(this, "warning", 0x08800200);
+  auto* box = new NUVDlgNotify(this, "warning", NUVDlgStyles::QuestionYesNoBox);
   const int answer = box->DisplayBlocked(text, title);
   box->RequestDelayedDestruction();
   return answer;
@@ -444,7 +445,7 @@ void NUVFmuDLNameList::ShowError(const char* titleKey, const char* titleDefault,
   const NUVUnicodeString title = NUVFmuDLNameListText(titleKey, titleDefault);
   const NUVUnicodeString text =
       NUVMsgCatalog::BuildMessage(NUVFmuDLNameListCatalog, textKey, parameter, parameter ? 1 : 0, textDefault);
-  auto* box = new NUVDlgNotify(this, "error", 0x10000200);
+  auto* box = new NUVDlgNotify(this, "error", NUVDlgStyles::ErrorBox);
   box->DisplayBlocked(text, title);
   box->RequestDelayedDestruction();
 }

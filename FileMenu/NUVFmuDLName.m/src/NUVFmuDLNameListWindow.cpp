@@ -6,8 +6,12 @@
 
 NUVFMU_DLNAME_CLASS_IMPL(NUVFmuDLNameListWindow, NUVDlgDialog::MetaObject());
 
+namespace {
+constexpr NUVStyle kWindowStyle = 0x80601;  // the search dialog's kind of window
+}  // namespace
+
 NUVFmuDLNameListWindow::NUVFmuDLNameListWindow(NUVDialog* parent, const NUVString& key)
-    : NUVDlgDialog(parent, key, 0x80601) {
+    : NUVDlgDialog(parent, key, kWindowStyle) {
   list_ = new NUVFmuDLNameList(this, "DLNameFrame", NUVFmuDLNameList::DetailedStyle);
   Attach4Sides(list_);
   AddAnalyseNotificationCB(list_, list_->GetDLNameActivatedNotification(), &NUVFmuDLNameListWindow::OnActivateList);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "NUVFmuDLNameDChooser.h"
 #include "NUVFmuDLNameDialogBox.h"
 #include "NUVFmuDLNameListWindow.h"
 #include "NUVFmuDLNameSearch.h"
@@ -22,6 +23,11 @@ NUVDlgDialog* OpenDialogBox(std::uint64_t style, const char* name) {
 }
 NUVDlgDialog* OpenFileSelection() { return OpenDialogBox(0, "FileSelection"); }
 NUVDlgDialog* OpenSaveAs() { return OpenDialogBox(NUVFmuDLNameDialogBox::SaveAsStyle, "SaveAs"); }
+NUVDlgDialog* OpenDLNameChooser() {
+  auto* chooser = new NUVFmuDLNameDChooser(nullptr, "DLNameChooser", 0);
+  chooser->SetVisibility(2);
+  return chooser;
+}
 NUVDlgDialog* OpenDLNameList() {
   auto* window = new NUVFmuDLNameListWindow(nullptr, "DLNameListWindow");
   window->SetVisibility(2);
@@ -39,6 +45,7 @@ const Window kWindows[] = {
     {"search-dlnames", "the search dialog, DLNames only", &OpenSearchDLNames},
     {"file-selection", "the DLName file dialog in File Selection mode", &OpenFileSelection},
     {"save-as", "the DLName file dialog in Save As mode", &OpenSaveAs},
+    {"dlname-chooser", "the DLName chooser: pick one DLName", &OpenDLNameChooser},
     {"dlname-list", "the DLName list: create, rename, change folders, lock, delete, navigate", &OpenDLNameList},
 };
 

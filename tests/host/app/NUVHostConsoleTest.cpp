@@ -166,7 +166,7 @@ TEST_F(ConsoleWindows, WindowToolNamesItsWindows) {
   ProcessResult r = RunNuvhost({"window", "nonsense"});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "nuvhost: window: no window nonsense (one of search, search-dlnames, file-selection, save-as, dlname-list)\n");
+  EXPECT_EQ(r.err, "nuvhost: window: no window nonsense (one of search, search-dlnames, file-selection, save-as, dlname-chooser, dlname-list)\n");
   ProcessResult opened = RunNuvhost({"window", "save-as"});
   EXPECT_EQ(opened.status, 0) << opened.err;
   EXPECT_EQ(opened.out.rfind("NUVFmuDLNameDialogBox \"SaveAs\"", 0), 0u) << opened.out;

@@ -101,14 +101,14 @@ TEST_F(SystemLayer, ReadsFailThroughTheFaultSeam) {
 }
 
 TEST_F(SystemLayer, AFolderListsItsNamesAndFailsAsAWhole) {
-  const std::string folder = MakeFolder("list");
-  for (const char* name : {"b", "a", ".hidden"}) MakeFile(std::string("list/") + name);
-  MakeFolder("list/inner");
+  const std::string folder = MakeFolder("listed");
+  for (const char* name : {"b", "a", ".hidden"}) MakeFile(std::string("listed/") + name);
+  MakeFolder("listed/inner");
   std::vector<std::string> names;
   ASSERT_EQ(NUVListFolder(folder, names), S_OK);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{".hidden", "a", "b", "inner"}));
-  NUVFaultFailNth(NUVFaultOp::Open, 0, EACCES, "/list");
+  NUVFaultFailNth(NUVFaultOp::Open, 0, EACCES, "/listed");
   EXPECT_EQ(NUVListFolder(folder, names), NUV_E_ACCESS_DENIED);
   EXPECT_TRUE(names.empty());
   EXPECT_EQ(NUVListFolder(InHome("none"), names), NUV_E_PATH_NOT_FOUND);

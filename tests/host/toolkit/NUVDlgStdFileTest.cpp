@@ -1,5 +1,6 @@
 // The standard file box: it starts in an absolute folder, takes relative texts in the folder shown,
-// and chooses a folder in every style.
+// chooses a folder in every style, takes a new name in an existing folder, and gives an empty
+// selection for OK without a choice.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -77,5 +78,38 @@ TEST_P(StdFileChoosesAFolder, ChoosingAFolderMovesThereAndPressesOK) {
 INSTANTIATE_TEST_SUITE_P(Styles, StdFileChoosesAFolder,
                          ::testing::Values(ChooseFolderCase{512, false}, ChooseFolderCase{0x800200, false},
                                            ChooseFolderCase{0x10000200, true}));
+
+struct ChooseFileCase {
+  const char* what;
+  const char* typed;   // relative to the workspace folder
+  bool taken;
+};
+
+class StdFileChoosesAFile : public StdFile, public ::testing::WithParamInterface<ChooseFileCase> {};
+
+TEST_P(StdFileChoosesAFile, TakesAFileOrANewNameInAnExistingFolder) {
+  const ChooseFileCase& c = GetParam();
+  MakeFile("docs/old.txt", "x");
+  NUVDlgStdFile* box = OpenBox(512);
+  box->SetDirectory(U(Home()));
+  EXPECT_EQ(box->UserChooseFile(U(c.typed)), c.taken ? 1 : 0) << c.what;
+  EXPECT_EQ(oks, c.taken ? 1 : 0) << c.what;
+  EXPECT_EQ(box->GetSelection().ConvertToChar(), c.taken ? InHome(c.typed) : "") << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, StdFileChoosesAFile, ::testing::Values(
+    ChooseFileCase{"an existing file", "docs/old.txt", true},
+    ChooseFileCase{"a new name in an existing folder", "docs/new.txt", true},
+    ChooseFileCase{"a new name in a missing folder", "missing/new.txt", false},
+    ChooseFileCase{"a folder", "docs", false}));
+
+TEST_F(StdFile, OKWithoutAChoiceGivesAnEmptySelection) {
+  MakeFile("a.txt", "x");
+  NUVDlgStdFile* box = OpenBox(512);
+  ASSERT_EQ(box->UserChooseFile(U(InHome("a.txt"))), 1);
+  ASSERT_EQ(box->UserPressOK(), 1);
+  EXPECT_EQ(oks, 2);
+  EXPECT_EQ(box->GetSelection().ConvertToChar(), "");
+}
 
 }  // namespace

@@ -1,0 +1,272 @@
+// NUVHostChooseDLName.cpp
+// nuvhost choose-dlname: the host asks the DLName environment for the DLName chooser (a dialog-box
+// request with the chooser bit), shows it, and on OK prints the logical, printable and physical path
+// it reads through the interface; Cancel or closing the window chooses nothing. The user acts in the
+// console (or script), or through the --from, --select, --name and --cancel options.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "NUVApplication.h"
+#include "NUVDLNameRegistry.h"
+#include "NUVDlgDialog.h"
+#include "NUVDlgEditor.h"
+#include "NUVDlgMultiList.h"
+#include "NUVHostCommandTable.h"
+#include "NUVHostCommands.h"
+#include "NUVHostConsole.h"
+#include "NUVHostConsoleWindows.h"
+#include "NUVHostFileRequests.h"
+#include "NUVHostModule.h"
+#include "NUVIFmuDialogBox.h"
+#include "NUVIFmuDocEnv.h"
+#include "NUVProcess.h"
+#include "NUVRelease.h"
+
+namespace {
+
+constexpr int kChooserRequest = 0x10000000;
+constexpr int kDLNameColumn = 2;
+
+struct ChooseOptions {
+  std::string title;
+  std::string from;
+  std::string select;
+  std::string name;
+  bool nameGiven = false;
+  bool cancel = false;
+  bool Acts() const { return !select.empty() || nameGiven || cancel; }
+};
+
+// The DLNames from the root down to dlname; empty when it is no DLName or its parents loop.
+std::vector<std::string> ChainTo(const std::string& dlname) {
+  std::vector<std::string> chain;
+  std::string current = dlname;
+  while (!current.empty()) {
+    for (const std::string& seen : chain)
+      if (seen == current) return {};
+    NUVOwnedString unixFolder, windowsFolder, parent;
+    if (FAILED(NUVGetDLNameMultiEx(NUVUnicodeString::FromUtf8(current), unixFolder.Out(), windowsFolder.Out(),
+                                   parent.Out())))
+      return {};
+    chain.insert(chain.begin(), current);
+    current = parent.Value().ConvertToChar();
+  }
+  return chain;
+}
+
+// The host's window the chooser opens from: it receives the chooser's OK and Cancel on itself,
+// prints what the host reads and destroys the chooser through the interface.
+class HostChooserWindow : public NUVDlgDialog {
+public:
+  explicit HostChooserWindow(const ChooseOptions& options) : NUVDlgDialog(nullptr, "HostChooseDLName"), options_(options) {}
+  ~HostChooserWindow() override {
+    if (box_) box_->Release();
+  }
+
+  bool Open(NUVIFmuDocEnv* environment, std::string& reason) {
+    SetVisibility(Shown);
+    if (FAILED(environment->GetDialogBox(this, "ChooseDLName", kChooserRequest, box_, nullptr)) || !box_) {
+      reason = "the DLName environment gives no DLName chooser";
+      return false;
+    }
+    NUVDialog* chooser = box_->GetDialog();
+    AddAnalyseNotificationCB(chooser, box_->GetOKNotification(),
+                             [this](NUVCommand*, NUVNotification*, NUVCommandClientData) { OnOK(); });
+    AddAnalyseNotificationCB(chooser, box_->GetCancelNotification(),
+                             [this](NUVCommand*, NUVNotification*, NUVCommandClientData) { OnCancel(); });
+    box_->SetTitle(NUVUnicodeString::FromUtf8(options_.title.empty() ? "Choose a DLName" : options_.title));
+    box_->SetVisibility(Shown);
+    std::printf("DLName chooser shown: %s\n", chooser->GetTitle().ConvertToChar().c_str());
+    std::fflush(stdout);
+    return true;
+  }
+
+  // Descends from the root DLNames to options_.from, as the user does by double-clicking.
+  bool GoToStart(std::string& reason) {
+    if (options_.from.empty()) return true;
+    const std::vector<std::string> chain = ChainTo(options_.from);
+    if (chain.empty()) {
+      reason = "no DLName is called " + options_.from;
+      return false;
+    }
+    for (const std::string& level : chain) {
+      NUVDlgMultiList* list = List();
+      const int row = list ? RowOf(list, level) : -1;
+      if (row < 0 || !list->UserDoubleClick(row, kDLNameColumn)) {
+        reason = level + " is not listed";
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // The user's actions given as options; false (with reason) when one cannot be done.
+  bool Act(std::string& reason) {
+    auto* chooser = dynamic_cast<NUVDlgDialog*>(box_ ? box_->GetDialog() : nullptr);
+    if (!chooser) {
+      reason = "the chooser is gone";
+      return false;
+    }
+    if (options_.cancel) {
+      chooser->UserPressCancel();
+      return true;
+    }
+    if (!options_.select.empty()) {
+      NUVDlgMultiList* list = List();
+      const int row = list ? RowOf(list, options_.select) : -1;
+      if (row < 0) {
+        reason = options_.select + " is not listed";
+        return false;
+      }
+      list->UserClickCell(row, kDLNameColumn);
+    }
+    if (options_.nameGiven) {
+      auto* editor = chooser->FindAs<NUVDlgEditor>("Editor");
+      if (!editor) {
+        reason = "the chooser has no editor";
+        return false;
+      }
+      editor->UserType(NUVUnicodeString::FromUtf8(options_.name));
+    }
+    chooser->UserPressOK();
+    NUVApplication::MainApplication()->ProcessDelayedDestructions();
+    return true;
+  }
+
+  bool Done() const { return done_; }
+  // The console to end once the request is done, and the flag that tells it (both outlive the
+  // window, which the console closes when it ends).
+  void EndConsoleWhenDone(NUVHostConsole* console, bool* done) {
+    console_ = console;
+    doneFlag_ = done;
+  }
+
+private:
+  NUVDlgMultiList* List() const {
+    NUVDialog* chooser = box_ ? box_->GetDialog() : nullptr;
+    return chooser ? chooser->FindAs<NUVDlgMultiList>("DLNameFrame/DLNameList") : nullptr;
+  }
+  static int RowOf(NUVDlgMultiList* list, const std::string& name) {
+    for (int r = 0; r < list->GetLineCount(); ++r)
+      if (list->GetColumnItem(kDLNameColumn, r).ConvertToChar() == name) return r;
+    return -1;
+  }
+
+  void OnOK() {
+    NUVUnicodeString path;
+    box_->GetSelectedPath(path);
+    if (path.IsEmpty()) {
+      std::printf("OK: no DLName chosen\n");
+    } else {
+      std::printf("OK: DLName chosen\n  logical path:   %s\n  printable path: %s\n  physical path:  %s\n",
+                  path.ConvertToChar().c_str(), NUVHostPrintablePath(path).c_str(),
+                  NUVHostPhysicalPath(path).c_str());
+    }
+    End();
+  }
+  void OnCancel() {
+    std::printf("Cancel: no DLName chosen\n");
+    End();
+  }
+  // The host has read what it needs: the chooser goes, through the interface.
+  void End() {
+    std::fflush(stdout);
+    done_ = true;
+    if (doneFlag_) *doneFlag_ = true;
+    if (console_) console_->Quit();
+    if (!box_) return;
+    box_->DestroyDialog();
+    box_->Release();
+    box_ = nullptr;
+  }
+
+  ChooseOptions options_;
+  NUVIFmuDialogBox* box_ = nullptr;
+  bool done_ = false;
+  NUVHostConsole* console_ = nullptr;
+  bool* doneFlag_ = nullptr;
+};
+
+// Opens the chooser; with actions, runs them. 0 done or open for the user, 1 refused or still
+// open after the actions, 2 unusable.
+int StartChooser(const ChooseOptions& o, HostChooserWindow*& window) {
+  window = nullptr;
+  NUVIFmuDocEnv* environment = NUVHostDLNameEnvironment();
+  if (!environment) return 2;
+  window = new HostChooserWindow(o);
+  std::string reason;
+  const bool opened = window->Open(environment, reason);
+  environment->Release();
+  if (!opened) {
+    std::fprintf(stderr, "nuvhost: choose-dlname: %s\n", reason.c_str());
+    return 2;
+  }
+  if (!window->GoToStart(reason)) {
+    std::fprintf(stderr, "nuvhost: choose-dlname: %s\n", reason.c_str());
+    return 1;
+  }
+  if (!o.Acts()) return 0;
+  if (!window->Act(reason)) {
+    std::fprintf(stderr, "nuvhost: choose-dlname: %s\n", reason.c_str());
+    return 1;
+  }
+  if (!window->Done()) {
+    std::fprintf(stderr, "nuvhost: choose-dlname: the chooser stayed open (no DLName confirmed)\n");
+    return 1;
+  }
+  return 0;
+}
+
+bool BuildOptions(const NUVHostParsedArgs& args, ChooseOptions& o, std::string& reason) {
+  o.title = args.Value("--title");
+  o.from = args.Value("--from");
+  o.select = args.Value("--select");
+  o.nameGiven = args.Has("--name");
+  o.name = args.Value("--name");
+  o.cancel = args.Has("--cancel");
+  if ((o.select.empty() ? 0 : 1) + (o.nameGiven ? 1 : 0) + (o.cancel ? 1 : 0) > 1) {
+    reason = "give only one of --select, --name and --cancel";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int NUVHostChooseDLNameCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args) {
+  ChooseOptions o;
+  std::string reason;
+  if (!BuildOptions(args, o, reason)) {
+    if (options.console) return options.console->Fail(reason);
+    std::fprintf(stderr, "nuvhost: choose-dlname: %s (see nuvhost choose-dlname --help)\n", reason.c_str());
+    return 2;
+  }
+  if (!NUVHostModule::Load(options)) return options.console ? options.console->Fail("the module cannot be loaded") : 2;
+  if (options.console) {
+    HostChooserWindow* window = nullptr;
+    const int status = StartChooser(o, window);
+    return status == 0 ? 0 : options.console->Fail("the DLName chooser request was not completed");
+  }
+  int status = 0;
+  {
+    NUVHostConsole console(options);  // answers the message boxes
+    HostChooserWindow* window = nullptr;
+    status = StartChooser(o, window);
+    if (status == 0 && !o.Acts()) {
+      bool done = false;
+      window->EndConsoleWhenDone(&console, &done);
+      std::printf("act in the console (help lists the commands; ok or cancel ends the request)\n");
+      std::fflush(stdout);
+      status = console.Run(std::cin, NUVStandardInputIsTerminal());
+      if (status == 0 && !done) {
+        std::fprintf(stderr, "nuvhost: choose-dlname: no DLName chosen (the chooser was left open)\n");
+        status = 1;
+      }
+    }
+  }
+  NUVHostCloseAllWindows();
+  NUVApplication::MainApplication()->ProcessDelayedDestructions();
+  return status;
+}

@@ -1,0 +1,144 @@
+// NUVHostSettingsPage.cpp
+// nuvhost admin and nuvhost configure: the settings page of the DLName environment as the host
+// opens it, through the environment's configuration request: from compatibility level 18 on the
+// administration dialog (admin), below it the configuration dialog (configure). The user acts in
+// the console until the page's OK or Cancel.
+#include "NUVProcess.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "NUVApplication.h"
+#include "NUVCommand.h"
+#include "NUVDlgDialog.h"
+#include "NUVFmuDocEnvManager.h"
+#include "NUVFmuPrivateServices.h"
+#include "NUVHostCommandTable.h"
+#include "NUVHostCommands.h"
+#include "NUVHostConsole.h"
+#include "NUVHostConsoleWindows.h"
+#include "NUVHostModule.h"
+#include "NUVIFmuDocEnv.h"
+
+namespace {
+
+constexpr const char* kEnvironment = "NUVFmuDLNameDocEnv";
+// The first compatibility level at which the settings page is the administration dialog.
+constexpr int kAdministrationLevel = 18;
+
+// The host's window the settings page opens from: it hears the page's OK and Cancel.
+class HostSettingsWindow : public NUVDlgDialog {
+public:
+  HostSettingsWindow(const char* okText, const char* cancelText)
+      : NUVDlgDialog(nullptr, "HostSettings"), okText_(okText), cancelText_(cancelText) {}
+
+  // Asks the environment for its settings page and shows it. False with reason on failure.
+  bool Open(NUVIFmuDocEnv* environment, std::string& reason) {
+    SetVisibility(Shown);  // the host's window is up, as the application's frame is
+    NUVDialog* page = nullptr;
+    if (FAILED(environment->GetConfigurationDialog(this, "Configuration", 0, page)) || !page) {
+      reason = "the DLName environment gives no settings page";
+      return false;
+    }
+    auto* dialog = dynamic_cast<NUVDlgDialog*>(page);
+    if (!dialog) {
+      reason = "the settings page is no window";
+      return false;
+    }
+    AddAnalyseNotificationCB(dialog, dialog->GetDiaOKNotification(),
+                             [this](NUVCommand*, NUVNotification*, NUVCommandClientData) { End(true); });
+    AddAnalyseNotificationCB(dialog, dialog->GetDiaCANCELNotification(),
+                             [this](NUVCommand*, NUVNotification*, NUVCommandClientData) { End(false); });
+    AddAnalyseNotificationCB(dialog, dialog->GetWindCloseNotification(),
+                             [this](NUVCommand*, NUVNotification*, NUVCommandClientData) { End(false); });
+    dialog->SetVisibility(Shown);
+    std::printf("settings page shown: %s (%s)\n", dialog->GetTitle().ConvertToChar().c_str(), dialog->IsA());
+    std::fflush(stdout);
+    return true;
+  }
+  // The console to end once the page is closed (the command line's own console).
+  void EndConsoleWhenDone(NUVHostConsole* console) { console_ = console; }
+
+private:
+  void End(bool ok) {
+    std::printf("%s\n", ok ? okText_ : cancelText_);
+    std::fflush(stdout);
+    if (console_) console_->Quit();
+  }
+
+  const char* okText_;
+  const char* cancelText_;
+  NUVHostConsole* console_ = nullptr;
+};
+
+// What the host tells of the page closed.
+struct PageTexts {
+  const char* ok;
+  const char* cancel;
+};
+const PageTexts kConfigurationTexts = {
+    "OK: the DLName definitions stay as the settings page left them",
+    "Cancel: the DLName definitions are back as they were before the settings page"};
+const PageTexts kAdministrationTexts = {
+    "OK: the settings page is closed; every change was made when it was done",
+    "Cancel: the settings page is closed; every change was made when it was done"};
+
+// 0 shown, 2 no environment or no page. window receives the host's window (owned by the toolkit's
+// window list).
+int OpenSettingsPage(const PageTexts& texts, HostSettingsWindow*& window) {
+  window = nullptr;
+  NUVIFmuDocEnv* environment = nullptr;
+  if (FAILED(NUVFmuDocEnvManager::ProcessManager().GetEnvironment(NUVUnicodeString(kEnvironment), environment)) ||
+      !environment) {
+    std::fprintf(stderr, "nuvhost: no factory of the object model handles the environment %s\n", kEnvironment);
+    return 2;
+  }
+  window = new HostSettingsWindow(texts.ok, texts.cancel);
+  std::string reason;
+  const bool opened = window->Open(environment, reason);
+  environment->Release();
+  if (!opened) {
+    std::fprintf(stderr, "nuvhost: configure: %s\n", reason.c_str());
+    return 2;
+  }
+  return 0;
+}
+
+// Opens the page a host of a compatibility level from 18 (administration) or below asks for; on the
+// command line the user acts in the console until the page is closed.
+int SettingsPageCommand(const NUVHostOptions& options, bool administration) {
+  if (!NUVHostModule::Load(options)) return options.console ? options.console->Fail("the module cannot be loaded") : 2;
+  NUVFmuPrivateServices::SetCompatibilityGate(kAdministrationLevel, administration ? 1 : 0);
+  const PageTexts& texts = administration ? kAdministrationTexts : kConfigurationTexts;
+  HostSettingsWindow* window = nullptr;
+  if (options.console) {
+    // In the console the page stays open for the commands that follow.
+    return OpenSettingsPage(texts, window) == 0 ? 0 : options.console->Fail("the settings page could not be opened");
+  }
+  int status = 0;
+  {
+    NUVHostConsole console(options);  // answers the message boxes
+    status = OpenSettingsPage(texts, window);
+    if (status == 0) {
+      window->EndConsoleWhenDone(&console);
+      std::printf("act in the console (help lists the commands; ok or cancel ends the settings page)\n");
+      std::fflush(stdout);
+      status = console.Run(std::cin, NUVStandardInputIsTerminal());
+    }
+  }
+  NUVHostCloseAllWindows();
+  NUVApplication::MainApplication()->ProcessDelayedDestructions();
+  return status;
+}
+
+}  // namespace
+
+int NUVHostConfigureCommand(const NUVHostOptions& options, const NUVHostParsedArgs&) {
+  return SettingsPageCommand(options, false);
+}
+
+int NUVHostAdminCommand(const NUVHostOptions& options, const NUVHostParsedArgs&) {
+  return SettingsPageCommand(options, true);
+}
+

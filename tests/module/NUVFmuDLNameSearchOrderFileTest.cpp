@@ -1,0 +1,323 @@
+// The configuration dialog's search-order file: Export writes the table to a text file, Import
+// defines the DLNames of such a file, as the user and the registry see it.
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "NUVFaultSeam.h"
+#include "NUVFmuDLNameConfigureTestFixture.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class SearchOrderFileTest : public ConfigureDialogTest {
+protected:
+  NUVDlgFile* ExportDialog() const { return Widget<NUVDlgFile>("ExportFile"); }
+  NUVDlgFile* ImportDialog() const { return Widget<NUVDlgFile>("ImportFileDlg"); }
+
+  // The user presses Export and chooses path in the export dialog.
+  void Export(const std::string& path) {
+    ASSERT_EQ(Press("Export"), 1);
+    ASSERT_EQ(ExportDialog()->UserChooseFile(path.c_str()), 1) << path;
+  }
+  // The user presses Import and chooses path in the import dialog.
+  void Import(const std::string& path) {
+    ASSERT_EQ(Press("Import"), 1);
+    ASSERT_EQ(ImportDialog()->UserChooseFile(path.c_str()), 1) << path;
+  }
+  std::string ImportText(const std::string& content) {
+    const std::string path = MakeFile("in/import.txt", content);
+    Import(path);
+    return path;
+  }
+
+  static NUVSettingRepository* LinkSettings() { return NUVSettingRepository::GetRepository("SymbolicLinks"); }
+  // The remembered path of the last export; "(none)" when there is none.
+  static std::string LastExport() {
+    NUVUnicodeString value("(none)");
+    LinkSettings()->ReadSetting("NUVFmuSearchOrderFile", value);
+    return value.ConvertToChar();
+  }
+};
+
+TEST_F(SearchOrderFileTest, ExportWritesEveryRowInTableOrder) {
+  const std::string a = Define("A");
+  const std::string b = Define("b");
+  Open();
+  const std::string path = InHome("out/list.txt");
+  MakeFolder("out");
+  Export(path);
+  EXPECT_EQ(nuvtest::ReadFile(path), "A;W:\\A;" + a + ";\nb;W:\\b;" + b + ";\n");
+  EXPECT_EQ(ExportDialog()->GetVisibility(), NUVDialog::Hidden);
+  EXPECT_EQ(LastExport(), path);
+  EXPECT_TRUE(Boxes().empty());
+  // The dialog has its one filter.
+  EXPECT_EQ(ExportDialog()->GetMode(), 2);
+  EXPECT_EQ(ExportDialog()->GetFilterCount(), 1);
+  EXPECT_EQ(ExportDialog()->GetFilterLabel(0).ConvertToChar(), "txt");
+  EXPECT_EQ(ExportDialog()->GetFilterPatternAt(0).ConvertToChar(), "*.txt");
+  EXPECT_EQ(ExportDialog()->GetFilterPattern().ConvertToChar(), "*.txt");
+}
+
+struct ExportName {
+  const char* chosen;
+  const char* written;
+};
+
+class SearchOrderExportName : public SearchOrderFileTest, public ::testing::WithParamInterface<ExportName> {};
+
+TEST_P(SearchOrderExportName, GetsTheTxtExtensionOnce) {
+  Define("A");
+  Open();
+  MakeFolder("out");
+  Export(InHome(std::string("out/") + GetParam().chosen));
+  const std::string written = InHome(std::string("out/") + GetParam().written);
+  EXPECT_TRUE(nuvtest::Exists(written)) << GetParam().chosen;
+  EXPECT_EQ(LastExport(), written) << GetParam().chosen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SearchOrderExportName, ::testing::Values(
+    ExportName{"list", "list.txt"}, ExportName{"list.txt", "list.txt"}, ExportName{"list.TXT", "list.TXT.txt"},
+    ExportName{"list.csv", "list.csv.txt"}));
+
+TEST_F(SearchOrderFileTest, ImportOfTheFileJustExportedReportsEveryNameAsExistingLineByLine) {
+  Define("A");
+  Define("B");
+  Define("C");
+  Open();
+  const std::string path = InHome("out/list.txt");
+  MakeFolder("out");
+  Export(path);
+  const std::vector<std::string> registry = Registry();
+  Import(path);
+  EXPECT_EQ(Boxes(), (Strings{"error1: DLName: A\nThe DLName already exists.\nYou must enter a different name.\nLine 1 of the file.",
+                              "error2: DLName: B\nThe DLName already exists.\nYou must enter a different name.\nLine 2 of the file.",
+                              "error3: DLName: C\nThe DLName already exists.\nYou must enter a different name.\nLine 3 of the file."}));
+  EXPECT_EQ(Names(), (Strings{"A", "B", "C"}));
+  EXPECT_EQ(Registry(), registry);
+  // The import dialog stays open for another choice.
+  EXPECT_EQ(ImportDialog()->GetVisibility(), NUVDialog::Shown);
+  // The import dialog starts in the folder of the last export.
+  EXPECT_EQ(ImportDialog()->GetDirectory().ConvertToChar(), InHome("out"));
+}
+
+TEST_F(SearchOrderFileTest, ExportThenImportInAnEmptiedTableGivesTheSameRowsEmptyFoldersIncluded) {
+  Administrator();
+  Define("A");
+  ASSERT_EQ(NUVSetDLNameMulti("WINONLY", "", "W:\\only"), S_OK);
+  const std::string unixOnly = MakeFolder("folders/UNIXONLY");
+  ASSERT_EQ(NUVSetDLNameMulti("UNIXONLY", unixOnly.c_str(), ""), S_OK);
+  Open();
+  const std::vector<std::string> rows = Rows();
+  MakeFolder("out");
+  Export(InHome("out/list.txt"));
+  EXPECT_EQ(nuvtest::ReadFile(InHome("out/list.txt")).find("UNIXONLY;;" + unixOnly + ";\n") != std::string::npos, true);
+  Select(Names());
+  ASSERT_EQ(Press("Remove"), 1);
+  ASSERT_TRUE(Rows().empty());
+  Import(InHome("out/list.txt"));
+  EXPECT_EQ(Rows(), rows);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(ImportDialog()->GetVisibility(), NUVDialog::Hidden);
+  EXPECT_EQ(Describe("WINONLY"), "WINONLY||W:\\only||V");
+}
+
+TEST_F(SearchOrderFileTest, AFourthFieldMakesASubDLNameOfThatParent) {
+  Define("P");
+  Open();
+  const std::string sub = InHome("folders/SUB");
+  const std::string root = InHome("folders/ROOT");
+  ImportText("SUB;W:\\sub;" + sub + ";P;\nROOT;W:\\root;" + root + ";\n");
+  EXPECT_EQ(Describe("SUB"), "SUB|" + sub + "|W:\\sub|P|V");
+  EXPECT_EQ(Describe("ROOT"), "ROOT|" + root + "|W:\\root||V");
+  EXPECT_EQ(Names(), (Strings{"P", "SUB", "ROOT"}));
+  EXPECT_EQ(Rows()[1], "SUB|W:\\sub|" + sub + "|Green");
+  EXPECT_TRUE(nuvtest::Exists(sub));
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(ImportDialog()->GetVisibility(), NUVDialog::Hidden);
+}
+
+TEST_F(SearchOrderFileTest, EmptyLinesAndWindowsLineEndsImportWithoutAWord) {
+  Open();
+  const std::string a = InHome("folders/A");
+  const std::string b = InHome("folders/B");
+  ImportText("\n   \r\nA;W:\\a;" + a + ";\r\n\nB;W:\\b;" + b + "\r\n");
+  EXPECT_EQ(Registry(), (Strings{"A|" + a + "|W:\\a||V", "B|" + b + "|W:\\b||V"}));
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(SearchOrderFileTest, BadLinesAreReportedByNumberAndTheGoodOnesImported) {
+  Define("OLD");
+  Open();
+  const std::string good1 = InHome("folders/GOOD1");
+  const std::string good2 = InHome("folders/GOOD2");
+  const std::string good3 = InHome("folders/GOOD3");
+  const std::string longLine = "LONG;W:\\" + std::string(300, 'x') + ";/tmp;\n";
+  const std::string content = "GOOD1;W:\\g1;" + good1 + ";\n" +                  // 1
+                              std::string("BIN\0ARY;W:\\b;/tmp/b;\n", 21) +       // 2 binary data
+                              "ONLYNAME;\n" +                                    // 3 missing fields
+                              ";W:\\noname;/tmp/noname;\n" +                     // 4 empty name
+                              "BAD*NAME;W:\\bad;/tmp/bad;\n" +                    // 5 forbidden character
+                              "OLD;W:\\old;/tmp/old;\n" +                        // 6 exists, listed
+                              longLine +                                          // 7 too long
+                              "GOOD2;W:\\g2;" + good2 + ";\n" +                  // 8
+                              "GOOD2;W:\\again;/tmp/again;\n" +                  // 9 twice in the file
+                              "ORPHAN;W:\\o;/tmp/o;NOPARENT;\n" +                // 10 unknown parent
+                              "A;B;C;D;E;\n" +                                    // 11 too many fields
+                              "GOOD3;W:\\g3;" + good3;                           // 12, no line end
+  ImportText(content);
+  EXPECT_EQ(Boxes(), (Strings{
+      "error: DLName: Line 2 is not text: it is not imported.",
+      "error: DLName: Line 3 does not hold a DLName, its Windows folder and its Unix folder, each followed by \";\": "
+      "it is not imported.",
+      "error: DLName: Line 4 has no DLName: it is not imported.",
+      "error: DLName: BAD*NAME\nInternal error.\nLine 5 of the file.",
+      "error1: DLName: OLD\nThe DLName already exists.\nYou must enter a different name.\nLine 6 of the file.",
+      "error: DLName: Line 7 is longer than 259 characters: it is not imported.",
+      "error3: DLName: GOOD2\nThe DLName already exists.\nYou must enter a different name.\nLine 9 of the file.",
+      "error: DLName: ORPHAN\nInternal error.\nLine 10 of the file.",
+      "error: DLName: Line 11 does not hold a DLName, its Windows folder and its Unix folder, each followed by \";\": "
+      "it is not imported."}));
+  // Nothing half-defined: the good lines, whole, and nothing else.
+  EXPECT_EQ(Names(), (Strings{"OLD", "GOOD1", "GOOD2", "GOOD3"}));
+  EXPECT_EQ(Registry(), (Strings{"GOOD1|" + good1 + "|W:\\g1||V", "GOOD2|" + good2 + "|W:\\g2||V",
+                                 "GOOD3|" + good3 + "|W:\\g3||V", Describe("OLD")}));
+  EXPECT_EQ(ImportDialog()->GetVisibility(), NUVDialog::Shown);  // a name existed
+}
+
+TEST_F(SearchOrderFileTest, ALongLineIsNotSplitAndTheLineAfterItImports) {
+  Open();
+  const std::string next = InHome("folders/NEXT");
+  // Its second half would read as a definition of its own if the line were split at the buffer.
+  const std::string longLine = "LONG;W:\\" + std::string(251, 'x') + "SPLIT;W:\\s;/tmp/split;\n";
+  ASSERT_GT(longLine.size(), 259u);
+  ImportText(longLine + "NEXT;W:\\n;" + next + ";\n");
+  EXPECT_EQ(Boxes(), Strings{"error: DLName: Line 1 is longer than 259 characters: it is not imported."});
+  EXPECT_EQ(Registry(), Strings{"NEXT|" + next + "|W:\\n||V"});
+  EXPECT_EQ(ImportDialog()->GetVisibility(), NUVDialog::Hidden);
+}
+
+TEST_F(SearchOrderFileTest, ALineOfExactly259BytesIsRead) {
+  Open();
+  const std::string folder = InHome("f");
+  std::string line = "FIT;W:\\" + std::string(1, 'y') + ";" + folder + ";\n";
+  line.insert(7, std::string(259 - line.size(), 'y'));
+  ASSERT_EQ(line.size(), 259u);
+  ImportText(line);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(Names(), Strings{"FIT"});
+}
+
+TEST_F(SearchOrderFileTest, ANameTheRegistryHoldsButNoRowShowsIsRefused) {
+  Open();
+  Define("LATE");  // defined after the table was filled
+  ImportText("LATE;W:\\late;/tmp/late;\n");
+  EXPECT_EQ(Boxes(), Strings{"error: DLName: LATE\nThe DLName already exists.\nYou must enter a different name.\nLine 1 of the file."});
+  EXPECT_EQ(Describe("LATE").find("/tmp/late"), std::string::npos);
+  EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(SearchOrderFileTest, AnImportFileThatCannotBeOpenedSaysSoAndTheDialogStaysOpen) {
+  Open();
+  const std::string path = MakeFile("in/gone.txt", "A;W:\\a;/tmp/a;\n");
+  ASSERT_EQ(Press("Import"), 1);
+  NUVFaultFailNth(NUVFaultOp::Open, 1, EACCES);
+  ASSERT_EQ(ImportDialog()->UserChooseFile(path.c_str()), 1);
+  EXPECT_EQ(Boxes(), Strings{"notification: Import DLNames: " + path +
+                             "\nCannot open this file.\nYou must enter a different file name."});
+  EXPECT_EQ(modal_.Boxes()[0].style, 0x100200u);
+  EXPECT_EQ(ImportDialog()->GetVisibility(), NUVDialog::Shown);
+  EXPECT_TRUE(Registry().empty());
+}
+
+TEST_F(SearchOrderFileTest, WithoutTheCatalogTheOpenErrorIsThePathAlone) {
+  const std::string resources = MakeFolder("resources");
+  nuvtest::WriteFile(resources + "/NUVFmuSearchOrder.catalog", "# nothing\n");
+  ::setenv("NUV_RESOURCE_PATH", resources.c_str(), 1);
+  Open();
+  const std::string path = MakeFile("in/x.txt");
+  ASSERT_EQ(Press("Import"), 1);
+  NUVFaultFailNth(NUVFaultOp::Open, 1, EACCES);
+  ASSERT_EQ(ImportDialog()->UserChooseFile(path.c_str()), 1);
+  EXPECT_EQ(Boxes(), Strings{"notification: : " + path});
+}
+
+struct ExportFault {
+  const char* what;
+  NUVFaultOp op;
+  const char* message;
+};
+
+class SearchOrderExportFault : public SearchOrderFileTest, public ::testing::WithParamInterface<ExportFault> {};
+
+TEST_P(SearchOrderExportFault, SaysSoAndRemembersNoPath) {
+  const ExportFault& c = GetParam();
+  Define("A");
+  Open();
+  MakeFolder("out");
+  const std::string path = InHome("out/list.txt");
+  ASSERT_EQ(Press("Export"), 1);
+  NUVFaultFailNth(c.op, 1, ENOSPC);
+  ASSERT_EQ(ExportDialog()->UserChooseFile(path.c_str()), 1);
+  EXPECT_EQ(Boxes(), Strings{"error: Export DLNames: " + path + c.message}) << c.what;
+  EXPECT_EQ(LastExport(), "(none)") << c.what;
+  EXPECT_EQ(ExportDialog()->GetVisibility(), NUVDialog::Shown) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SearchOrderExportFault, ::testing::Values(
+    ExportFault{"open", NUVFaultOp::Open, "\nCannot open this file.\nYou must enter a different file name."},
+    ExportFault{"write", NUVFaultOp::Write, "\nCannot write to this file.\nYou must enter a different file name."},
+    ExportFault{"flush at close", NUVFaultOp::Flush,
+                "\nCannot write to this file.\nYou must enter a different file name."}));
+
+TEST_F(SearchOrderFileTest, AFolderHoldingASemicolonIsNotWritten) {
+  Administrator();
+  Define("A");
+  const std::string odd = MakeFolder("odd;folder");
+  ASSERT_EQ(NUVSetDLNameMulti("ODD", odd.c_str(), "W:\\odd"), S_OK);
+  Open();
+  MakeFolder("out");
+  Export(InHome("out/list.txt"));
+  EXPECT_EQ(Boxes(), Strings{"error: Export DLNames: ODD\nA folder of this DLName holds a \";\": the list cannot be "
+                             "written to a search-order file."});
+  EXPECT_FALSE(nuvtest::Exists(InHome("out/list.txt")));
+  EXPECT_EQ(LastExport(), "(none)");
+}
+
+TEST_F(SearchOrderFileTest, CancellingAFileDialogAfterAnExportForgetsThePath) {
+  Define("A");
+  Open();
+  // Both file dialogs are built before the export (building one commits the link settings).
+  ASSERT_EQ(Press("Import"), 1);
+  ASSERT_EQ(ImportDialog()->UserPressCancel(), 1);
+  MakeFolder("out");
+  Export(InHome("out/list.txt"));
+  ASSERT_EQ(LastExport(), InHome("out/list.txt"));
+  ASSERT_EQ(Press("Import"), 1);
+  ASSERT_EQ(ImportDialog()->UserPressCancel(), 1);
+  EXPECT_EQ(ImportDialog()->GetVisibility(), NUVDialog::Hidden);
+  EXPECT_EQ(LastExport(), "(none)");
+}
+
+TEST_F(SearchOrderFileTest, ACommittedExportPathIsOfferedByTheNextDialog) {
+  Define("A");
+  Open();
+  MakeFolder("out");
+  Export(InHome("out/list.txt"));
+  ASSERT_EQ(LinkSettings()->Commit(0), S_OK);
+  // A new dialog (the host built another environment) offers the folder of that export.
+  ASSERT_EQ(dialog_->UserPressOK(), 1);
+  environment_->Release();
+  environment_ = nullptr;
+  NUVFmuDocEnvManager::ReleaseProcessManager();
+  host_ = new NUVDlgDialog(nullptr, "Host2", 0);
+  host_->SetVisibility(NUVDialog::Shown);
+  Open();
+  ASSERT_EQ(Press("Export"), 1);
+  EXPECT_EQ(ExportDialog()->GetDirectory().ConvertToChar(), InHome("out"));
+}
+
+}  // namespace
