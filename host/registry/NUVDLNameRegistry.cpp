@@ -434,8 +434,11 @@ HRESULT WriteThrough(Level& ws, const std::string& path, const std::string& chan
   const std::uint64_t at = belongs ? ws.journalState.end : 0;
   const std::string text = belongs ? change : NUVDLNameJournalHeader(ws.stamp, ws.bytes) + change;
   if (!ws.stamp.empty() && ws.bytes >= journalFromBytes && at + text.size() <= ws.bytes) {
+    // The journal holds what the store holds: no one may read it who may not read the store.
+    NUVStat64 status;
+    const unsigned int mode = SUCCEEDED(NUVGetFileInfo(path.c_str(), status)) ? status.mode & 0777 : 0600;
     NUVFileIdentity written;
-    if (HRESULT h = NUVAppendDurably(journal, at, text, written); FAILED(h)) {
+    if (HRESULT h = NUVAppendDurably(journal, at, text, written, mode); FAILED(h)) {
       ws.current = false;  // the journal may hold a part of it, which readers pass over
       return Fail(h, "cannot write the DLName store " + path + " (its journal " + journal + "): " + Describe(h) +
                          "; it is left as it was");

@@ -13,6 +13,7 @@
 // record that a crash left half-written), and flushes the file to disk. A file made or found empty has
 // its folder flushed as well, so that its name outlives a crash too. Fails (NUV_E_WRITE_FAULT) when the
 // file is shorter than offset; on any failure the bytes may be there in part. identity receives the
-// file's identity after the write.
+// file's identity after the write. A file it makes gets createMode's permission bits less the umask;
+// a link in the file's place is refused.
 NUVSYSTEM_EXPORT HRESULT NUVAppendDurably(const std::string& path, std::uint64_t offset, const std::string& bytes,
-                                          NUVFileIdentity& identity);
+                                          NUVFileIdentity& identity, unsigned int createMode = 0644);

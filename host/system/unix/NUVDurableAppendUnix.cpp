@@ -47,9 +47,9 @@ HRESULT Append(int fd, const std::string& path, std::uint64_t offset, const std:
 }  // namespace
 
 HRESULT NUVAppendDurably(const std::string& path, std::uint64_t offset, const std::string& bytes,
-                         NUVFileIdentity& identity) {
+                         NUVFileIdentity& identity, unsigned int createMode) {
   identity = NUVFileIdentity();
-  const int fd = nuvunix::Open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const int fd = nuvunix::Open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, static_cast<int>(createMode & 0777));
   if (fd < 0) return nuvunix::Failure(errno);
   bool fresh = false;
   const HRESULT rc = Append(fd, path, offset, bytes, fresh);

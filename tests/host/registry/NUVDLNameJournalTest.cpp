@@ -2,6 +2,7 @@
 // seen by other processes and after a crash at any step (after the append, in the middle of it, while
 // the journal is folded into the store), and a journal line that cannot be read refuses the store whole.
 #include <cerrno>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -250,4 +251,12 @@ TEST_F(Journal, AnAppendThatFailsLeavesTheDefinitionsAsTheyWere) {
   ASSERT_EQ(Add("C"), S_OK);
   EXPECT_NE(ListedByNuvhost().find("\nC\t"), std::string::npos);
   EXPECT_EQ(Describe("B"), "");
+}
+
+TEST_F(Journal, TheJournalIsNoEasierToReadThanTheStore) {
+  ASSERT_EQ(::chmod(StorePath().c_str(), 0600), 0);
+  ASSERT_EQ(Add("A"), S_OK);
+  struct stat journal {};
+  ASSERT_EQ(::stat(JournalPath().c_str(), &journal), 0);
+  EXPECT_EQ(journal.st_mode & 077, 0u);
 }
