@@ -201,6 +201,7 @@ TEST_P(JournalCrashAt, LeavesEveryChangeThatReturned) {
 INSTANTIATE_TEST_SUITE_P(Steps, JournalCrashAt, ::testing::Values(
     JournalCrash{"killed once the change is appended", NUVSafeWriteStep::AfterAppend, true},
     JournalCrash{"killed in the middle of the append", NUVSafeWriteStep::MidAppend, false},
+    JournalCrash{"killed while folding, the new store half made", NUVSafeWriteStep::AfterWrite, false},
     JournalCrash{"killed while folding, before the new store replaces the old", NUVSafeWriteStep::AfterFlush, false},
     JournalCrash{"killed while folding, before the journal is removed", NUVSafeWriteStep::AfterRename, true}),
     [](const auto& info) { return NUVCaseName(info.param.what); });
