@@ -31,6 +31,10 @@ struct NUVFmuDLNameHostTool {
   // the host adds it). Answers the process exit status (0 success, 1 failure, 2 usage).
   int (*run)(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, NUVFmuDLNameHostWrite error,
              void* context);
+  // Checks the values of the arguments (argv as for run) without doing anything: 0 when run may go,
+  // 2 after one message to error naming the bad value. Null: every value is usable. The host checks
+  // before it prepares the workspace, so a usage error touches no file.
+  int (*check)(int argc, const char* const* argv, NUVFmuDLNameHostWrite error, void* context);
 };
 
 // A tool that reads or changes the workspace (a new one then gets its demo first), and one that reads
@@ -45,5 +49,5 @@ NUVFMUDLNAME_EXPORT unsigned int NUVFmuDLNameHostEntryVersion(void);
 
 }  // extern "C"
 
-// 2: options, operand counts and the error channel.
+// 2: options, operand counts, what a tool uses, the error channel and the check of the arguments.
 constexpr unsigned int NUVFmuDLNameHostEntryLayout = 2;

@@ -6,6 +6,7 @@
 
 #include "NUVDLNameRegistry.h"
 #include "NUVHostModule.h"
+#include "NUVHostProgress.h"
 
 namespace {
 
@@ -42,14 +43,14 @@ std::vector<NUVHostCommand> HostCommands() {
        "File Selection as the host runs it through the DLName environment; without --select, --name or "
        "--cancel the user acts in the console until OK or Cancel; on OK prints the logical, printable and "
        "physical paths and the document ids",
-       0, 0, kStore, &NUVHostOpenCommand},
+       0, 0, kStore, &NUVHostOpenCommand, &NUVHostCheckOpen},
       {"save-as", "",
        {Valued("--type", "TYPE", "the new document's type (default Part)"), kFromOption, kTitleOption,
         kTypeRowOption, Valued("--name", "TEXT", "type the file name, then OK"), kCancelOption,
         Switch("--yes", "answer Yes when asked to replace a file")},
        "Save As of a new document through the DLName environment; on OK saves it in the chosen file and "
        "prints what the host receives",
-       0, 0, kStore, &NUVHostSaveAsCommand},
+       0, 0, kStore, &NUVHostSaveAsCommand, &NUVHostCheckSaveAs},
       {"choose-dlname", "",
        {kTitleOption, Valued("--from", "DLNAME", "descend to this DLName first"),
         Valued("--select", "NAME", "click this DLName of the list shown, then OK"),
@@ -106,6 +107,8 @@ NUVHostCommand ToolCommand(const NUVFmuDLNameHostTool& tool) {
             (tool.uses & NUVFmuDLNameHostReadsStore ? NUVHostReadsStore : 0u);
   const NUVFmuDLNameHostTool* row = &tool;
   c.run = [row](const NUVHostOptions&, const NUVHostParsedArgs& parsed) { return NUVHostRunTool(*row, parsed); };
+  if (tool.check)
+    c.check = [row](const NUVHostParsedArgs& parsed, std::string& reason) { return NUVHostCheckTool(*row, parsed, reason); };
   return c;
 }
 
@@ -257,19 +260,24 @@ int NUVHostRunCommand(const NUVHostCommand& command, const NUVHostOptions& optio
   bool help = false;
   if (!NUVHostParseArguments(command, args, parsed, help, usageError)) return 2;
   if (help) {
-    std::fputs(NUVHostCommandHelp(command).c_str(), stdout);
+    NUVHostWriteOutput(NUVHostCommandHelp(command));
     return 0;
+  }
+  if (command.check && !command.check(parsed, usageError)) {
+    if (usageError.empty()) usageError = "bad arguments";
+    return 2;
   }
   if (command.needs & NUVHostUsesWorkspace) NUVHostEnsureDemoWorkspace();
   if (command.needs & NUVHostReadsStore) {
     const std::string problem = NUVDLNameStoreProblem();
     if (!problem.empty()) {
       char code[16];
-      std::fprintf(stderr, "nuvhost: %s: cannot read the DLName store: %s (%s)\n", command.name.c_str(),
+      std::fprintf(stderr, "nuvhost: %s: %s (%s)\n", command.name.c_str(),
                    problem.c_str(), NUVHResultText(NUV_E_BAD_FORMAT, code));
       return 1;
     }
   }
+  NUVHostProgressScope progress;
   return command.run(options, parsed);
 }
 
@@ -279,8 +287,13 @@ std::string NUVHostWrap(const std::string& head, const std::string& text, std::s
   std::size_t i = 0;
   bool first = true;
   while (i < text.size()) {
-    std::size_t end = text.find(' ', i);
-    if (end == std::string::npos) end = text.size();
+    // A word ends at a blank outside brackets: "[--from DLNAME]" stays on one line.
+    std::size_t end = i;
+    int depth = 0;
+    for (; end < text.size() && (text[end] != ' ' || depth > 0); ++end) {
+      if (text[end] == '[') ++depth;
+      if (text[end] == ']' && depth > 0) --depth;
+    }
     const std::string word = text.substr(i, end - i);
     i = end + 1;
     if (word.empty()) continue;

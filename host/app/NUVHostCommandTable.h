@@ -51,6 +51,9 @@ enum NUVHostCommandNeeds : unsigned {
 // A command's handler: the host's options and the command's parsed arguments. Answers the exit
 // status: 0 done, 1 refused or failed, 2 bad usage.
 using NUVHostHandler = std::function<int(const NUVHostOptions&, const NUVHostParsedArgs&)>;
+// Checks the values of a command's arguments before anything runs: false with a one-line reason for
+// a bad value (a usage error).
+using NUVHostChecker = std::function<bool(const NUVHostParsedArgs&, std::string& reason)>;
 
 struct NUVHostCommand {
   std::string name;      // "open", or "dlnames add" for a subcommand of a group
@@ -61,6 +64,7 @@ struct NUVHostCommand {
   int mostOperands = 0;  // -1: any number
   unsigned needs = NUVHostUsesWorkspace | NUVHostReadsStore;
   NUVHostHandler run;
+  NUVHostChecker check = nullptr;  // may be left out of a row: every value is usable
 };
 
 // The host's commands, then the module's tools when the module can be loaded (a module that cannot
@@ -79,8 +83,8 @@ const NUVHostCommand* NUVHostFindCommand(const std::vector<NUVHostCommand>& tabl
 bool NUVHostParseArguments(const NUVHostCommand& command, const NUVHostArgs& args, NUVHostParsedArgs& parsed,
                            bool& help, std::string& reason);
 
-// Runs a command of the table on its arguments (the words after its name): parses them and prints
-// the command's help for --help; a command that uses the workspace gets the demo of a new one first,
+// Runs a command of the table on its arguments (the words after its name): parses and checks them
+// and prints the command's help for --help; a command that uses the workspace gets the demo of a new one first,
 // and one that reads the DLName store is refused (exit 1, one line naming the file, the line and
 // 0x8007000B) while the store is damaged. A usage error answers 2 with the one-line reason in
 // usageError, for the caller to print; nothing else happens then.

@@ -8,11 +8,16 @@
 class NUVHostConsole;
 struct NUVHostParsedArgs;
 
+// Where the windows show: desktop windows (--gui), the console (--console), or the desktop when a
+// display is there for a person at a terminal.
+enum class NUVHostFrontEnd { Automatic, Console, Desktop };
+
 struct NUVHostOptions {
   std::string modulePath;       // --module or NUV_MODULE_PATH; empty: the library beside nuvhost
   std::string scriptPath;       // --script FILE
   bool administrator = false;   // --admin
   NUVHostConsole* console = nullptr;  // the console a command runs in; null on the command line
+  NUVHostFrontEnd frontEnd = NUVHostFrontEnd::Automatic;  // --gui, --console
 };
 
 using NUVHostArgs = std::vector<std::string>;
@@ -26,6 +31,9 @@ int NUVHostComponentsCommand(const NUVHostOptions& options, const NUVHostParsedA
 // nuvhost open, save-as, selectors
 int NUVHostOpenCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
 int NUVHostSaveAsCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+// Their checks of the options' values before the workspace is used.
+bool NUVHostCheckOpen(const NUVHostParsedArgs& args, std::string& reason);
+bool NUVHostCheckSaveAs(const NUVHostParsedArgs& args, std::string& reason);
 int NUVHostSelectorsCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
 // nuvhost choose-dlname
 int NUVHostChooseDLNameCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
@@ -43,5 +51,11 @@ int NUVHostDlnamesLock(const NUVHostOptions& options, const NUVHostParsedArgs& a
 int NUVHostDlnamesUnlock(const NUVHostOptions& options, const NUVHostParsedArgs& args);
 int NUVHostDlnamesExport(const NUVHostOptions& options, const NUVHostParsedArgs& args);
 int NUVHostDlnamesImport(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+// Remembers why a write of the output failed (the first errno), for the message at the end.
+void NUVHostNoteOutputError(int error);
+// Flushes the standard output, remembering why when it fails.
+void NUVHostFlushOutput();
+// Writes text to the standard output, remembering why when it fails.
+void NUVHostWriteOutput(const std::string& text);
 // Creates the demo workspace when the workspace is new; prints where to stderr when it does.
 void NUVHostEnsureDemoWorkspace();

@@ -7,7 +7,12 @@
 
 #include "NUVApplication.h"
 #include "NUVDlgNotify.h"
+#include "NUVEnv.h"
+#include "NUVHostCommandTable.h"
 #include "NUVHostConsoleWindows.h"
+#include "NUVHostLineEditor.h"
+#include "NUVHostProgress.h"
+#include "NUVProcess.h"
 
 namespace {
 
@@ -87,9 +92,7 @@ public:
     } else if (console_.Interactive() && console_.Input()) {
       std::string line;
       while (!answer) {
-        std::printf("answer>");
-        std::fflush(stdout);
-        if (!std::getline(*console_.Input(), line)) break;
+        if (!console_.NextLine(*console_.Input(), "answer>", line, false)) break;
         ++console_.line_;
         for (int b : buttons)
           if (line == std::to_string(b) || line == ButtonName(b)) answer = b;
@@ -177,7 +180,7 @@ std::string NUVHostConsole::Help() {
       const NUVHostConsoleCommand& c = g.commands[i];
       std::string head = "  " + std::string(c.name) + (c.usage && *c.usage ? " " + std::string(c.usage) : "");
       if (head.size() < 30) head.resize(30, ' '); else head += "\n" + std::string(30, ' ');
-      help += head + c.summary + "\n";
+      help += NUVHostWrap(head, c.summary, 30);
     }
   }
   return help;
@@ -205,7 +208,7 @@ int NUVHostConsole::Execute(const NUVHostArgs& words) {
     status = Fallback() ? Fallback()(*this, words) : -1;
     if (status < 0) return -1;
   }
-  std::fflush(stdout);
+  NUVHostFlushOutput();
   if (status == 0) return 0;
   if (reason_.empty()) reason_ = words[0] + " failed (status " + std::to_string(status) + ")";
   return 1;
@@ -216,14 +219,12 @@ int NUVHostConsole::Run(std::istream& in, bool interactive) {
   input_ = &in;
   if (interactive)
     std::printf("nuvhost console: type help for the commands, quit or end of input to leave.\n");
+  if (interactive && &in == &std::cin && NUVStandardInputIsTerminal())
+    editor_ = new NUVHostLineEditor(NUVHomeFolder() + "/console-history");
   std::string line;
   line_ = 0;
   while (!quit_) {
-    if (interactive) {
-      std::printf("nuvhost> ");
-      std::fflush(stdout);
-    }
-    if (!std::getline(in, line)) break;
+    if (!NextLine(in, "nuvhost> ", line, true)) break;
     const int number = ++line_;
     NUVHostArgs words;
     std::string reason;
@@ -232,17 +233,32 @@ int NUVHostConsole::Run(std::istream& in, bool interactive) {
       continue;
     }
     if (words.empty()) continue;
-    int status = Execute(words);
-    if (interactive) Settle();
+    int status = 0;
+    {
+      NUVHostProgressScope progress;  // the command and the idle work it leaves
+      status = Execute(words);
+      if (interactive) Settle();
+    }
     if (status < 0)
       std::fprintf(stderr, "error: line %d: unknown command %s (type help)\n", number, words[0].c_str());
     else if (status > 0)
       std::fprintf(stderr, "error: line %d: %s\n", number, reason_.c_str());
   }
   if (interactive) std::printf("\n");
+  delete editor_;
+  editor_ = nullptr;
   input_ = nullptr;
   NUVHostCloseAllWindows();
   return 0;
+}
+
+bool NUVHostConsole::NextLine(std::istream& in, const char* prompt, std::string& line, bool rememberIt) {
+  if (editor_) return editor_->ReadLine(prompt, line, rememberIt);
+  if (interactive_) {
+    std::fputs(prompt, stdout);
+    NUVHostFlushOutput();
+  }
+  return static_cast<bool>(std::getline(in, line));
 }
 
 int NUVHostConsole::RunScript(const std::string& path) {

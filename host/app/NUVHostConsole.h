@@ -45,6 +45,7 @@ public:
 using NUVHostConsoleFallback = int (*)(NUVHostConsole& console, const NUVHostArgs& args);
 
 class NUVModalHandler;
+class NUVHostLineEditor;
 
 class NUVHostConsole {
 public:
@@ -86,6 +87,9 @@ private:
   int Execute(const NUVHostArgs& words);
   // After each command of a person at a terminal: pending idle work runs, as in an event loop.
   void Settle();
+  // The next input line after prompt (shown when interactive), through the line editor at a
+  // terminal; false at the end of input.
+  bool NextLine(std::istream& in, const char* prompt, std::string& line, bool rememberIt);
 
   friend class NUVHostConsoleModal;
   NUVHostOptions options_;
@@ -97,4 +101,5 @@ private:
   bool interactive_ = false;
   int line_ = 0;  // the input lines read by Run, answers to message boxes included
   std::istream* input_ = nullptr;
+  NUVHostLineEditor* editor_ = nullptr;  // at a terminal: line editing and the history
 };

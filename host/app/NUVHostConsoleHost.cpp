@@ -44,11 +44,11 @@ int RunTableCommand(NUVHostConsole& console, const NUVHostArgs& words) {
                                          : words[0] + " needs a subcommand");
   }
   if (!command || command->name == "console") return -1;
-  std::fflush(stdout);
+  NUVHostFlushOutput();
   std::string usageError;
   int status = NUVHostRunCommand(*command, options, NUVHostArgs(words.begin() + static_cast<long>(nameWords), words.end()),
                                  usageError);
-  std::fflush(stdout);
+  NUVHostFlushOutput();
   if (!usageError.empty()) return console.Fail(command->name + ": " + usageError);
   return status;  // the console says which command failed unless the command said why
 }

@@ -2,6 +2,7 @@
 // Console commands on windows: list, render, choose the active window, OK, Cancel, close, idle.
 #include "NUVHostConsoleWindows.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -125,6 +126,43 @@ const NUVHostConsoleCommand kWindowCommands[] = {
 };
 const NUVHostConsoleGroup windowGroup("Windows", kWindowCommands);
 
+// key without the digits that end it: "FileMultiList" for "FileMultiList3".
+std::string KeyBase(const std::string& key) {
+  std::size_t end = key.size();
+  while (end > 0 && std::isdigit(static_cast<unsigned char>(key[end - 1]))) --end;
+  return key.substr(0, end);
+}
+
+// The last descendant (depth first, in creation order) whose key is base followed by digits only.
+NUVDialog* LastNumbered(NUVDialog* widget, const std::string& base) {
+  NUVDialog* found = nullptr;
+  for (NUVDialog* child : widget->GetChildren()) {
+    const std::string key = child->GetKey().Str();
+    if (key.size() > base.size() && key.compare(0, base.size(), base) == 0 && KeyBase(key) == base) found = child;
+    if (NUVDialog* below = LastNumbered(child, base)) found = below;
+  }
+  return found;
+}
+
+// The widget at a resource-key path. A widget that is rebuilt under a new numbered key at each
+// listing (FileMultiList1, FileMultiList2...) is also found by its key without the number, or by a
+// number it had before: the newest one of that name answers.
+NUVDialog* FindByStableKeys(NUVDialog* window, const std::string& path) {
+  if (NUVDialog* exact = window->Find(path.c_str())) return exact;
+  NUVDialog* current = window;
+  std::size_t start = 0;
+  while (current && start <= path.size()) {
+    std::size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    const std::string key = path.substr(start, slash - start);
+    start = slash + 1;
+    if (key.empty()) continue;
+    NUVDialog* next = current->Find(key.c_str());
+    current = next ? next : LastNumbered(current, KeyBase(key));
+  }
+  return current == window ? nullptr : current;
+}
+
 }  // namespace
 
 bool NUVHostParseInt(const std::string& text, int& value) {
@@ -177,7 +215,7 @@ NUVDialog* NUVHostFindWidget(NUVHostConsole& console, const std::string& path) {
     return nullptr;
   }
   if (rest == "." || rest.empty()) return window;
-  NUVDialog* widget = window->Find(rest.c_str());
+  NUVDialog* widget = FindByStableKeys(window, rest);
   if (!widget) console.Fail("no widget " + rest + " in window " + std::to_string(Number(window)));
   return widget;
 }

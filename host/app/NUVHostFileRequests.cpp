@@ -29,6 +29,7 @@
 #include "NUVHostCommandTable.h"
 #include "NUVHostConsole.h"
 #include "NUVHostConsoleWindows.h"
+#include "NUVHostDesktop.h"
 #include "NUVHostModule.h"
 #include "NUVIDocId.h"
 #include "NUVIFmuDialogBox.h"
@@ -143,7 +144,7 @@ public:
     std::printf("%s dialog shown: %s, in %s\n", options_.saveAs ? "Save As" : "File Selection",
                 box_->GetDialog()->GetTitle().ConvertToChar().c_str(),
                 directory.IsEmpty() ? "(no DLName)" : Printable(directory).c_str());
-    std::fflush(stdout);
+    NUVHostFlushOutput();
     return true;
   }
 
@@ -260,7 +261,7 @@ private:
         if (ids[static_cast<std::size_t>(i)]) ids[static_cast<std::size_t>(i)]->Release();
       }
     }
-    std::fflush(stdout);
+    NUVHostFlushOutput();
     End();
   }
 
@@ -290,7 +291,7 @@ private:
   void OnCancel() {
     done_ = true;
     std::printf("Cancel: nothing chosen\n");
-    std::fflush(stdout);
+    NUVHostFlushOutput();
     End();
   }
 
@@ -418,10 +419,12 @@ int CommandLineRequest(const NUVHostOptions& options, const RequestOptions& o) {
     if (o.yes) console.QueueAnswer(NUVDlgNotify::YesButton);
     HostRequestWindow* window = nullptr;
     status = StartRequest(o, window);
-    if (status == 0 && !o.Acts()) {
+    if (status == 0 && !o.Acts() && NUVHostWantsDesktop(options)) {
+      status = NUVHostRunDesktop();  // until OK or Cancel ends the request
+    } else if (status == 0 && !o.Acts()) {
       window->EndConsoleWhenDone(&console);
       std::printf("act in the console (help lists the commands; ok or cancel ends the request)\n");
-      std::fflush(stdout);
+      NUVHostFlushOutput();
       status = console.Run(std::cin, NUVStandardInputIsTerminal());
     }
   }
@@ -466,6 +469,16 @@ int NUVHostOpenCommand(const NUVHostOptions& options, const NUVHostParsedArgs& a
 
 int NUVHostSaveAsCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args) {
   return Request(options, args, true);
+}
+
+bool NUVHostCheckOpen(const NUVHostParsedArgs& args, std::string& reason) {
+  RequestOptions o;
+  return BuildRequest(false, args, o, reason);
+}
+
+bool NUVHostCheckSaveAs(const NUVHostParsedArgs& args, std::string& reason) {
+  RequestOptions o;
+  return BuildRequest(true, args, o, reason);
 }
 
 int NUVHostSelectorsCommand(const NUVHostOptions& options, const NUVHostParsedArgs&) {

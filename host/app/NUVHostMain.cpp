@@ -13,7 +13,9 @@
 #include "NUVHostCommandTable.h"
 #include "NUVHostConsole.h"
 #include "NUVHostConsoleWindows.h"
+#include "NUVHostDesktop.h"
 #include "NUVHostModule.h"
+#include "NUVDlgDialog.h"
 
 #ifndef NUV_VERSION
 #define NUV_VERSION "unknown"
@@ -29,6 +31,8 @@ NUVHostCommand HostOptions() {
       {"--admin", "", "administrator mode (as NUV_SETTINGS_MODE=a)"},
       {"--module", "PATH", "the module library to load (default: $NUV_MODULE_PATH, else the one beside nuvhost)"},
       {"--script", "FILE", "run console commands from FILE; the first failing line stops it (exit 1)"},
+      {"--gui", "", "the windows on the desktop (exit 2 without a display)"},
+      {"--console", "", "the windows in the console, also with a display"},
       {"--version", "", "the version of nuvhost"},
   };
   c.mostOperands = -1;
@@ -49,7 +53,11 @@ const char kEnvironment[] =
     "  NUV_COMPAT_LEVEL        gates up to this compatibility level answer true\n"
     "  NUV_COMPAT_LEVEL_<n>    1 or 0: the gate of one compatibility level\n"
     "  NUV_DLNAME_NEW_UI       1 or 0: the new DLName user interface (default 0)\n"
-    "  NUV_RECORD              capture or replay: the session recorder\n";
+    "  NUV_RECORD              capture or replay: the session recorder\n"
+    "  NUV_PROGRESS_AFTER      seconds a command runs before it shows at a terminal\n"
+    "                          the entries of folders read so far (default 1)\n"
+    "  NUV_FAULT               for testing: make the n-th file operation fail\n"
+    "  NUV_FAULT_CRASH         for testing: end at a step of a safe write\n";
 
 const char kExitStatus[] =
     "Exit status:\n"
@@ -77,7 +85,7 @@ void PrintHelp(const NUVHostCommand& host, const std::vector<NUVHostCommand>& ta
   help += kEnvironment;
   help += "\nA workspace without a DLName store starts with demo DLNames and sample files in\n"
           "$NUV_HOME/demo, made by the first command that uses it.\n";
-  std::fputs(help.c_str(), stdout);
+  NUVHostWriteOutput(help);
 }
 
 int UsageError(const std::string& command, const std::string& reason) {
@@ -116,7 +124,7 @@ int RunWords(const NUVHostOptions& options, const NUVHostArgs& words) {
   }
   if (!command && group) {
     if (words.size() > 1 && (words[1] == "--help" || words[1] == "-h")) {
-      std::fputs(NUVHostGroupHelp(table, words[0]).c_str(), stdout);
+      NUVHostWriteOutput(NUVHostGroupHelp(table, words[0]));
       return 0;
     }
     if (words.size() == 1)
@@ -128,24 +136,41 @@ int RunWords(const NUVHostOptions& options, const NUVHostArgs& words) {
   int status = NUVHostRunCommand(*command, options, NUVHostArgs(words.begin() + static_cast<long>(nameWords), words.end()),
                                  usageError);
   if (!usageError.empty()) return UsageError(command->name, usageError);
+  // The windows a command left open stay on the desktop until the person closes them.
+  if (NUVHostWantsDesktop(options) && !NUVDlgDialog::GetShownWindows().empty() && NUVHostRunDesktop() != 0 && status == 0)
+    status = 1;
   NUVHostCloseAllWindows();  // a window a tool opened ends with the command
   return status;
 }
+
+int outputError = 0;
 
 // The output reached its file: a failed write (a full disk, a closed pipe) is a failure.
 int CheckOutput(int status) {
   errno = 0;
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
-  const int error = errno;
+  const int error = outputError ? outputError : errno;
   std::fprintf(stderr, "nuvhost: cannot write the output: %s\n", error ? std::strerror(error) : "write error");
   return 1;
 }
 
 }  // namespace
 
+void NUVHostNoteOutputError(int error) {
+  if (!outputError) outputError = error;
+}
+
+void NUVHostWriteOutput(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) == EOF) NUVHostNoteOutputError(errno);
+}
+
+void NUVHostFlushOutput() {
+  if (std::fflush(stdout) != 0) NUVHostNoteOutputError(errno);
+}
+
 int main(int argc, char** argv) {
   NUVHostOptions options;
-  if (const char* m = std::getenv("NUV_MODULE_PATH"); m && *m) options.modulePath = m;
+  if (const char* m = NUVGetEnv("NUV_MODULE_PATH"); m && *m) options.modulePath = m;
   const NUVHostCommand host = HostOptions();
   NUVHostArgs words(argv + 1, argv + argc);
   // nuvhost's options end at the first word that is none: the command.
@@ -166,6 +191,16 @@ int main(int argc, char** argv) {
   options.administrator = parsed.Has("--admin");
   options.modulePath = parsed.Value("--module", options.modulePath);
   options.scriptPath = parsed.Value("--script");
+  if (parsed.Has("--gui") && parsed.Has("--console")) return UsageError("", "give only one of --gui and --console");
+  if (parsed.Has("--console")) options.frontEnd = NUVHostFrontEnd::Console;
+  if (parsed.Has("--gui")) {
+    const std::string refusal = NUVHostDesktopRefusal();
+    if (!refusal.empty()) {
+      std::fprintf(stderr, "nuvhost: --gui: %s\n", refusal.c_str());
+      return 2;
+    }
+    options.frontEnd = NUVHostFrontEnd::Desktop;
+  }
   if (options.administrator) NUVSetEnv("NUV_SETTINGS_MODE", "a");
   if (help) {
     PrintHelp(host, NUVHostCommandTable(options, true));

@@ -2,7 +2,9 @@
 #include "NUVHostModule.h"
 
 #include "NUVHostCommandTable.h"
+#include "NUVHostProgress.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -90,24 +92,52 @@ const NUVFmuDLNameHostTool* NUVHostModule::FindTool(const std::string& name) con
   return nullptr;
 }
 
-int NUVHostRunTool(const NUVFmuDLNameHostTool& tool, const NUVHostParsedArgs& args) {
-  const NUVHostArgs words = args.Canonical();
+namespace {
+
+// The tool's argv: its name, then the parsed arguments in canonical form (words holds them).
+std::vector<const char*> ToolArgv(const NUVFmuDLNameHostTool& tool, const NUVHostArgs& words) {
   std::vector<const char*> argv;
   argv.push_back(tool.name);
   for (const std::string& w : words) argv.push_back(w.c_str());
   argv.push_back(nullptr);
+  return argv;
+}
+
+}  // namespace
+
+bool NUVHostCheckTool(const NUVFmuDLNameHostTool& tool, const NUVHostParsedArgs& args, std::string& reason) {
+  if (!tool.check) return true;
+  const NUVHostArgs words = args.Canonical();
+  std::vector<const char*> argv = ToolArgv(tool, words);
+  std::string message;
+  NUVFmuDLNameHostWrite error = [](void* context, const char* text) {
+    if (text) *static_cast<std::string*>(context) += text;
+  };
+  if (tool.check(static_cast<int>(argv.size() - 1), argv.data(), error, &message) == 0) return true;
+  while (!message.empty() && message.back() == '\n') message.pop_back();
+  // The tool names itself first ("window: ..."); the host names the command itself.
+  const std::string self = std::string(tool.name) + ": ";
+  reason = message.rfind(self, 0) == 0 ? message.substr(self.size()) : message;
+  return false;
+}
+
+int NUVHostRunTool(const NUVFmuDLNameHostTool& tool, const NUVHostParsedArgs& args) {
+  const NUVHostArgs words = args.Canonical();
+  std::vector<const char*> argv = ToolArgv(tool, words);
   NUVFmuDLNameHostWrite write = [](void*, const char* text) {
-    if (text) std::fputs(text, stdout);
+    NUVHostProgressClear();
+    if (text && std::fputs(text, stdout) == EOF) NUVHostNoteOutputError(errno);
   };
   // Each message of the tool is a line of its own on stderr, prefixed as nuvhost's own.
   NUVFmuDLNameHostWrite error = [](void*, const char* text) {
     if (!text) return;
-    std::fflush(stdout);
+    NUVHostProgressClear();
+    NUVHostFlushOutput();
     std::string message = text;
     while (!message.empty() && message.back() == '\n') message.pop_back();
     std::fprintf(stderr, "nuvhost: %s\n", message.c_str());
   };
   int status = tool.run(static_cast<int>(argv.size() - 1), argv.data(), write, error, nullptr);
-  std::fflush(stdout);
+  NUVHostFlushOutput();
   return status;
 }

@@ -32,3 +32,5 @@ private:
 // Runs a tool of the module's table with its parsed arguments: results on stdout, its messages on
 // stderr prefixed "nuvhost: ".
 int NUVHostRunTool(const NUVFmuDLNameHostTool& tool, const NUVHostParsedArgs& args);
+// The tool's check of its arguments' values; false with its message as reason.
+bool NUVHostCheckTool(const NUVFmuDLNameHostTool& tool, const NUVHostParsedArgs& args, std::string& reason);

@@ -17,6 +17,7 @@
 #include "NUVHostCommandTable.h"
 #include "NUVHostCommands.h"
 #include "NUVHostConsole.h"
+#include "NUVHostDesktop.h"
 #include "NUVHostConsoleWindows.h"
 #include "NUVHostModule.h"
 #include "NUVIFmuDocEnv.h"
@@ -105,9 +106,13 @@ int OpenSettingsPage(const PageTexts& texts, HostSettingsWindow*& window) {
   return 0;
 }
 
-// Opens the page a host of a compatibility level from 18 (administration) or below asks for; on the
-// command line the user acts in the console until the page is closed.
-int SettingsPageCommand(const NUVHostOptions& options, bool administration) {
+// The host whose page is asked for: one of level 18 or more, or an older one.
+enum class HostLevel { Administration, Configuration };
+
+// Opens the page a host of that level asks for; on the command line the user acts in the console
+// until the page is closed.
+int SettingsPageCommand(const NUVHostOptions& options, HostLevel level) {
+  const bool administration = level == HostLevel::Administration;
   if (!NUVHostModule::Load(options)) return options.console ? options.console->Fail("the module cannot be loaded") : 2;
   NUVFmuPrivateServices::SetCompatibilityGate(kAdministrationLevel, administration ? 1 : 0);
   const PageTexts& texts = administration ? kAdministrationTexts : kConfigurationTexts;
@@ -122,9 +127,13 @@ int SettingsPageCommand(const NUVHostOptions& options, bool administration) {
     status = OpenSettingsPage(texts, window);
     if (status == 0) {
       window->EndConsoleWhenDone(&console);
-      std::printf("act in the console (help lists the commands; ok or cancel ends the settings page)\n");
-      std::fflush(stdout);
-      status = console.Run(std::cin, NUVStandardInputIsTerminal());
+      if (NUVHostWantsDesktop(options)) {
+        status = NUVHostRunDesktop();  // until OK or Cancel ends the settings page
+      } else {
+        std::printf("act in the console (help lists the commands; ok or cancel ends the settings page)\n");
+        std::fflush(stdout);
+        status = console.Run(std::cin, NUVStandardInputIsTerminal());
+      }
     }
   }
   NUVHostCloseAllWindows();
@@ -135,10 +144,10 @@ int SettingsPageCommand(const NUVHostOptions& options, bool administration) {
 }  // namespace
 
 int NUVHostConfigureCommand(const NUVHostOptions& options, const NUVHostParsedArgs&) {
-  return SettingsPageCommand(options, false);
+  return SettingsPageCommand(options, HostLevel::Configuration);
 }
 
 int NUVHostAdminCommand(const NUVHostOptions& options, const NUVHostParsedArgs&) {
-  return SettingsPageCommand(options, true);
+  return SettingsPageCommand(options, HostLevel::Administration);
 }
 

@@ -35,8 +35,10 @@ public:
   // the configuration dialog.
   static constexpr int AdministrationDialogLevel = 18;
 
-  // Slot 4: the dialog of the environment's settings page, built once per environment and answered
-  // again (whatever the arguments) while it lives; the caller shows it. It belongs to parent.
+  // Slot 4: the dialog of the environment's settings page: the administration dialog when the
+  // compatibility gate AdministrationDialogLevel answers true, else the configuration dialog. Built
+  // once per environment and answered again (whatever the arguments) while it lives; once its parent
+  // window destroyed it, the next request builds a new one. The caller shows it; it belongs to parent.
   HRESULT GetConfigurationDialog(NUVDialog* parent, const NUVString& name, int style, NUVDialog*& dialog) override;
 
 private:

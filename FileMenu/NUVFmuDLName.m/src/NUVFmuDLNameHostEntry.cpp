@@ -38,24 +38,25 @@ const NUVFmuDLNameHostOption kFileDialogOptions[] = {
 
 const NUVFmuDLNameHostTool kTools[] = {
     {"match", "PATTERN NAME...", "1 for each name that matches the search pattern, 0 otherwise", kMatchOptions, 2, -1, 0,
-     NUVFmuDLNameMatchToolRun},
-    {"window", "NAME", "opens a module window on its own: search, search-dlnames, file-selection, save-as, dlname-chooser or dlname-list",
-     kNoOptions, 1, 1, kStore, NUVFmuDLNameWindowToolRun},
+     NUVFmuDLNameMatchToolRun, nullptr},
+    {"window", "NAME",
+     "opens a module window on its own: search, search-dlnames, file-selection, save-as, dlname-chooser or dlname-list",
+     kNoOptions, 1, 1, kStore, NUVFmuDLNameWindowToolRun, NUVFmuDLNameWindowToolCheck},
     {"search", "PATTERN",
      "DLNames (and files with --files) matching the pattern, from the root DLNames or DLNAME, as the search dialog "
      "finds them: kind, name, location, DLName, size, type",
-     kSearchOptions, 1, 1, kStore, NUVFmuDLNameSearchToolRun},
+     kSearchOptions, 1, 1, kStore, NUVFmuDLNameSearchToolRun, NUVFmuDLNameSearchToolCheck},
     {"options", "[set NAME on|off | lock NAME on|off | unlock NAME]",
      "the four search options with their values and locks; set the administrator's value, or (--admin) the site's "
      "lock; NAME is dlnames-only, sub-dlnames, case-sensitive or root-dlnames",
-     kNoOptions, 0, 3, NUVFmuDLNameHostUsesWorkspace, NUVFmuDLNameOptionsToolRun},
+     kNoOptions, 0, 3, NUVFmuDLNameHostUsesWorkspace, NUVFmuDLNameOptionsToolRun, NUVFmuDLNameOptionsToolCheck},
     {"search-dialog", "", "opens the search dialog as the file dialog (--files) or the DLName chooser does; prints its "
-     "report", kSearchDialogOptions, 0, 0, kStore, NUVFmuDLNameSearchDialogToolRun},
+     "report", kSearchDialogOptions, 0, 0, kStore, NUVFmuDLNameSearchDialogToolRun, nullptr},
     {"file-dialog", "",
      "opens the DLName file dialog on its own (File Selection, or Save As of a new document); prints what the host "
      "receives on OK or Cancel",
-     kFileDialogOptions, 0, 0, kStore, NUVFmuDLNameFileDialogToolRun},
-    {nullptr, nullptr, nullptr, nullptr, 0, 0, 0, nullptr},  // end of the table
+     kFileDialogOptions, 0, 0, kStore, NUVFmuDLNameFileDialogToolRun, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, 0, 0, 0, nullptr, nullptr},  // end of the table
 };
 
 }  // namespace

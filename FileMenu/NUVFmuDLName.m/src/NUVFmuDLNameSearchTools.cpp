@@ -173,18 +173,35 @@ std::string OptionsUsageProblem(int argc, const char* const* argv, const std::st
 
 }  // namespace
 
+namespace {
+
+// The search's arguments; false (after the message to out) when they are no usable search.
+bool ReadSearchArguments(int argc, const char* const* argv, const NUVFmuDLNameToolOutput& out, SearchArguments& a) {
+  std::string reason;
+  if (!ParseSearchArguments(argc, argv, true, a, reason)) {
+    out.Fail(2, "search: " + reason +
+                    " (usage: nuvhost search [--files] [--sub-dlnames] [--case-sensitive] [--from DLNAME] PATTERN)");
+    return false;
+  }
+  if (a.pattern.empty()) {
+    out.Fail(2, "search: an empty pattern finds nothing");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int NUVFmuDLNameSearchToolCheck(int argc, const char* const* argv, NUVFmuDLNameHostWrite error, void* context) {
+  SearchArguments a;
+  return ReadSearchArguments(argc, argv, NUVFmuDLNameToolOutput(nullptr, error, context), a) ? 0 : 2;
+}
+
 int NUVFmuDLNameSearchToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, NUVFmuDLNameHostWrite error,
                                void* context) {
   const NUVFmuDLNameToolOutput out(write, error, context);
   SearchArguments a;
-  std::string reason;
-  if (!ParseSearchArguments(argc, argv, true, a, reason)) {
-    return out.Fail(2, "search: " + reason +
-                           " (usage: nuvhost search [--files] [--sub-dlnames] [--case-sensitive] [--from DLNAME] PATTERN)");
-  }
-  if (a.pattern.empty()) {
-    return out.Fail(2, "search: an empty pattern finds nothing");
-  }
+  if (!ReadSearchArguments(argc, argv, out, a)) return 2;
   auto* search = new NUVFmuDLNameSearch(
       nullptr, "Search", a.files ? NUVFmuDLNameSearch::DLNamesAndFilesMode : NUVFmuDLNameSearch::DLNamesOnlyMode);
   search->SetSearchString(a.pattern.c_str());
@@ -232,14 +249,46 @@ int NUVFmuDLNameSearchToolRun(int argc, const char* const* argv, NUVFmuDLNameHos
   return status;
 }
 
-int NUVFmuDLNameOptionsToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, NUVFmuDLNameHostWrite error,
-                               void* context) {
-  const NUVFmuDLNameToolOutput out(write, error, context);
+namespace {
+
+// What "options" is asked: the words after "options", read. False (after the message to out) for
+// words that are no request.
+struct OptionsRequest {
+  std::string verb;  // empty, "set", "lock" or "unlock"
+  std::string name;
+  Controller::Option option = Controller::DLNameOnly;
+  unsigned char value = 0;
+};
+
+bool ReadOptionsRequest(int argc, const char* const* argv, const NUVFmuDLNameToolOutput& out, OptionsRequest& r) {
   if (argc > 1 && argv[1] && std::strcmp(argv[1], "--") == 0) {  // "--" before the operands
     --argc;
     ++argv;
   }
-  const std::string verb = argc > 1 && argv[1] ? argv[1] : "";
+  r.verb = argc > 1 && argv[1] ? argv[1] : "";
+  r.name = argc > 2 && argv[2] ? argv[2] : "";
+  if (r.verb.empty()) return true;
+  const bool set = (r.verb == "set" || r.verb == "lock") && argc == 4 && FindOption(r.name, r.option) &&
+                   ParseSwitch(argv[3], r.value);
+  if (set || (r.verb == "unlock" && argc == 3 && FindOption(r.name, r.option))) return true;
+  out.Fail(2, "options: " + OptionsUsageProblem(argc, argv, r.verb) + " (" + kOptionsUsage + ")");
+  return false;
+}
+
+}  // namespace
+
+int NUVFmuDLNameOptionsToolCheck(int argc, const char* const* argv, NUVFmuDLNameHostWrite error, void* context) {
+  OptionsRequest request;
+  return ReadOptionsRequest(argc, argv, NUVFmuDLNameToolOutput(nullptr, error, context), request) ? 0 : 2;
+}
+
+int NUVFmuDLNameOptionsToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, NUVFmuDLNameHostWrite error,
+                               void* context) {
+  const NUVFmuDLNameToolOutput out(write, error, context);
+  OptionsRequest request;
+  if (!ReadOptionsRequest(argc, argv, out, request)) return 2;
+  const std::string& verb = request.verb;
+  const std::string& name = request.name;
   if (verb.empty()) {
     for (const OptionName& o : kOptionNames) {
       unsigned char value = 0;
@@ -249,19 +298,10 @@ int NUVFmuDLNameOptionsToolRun(int argc, const char* const* argv, NUVFmuDLNameHo
     }
     return 0;
   }
-  Controller::Option option = Controller::DLNameOnly;
-  const std::string name = argc > 2 && argv[2] ? argv[2] : "";
-  unsigned char value = 0;
   HRESULT rc = S_OK;
-  if (verb == "set" && argc == 4 && FindOption(name, option) && ParseSwitch(argv[3], value)) {
-    rc = Controller::SetSetting(option, value);
-  } else if (verb == "lock" && argc == 4 && FindOption(name, option) && ParseSwitch(argv[3], value)) {
-    rc = Controller::SetReferenceLock(option, true, value);
-  } else if (verb == "unlock" && argc == 3 && FindOption(name, option)) {
-    rc = Controller::SetReferenceLock(option, false, 0);
-  } else {
-    return out.Fail(2, "options: " + OptionsUsageProblem(argc, argv, verb) + " (" + kOptionsUsage + ")");
-  }
+  if (verb == "set") rc = Controller::SetSetting(request.option, request.value);
+  if (verb == "lock") rc = Controller::SetReferenceLock(request.option, true, request.value);
+  if (verb == "unlock") rc = Controller::SetReferenceLock(request.option, false, 0);
   if (FAILED(rc)) {
     const char* site = NUVGetEnv("NUVReferenceSettingPath");
     if (verb != "set" && (!site || !*site)) {

@@ -13,6 +13,8 @@
 // absence) writes "NAME is locked by the site: on|off" on stderr and the search goes on.
 int NUVFmuDLNameSearchToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, NUVFmuDLNameHostWrite error,
                                void* context);
+// Its check of the arguments: 0, or 2 after the message naming the bad one.
+int NUVFmuDLNameSearchToolCheck(int argc, const char* const* argv, NUVFmuDLNameHostWrite error, void* context);
 
 // nuvhost options [set NAME on|off | lock NAME on|off | unlock NAME]
 // Without arguments: the four search options, one a line: name, value, lock, setting name. "set"
@@ -20,6 +22,8 @@ int NUVFmuDLNameSearchToolRun(int argc, const char* const* argv, NUVFmuDLNameHos
 // level (administrator mode with NUVReferenceSettingPath).
 int NUVFmuDLNameOptionsToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, NUVFmuDLNameHostWrite error,
                                void* context);
+// Its check of the arguments: 0, or 2 after the message naming the bad one.
+int NUVFmuDLNameOptionsToolCheck(int argc, const char* const* argv, NUVFmuDLNameHostWrite error, void* context);
 
 // nuvhost search-dialog [--files] [--from DLNAME]
 // Opens the search dialog as the file dialog (--files) or the DLName chooser opens it; its report

@@ -49,11 +49,8 @@ const Window kWindows[] = {
     {"dlname-list", "the DLName list: create, rename, change folders, lock, delete, navigate", &OpenDLNameList},
 };
 
-}  // namespace
-
-int NUVFmuDLNameWindowToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, NUVFmuDLNameHostWrite error,
-                               void* context) {
-  const NUVFmuDLNameToolOutput out(write, error, context);
+// The window argv names; null after the message to out when it names none.
+const Window* ChosenWindow(int argc, const char* const* argv, const NUVFmuDLNameToolOutput& out) {
   int i = argc > 1 && argv[1] && std::strcmp(argv[1], "--") == 0 ? 2 : 1;  // "--" before the operand
   const Window* chosen = nullptr;
   for (const Window& w : kWindows)
@@ -62,8 +59,22 @@ int NUVFmuDLNameWindowToolRun(int argc, const char* const* argv, NUVFmuDLNameHos
     std::string names;
     for (const Window& w : kWindows) names += std::string(names.empty() ? "" : ", ") + w.name;
     const std::string given = argc == i + 1 && argv[i] ? std::string("no window ") + argv[i] : "one window name is needed";
-    return out.Fail(2, "window: " + given + " (one of " + names + ")");
+    out.Fail(2, "window: " + given + " (one of " + names + ")");
   }
+  return chosen;
+}
+
+}  // namespace
+
+int NUVFmuDLNameWindowToolCheck(int argc, const char* const* argv, NUVFmuDLNameHostWrite error, void* context) {
+  return ChosenWindow(argc, argv, NUVFmuDLNameToolOutput(nullptr, error, context)) ? 0 : 2;
+}
+
+int NUVFmuDLNameWindowToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, NUVFmuDLNameHostWrite error,
+                               void* context) {
+  const NUVFmuDLNameToolOutput out(write, error, context);
+  const Window* chosen = ChosenWindow(argc, argv, out);
+  if (!chosen) return 2;
   NUVDlgDialog* window = chosen->open();
   out(window->Render());
   return 0;

@@ -7,3 +7,5 @@
 // argv[1] names the window; writes the new window's rendering. 0 opened, 2 unknown name or usage.
 int NUVFmuDLNameWindowToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, NUVFmuDLNameHostWrite error,
                                void* context);
+// Its check of the arguments: 0, or 2 after the message naming the bad one.
+int NUVFmuDLNameWindowToolCheck(int argc, const char* const* argv, NUVFmuDLNameHostWrite error, void* context);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "NUVFaultSeam.h"
+#include "NUVProgress.h"
 #include "NUVProcess.h"
 #include "NUVUnixCalls.h"
 
@@ -176,6 +177,7 @@ HRESULT NUVReadDirectory(NUVDirectory* directory, NUVDirEntry& entry, int& end, 
       return S_OK;
     }
     if (Fail(NUVFaultOp::ReadDir, directory->folder)) continue;  // an entry that cannot be read is left out
+    NUVNoteEntryRead();
     // The path is the folder's prefix and the name (a "/" ends any partial UTF-8 sequence, so this
     // is the text of the whole path's bytes); both reuse the entry's storage.
     entry.name.AssignUtf8(e->d_name);

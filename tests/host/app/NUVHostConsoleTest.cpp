@@ -162,11 +162,29 @@ TEST_F(ConsoleWindows, ScriptStopsAtACommandWithUnexpectedArguments) {
   EXPECT_EQ(r.err, "");
 }
 
+// The file list is rebuilt under a new numbered key at each listing; its key without the number,
+// or a number it had before, names the newest list.
+TEST_F(ConsoleWindows, ARebuiltFileListIsNamedByAKeyThatStays) {
+  ProcessResult r = RunNuvhost({"console"}, "window file-selection\nidle 3\npick DLNameCombo 1\nidle 3\n"
+                                            "click FileMultiList 0 0\nclick FileMultiList1 1 0\necho ----\nshow\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  const std::string shown = LastShown(r.out);
+  const std::size_t list = shown.find("NUVMngtMultiList \"FileMultiList");
+  ASSERT_NE(list, std::string::npos) << shown;
+  EXPECT_EQ(shown.find("FileMultiList1\""), std::string::npos) << "the list was rebuilt: " << shown;
+  EXPECT_NE(shown.find("selected-column=0", list), std::string::npos) << shown;
+  ProcessResult none = RunNuvhost({"console"}, "window file-selection\nclick NoSuchList 0 0\n");
+  EXPECT_EQ(none.err, "error: line 2: no widget NoSuchList in window 1\n");
+}
+
 TEST_F(ConsoleWindows, WindowToolNamesItsWindows) {
   ProcessResult r = RunNuvhost({"window", "nonsense"});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "nuvhost: window: no window nonsense (one of search, search-dlnames, file-selection, save-as, dlname-chooser, dlname-list)\n");
+  EXPECT_EQ(r.err,
+            "nuvhost: window: no window nonsense (one of search, search-dlnames, file-selection, save-as, "
+            "dlname-chooser, dlname-list) (see nuvhost window --help)\n");
   ProcessResult opened = RunNuvhost({"window", "save-as"});
   EXPECT_EQ(opened.status, 0) << opened.err;
   EXPECT_EQ(opened.out.rfind("NUVFmuDLNameDialogBox \"SaveAs\"", 0), 0u) << opened.out;

@@ -1,5 +1,6 @@
 // nuvhost and the module library: loading it at run time, its components found by name, its tools,
 // and the console and script front ends, run as a user runs them.
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,8 @@ TEST_F(Nuvhost, ConsoleShowsNoWindowBeforeAnyIsOpen) {
   for (const char* command : {"  press PATH", "  type PATH TEXT", "  pick PATH ROW", "  ok [N]", "  idle [N]",
                               "  match [--ignore-case] PATTERN NAME..."})
     EXPECT_NE(help.out.find(command), std::string::npos) << command;
+  std::istringstream lines(help.out);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
 }
 
 TEST_F(Nuvhost, WithoutCommandAndWithoutTerminalShowsTheWorkspace) {

@@ -84,7 +84,7 @@ TEST_F(HostSearchTest, BadSearchRequestsAreRefusedClearly) {
   };
   const Case cases[] = {
       {{"search"}, 2, "nuvhost: search: missing operand"},
-      {{"search", ""}, 2, "nuvhost: search: an empty pattern finds nothing"},
+      {{"search", ""}, 2, "nuvhost: search: an empty pattern finds nothing (see nuvhost search --help)"},
       {{"search", "--fast", "*"}, 2, "nuvhost: search: unknown option --fast"},
       {{"search", "--from"}, 2, "nuvhost: search: option --from needs a value (DLNAME)"},
       {{"search", "*", "extra"}, 2, "nuvhost: search: unexpected argument extra"},
