@@ -170,6 +170,13 @@ Error Write(Handle file, const void* data, std::size_t length, std::size_t& writ
 
 Error Flush(Handle file) { return ::FlushFileBuffers(file) ? 0 : Last(); }
 
+Error TruncateAt(Handle file, std::uint64_t offset) {
+  LARGE_INTEGER at;
+  at.QuadPart = static_cast<LONGLONG>(offset);
+  if (!::SetFilePointerEx(file, at, nullptr, FILE_BEGIN)) return Last();
+  return ::SetEndOfFile(file) ? 0 : Last();
+}
+
 Error LockExclusive(Handle file) {
   OVERLAPPED whole {};
   return ::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole) ? 0 : Last();

@@ -54,6 +54,8 @@ Error OpenFile(const std::wstring& path, Open how, Handle& file);
 Error Read(Handle file, void* buffer, std::size_t length, std::size_t& got);
 Error Write(Handle file, const void* data, std::size_t length, std::size_t& written);
 Error Flush(Handle file);  // FlushFileBuffers
+// Moves the file's position to offset and cuts the file there.
+Error TruncateAt(Handle file, std::uint64_t offset);
 // Waits for the exclusive lock of the whole file (LockFileEx); released when the handle is closed.
 Error LockExclusive(Handle file);
 void Close(Handle file);
