@@ -472,6 +472,7 @@ protected:
 };
 
 TEST_F(DesktopDLNameWindows, TheAdministrationDialogCreatesWithAClickAndRenamesInTheList) {
+  ASSERT_EQ(NUVSetLockDLName("TOOLS", 1), S_OK);
   NUVDlgDialog* admin = OpenConfiguration("Administration", 0x2000200);
   ASSERT_NE(admin, nullptr);
   ASSERT_TRUE(desktop_->MirrorOf(admin)->isVisible());
@@ -479,6 +480,9 @@ TEST_F(DesktopDLNameWindows, TheAdministrationDialogCreatesWithAClickAndRenamesI
   ASSERT_NE(list, nullptr);
   constexpr int kName = NUVFmuDLNameList::DLNameColumn;
   EXPECT_EQ(Shown(list, kName), (std::vector<std::string>{"PARTS", "TOOLS"}));
+  constexpr int kLock = NUVFmuDLNameList::LockColumn;
+  EXPECT_TRUE(list->model()->index(0, kLock).data(Qt::DecorationRole).isNull()) << "PARTS is not locked";
+  EXPECT_FALSE(list->model()->index(1, kLock).data(Qt::DecorationRole).isNull()) << "TOOLS shows its padlock";
   SavePicture(desktop_->MirrorOf(admin), "admin-dialog");
 
   Click(Mirror<QPushButton>(admin, "AdmDLName/FrameCmd/PBCreate"));
@@ -501,6 +505,7 @@ TEST_F(DesktopDLNameWindows, TheAdministrationDialogCreatesWithAClickAndRenamesI
   QTest::keyClick(editor, Qt::Key_Return);
   Settle();
   EXPECT_EQ(Registry(), (std::vector<std::string>{"BOLTS<PARTS", "FIXTURES<", "M8<BOLTS", "PARTS<", "TOOLS<"}));
+  EXPECT_EQ(list->model()->index(0, kName).data().toString().toStdString(), "PARTS") << "the rows stay where they were";
   std::vector<std::string> shown = Shown(list, kName);
   std::sort(shown.begin(), shown.end());
   EXPECT_EQ(shown, (std::vector<std::string>{"FIXTURES", "PARTS", "TOOLS"}));
