@@ -29,6 +29,7 @@
 #include "NUVDLNameRegistry.h"
 #include "NUVFmuDLNameDocEnv.h"
 #include "NUVFmuDLNameList.h"
+#include "NUVFmuDLNameListWindow.h"
 #include "NUVFmuDocEnvManager.h"
 #include "NUVFmuPrivateServices.h"
 #include "NUVIFmuDialogBox.h"
@@ -525,6 +526,28 @@ TEST_F(DesktopDLNameWindows, TheChooserDescendsWithADoubleClickAndGivesTheHostTh
   Click(list->viewport(), CellCentre(list, "BOLTS", kName));
   Click(WindowButton(chooser, QDialogButtonBox::Ok));
   EXPECT_EQ(hostPaths_, std::vector<std::string>{"dlname://BOLTS"});
+}
+
+TEST_F(DesktopDLNameWindows, TheDLNameListWindowShowsAnAdministratorsColumnsAndDescendsWithADoubleClick) {
+  ::setenv("NUV_SETTINGS_MODE", "a", 1);
+  NUVFmuDLNameListWindow* window = nullptr;
+  desktop_->Act(nullptr, [&window] {
+    window = new NUVFmuDLNameListWindow(nullptr, "DLNameListWindow");
+    window->SetVisibility(NUVDialog::Shown);
+  });
+  Settle();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(desktop_->MirrorOf(window)->isVisible());
+  auto* list = qobject_cast<QTreeView*>(desktop_->MirrorOf(window->GetList()->GetMultiList()));
+  ASSERT_NE(list, nullptr);
+  constexpr int kName = NUVFmuDLNameList::DLNameColumn;
+  EXPECT_FALSE(list->isColumnHidden(NUVFmuDLNameList::UnixFolderColumn)) << "an administrator sees the Unix folders";
+  EXPECT_FALSE(list->model()->index(0, NUVFmuDLNameList::LockColumn).data(Qt::DecorationRole).isNull())
+      << "and an open padlock on each unlocked DLName";
+  DoubleClick(list->viewport(), CellCentre(list, "PARTS", kName));
+  EXPECT_EQ(Shown(list, kName), std::vector<std::string>{"BOLTS"});
+  EXPECT_EQ(Shown(list, NUVFmuDLNameList::UnixFolderColumn), std::vector<std::string>{InHome("folders/BOLTS")});
+  SavePicture(desktop_->MirrorOf(window), "dlname-list");
 }
 
 TEST_F(DesktopDLNameWindows, TheConfigurationDialogsCancelRollsBackWhatClicksChanged) {
