@@ -113,7 +113,8 @@ void HostileFnmatch(benchmark::State& state, int family) {
 
 // Rows "<case>": the matcher's names per second, fnmatch's, and their ratio.
 void PrintTable(const NUVBenchMedianReporter& rates) {
-  std::printf("\n%-44s %16s %16s %10s\n", "case", "Match names/s", "fnmatch names/s", "speed-up");
+  std::printf("\n%-44s %16s %16s %10s  (target: corpus speed-up >= 1.2; hostile: linear)\n", "case",
+              "Match names/s", "fnmatch names/s", "speed-up");
   rates.ForEachPair("/Match/", "/fnmatch/", [](const std::string& name, std::size_t at, double rate, double fnmatch) {
     std::string label = name;
     label.erase(at, 6);

@@ -2,7 +2,7 @@
 // The search dialog's search over a generated workspace of 1,000 DLNames (up to 6 levels deep) whose
 // folders hold 200,000 files, from the root DLNames with sub-DLNames included, against find over the
 // same folders with the same -name pattern printing size, time and path, in the same run. The table
-// at the end gives the medians and the ratio (target: at most 1.5).
+// at the end gives the medians and the ratio (target: at most 0.8).
 //
 // The workspace is generated under $TMPDIR (default /tmp) and removed at the end; with
 // NUV_SEARCH_BENCH_WORKSPACE=FOLDER it is generated there once, kept, and used again by later runs.
@@ -109,7 +109,7 @@ void Find(benchmark::State& state, const char* pattern) {
 
 // Rows "<pattern>": the search's median, find's, and their ratio.
 void PrintTable(const NUVBenchMedianReporter& medians) {
-  std::printf("\n%-12s %14s %14s %8s  (target: ratio <= 1.5)\n", "pattern", "search ms", "find ms", "ratio");
+  std::printf("\n%-12s %14s %14s %8s  (target: ratio <= 0.8)\n", "pattern", "search ms", "find ms", "ratio");
   medians.ForEachPair("/Dialog/", "/find/", [](const std::string& name, std::size_t at, double time, double find) {
     std::printf("%-12s %14.1f %14.1f %8.2f\n", name.substr(at + 8).c_str(), time, find, time / find);
   });

@@ -123,6 +123,9 @@ private:
   // the level's display path (asked for only when a file is listed).
   void SearchFiles(const NUVUnicodeString& dlname, const std::function<NUVUnicodeString()>& levelPath,
                    const NUVFmuDLNameToolsMatch& matcher, std::uint64_t flags);
+  // The files of the folders searched so far whose statuses are not read yet: read for all of them
+  // in one call, then their records added in the order the folders were searched.
+  void AddPendingFiles();
 
   NUVDlgLabel* searchLabel_ = nullptr;
   NUVDlgLabel* dummy_ = nullptr;
@@ -148,7 +151,11 @@ private:
   NUVDlgLabel* labelDummy_ = nullptr;
   std::uint64_t mode_ = DLNamesOnlyMode;
   int listState_ = -1;   // -1 new, 1 placeholder row added, 0 otherwise
-  std::unique_ptr<NUVFmuDLNameSortedView> records_;   // the results and their order
+  // The results and their order, shared with the rows of the result list made from them.
+  std::shared_ptr<NUVFmuDLNameSortedView> records_;
+  struct PendingFolder;                         // an open folder and its matching names
+  std::vector<PendingFolder> pendingFolders_;
+  std::size_t pendingNames_ = 0;
   NUVListValNUVUnicodeString skipList_;   // sub-DLNames met inside a named DLName
   bool compact_ = false;
   NUVFmuDLNameSearch_SearchNotification resultNotification_;

@@ -47,6 +47,22 @@ NUVSYSTEM_EXPORT HRESULT NUVOpenDirectory(const NUVUnicodeString& folder, NUVDir
 NUVSYSTEM_EXPORT HRESULT NUVReadDirectory(NUVDirectory* directory, NUVDirEntry& entry, int& end, int flags);
 // Closes and nulls the directory; null is fine.
 NUVSYSTEM_EXPORT HRESULT NUVCloseDirectory(NUVDirectory*& directory);
+// The statuses of count entries of an open directory, named as NUVReadDirectory gave them, in one
+// call: results[i] is S_OK with statuses[i] filled, or the failure of entry i's status. A large
+// folder's statuses are read by worker threads that are done when the call returns; the fault seam
+// sees the reads in the order of names. E_POINTER without a directory.
+NUVSYSTEM_EXPORT HRESULT NUVReadDirectoryStatuses(NUVDirectory* directory, const NUVUnicodeString* names,
+                                                  std::size_t count, NUVStat64* statuses, HRESULT* results);
+// The same for the entries of several open directories at once, one request each, read in the
+// order of the requests; the workers share the whole work.
+struct NUVDirectoryStatuses {
+  NUVDirectory* directory = nullptr;
+  const NUVUnicodeString* names = nullptr;
+  std::size_t count = 0;
+  NUVStat64* statuses = nullptr;
+  HRESULT* results = nullptr;
+};
+NUVSYSTEM_EXPORT HRESULT NUVReadDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::size_t count);
 
 NUVSYSTEM_EXPORT HRESULT NUVFileStat64(const NUVUnicodeString& path, NUVStat64& status, int flags);
 NUVSYSTEM_EXPORT HRESULT NUVGetFileInfo(const char* path, NUVStat64& status);

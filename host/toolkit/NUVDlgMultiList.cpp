@@ -28,6 +28,39 @@ void NUVDlgMultiList::AppendRow() {
   r.filled = 0;
   r.selected = false;
   r.editable = true;
+  r.origin = -1;
+}
+
+NUVDlgMultiList::Row& NUVDlgMultiList::Written(int row) const {
+  // Writing a row's cells changes what it holds, not what it shows: the list stays the same to
+  // every reader.
+  auto* self = const_cast<NUVDlgMultiList*>(this);
+  Row& r = self->rows_[static_cast<std::size_t>(row)];
+  if (r.origin < 0) return r;
+  const int origin = r.origin;
+  r.origin = -1;
+  if (!rowSource_) return r;
+  for (int c = 0; c < rowSourceColumns_; ++c) {
+    Cell& cell = self->CellOf(r, c);
+    rowSource_(origin, c, cell.text, cell.icon);
+  }
+  return r;
+}
+
+void NUVDlgMultiList::SetRows(int count, int columns, RowSource source) {
+  ClearLine(-1);
+  spareRows_.clear();  // rows written from a source need no storage kept
+  if (columns > 0) {
+    const bool newColumns = columns > GetColumnCount();
+    ColumnAt(columns - 1);
+    if (newColumns) Changed(NUVDlgProperty::Columns);
+  }
+  rowSource_ = std::move(source);
+  rowSourceColumns_ = columns < 0 ? 0 : columns;
+  if (count <= 0) return;
+  rows_.resize(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) rows_[static_cast<std::size_t>(i)].origin = i;
+  Changed(NUVDlgChange::Inserted(0, count));
 }
 
 NUVDlgMultiList::Cell& NUVDlgMultiList::CellOf(Row& r, int column) {
@@ -71,7 +104,7 @@ HRESULT NUVDlgMultiList::SetColumnItem(int column, const NUVUnicodeString& text,
   }
   const bool newColumn = column >= GetColumnCount();
   ColumnAt(column);
-  Cell& cell = CellOf(rows_[static_cast<std::size_t>(row)], column);
+  Cell& cell = CellOf(Written(row), column);
   cell.text = text;   // into the storage the cell has
   cell.icon = icon;
   if (newColumn) Changed(NUVDlgProperty::Columns);
@@ -81,7 +114,7 @@ HRESULT NUVDlgMultiList::SetColumnItem(int column, const NUVUnicodeString& text,
 
 HRESULT NUVDlgMultiList::GetColumnItem(int column, NUVUnicodeString& text, int row) const {
   if (row < 0 || row >= GetLineCount() || column < 0) return E_INVALIDARG;
-  const Row& r = rows_[static_cast<std::size_t>(row)];
+  const Row& r = Written(row);
   if (static_cast<std::size_t>(column) >= r.filled) {
     if (column >= GetColumnCount()) return E_INVALIDARG;
     text.Reset();  // a column of the table that this row has not filled: an empty cell
@@ -99,7 +132,7 @@ NUVUnicodeString NUVDlgMultiList::GetColumnItem(int column, int row) const {
 
 NUVString NUVDlgMultiList::GetColumnIconName(int column, int row) const {
   if (row < 0 || row >= GetLineCount() || column < 0) return NUVString();
-  const Row& r = rows_[static_cast<std::size_t>(row)];
+  const Row& r = Written(row);
   if (static_cast<std::size_t>(column) >= r.filled) return NUVString();
   return r.cells[static_cast<std::size_t>(column)].icon;
 }
@@ -326,7 +359,7 @@ int NUVDlgMultiList::UserEditCell(int row, int column, const NUVUnicodeString& t
   Notify(&selectNotification_);
   // The select handlers may have changed the table: the edit goes on only where it still can.
   if (!self.IsAlive() || !IsAvailableToUser() || !IsColumnEditable(column) || !IsRowEditable(row)) return 1;
-  CellOf(rows_[static_cast<std::size_t>(row)], column).text = text;
+  CellOf(Written(row), column).text = text;
   modifiedRow_ = row;
   modifiedColumn_ = column;
   Changed(NUVDlgChange::Cell(row, column));

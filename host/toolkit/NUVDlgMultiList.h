@@ -6,6 +6,7 @@
 // several rows be selected.
 #pragma once
 #include "NUVToolkitExport.h"
+#include <functional>
 #include <vector>
 
 #include "NUVDialog.h"
@@ -31,6 +32,14 @@ public:
   NUVUnicodeString GetColumnItem(int column, int row) const;
   NUVString GetColumnIconName(int column, int row) const;
   int GetLineCount() const { return static_cast<int>(rows_.size()); }
+
+  // Writes the text and icon of column for the row a source numbered origin.
+  using RowSource = std::function<void(int origin, int column, NUVUnicodeString& text, NUVString& icon)>;
+  // Replaces every row by count rows (origins 0 to count - 1) of columns cells each, whose texts and
+  // icons source writes the first time the row is read, so that a long table costs only the rows
+  // someone looks at. Once written they are rows as SetColumnItem makes them. Notifies as removing
+  // every row and appending count rows does. source must stay valid while rows are unwritten.
+  void SetRows(int count, int columns, RowSource source);
   int GetColumnCount() const { return static_cast<int>(columns_.size()); }
   // Removes row (the later rows move up with their selection), or every row for -1.
   void ClearLine(int row = -1);
@@ -100,6 +109,7 @@ private:
     std::size_t filled = 0;
     bool selected = false;
     bool editable = true;
+    int origin = -1;           // >= 0: a row of SetRows whose cells are not written yet
   };
   struct Column {
     NUVUnicodeString title;
@@ -113,12 +123,16 @@ private:
   void AppendRow();
   // The row's cell of column, made part of the row (empty) when the row had none there.
   Cell& CellOf(Row& row, int column);
+  // The row, its cells written by the row source first when SetRows left them unwritten.
+  Row& Written(int row) const;
 
   std::vector<Row> rows_;
   // Rows removed by clearing the whole table, kept with the storage of their cells for the rows
   // appended next (a table emptied and filled again allocates nothing new).
   std::vector<Row> spareRows_;
   std::vector<Column> columns_;
+  RowSource rowSource_;
+  int rowSourceColumns_ = 0;
   int selectedColumn_ = -1;
   int anchorRow_ = -1;
   int modifiedRow_ = -1;

@@ -119,6 +119,47 @@ bool EndsWith(const NUVUnicodeString& text, const NUVUnicodeString& end, bool ig
   return ignoreCase ? tail.Lowered() == end.Lowered() : tail == end;
 }
 
+// Adds a record for every entry of directory that passes the type and name tests: a file (plain
+// listing: any entry) with its size and time. The statuses of a batch of names are read in one call.
+void AddFolderEntries(NUVFmuDLNameToolsFileView* view, NUVDirectory* directory, const NUVFmuDLNameFilterPattern& types,
+                      const NamePattern& pattern, bool plainListing) {
+  using View = NUVFmuDLNameToolsFileView;
+  constexpr std::size_t kBatch = 8192;
+  const NUVUnicodeString dot("."), dotdot("..");
+  std::vector<NUVUnicodeString> names;
+  std::vector<NUVStat64> statuses;
+  std::vector<HRESULT> results;
+  names.reserve(kBatch);
+  auto flush = [&]() {
+    if (!plainListing) {
+      statuses.assign(names.size(), NUVStat64());
+      results.assign(names.size(), S_OK);
+      NUVReadDirectoryStatuses(directory, names.data(), names.size(), statuses.data(), results.data());
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (plainListing) {
+        View::AddRecord(view, names[i], NUVUnicodeString(), NUVUnicodeString(), View::EntryKind, NUVUnicodeString(), 0,
+                        NUVTime(0));
+        continue;
+      }
+      if (FAILED(results[i]) || (statuses[i].mode & NUVStatDirectoryBit)) continue;
+      View::AddRecord(view, names[i], NUVUnicodeString(), NUVUnicodeString(), View::FileKind,
+                      GetFileExtensionName(names[i]), View::SizeInKB(statuses[i].size), NUVTime(statuses[i].mtime));
+    }
+    names.clear();
+  };
+  NUVDirEntry entry;
+  int end = 0;
+  while (SUCCEEDED(NUVReadDirectory(directory, entry, end, 0)) && !end) {
+    const NUVUnicodeString& name = entry.name;
+    if (name == dot || name == dotdot) continue;
+    if (!types.Accepts(name) || !PassesNameTest(name, pattern)) continue;
+    names.push_back(name);
+    if (names.size() == kBatch) flush();
+  }
+  flush();
+}
+
 }  // namespace
 
 // ---- construction and destruction ---------------------------------------------------------------
@@ -160,7 +201,7 @@ NUVFmuDLNameDialogBox::NUVFmuDLNameDialogBox(NUVDialog* parent, const NUVString&
 
   RegisterWidgetHandlers();
   PlaceWindow();
-  records_ = std::make_unique<NUVFmuDLNameSortedView>();
+  records_ = std::make_shared<NUVFmuDLNameSortedView>();
 }
 
 NUVFmuDLNameDialogBox::~NUVFmuDLNameDialogBox() {
@@ -492,7 +533,9 @@ bool NUVFmuDLNameDialogBox::IsDetailsChecked() const {
 
 void NUVFmuDLNameDialogBox::ListFolder() {
   if (!dlnameCombo_ || !fileList_ || !records_) return;
-  records_->RemoveAll();
+  // New records for this listing: the rows of the list shown so far keep reading the records they
+  // were made from until that list goes.
+  records_ = std::make_shared<NUVFmuDLNameSortedView>();
   NUVApplicationFrame::SetBusyCursor(1);
   if (currentDLName_.IsEmpty()) currentDLName_ = dlnameCombo_->GetLine(0);
   const std::optional<NUVUnicodeString> found = Tree::FolderOf(currentDLName_);
@@ -522,26 +565,7 @@ void NUVFmuDLNameDialogBox::ListFolder() {
                                               : NUVUnicodeString());
     NamePattern pattern = ReadNamePattern(fileNameEditor_ ? fileNameEditor_->GetText() : NUVUnicodeString());
 
-    NUVDirEntry entry;
-    int end = 0;
-    while (SUCCEEDED(NUVReadDirectory(directory, entry, end, 0)) && !end) {
-      const NUVUnicodeString& name = entry.name;
-      if (name == NUVUnicodeString(".") || name == NUVUnicodeString("..")) continue;
-      NUVStat64 status;
-      if (!plainListing_) {
-        NUVUnicodeString path;
-        if (FAILED(NUVMakePath(folder, name, path)) || FAILED(NUVFileStat64(path, status, 0))) continue;
-        if (status.mode & NUVStatDirectoryBit) continue;
-      }
-      if (!types.Accepts(name) || !PassesNameTest(name, pattern)) continue;
-      if (plainListing_)
-        NUVFmuDLNameToolsFileView::AddRecord(records_->Records(), name, NUVUnicodeString(), NUVUnicodeString(),
-                                             NUVFmuDLNameToolsFileView::EntryKind, NUVUnicodeString(), 0, NUVTime(0));
-      else
-        NUVFmuDLNameToolsFileView::AddRecord(records_->Records(), name, NUVUnicodeString(), NUVUnicodeString(),
-                                             NUVFmuDLNameToolsFileView::FileKind, GetFileExtensionName(name),
-                                             NUVFmuDLNameToolsFileView::SizeInKB(status.size), NUVTime(status.mtime));
-    }
+    AddFolderEntries(records_->Records(), directory, types, pattern, plainListing_);
     NUVCloseDirectory(directory);
     fileList_->ClearLine(-1);
     records_->ForgetSort();
@@ -608,19 +632,26 @@ void NUVFmuDLNameDialogBox::BuildFileList(bool details) {
 void NUVFmuDLNameDialogBox::ShowSorted(int key) {
   if (!fileList_ || !records_) return;
   records_->SortBy(key);
-  fileList_->ClearLine(-1);
-  const bool details = IsDetailsChecked();
+  // The rows are written when they are first read: name, and in the details view size, type and
+  // modification date.
+  std::shared_ptr<const NUVFmuDLNameSortedView> records = records_;
+  const int direction = records->GetDirection();
+  fileList_->SetRows(records->GetRowCount(), IsDetailsChecked() ? 4 : 1,
+                     [records, direction](int row, int column, NUVUnicodeString& text, NUVString&) {
+                       if (records->GetDirection() != direction) return;  // the list is being replaced
+                       const NUVFmuDLNameToolsFileView* record = records->RecordAt(row);
+                       if (!record) return;
+                       switch (column) {
+                         case 0: text = record->GetName(); break;
+                         case 1: text = record->GetSizeText(); break;
+                         case 2: text = record->GetType(); break;
+                         default: text = record->GetDateText(); break;
+                       }
+                     });
   std::vector<bool> folderRows;  // each row's own record tells whether it is a sub-DLName folder
-  for (int row = 0; row < records_->GetRowCount(); ++row) {
-    const NUVFmuDLNameToolsFileView* record = records_->RecordAt(row);
-    folderRows.push_back(record->GetKind() == NUVFmuDLNameToolsFileView::DLNameKind);
-    fileList_->SetColumnItem(0, record->GetName(), -1, NUVDlgMultiList::Append);
-    if (details) {
-      fileList_->SetColumnItem(1, record->GetSizeText(), -1, NUVDlgMultiList::Append);
-      fileList_->SetColumnItem(2, record->GetType(), -1, NUVDlgMultiList::Append);
-      fileList_->SetColumnItem(3, record->GetDateText(), -1, NUVDlgMultiList::Append);
-    }
-  }
+  folderRows.reserve(static_cast<std::size_t>(records->GetRowCount()));
+  for (int row = 0; row < records->GetRowCount(); ++row)
+    folderRows.push_back(records->RecordAt(row)->GetKind() == NUVFmuDLNameToolsFileView::DLNameKind);
   fileList_->SetFolderRows(folderRows);
 }
 

@@ -216,7 +216,9 @@ private:
   NUVDlgCheckButton* readOnlyButton_ = nullptr;     // File Selection mode only
   NUVDocument* document_ = nullptr;                 // not owned
   std::uint64_t fileListStyle_ = 0;                 // 0 or 0x40000
-  std::unique_ptr<NUVFmuDLNameSortedView> records_;  // the listing's records; none in the error layout
+  // The listing's records, shared with the rows of the file list made from them; none in the error
+  // layout.
+  std::shared_ptr<NUVFmuDLNameSortedView> records_;
   bool plainListing_ = false;
   NUVFmuPreferences* preferences_ = nullptr;        // the host's anchor, not owned
   NUVUnicodeString proposedName_;                   // Save As

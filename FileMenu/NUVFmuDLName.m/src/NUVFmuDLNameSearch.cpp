@@ -164,10 +164,19 @@ NUVFmuDLNameSearch::NUVFmuDLNameSearch(NUVDialog* parent, const NUVString& key, 
   // No DLName is called "*": the combo shows its root line.
   combo_->SetDLName("*");
   editor_->SetText(NUVUnicodeString(), 0);
-  records_ = std::make_unique<NUVFmuDLNameSortedView>();
+  records_ = std::make_shared<NUVFmuDLNameSortedView>();
 }
 
-NUVFmuDLNameSearch::~NUVFmuDLNameSearch() = default;
+struct NUVFmuDLNameSearch::PendingFolder {
+  NUVDirectory* directory = nullptr;
+  NUVUnicodeString dlname;
+  NUVUnicodeString path;   // the level's display path
+  std::vector<NUVUnicodeString> names;
+};
+
+NUVFmuDLNameSearch::~NUVFmuDLNameSearch() {
+  for (PendingFolder& folder : pendingFolders_) NUVCloseDirectory(folder.directory);
+}
 
 NUVString NUVFmuDLNameSearch::GetResourceFilename(int index) const {
   if (index == 0) return "NUVFmuDLNameSearch";
@@ -315,7 +324,7 @@ void NUVFmuDLNameSearch::SetSearchString(const NUVUnicodeString& text) {
   if (editor_) editor_->SetText(text, 0);
   if (listState_ == -1 && records_) {
     listState_ = 1;
-    records_->RemoveAll();
+    records_ = std::make_shared<NUVFmuDLNameSortedView>();
     FileView::AddRecord(records_->Records(), "None", NUVUnicodeString(), NUVUnicodeString(), FileView::DLNameKind, "I_Folder", 0,
                         NUVTime());
     UpdateList(mode_, FileView::SortByName);
@@ -359,7 +368,10 @@ void NUVFmuDLNameSearch::OnSelectPBSearch(NUVCommand*, NUVNotification*, NUVComm
   else
     pattern.ToLower();
   const NUVFmuDLNameToolsMatch matcher(pattern);
-  records_->RemoveAll();
+  // The rows of the last search go with it; its records, no longer read, take the new results.
+  if (resultList_) resultList_->SetRows(0, 0, nullptr);
+  if (records_.use_count() == 1) records_->RemoveAll();
+  else records_ = std::make_shared<NUVFmuDLNameSortedView>();
   resultNotification_.RemoveAll();
   Search(path, matcher, flags);
   UpdateList(flags, FileView::SortByName);
@@ -394,6 +406,7 @@ void NUVFmuDLNameSearch::Search(const NUVUnicodeString& path, const NUVFmuDLName
     SearchFiles(level.DLName(), [&level] { return level.Path(); }, matcher, flags);
   };
   NUVFmuDLNameTree::Walk(LastComponent(path), visit, leave);
+  AddPendingFiles();
   records_->ForgetSort();
 }
 
@@ -421,6 +434,9 @@ void NUVFmuDLNameSearch::SearchFiles(const NUVUnicodeString& dlname, const std::
     location += name;
     return location;
   };
+  // The matching names wait, with their folder open, until the statuses of several folders are read
+  // in one call.
+  std::vector<NUVUnicodeString> matched;
   int end = 0;
   while (SUCCEEDED(NUVReadDirectory(directory, entry, end, 0)) && end == 0) {
     const NUVUnicodeString& name = entry.name;
@@ -437,13 +453,47 @@ void NUVFmuDLNameSearch::SearchFiles(const NUVUnicodeString& dlname, const std::
     }
     // The name is tested before the status is read: a name that does not match is skipped either way.
     if ((caseSensitive ? matcher.Match(name) : matcher.Match(name.Lowered())) != 0) continue;
-    NUVStat64 status;
-    if (FAILED(NUVFileStat64(entry.path, status, 0)) || (status.mode & NUVStatDirectoryBit)) continue;
-    FileView::AddRecord(records_->Records(), name, locationOf(name), dlname, FileView::FileKind,
-                        NUVDlgServices::GetFileExtensionName(entry.path), FileView::SizeInKB(status.size),
-                        NUVTime(status.mtime));
+    matched.push_back(name);
   }
-  NUVCloseDirectory(directory);
+  if (compact_ || matched.empty()) {
+    NUVCloseDirectory(directory);
+    return;
+  }
+  pendingNames_ += matched.size();
+  pendingFolders_.push_back({directory, dlname, levelPath(), std::move(matched)});
+  // A batch of names, or of open folders, goes at once.
+  if (pendingNames_ >= 8192 || pendingFolders_.size() >= 64) AddPendingFiles();
+}
+
+void NUVFmuDLNameSearch::AddPendingFiles() {
+  if (pendingFolders_.empty()) return;
+  std::vector<std::vector<NUVStat64>> statuses(pendingFolders_.size());
+  std::vector<std::vector<HRESULT>> results(pendingFolders_.size());
+  std::vector<NUVDirectoryStatuses> requests(pendingFolders_.size());
+  for (std::size_t f = 0; f < pendingFolders_.size(); ++f) {
+    PendingFolder& folder = pendingFolders_[f];
+    statuses[f].assign(folder.names.size(), NUVStat64());
+    results[f].assign(folder.names.size(), S_OK);
+    requests[f] = {folder.directory, folder.names.data(), folder.names.size(), statuses[f].data(), results[f].data()};
+  }
+  NUVReadDirectoriesStatuses(requests.data(), requests.size());
+  NUVUnicodeString location;
+  for (std::size_t f = 0; f < pendingFolders_.size(); ++f) {
+    PendingFolder& folder = pendingFolders_[f];
+    for (std::size_t i = 0; i < folder.names.size(); ++i) {
+      const NUVStat64& status = statuses[f][i];
+      if (FAILED(results[f][i]) || (status.mode & NUVStatDirectoryBit)) continue;
+      location = folder.path;
+      if (!location.IsEmpty()) location.Append(u'/');
+      location += folder.names[i];
+      FileView::AddRecord(records_->Records(), folder.names[i], location, folder.dlname, FileView::FileKind,
+                          NUVDlgServices::GetFileExtensionName(folder.names[i]), FileView::SizeInKB(status.size),
+                          NUVTime(status.mtime));
+    }
+    NUVCloseDirectory(folder.directory);
+  }
+  pendingFolders_.clear();
+  pendingNames_ = 0;
 }
 
 // ---- the result list ----------------------------------------------------------------------------
@@ -454,17 +504,26 @@ void NUVFmuDLNameSearch::UpdateList(std::uint64_t, int key) {
   for (int row : resultList_->GetSelectedRows())
     if (const FileView* record = records_->RecordAt(row)) chosen.push_back(record);
   records_->SortBy(key);
-  resultList_->ClearLine(-1);
-  for (int row = 0; row < records_->GetRowCount(); ++row) {
-    const FileView* record = records_->RecordAt(row);
-    // The name makes the new row (column 0 stays empty), the later columns fill it.
-    resultList_->SetColumnItem(1, record->GetName(), RowIcon(record), resultList_->GetLineCount(),
-                               NUVDlgMultiList::Append);
-    resultList_->SetColumnItem(2, record->GetLocation(), -1, NUVDlgMultiList::Append);
-    resultList_->SetColumnItem(3, record->GetSizeText(), -1, NUVDlgMultiList::Append);
-    resultList_->SetColumnItem(4, record->GetType(), -1, NUVDlgMultiList::Append);
-    resultList_->SetColumnItem(5, record->GetDateText(), -1, NUVDlgMultiList::Append);
-  }
+  // The rows are written when they are first read; column 0 stays empty, the name carries the icon.
+  std::shared_ptr<const NUVFmuDLNameSortedView> records = records_;
+  const int direction = records->GetDirection();
+  resultList_->SetRows(records->GetRowCount(), 6,
+                       [records, direction](int row, int column, NUVUnicodeString& text, NUVString& icon) {
+                         if (records->GetDirection() != direction) return;  // the list is being refilled
+                         const FileView* record = records->RecordAt(row);
+                         if (!record) return;
+                         switch (column) {
+                           case 1:
+                             text = record->GetName();
+                             icon = RowIcon(record);
+                             break;
+                           case 2: text = record->GetLocation(); break;
+                           case 3: text = record->GetSizeText(); break;
+                           case 4: text = record->GetType(); break;
+                           case 5: text = record->GetDateText(); break;
+                           default: break;
+                         }
+                       });
   // What the list shows selected is what OK reports.
   std::vector<int> again;
   for (int row = 0; row < resultList_->GetLineCount() && row < records_->GetRowCount(); ++row)

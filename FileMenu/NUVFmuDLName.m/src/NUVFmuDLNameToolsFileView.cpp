@@ -27,26 +27,9 @@ const NUVUnicodeString& UnitText() {
   return *gUnitText;
 }
 
-// The date text of a record: local date, " :: ", hours and minutes. It depends on nothing but
-// those fields, so the text of the last minute written is kept and serves every record of that
-// minute (a folder's files often share it).
-const NUVUnicodeString& DateText(const std::tm& fields) {
-  static struct {
-    bool valid = false;
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-    NUVUnicodeString text;
-  } last;
-  if (!last.valid || last.year != fields.tm_year || last.month != fields.tm_mon || last.day != fields.tm_mday ||
-      last.hour != fields.tm_hour || last.minute != fields.tm_min) {
-    last.text = NUVTime::ConvertToString(fields, "%x :: %H:%M");
-    last.valid = true;
-    last.year = fields.tm_year;
-    last.month = fields.tm_mon;
-    last.day = fields.tm_mday;
-    last.hour = fields.tm_hour;
-    last.minute = fields.tm_min;
-  }
-  return last.text;
+const NUVUnicodeString& EmptyText() {
+  static const NUVUnicodeString empty;
+  return empty;
 }
 
 // -1, 0 or 1 for a smaller, equal or greater value.
@@ -91,27 +74,31 @@ std::uint64_t UnitsAsNumber(const std::u16string& units, std::size_t from) {
 // the units that follow them. The numbers are either the first eight units of the key's text, or
 // the size or time and the first four units of the name that breaks their ties. They order as
 // Compare does; when they and the units after them are all equal, Compare decides.
+// The entries the sort moves are small; the units that follow, compared only on a tie, are kept
+// beside them by position.
 struct SortEntry {
   std::uint64_t high;
   std::uint64_t low;
-  const char16_t* rest;
-  std::uint32_t restLength;
   std::uint32_t group;
-  NUVFmuDLNameToolsFileView* record;
+  std::uint32_t position;  // in the order of adding
+};
+struct SortRest {
+  const char16_t* units;
+  std::uint32_t length;
 };
 
-void SetText(SortEntry& e, const std::u16string& text) {
+void SetText(SortEntry& e, SortRest& rest, const std::u16string& text) {
   e.high = UnitsAsNumber(text, 0);
   e.low = UnitsAsNumber(text, 4);
-  e.rest = text.size() > 8 ? text.data() + 8 : text.data();
-  e.restLength = text.size() > 8 ? static_cast<std::uint32_t>(text.size() - 8) : 0;
+  rest.units = text.size() > 8 ? text.data() + 8 : text.data();
+  rest.length = text.size() > 8 ? static_cast<std::uint32_t>(text.size() - 8) : 0;
 }
 
-void SetNumberAndText(SortEntry& e, std::uint64_t number, const std::u16string& text) {
+void SetNumberAndText(SortEntry& e, SortRest& rest, std::uint64_t number, const std::u16string& text) {
   e.high = number;
   e.low = UnitsAsNumber(text, 0);
-  e.rest = text.size() > 4 ? text.data() + 4 : text.data();
-  e.restLength = text.size() > 4 ? static_cast<std::uint32_t>(text.size() - 4) : 0;
+  rest.units = text.size() > 4 ? text.data() + 4 : text.data();
+  rest.length = text.size() > 4 ? static_cast<std::uint32_t>(text.size() - 4) : 0;
 }
 
 }  // namespace
@@ -124,8 +111,8 @@ HRESULT NUVFmuDLNameToolsFileView::CreateView(NUVFmuDLNameToolsFileView*& view) 
     if (NUVGetEnv("ReplayPurify") || NUVGetEnv("ReplayPurcov")) NUVCallOnExit(DestroyAllViews, 3);
   }
   view = new NUVFmuDLNameToolsFileView();
-  view->chainOrder_ = new std::vector<NUVFmuDLNameToolsFileView*>();
-  view->nextView_ = gFirstView;
+  view->head_ = new Head();
+  view->head_->nextView = gFirstView;
   gFirstView = view;
   ++gViewCount;
   return S_OK;
@@ -133,14 +120,13 @@ HRESULT NUVFmuDLNameToolsFileView::CreateView(NUVFmuDLNameToolsFileView*& view) 
 
 void NUVFmuDLNameToolsFileView::DestroyView(NUVFmuDLNameToolsFileView* view) {
   if (!view) return;
-  for (NUVFmuDLNameToolsFileView** link = &gFirstView; *link; link = &(*link)->nextView_) {
+  for (NUVFmuDLNameToolsFileView** link = &gFirstView; *link; link = &(*link)->head_->nextView) {
     if (*link != view) continue;
-    *link = view->nextView_;
+    *link = view->head_->nextView;
     --gViewCount;
     DeleteRecords(view);
-    DeleteChain(view->spare_);
-    view->spare_ = nullptr;
-    delete view->chainOrder_;
+    DeleteChain(view->head_->spare);
+    delete view->head_;
     delete view;
     return;
   }
@@ -150,83 +136,87 @@ void NUVFmuDLNameToolsFileView::DeleteChain(NUVFmuDLNameToolsFileView* first) {
   // One record after the other: a recursive chain delete would run out of stack on long lists.
   for (NUVFmuDLNameToolsFileView* r = first; r;) {
     NUVFmuDLNameToolsFileView* next = r->next_;
+    delete r->place_;
     delete r;
     r = next;
   }
 }
 
 void NUVFmuDLNameToolsFileView::DeleteRecords(NUVFmuDLNameToolsFileView* view) {
-  DeleteChain(view->first_);
-  view->first_ = view->last_ = nullptr;
-  view->count_ = 0;
-  if (view->chainOrder_) view->chainOrder_->clear();
+  DeleteChain(view->head_->first);
+  view->head_->first = view->head_->last = nullptr;
+  view->head_->count = 0;
+  view->head_->chainOrder.clear();
 }
 
 HRESULT NUVFmuDLNameToolsFileView::AddRecord(NUVFmuDLNameToolsFileView* view, const NUVUnicodeString& name,
                                              const NUVUnicodeString& location, const NUVUnicodeString& dlname,
                                              int kind, const NUVUnicodeString& type, std::uint32_t sizeInKB,
                                              const NUVTime& time) {
-  if (!view) return E_FAIL;
-  NUVFmuDLNameToolsFileView* r = view->spare_;
+  if (!view || !view->head_) return E_FAIL;
+  Head& head = *view->head_;
+  NUVFmuDLNameToolsFileView* r = head.spare;
   if (r) {
     // A removed record again: every value is set below (assigned into the storage it has).
-    view->spare_ = r->next_;
+    head.spare = r->next_;
     r->next_ = nullptr;
     std::fill(std::begin(r->ranks_), std::end(r->ranks_), -1);
-    r->sizeText_.Reset();
-    r->dateText_.Reset();
   } else {
     r = new NUVFmuDLNameToolsFileView();
   }
   r->name_ = name;
-  r->location_ = location;
-  r->dlname_ = dlname;
+  if (!location.IsEmpty() || !dlname.IsEmpty()) {
+    if (!r->place_) r->place_ = new Place();
+    r->place_->location = location;
+    r->place_->dlname = dlname;
+  } else if (r->place_) {
+    delete r->place_;
+    r->place_ = nullptr;
+  }
   r->kind_ = kind;
   r->type_ = type;
   r->sizeInKB_ = sizeInKB;
-  if (kind != DLNameKind) {
-    // Under 2 KB shows "1": an existing file never reads as empty. Written unsigned, so no size wraps.
-    r->sizeText_.BuildFromNum(static_cast<unsigned long long>(sizeInKB == 0 ? 1u : sizeInKB));
-    r->sizeText_ += UnitText();
-  }
-  // One conversion gives both the seconds to drop and the date text; a time that cannot be
-  // converted keeps its seconds (none are known) and gets an empty date text.
+  // One conversion gives both the seconds to drop and the local minute; a time that cannot be
+  // converted keeps its seconds (none are known) and shows no date.
   std::tm fields{};
+  r->localMinute_ = LocalMinute();
   if (kind == DLNameKind && time == NUVTime()) {
     r->time_ = time;  // a DLName whose folder is missing has no date to show
   } else if (time.GetFields(0, fields)) {
     r->time_ = time - NUVTimeSpan(0, 0, 0, fields.tm_sec);
-    r->dateText_ = DateText(fields);
+    r->localMinute_ = {fields.tm_year, static_cast<std::uint8_t>(fields.tm_mon), static_cast<std::uint8_t>(fields.tm_mday),
+                       static_cast<std::uint8_t>(fields.tm_hour), static_cast<std::uint8_t>(fields.tm_min), true};
   } else {
     r->time_ = time;
   }
-  if (view->last_) view->last_->next_ = r;
-  else view->first_ = r;
-  view->last_ = r;
-  ++view->count_;
-  if (view->chainOrder_) view->chainOrder_->push_back(r);
+  if (head.last) head.last->next_ = r;
+  else head.first = r;
+  head.last = r;
+  ++head.count;
+  head.chainOrder.push_back(r);
   return S_OK;
 }
 
 void NUVFmuDLNameToolsFileView::RemoveAllRecords(NUVFmuDLNameToolsFileView* view) {
-  if (!view) return;
-  if (view->first_ && view->last_) {
+  if (!view || !view->head_) return;
+  Head& head = *view->head_;
+  if (head.first && head.last) {
     // The whole chain goes to the spare records at once.
-    view->last_->next_ = view->spare_;
-    view->spare_ = view->first_;
+    head.last->next_ = head.spare;
+    head.spare = head.first;
   }
-  view->first_ = view->last_ = nullptr;
-  view->count_ = 0;
-  if (view->chainOrder_) view->chainOrder_->clear();
+  head.first = head.last = nullptr;
+  head.count = 0;
+  head.chainOrder.clear();
 }
 
 int NUVFmuDLNameToolsFileView::FindRecord(NUVFmuDLNameToolsFileView* view, const NUVUnicodeString& name,
                                           const NUVUnicodeString& location, const NUVUnicodeString&, int& kind,
                                           NUVUnicodeString& type, std::uint32_t& sizeInKB, NUVTime& time) {
-  if (!view) return 0;
+  if (!view || !view->head_) return 0;
   const bool byLocation = !location.IsEmpty();
-  for (const NUVFmuDLNameToolsFileView* r = view->first_; r; r = r->next_) {
-    if (byLocation ? r->location_ != location : r->name_ != name) continue;
+  for (const NUVFmuDLNameToolsFileView* r = view->head_->first; r; r = r->next_) {
+    if (byLocation ? r->GetLocation() != location : r->name_ != name) continue;
     kind = r->kind_;
     type = r->type_;
     sizeInKB = r->sizeInKB_;
@@ -242,8 +232,8 @@ int NUVFmuDLNameToolsFileView::Compare(const NUVFmuDLNameToolsFileView* a, const
   if (aDLName != bDLName) return aDLName ? -1 : 1;  // DLNames first
   switch (key) {
     case SortByName: return Order(a->name_, b->name_);
-    case SortByLocation: return Order(a->location_, b->location_);
-    case SortByDLName: return Order(a->dlname_, b->dlname_);
+    case SortByLocation: return Order(a->GetLocation(), b->GetLocation());
+    case SortByDLName: return Order(a->GetDLName(), b->GetDLName());
     default: break;
   }
   if (aDLName) return Order(a->name_, b->name_);
@@ -259,37 +249,49 @@ int NUVFmuDLNameToolsFileView::Compare(const NUVFmuDLNameToolsFileView* a, const
 
 void NUVFmuDLNameToolsFileView::SortRecords(NUVFmuDLNameToolsFileView* view, int key,
                                             NUVFmuDLNameToolsFileView**& records, int& count) {
-  if (!view || !view->first_ || view->count_ <= 0) return;
-  auto** array = new NUVFmuDLNameToolsFileView*[static_cast<std::size_t>(view->count_)];
+  if (!view || !view->head_ || !view->head_->first || view->head_->count <= 0) return;
+  const Head& head = *view->head_;
+  auto** array = new NUVFmuDLNameToolsFileView*[static_cast<std::size_t>(head.count)];
   int filled = 0;
-  if (view->chainOrder_ && view->chainOrder_->size() == static_cast<std::size_t>(view->count_)) {
-    for (NUVFmuDLNameToolsFileView* r : *view->chainOrder_) array[filled++] = r;
+  if (head.chainOrder.size() == static_cast<std::size_t>(head.count)) {
+    for (NUVFmuDLNameToolsFileView* r : head.chainOrder) array[filled++] = r;
   } else {
-    for (NUVFmuDLNameToolsFileView* r = view->first_; r && filled < view->count_; r = r->next_) array[filled++] = r;
+    for (NUVFmuDLNameToolsFileView* r = head.first; r && filled < head.count; r = r->next_) array[filled++] = r;
   }
   if (key >= 0 && key < SortKeyCount) {
-    std::vector<SortEntry> entries(static_cast<std::size_t>(filled));
-    for (int i = 0; i < filled; ++i) {
-      NUVFmuDLNameToolsFileView* r = array[i];
-      SortEntry& e = entries[static_cast<std::size_t>(i)];
-      e.record = r;
+    const std::size_t n = static_cast<std::size_t>(filled);
+    std::vector<SortEntry> entries(n);
+    std::vector<SortRest> rests(n);
+    const std::vector<NUVFmuDLNameToolsFileView*> chain(array, array + n);
+    for (std::size_t i = 0; i < n; ++i) {
+      NUVFmuDLNameToolsFileView* r = chain[i];
+      SortEntry& e = entries[i];
+      SortRest& rest = rests[i];
+      e.position = static_cast<std::uint32_t>(i);
       e.group = r->kind_ == DLNameKind ? 0 : 1;
-      if (key == SortByName || (key >= SortByType && e.group == 0)) SetText(e, r->name_.Units());
-      else if (key == SortByLocation) SetText(e, r->location_.Units());
-      else if (key == SortByDLName) SetText(e, r->dlname_.Units());
-      else if (key == SortByType) SetText(e, r->type_.Units());
-      else if (key == SortBySize) SetNumberAndText(e, r->sizeInKB_, r->name_.Units());
-      else SetNumberAndText(e, static_cast<std::uint64_t>(r->time_.GetTime()) ^ (std::uint64_t{1} << 63), r->name_.Units());
+      if (key == SortByName || (key >= SortByType && e.group == 0)) SetText(e, rest, r->name_.Units());
+      else if (key == SortByLocation) SetText(e, rest, r->GetLocation().Units());
+      else if (key == SortByDLName) SetText(e, rest, r->GetDLName().Units());
+      else if (key == SortByType) SetText(e, rest, r->type_.Units());
+      else if (key == SortBySize) SetNumberAndText(e, rest, r->sizeInKB_, r->name_.Units());
+      else
+        SetNumberAndText(e, rest, static_cast<std::uint64_t>(r->time_.GetTime()) ^ (std::uint64_t{1} << 63),
+                         r->name_.Units());
     }
-    std::stable_sort(entries.begin(), entries.end(), [key](const SortEntry& a, const SortEntry& b) {
+    // Equal records keep the order they were added in: the position breaks the last tie, so the
+    // order is total and an unstable sort gives the stable order.
+    std::sort(entries.begin(), entries.end(), [key, &rests, &chain](const SortEntry& a, const SortEntry& b) {
       if (a.group != b.group) return a.group < b.group;
       if (a.high != b.high) return a.high < b.high;
       if (a.low != b.low) return a.low < b.low;
-      if (const int order = UnitOrder(a.rest, a.restLength, b.rest, b.restLength)) return order < 0;
-      return Compare(a.record, b.record, key) < 0;
+      const SortRest& ra = rests[a.position];
+      const SortRest& rb = rests[b.position];
+      if (const int order = UnitOrder(ra.units, ra.length, rb.units, rb.length)) return order < 0;
+      if (const int order = Compare(chain[a.position], chain[b.position], key)) return order < 0;
+      return a.position < b.position;
     });
     for (int i = 0; i < filled; ++i) {
-      array[i] = entries[static_cast<std::size_t>(i)].record;
+      array[i] = chain[entries[static_cast<std::size_t>(i)].position];
       array[i]->ranks_[key] = i;
     }
   }
@@ -317,3 +319,39 @@ std::uint32_t NUVFmuDLNameToolsFileView::SizeInKB(std::uint64_t bytes) {
 int NUVFmuDLNameToolsFileView::GetViewCount() { return gViewCount; }
 
 NUVUnicodeString NUVFmuDLNameToolsFileView::GetUnitText() { return UnitText(); }
+
+const NUVUnicodeString& NUVFmuDLNameToolsFileView::GetLocation() const {
+  return place_ ? place_->location : EmptyText();
+}
+
+const NUVUnicodeString& NUVFmuDLNameToolsFileView::GetDLName() const { return place_ ? place_->dlname : EmptyText(); }
+
+NUVUnicodeString NUVFmuDLNameToolsFileView::GetSizeText() const {
+  NUVUnicodeString text;
+  if (kind_ == DLNameKind || head_) return text;
+  // Under 2 KB shows "1": an existing file never reads as empty. Written unsigned, so no size wraps.
+  text.BuildFromNum(static_cast<unsigned long long>(sizeInKB_ == 0 ? 1u : sizeInKB_));
+  text += UnitText();
+  return text;
+}
+
+NUVUnicodeString NUVFmuDLNameToolsFileView::GetDateText() const {
+  if (!localMinute_.valid) return NUVUnicodeString();
+  // The text depends on nothing but the minute, so the last one written serves every record of
+  // that minute (a folder's files often share it).
+  static LocalMinute lastMinute;
+  static NUVUnicodeString lastText;
+  const LocalMinute& m = localMinute_;
+  if (!lastMinute.valid || lastMinute.year != m.year || lastMinute.month != m.month || lastMinute.day != m.day ||
+      lastMinute.hour != m.hour || lastMinute.minute != m.minute) {
+    std::tm fields{};
+    fields.tm_year = m.year;
+    fields.tm_mon = m.month;
+    fields.tm_mday = m.day;
+    fields.tm_hour = m.hour;
+    fields.tm_min = m.minute;
+    lastText = NUVTime::ConvertToString(fields, "%x :: %H:%M");
+    lastMinute = m;
+  }
+  return lastText;
+}

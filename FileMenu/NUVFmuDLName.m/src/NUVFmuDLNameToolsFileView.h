@@ -34,8 +34,8 @@ public:
   static HRESULT CreateView(NUVFmuDLNameToolsFileView*& view);
   // Unregisters the view and deletes it with its records; a view not in the registry is left alone.
   static void DestroyView(NUVFmuDLNameToolsFileView* view);
-  // Appends a record, its size and date texts formatted now and its time truncated to the minute.
-  // E_FAIL when view is null.
+  // Appends a record, its time truncated to the minute and its date taken in the local time of now
+  // (the size and date texts are written from them when asked for). E_FAIL when view is null.
   static HRESULT AddRecord(NUVFmuDLNameToolsFileView* view, const NUVUnicodeString& name,
                            const NUVUnicodeString& location, const NUVUnicodeString& dlname, int kind,
                            const NUVUnicodeString& type, std::uint32_t sizeInKB, const NUVTime& time);
@@ -65,11 +65,15 @@ public:
 
   // A record's values.
   const NUVUnicodeString& GetName() const { return name_; }
-  const NUVUnicodeString& GetLocation() const { return location_; }
-  const NUVUnicodeString& GetDLName() const { return dlname_; }
-  const NUVUnicodeString& GetSizeText() const { return sizeText_; }
+  const NUVUnicodeString& GetLocation() const;
+  const NUVUnicodeString& GetDLName() const;
+  // The size in KB and the unit ("1" under 2 KB, so an existing file never reads as empty); empty
+  // for a DLName.
+  NUVUnicodeString GetSizeText() const;
   const NUVUnicodeString& GetType() const { return type_; }
-  const NUVUnicodeString& GetDateText() const { return dateText_; }
+  // The local date and minute of the record's time when it was added ("03/09/26 :: 14:05"); empty
+  // for a time the calendar cannot hold.
+  NUVUnicodeString GetDateText() const;
   int GetKind() const { return kind_; }
   std::uint32_t GetSizeInKB() const { return sizeInKB_; }
   const NUVTime& GetTime() const { return time_; }
@@ -78,8 +82,8 @@ public:
   const NUVFmuDLNameToolsFileView* GetNextRecord() const { return next_; }
 
   // A view's chain.
-  const NUVFmuDLNameToolsFileView* GetFirstRecord() const { return first_; }
-  int GetRecordCount() const { return count_; }
+  const NUVFmuDLNameToolsFileView* GetFirstRecord() const { return head_ ? head_->first : nullptr; }
+  int GetRecordCount() const { return head_ ? head_->count : 0; }
 
   NUVFmuDLNameToolsFileView(const NUVFmuDLNameToolsFileView&) = delete;
   NUVFmuDLNameToolsFileView& operator=(const NUVFmuDLNameToolsFileView&) = delete;
@@ -90,26 +94,38 @@ private:
   static void DeleteRecords(NUVFmuDLNameToolsFileView* view);
   static void DeleteChain(NUVFmuDLNameToolsFileView* first);
 
+  // Where a record was found, kept apart: most records have neither.
+  struct Place {
+    NUVUnicodeString location;
+    NUVUnicodeString dlname;
+  };
+  // The local minute of the record's time when it was added.
+  struct LocalMinute {
+    std::int32_t year = 0;  // since 1900
+    std::uint8_t month = 0, day = 0, hour = 0, minute = 0;
+    bool valid = false;
+  };
+  // A view's own fields: its chain of records, the registry's link, spare records.
+  struct Head {
+    NUVFmuDLNameToolsFileView* first = nullptr;
+    NUVFmuDLNameToolsFileView* last = nullptr;
+    std::int32_t count = 0;
+    NUVFmuDLNameToolsFileView* nextView = nullptr;  // the registry's link
+    // The records in chain order, for sorting without walking the chain record by record.
+    std::vector<NUVFmuDLNameToolsFileView*> chainOrder;
+    // Records removed from the view, kept with the storage of their texts for the next records
+    // added (a view emptied and filled again makes no new allocations); freed with the view.
+    NUVFmuDLNameToolsFileView* spare = nullptr;
+  };
+
   NUVUnicodeString name_;
-  NUVUnicodeString location_;
-  NUVUnicodeString dlname_;
-  NUVUnicodeString sizeText_;   // empty for a DLName
   NUVUnicodeString type_;
-  NUVUnicodeString dateText_;
+  Place* place_ = nullptr;      // null: empty location and DLName
   std::int32_t kind_ = EntryKind;
   std::uint32_t sizeInKB_ = 0;
   NUVTime time_;                // truncated to the minute
+  LocalMinute localMinute_;
   std::int32_t ranks_[SortKeyCount] = {-1, -1, -1, -1, -1, -1};
   NUVFmuDLNameToolsFileView* next_ = nullptr;
-
-  // The head's own fields.
-  NUVFmuDLNameToolsFileView* first_ = nullptr;
-  NUVFmuDLNameToolsFileView* last_ = nullptr;
-  std::int32_t count_ = 0;
-  NUVFmuDLNameToolsFileView* nextView_ = nullptr;  // the registry's link
-  // The records in chain order, for sorting without walking the chain record by record.
-  std::vector<NUVFmuDLNameToolsFileView*>* chainOrder_ = nullptr;
-  // Records removed from the view, kept with the storage of their texts for the next records
-  // added (a view emptied and filled again makes no new allocations); freed with the view.
-  NUVFmuDLNameToolsFileView* spare_ = nullptr;
+  Head* head_ = nullptr;        // a view's; null for a record
 };

@@ -2,12 +2,17 @@
 // Files and folders of the host's system library on POSIX systems.
 #include "NUVFiles.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <sched.h>
+#include <thread>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -201,6 +206,88 @@ HRESULT NUVCloseDirectory(NUVDirectory*& directory) {
     delete directory;
   }
   directory = nullptr;
+  return S_OK;
+}
+
+namespace {
+
+// Worker threads for a folder's statuses: one per processor this process may run on, at most 8, and
+// none below 256 entries a thread: starting one costs more than a few hundred statuses, most of
+// all on a busy machine.
+unsigned int StatusWorkers(std::size_t count) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const unsigned int cpus =
+      ::sched_getaffinity(0, sizeof set, &set) == 0 ? static_cast<unsigned int>(CPU_COUNT(&set)) : 1u;
+  const std::size_t byWork = count / 256;
+  return static_cast<unsigned int>(std::max<std::size_t>(1, std::min<std::size_t>({cpus, 8, byWork})));
+}
+
+}  // namespace
+
+HRESULT NUVReadDirectoryStatuses(NUVDirectory* directory, const NUVUnicodeString* names, std::size_t count,
+                                 NUVStat64* statuses, HRESULT* results) {
+  if (!directory || !directory->dir) return E_POINTER;
+  if (count == 0) return S_OK;
+  const NUVDirectoryStatuses request{directory, names, count, statuses, results};
+  return NUVReadDirectoriesStatuses(&request, 1);
+}
+
+HRESULT NUVReadDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::size_t count) {
+  if (count == 0) return S_OK;
+  if (!requests) return E_POINTER;
+  for (std::size_t r = 0; r < count; ++r) {
+    const NUVDirectoryStatuses& q = requests[r];
+    if (!q.directory || !q.directory->dir) return E_POINTER;
+    if (q.count > 0 && (!q.names || !q.statuses || !q.results)) return E_POINTER;
+  }
+  // Every entry as one item: its directory, its name's bytes, where its answer goes. The fault seam
+  // sees them first, in order, so that the n-th status fails as it would read one by one.
+  struct Item {
+    int fd;
+    std::string bytes;
+    NUVStat64* status;
+    HRESULT* result;
+  };
+  std::vector<Item> items;
+  std::size_t total = 0;
+  for (std::size_t r = 0; r < count; ++r) total += requests[r].count;
+  items.reserve(total);
+  std::string path;
+  for (std::size_t r = 0; r < count; ++r) {
+    const NUVDirectoryStatuses& q = requests[r];
+    path = q.directory->folder;
+    if (path.empty() || path.back() != '/') path += '/';
+    const std::size_t folderLength = path.size();
+    const int fd = ::dirfd(q.directory->dir);
+    for (std::size_t i = 0; i < q.count; ++i) {
+      Item item{fd, q.names[i].ConvertToChar(), &q.statuses[i], &q.results[i]};
+      path.resize(folderLength);
+      path += item.bytes;
+      *item.result = Fail(NUVFaultOp::Stat, path) ? Failure(errno) : S_OK;
+      items.push_back(std::move(item));
+    }
+  }
+  constexpr std::size_t kChunk = 64;
+  std::atomic<std::size_t> next{0};
+  auto work = [&]() {
+    for (std::size_t begin = next.fetch_add(kChunk); begin < items.size(); begin = next.fetch_add(kChunk)) {
+      const std::size_t end = std::min(items.size(), begin + kChunk);
+      for (std::size_t i = begin; i < end; ++i) {
+        Item& item = items[i];
+        if (FAILED(*item.result)) continue;
+        struct stat st {};
+        if (::fstatat(item.fd, item.bytes.c_str(), &st, 0) != 0) *item.result = NUVHResultFromErrno(errno);
+        else FillStatus(st, *item.status);
+      }
+    }
+  };
+  const unsigned int workers = StatusWorkers(items.size());
+  std::vector<std::thread> threads;
+  threads.reserve(workers - 1);
+  for (unsigned int t = 1; t < workers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
   return S_OK;
 }
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "NUVFaultSeam.h"
 #include "NUVFiles.h"
@@ -142,6 +143,68 @@ TEST_F(FolderReading, TheFaultSeamFailsTheStatusOfTheEntryJustRead) {
   NUVFaultReset();
   NUVCloseDirectory(directory);
   EXPECT_EQ(failed, 1);
+}
+
+// The statuses of a folder's entries in one call: each the status its path gives, a missing name
+// its failure, read by several workers for a large folder, and failed by the fault seam in the
+// order of the names.
+TEST_F(FolderReading, StatusesOfManyEntriesInOneCallAreThoseTheirPathsGive) {
+  const std::string folder = MakeSampleFolder("many");
+  for (int i = 0; i < 3000; ++i) MakeFile("many/f" + std::to_string(i), std::string(static_cast<std::size_t>(i % 7), 'x'));
+  NUVDirectory* directory = nullptr;
+  ASSERT_EQ(NUVOpenDirectory(NUVUnicodeString(folder.c_str()), directory), S_OK);
+  std::vector<NUVUnicodeString> names;
+  NUVDirEntry entry;
+  int end = 0;
+  while (SUCCEEDED(NUVReadDirectory(directory, entry, end, 0)) && end == 0) names.push_back(entry.name);
+  names.push_back("gone");  // no such entry
+  std::vector<NUVStat64> statuses(names.size());
+  std::vector<HRESULT> results(names.size(), E_FAIL);
+  NUVFaultFailNth(NUVFaultOp::Stat, 5, EACCES);
+  ASSERT_EQ(NUVReadDirectoryStatuses(directory, names.data(), names.size(), statuses.data(), results.data()), S_OK);
+  NUVCloseDirectory(directory);
+  NUVFaultReset();
+  ASSERT_EQ(names.size(), 3000u + 7u + 2u + 1u);  // the files, the sample, "." and "..", "gone"
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const NUVUnicodeString path = NUVUnicodeString((folder + "/").c_str()) + names[i];
+    if (i == 4) {
+      EXPECT_EQ(results[i], NUVHResultFromErrno(EACCES)) << "the fifth status read fails";
+      continue;
+    }
+    ExpectSame(Answer{results[i], statuses[i]}, ByPath(path), names[i].ConvertToChar());
+  }
+  EXPECT_TRUE(FAILED(results.back()));
+  EXPECT_EQ(NUVReadDirectoryStatuses(nullptr, names.data(), 1, statuses.data(), results.data()), E_POINTER);
+}
+
+// Several folders' entries in one call: each answer goes to its own folder's request.
+TEST_F(FolderReading, StatusesOfSeveralFoldersInOneCallGoToTheirOwnRequests) {
+  const std::string first = MakeFolder("one");
+  const std::string second = MakeFolder("two");
+  MakeFile("one/same.txt", std::string(10, 'x'));
+  MakeFile("two/same.txt", std::string(2000, 'y'));
+  MakeFile("two/other.txt", "z");
+  NUVDirectory* one = nullptr;
+  NUVDirectory* two = nullptr;
+  ASSERT_EQ(NUVOpenDirectory(NUVUnicodeString(first.c_str()), one), S_OK);
+  ASSERT_EQ(NUVOpenDirectory(NUVUnicodeString(second.c_str()), two), S_OK);
+  const NUVUnicodeString oneNames[] = {"same.txt"};
+  const NUVUnicodeString twoNames[] = {"same.txt", "other.txt", "gone"};
+  NUVStat64 oneStatuses[1], twoStatuses[3];
+  HRESULT oneResults[1] = {E_FAIL}, twoResults[3] = {E_FAIL, E_FAIL, S_OK};
+  const NUVDirectoryStatuses requests[] = {{one, oneNames, 1, oneStatuses, oneResults},
+                                           {two, twoNames, 3, twoStatuses, twoResults}};
+  NUVFaultFailNth(NUVFaultOp::Stat, 3, EACCES);  // the third entry of the call: two's other.txt
+  ASSERT_EQ(NUVReadDirectoriesStatuses(requests, 2), S_OK);
+  NUVFaultReset();
+  NUVCloseDirectory(one);
+  NUVCloseDirectory(two);
+  EXPECT_EQ(oneResults[0], S_OK);
+  EXPECT_EQ(oneStatuses[0].size, 10u);
+  EXPECT_EQ(twoResults[0], S_OK);
+  EXPECT_EQ(twoStatuses[0].size, 2000u);
+  EXPECT_EQ(twoResults[1], NUVHResultFromErrno(EACCES));
+  EXPECT_TRUE(FAILED(twoResults[2]));
 }
 
 }  // namespace

@@ -91,6 +91,30 @@ TEST_F(WidgetState, ClearingARowMovesTheLaterRowsUpWithTheirSelection) {
   EXPECT_EQ(Rows(single), (std::vector<std::string>{"*a", "b"})) << "one row only without style 0x40000";
 }
 
+// Rows made from a source are written when first read, and then are rows like any other.
+TEST_F(WidgetState, RowsFromASourceAreWrittenWhenFirstReadAndActAsOtherRows) {
+  auto* list = new NUVDlgMultiList(window, "List", NUVDlgMultiList::MultipleSelection);
+  list->SetColumnItem(0, "old", -1, NUVDlgMultiList::Append);
+  std::vector<int> asked;
+  list->SetRows(4, 2, [&asked](int origin, int column, NUVUnicodeString& text, NUVString& icon) {
+    if (column == 0) asked.push_back(origin);
+    text = NUVUnicodeString::FromUtf8("r" + std::to_string(origin) + "c" + std::to_string(column));
+    icon = column == 0 ? "I_File" : "";
+  });
+  EXPECT_EQ(list->GetLineCount(), 4);
+  EXPECT_TRUE(asked.empty()) << "no row is written before it is read";
+  EXPECT_EQ(list->GetColumnItem(1, 2).ConvertToChar(), "r2c1");
+  EXPECT_EQ(list->GetColumnIconName(0, 2), NUVString("I_File"));
+  EXPECT_EQ(asked, (std::vector<int>{2}));
+  list->ClearLine(0);  // the later rows move up and keep their own texts
+  list->SetColumnItem(0, "edited", 0, NUVDlgMultiList::Replace);
+  list->SetSelect(2);
+  EXPECT_EQ(Rows(list), (std::vector<std::string>{"edited|r1c1", "r2c0|r2c1", "*r3c0|r3c1"}));
+  EXPECT_EQ(asked, (std::vector<int>{2, 1, 3}));
+  list->SetRows(0, 2, nullptr);
+  EXPECT_EQ(list->GetLineCount(), 0);
+}
+
 TEST_F(WidgetState, ComboLinesFollowInsertionAndRemoval) {
   auto* combo = new NUVDlgCombo(window, "Combo");
   combo->SetLine("Root DLNames", "I_blank", -1, 64);
