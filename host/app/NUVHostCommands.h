@@ -8,11 +8,16 @@
 class NUVHostConsole;
 struct NUVHostParsedArgs;
 
+// Where the windows show: desktop windows (--gui), the console (--console), or the desktop when a
+// display is there for a person at a terminal.
+enum class NUVHostFrontEnd { Automatic, Console, Desktop };
+
 struct NUVHostOptions {
   std::string modulePath;       // --module or NUV_MODULE_PATH; empty: the library beside nuvhost
   std::string scriptPath;       // --script FILE
   bool administrator = false;   // --admin
   NUVHostConsole* console = nullptr;  // the console a command runs in; null on the command line
+  NUVHostFrontEnd frontEnd = NUVHostFrontEnd::Automatic;  // --gui, --console
 };
 
 using NUVHostArgs = std::vector<std::string>;

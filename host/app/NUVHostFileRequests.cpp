@@ -29,6 +29,7 @@
 #include "NUVHostCommandTable.h"
 #include "NUVHostConsole.h"
 #include "NUVHostConsoleWindows.h"
+#include "NUVHostDesktop.h"
 #include "NUVHostModule.h"
 #include "NUVIDocId.h"
 #include "NUVIFmuDialogBox.h"
@@ -418,7 +419,9 @@ int CommandLineRequest(const NUVHostOptions& options, const RequestOptions& o) {
     if (o.yes) console.QueueAnswer(NUVDlgNotify::YesButton);
     HostRequestWindow* window = nullptr;
     status = StartRequest(o, window);
-    if (status == 0 && !o.Acts()) {
+    if (status == 0 && !o.Acts() && NUVHostWantsDesktop(options)) {
+      status = NUVHostRunDesktop();  // until OK or Cancel ends the request
+    } else if (status == 0 && !o.Acts()) {
       window->EndConsoleWhenDone(&console);
       std::printf("act in the console (help lists the commands; ok or cancel ends the request)\n");
       NUVHostFlushOutput();

@@ -13,7 +13,9 @@
 #include "NUVHostCommandTable.h"
 #include "NUVHostConsole.h"
 #include "NUVHostConsoleWindows.h"
+#include "NUVHostDesktop.h"
 #include "NUVHostModule.h"
+#include "NUVDlgDialog.h"
 
 #ifndef NUV_VERSION
 #define NUV_VERSION "unknown"
@@ -29,6 +31,8 @@ NUVHostCommand HostOptions() {
       {"--admin", "", "administrator mode (as NUV_SETTINGS_MODE=a)"},
       {"--module", "PATH", "the module library to load (default: $NUV_MODULE_PATH, else the one beside nuvhost)"},
       {"--script", "FILE", "run console commands from FILE; the first failing line stops it (exit 1)"},
+      {"--gui", "", "the windows on the desktop (exit 2 without a display)"},
+      {"--console", "", "the windows in the console, also with a display"},
       {"--version", "", "the version of nuvhost"},
   };
   c.mostOperands = -1;
@@ -132,6 +136,9 @@ int RunWords(const NUVHostOptions& options, const NUVHostArgs& words) {
   int status = NUVHostRunCommand(*command, options, NUVHostArgs(words.begin() + static_cast<long>(nameWords), words.end()),
                                  usageError);
   if (!usageError.empty()) return UsageError(command->name, usageError);
+  // The windows a command left open stay on the desktop until the person closes them.
+  if (NUVHostWantsDesktop(options) && !NUVDlgDialog::GetShownWindows().empty() && NUVHostRunDesktop() != 0 && status == 0)
+    status = 1;
   NUVHostCloseAllWindows();  // a window a tool opened ends with the command
   return status;
 }
@@ -184,6 +191,16 @@ int main(int argc, char** argv) {
   options.administrator = parsed.Has("--admin");
   options.modulePath = parsed.Value("--module", options.modulePath);
   options.scriptPath = parsed.Value("--script");
+  if (parsed.Has("--gui") && parsed.Has("--console")) return UsageError("", "give only one of --gui and --console");
+  if (parsed.Has("--console")) options.frontEnd = NUVHostFrontEnd::Console;
+  if (parsed.Has("--gui")) {
+    const std::string refusal = NUVHostDesktopRefusal();
+    if (!refusal.empty()) {
+      std::fprintf(stderr, "nuvhost: --gui: %s\n", refusal.c_str());
+      return 2;
+    }
+    options.frontEnd = NUVHostFrontEnd::Desktop;
+  }
   if (options.administrator) NUVSetEnv("NUV_SETTINGS_MODE", "a");
   if (help) {
     PrintHelp(host, NUVHostCommandTable(options, true));

@@ -6,6 +6,9 @@
 
 class NUVTOOLKIT_EXPORT NUVApplicationFrame {
 public:
+  // Told each time the cursor turns busy (1) or back to normal (0): how a front end shows it.
+  using BusyCursorHandler = void (*)(int busy);
+
   // The process's frame.
   static NUVApplicationFrame* GetApplicationFrame();
   // Shows (1) or clears (0) the busy cursor.
@@ -16,9 +19,13 @@ public:
   int GetBusyCursorRequestCount() const { return requests_; }
 
   // Called when the outermost event ends.
-  void EndOfEvent() { busy_ = 0; }
+  void EndOfEvent();
+  // The handler told of the cursor; answers the one it replaces (null: none).
+  static BusyCursorHandler SetBusyCursorHandler(BusyCursorHandler handler);
 
 private:
+  void Show(int busy);
+  BusyCursorHandler handler_ = nullptr;
   int busy_ = 0;
   int requests_ = 0;
 };

@@ -1,0 +1,204 @@
+// NUVDesktopFrontEnd.cpp
+#include "NUVDesktopFrontEnd.h"
+
+#include <cstdlib>
+#include <unordered_map>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEventLoop>
+#include <QImage>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "NUVApplicationFrame.h"
+#include "NUVDesktopMirrors.h"
+#include "NUVDialog.h"
+#include "NUVDlgDialog.h"
+#include "NUVDlgNotify.h"
+#include "NUVEnv.h"
+
+class NUVDesktopFrontEnd::Impl {
+public:
+  std::unordered_map<const NUVDialog*, NUVDesktopMirror> mirrors;
+  QTimer idle;
+  QEventLoop* loop = nullptr;
+  NUVModalHandler* previousModal = nullptr;
+  NUVApplicationFrame::BusyCursorHandler previousBusy = nullptr;
+  int acting = 0;  // user actions running now, one inside the other (a blocking box's loop)
+  bool closing = false;  // the front end is going: its pictures act no more
+
+  NUVDesktopMirror* Find(const NUVDialog* widget) {
+    auto it = mirrors.find(widget);
+    return it == mirrors.end() ? nullptr : &it->second;
+  }
+};
+
+namespace {
+
+void ShowBusyCursor(int busy) {
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  }
+}
+
+// Every widget below widget (and itself), parents first.
+void Walk(NUVDialog* widget, std::vector<NUVDialog*>& out) {
+  out.push_back(widget);
+  for (NUVDialog* child : widget->GetChildren()) Walk(child, out);
+}
+
+}  // namespace
+
+NUVDesktopFrontEnd::NUVDesktopFrontEnd() : impl_(std::make_unique<Impl>()) {
+  impl_->idle.setInterval(0);
+  QObject::connect(&impl_->idle, &QTimer::timeout, [this] {
+    NUVApplication* app = NUVApplication::MainApplication();
+    if (!app || app->GetSubscriberCount(NUVApplication::IdleEvent) == 0) {
+      impl_->idle.stop();
+      return;
+    }
+    app->FireIdleNotification();
+    AfterEvent();
+  });
+  if (NUVApplication* app = NUVApplication::MainApplication()) impl_->previousModal = app->SetModalHandler(this);
+  impl_->previousBusy = NUVApplicationFrame::SetBusyCursorHandler(&ShowBusyCursor);
+  NUVDialog::AnnounceNewWidgets();  // the widgets alive are mirrored below, as they are now
+  std::vector<NUVDialog*> alive;
+  for (NUVDialog* root : NUVDialog::GetRootWidgets()) Walk(root, alive);
+  NUVDialog::AddObserver(this);
+  for (NUVDialog* widget : alive) OnWidgetCreated(widget);
+}
+
+NUVDesktopFrontEnd::~NUVDesktopFrontEnd() {
+  impl_->closing = true;
+  NUVDialog::RemoveObserver(this);
+  if (NUVApplication* app = NUVApplication::MainApplication()) app->SetModalHandler(impl_->previousModal);
+  NUVApplicationFrame::SetBusyCursorHandler(impl_->previousBusy);
+  ShowBusyCursor(0);
+  for (auto& [widget, mirror] : impl_->mirrors) {
+    if (mirror.detach && mirror.widget) mirror.detach();
+    if (mirror.window && mirror.widget) delete mirror.widget.data();  // the windows take their widgets along
+  }
+}
+
+bool NUVDesktopFrontEnd::HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    if (const char* value = NUVGetEnv(name); value && *value) return true;
+  return false;
+}
+
+QWidget* NUVDesktopFrontEnd::MirrorOf(const NUVDialog* widget) const {
+  auto it = impl_->mirrors.find(widget);
+  return it == impl_->mirrors.end() ? nullptr : it->second.widget.data();
+}
+
+void NUVDesktopFrontEnd::OnWidgetCreated(NUVDialog* widget) {
+  if (impl_->Find(widget)) return;
+  const NUVDesktopMirror* parent = widget->GetParent() ? impl_->Find(widget->GetParent()) : nullptr;
+  impl_->mirrors[widget] = NUVDesktopBuildMirror(*widget, parent, *this);
+}
+
+void NUVDesktopFrontEnd::OnWidgetChanged(NUVDialog* widget, const NUVDlgChange& change) {
+  NUVDesktopMirror* mirror = impl_->Find(widget);
+  if (!mirror || !mirror->widget) return;
+  if (change.kind == NUVDlgChange::Property) {
+    NUVDesktopApplyCommon(*widget, *mirror, change.property);
+    if (change.property == NUVDlgProperty::Layout && widget->GetParent())
+      if (NUVDesktopMirror* parent = impl_->Find(widget->GetParent()); parent && !mirror->window)
+        NUVDesktopPlace(*widget, mirror->widget, *parent);
+  }
+  if (mirror->follow) mirror->follow(change);
+}
+
+void NUVDesktopFrontEnd::OnWidgetDestroyed(NUVDialog* widget) {
+  auto it = impl_->mirrors.find(widget);
+  if (it == impl_->mirrors.end()) return;
+  NUVDesktopMirror mirror = it->second;
+  impl_->mirrors.erase(it);
+  if (mirror.detach && mirror.widget) mirror.detach();
+  if (QWidget* picture = mirror.widget) {
+    picture->hide();
+    picture->deleteLater();  // its own signal may be running now
+  }
+}
+
+void NUVDesktopFrontEnd::Act(const NUVDialog* widget, const std::function<void()>& action) {
+  if (impl_->closing || (widget && !impl_->Find(widget))) return;  // gone meanwhile
+  ++impl_->acting;
+  action();
+  --impl_->acting;
+  AfterEvent();
+}
+
+void NUVDesktopFrontEnd::AfterEvent() {
+  NUVDialog::AnnounceNewWidgets();
+  NUVApplication* app = NUVApplication::MainApplication();
+  if (app) app->ProcessDelayedDestructions();
+  bool anyShown = false;
+  for (NUVDlgDialog* window : NUVDlgDialog::GetWindows()) {
+    NUVDesktopMirror* mirror = impl_->Find(window);
+    const bool shown = window->IsShownOnScreen() != 0;
+    anyShown = anyShown || shown;
+    if (!mirror || !mirror->widget || !mirror->window) continue;
+    if (mirror->messageBox && mirror->widget->property("nuvBlocking").toBool()) continue;
+    if (mirror->widget->isVisible() != shown) mirror->widget->setVisible(shown);
+  }
+  if (app && app->GetSubscriberCount(NUVApplication::IdleEvent) > 0 && !impl_->idle.isActive()) impl_->idle.start();
+  if (impl_->loop && !anyShown && impl_->acting == 0) impl_->loop->quit();
+}
+
+int NUVDesktopFrontEnd::Run() {
+  QEventLoop loop;
+  impl_->loop = &loop;
+  AfterEvent();
+  if (impl_->loop) {
+    bool anyShown = false;
+    for (NUVDlgDialog* window : NUVDlgDialog::GetWindows()) anyShown = anyShown || window->IsShownOnScreen();
+    if (anyShown) loop.exec();
+  }
+  impl_->loop = nullptr;
+  return 0;
+}
+
+int NUVDesktopFrontEnd::Answer(const NUVModalBox& box) {
+  NUVDesktopMirror* mirror = impl_->Find(box.box);
+  QMessageBox* shown = mirror ? qobject_cast<QMessageBox*>(mirror->widget.data()) : nullptr;
+  std::unique_ptr<QMessageBox> own;
+  if (!shown) {  // a box without a picture: one for this question
+    own = std::make_unique<QMessageBox>();
+    own->setText(NUVDesktopText(box.text));
+    own->addButton(QMessageBox::Ok);
+    shown = own.get();
+  }
+  shown->setWindowTitle(NUVDesktopText(box.title));
+  shown->setText(NUVDesktopText(box.text));
+  shown->setProperty("nuvBlocking", true);
+  ++impl_->acting;
+  shown->exec();
+  --impl_->acting;
+  QAbstractButton* clicked = shown->clickedButton();
+  QMessageBox::StandardButton pressed = clicked ? shown->standardButton(clicked) : QMessageBox::NoButton;
+  shown->setProperty("nuvBlocking", false);
+  switch (pressed) {
+    case QMessageBox::Ok: return NUVDlgNotify::OKButton;
+    case QMessageBox::Yes: return NUVDlgNotify::YesButton;
+    case QMessageBox::No: return NUVDlgNotify::NoButton;
+    case QMessageBox::Cancel: return NUVDlgNotify::CancelButton;
+    default: break;
+  }
+  // Closed without a button: as Escape, No for a question, else Cancel (OK for a box with OK only).
+  std::vector<int> buttons = box.box ? box.box->GetButtons() : std::vector<int>{NUVDlgNotify::OKButton};
+  if (buttons.size() == 1) return buttons[0];
+  for (int b : buttons)
+    if (b == NUVDlgNotify::NoButton) return b;
+  return NUVDlgNotify::CancelButton;
+}
+
+bool NUVDesktopFrontEnd::SaveScreenshot(const NUVDlgDialog* window, const std::string& path) const {
+  QWidget* picture = MirrorOf(window);
+  if (!picture) return false;
+  return picture->grab().toImage().save(QString::fromStdString(path), "PNG");
+}

@@ -1,0 +1,12 @@
+// NUVDesktopIcons.h
+// The picture of a toolkit icon name, from Qt's standard icons: folders, the folder up, the search,
+// the DLName root line, and a file for every other name, so no icon is ever missing.
+#pragma once
+#include "NUVDesktopExport.h"
+
+#include <QIcon>
+
+#include "NUVUnicodeString.h"
+
+// The icon for name; a null icon only for an empty name.
+NUVDESKTOP_EXPORT QIcon NUVDesktopIcon(const NUVString& name);

@@ -1,0 +1,519 @@
+// NUVDesktopMirrors.cpp
+// One visitor builds the picture of each kind of widget; the picture's signals call the toolkit's
+// user actions through the front end, and its follow function reads back what changed.
+#include "NUVDesktopMirrors.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "NUVDesktopFrontEnd.h"
+#include "NUVDesktopIcons.h"
+#include "NUVDesktopListModel.h"
+#include "NUVDlgCheckButton.h"
+#include "NUVDlgCombo.h"
+#include "NUVDlgContextualMenu.h"
+#include "NUVDlgDialog.h"
+#include "NUVDlgEditor.h"
+#include "NUVDlgFile.h"
+#include "NUVDlgFrame.h"
+#include "NUVDlgLabel.h"
+#include "NUVDlgLock.h"
+#include "NUVDlgMultiList.h"
+#include "NUVDlgNotify.h"
+#include "NUVDlgPushButton.h"
+#include "NUVDlgRadioButton.h"
+#include "NUVDlgVisitor.h"
+
+QString NUVDesktopText(const NUVUnicodeString& text) { return QString::fromStdString(text.ConvertToChar()); }
+
+namespace {
+
+NUVUnicodeString ToText(const QString& text) { return NUVUnicodeString::FromUtf8(text.toStdString()); }
+
+// Every window has OK and Cancel; style bit 0x1 adds a Close button.
+constexpr NUVStyle kCloseStyle = 0x1;
+
+// A toolkit window: closing it or Escape are the toolkit's close and Cancel; it never hides itself.
+class WindowPicture : public QDialog {
+public:
+  WindowPicture(NUVDlgDialog* window, NUVDesktopFrontEnd& frontEnd, QWidget* parent)
+      : QDialog(parent), window_(window), frontEnd_(frontEnd) {}
+
+protected:
+  void closeEvent(QCloseEvent* event) override {
+    event->ignore();
+    frontEnd_.Act(window_, [w = window_] { w->UserCloseWindow(); });
+  }
+  void reject() override {
+    frontEnd_.Act(window_, [w = window_] { w->UserPressCancel(); });
+  }
+
+private:
+  NUVDlgDialog* window_;
+  NUVDesktopFrontEnd& frontEnd_;
+};
+
+// A combo that tells the toolkit it drops open before its lines show, so the lines may be refilled.
+class ComboPicture : public QComboBox {
+public:
+  ComboPicture(NUVDlgCombo* combo, NUVDesktopFrontEnd& frontEnd) : combo_(combo), frontEnd_(frontEnd) {}
+  void showPopup() override {
+    frontEnd_.Act(combo_, [c = combo_] { c->UserDrop(); });
+    QComboBox::showPopup();
+  }
+  void hidePopup() override {
+    QComboBox::hidePopup();
+    frontEnd_.Act(combo_, [c = combo_] { c->UserCloseDropDown(); });  // refused when it was not dropped
+  }
+
+private:
+  NUVDlgCombo* combo_;
+  NUVDesktopFrontEnd& frontEnd_;
+};
+
+// A body whose children sit in a grid.
+QWidget* GridBody(QWidget* parent) {
+  auto* body = new QWidget(parent);
+  auto* grid = new QGridLayout(body);
+  grid->setContentsMargins(4, 4, 4, 4);
+  return body;
+}
+
+// The nearest window picture above a widget, to own a window below it.
+QWidget* OwnerWindow(const NUVDesktopMirror* parent) {
+  if (!parent || !parent->widget) return nullptr;
+  return parent->widget->window();
+}
+
+class Builder : public NUVDlgVisitor {
+public:
+  Builder(const NUVDesktopMirror* parent, NUVDesktopFrontEnd& frontEnd) : parent_(parent), frontEnd_(frontEnd) {}
+  NUVDesktopMirror mirror;
+
+  void VisitWidget(NUVDialog& w) override {
+    auto* picture = ParentBody() ? GridBody(ParentBody()) : nullptr;
+    Child(w, picture);
+    mirror.body = picture;
+  }
+
+  void VisitFrame(NUVDlgFrame& f) override {
+    auto* box = ParentBody() ? new QGroupBox(ParentBody()) : nullptr;
+    if (box) {
+      auto* grid = new QGridLayout(box);
+      grid->setContentsMargins(4, 4, 4, 4);
+      box->setFlat(true);
+      mirror.setTitle = [box](const QString& t) { box->setTitle(t); };
+    }
+    Child(f, box);
+    mirror.body = box;
+  }
+
+  void VisitLabel(NUVDlgLabel& l) override {
+    auto* label = ParentBody() ? new QLabel(ParentBody()) : nullptr;
+    if (label) mirror.setTitle = [label](const QString& t) { label->setText(t); };
+    Child(l, label);
+  }
+
+  void VisitPushButton(NUVDlgPushButton& b) override {
+    auto* button = ParentBody() ? new QPushButton(ParentBody()) : nullptr;
+    if (button) {
+      button->setAutoDefault(false);
+      mirror.setTitle = [button](const QString& t) { button->setText(t); };
+      QObject::connect(button, &QPushButton::clicked, [&fe = frontEnd_, p = &b] { fe.Act(p, [p] { p->UserPress(); }); });
+    }
+    Child(b, button);
+  }
+
+  void VisitCheckButton(NUVDlgCheckButton& b) override {
+    StateButton(b, &NUVDlgCheckButton::UserToggle, ParentBody() ? new QCheckBox(ParentBody()) : nullptr);
+  }
+
+  void VisitRadioButton(NUVDlgRadioButton& b) override {
+    auto* radio = ParentBody() ? new QRadioButton(ParentBody()) : nullptr;
+    if (radio) radio->setAutoExclusive(false);  // the toolkit keeps its group
+    StateButton(b, &NUVDlgRadioButton::UserChoose, radio);
+  }
+
+  void VisitEditor(NUVDlgEditor& e) override {
+    auto* edit = ParentBody() ? new QLineEdit(ParentBody()) : nullptr;
+    if (edit) {
+      edit->setText(NUVDesktopText(e.GetText()));
+      QObject::connect(edit, &QLineEdit::textEdited, [&fe = frontEnd_, p = &e](const QString& text) {
+        fe.Act(p, [p, text] { p->UserType(ToText(text)); });
+      });
+      QObject::connect(edit, &QLineEdit::returnPressed,
+                       [&fe = frontEnd_, p = &e] { fe.Act(p, [p] { p->UserPressEnter(); }); });
+      mirror.follow = [edit, p = &e](const NUVDlgChange& c) {
+        if (c.kind != NUVDlgChange::Property || c.property != NUVDlgProperty::Text) return;
+        QString text = NUVDesktopText(p->GetText());
+        if (edit->text() != text) edit->setText(text);  // keeps the cursor while the person types
+      };
+    }
+    Child(e, edit);
+  }
+
+  void VisitCombo(NUVDlgCombo& c) override {
+    auto* combo = ParentBody() ? new ComboPicture(&c, frontEnd_) : nullptr;
+    if (combo) {
+      combo->setParent(ParentBody());
+      combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+      auto refill = [combo, p = &c] {
+        QSignalBlocker quiet(combo);
+        combo->clear();
+        for (int i = 0; i < p->GetLineCount(); ++i)
+          combo->addItem(NUVDesktopIcon(p->GetLineIcon(i)), NUVDesktopText(p->GetLine(i)));
+        combo->setCurrentIndex(p->GetSelect());
+      };
+      QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), [&fe = frontEnd_, p = &c](int row) {
+        fe.Act(p, [p, row] { p->UserSelectLine(row); });
+      });
+      mirror.follow = [refill](const NUVDlgChange& change) {
+        if (change.kind != NUVDlgChange::Property || change.property == NUVDlgProperty::Selection) refill();
+      };
+      refill();
+    }
+    Child(c, combo);
+  }
+
+  void VisitMultiList(NUVDlgMultiList& l) override {
+    auto* view = ParentBody() ? new QTreeView(ParentBody()) : nullptr;
+    if (view) BuildList(l, view);
+    Child(l, view);
+  }
+
+  void VisitLock(NUVDlgLock& lock) override {
+    auto* label = ParentBody() ? new QLabel(ParentBody()) : nullptr;
+    if (label) {
+      auto show = [label, p = &lock] {
+        label->setPixmap(QApplication::style()
+                             ->standardIcon(p->IsLocked() ? QStyle::SP_MessageBoxWarning : QStyle::SP_DialogApplyButton)
+                             .pixmap(16, 16));
+        label->setToolTip(p->IsLocked() ? "Locked" : "Unlocked");
+      };
+      mirror.follow = [show](const NUVDlgChange&) { show(); };
+      show();
+    }
+    Child(lock, label);
+  }
+
+  // Menus show as pop-ups when the list's context menu opens; they have no picture of their own.
+  void VisitContextualMenu(NUVDlgContextualMenu&) override {}
+  void VisitPushItem(NUVDlgPushItem&) override {}
+
+  void VisitWindow(NUVDlgDialog& w) override {
+    auto* dialog = new WindowPicture(&w, frontEnd_, OwnerWindow(parent_));
+    auto* column = new QVBoxLayout(dialog);
+    auto* body = GridBody(dialog);
+    column->addWidget(body, 1);
+    auto* buttons = new QDialogButtonBox(dialog);
+    QObject::connect(buttons->addButton(QDialogButtonBox::Ok), &QPushButton::clicked,
+                     [&fe = frontEnd_, p = &w] { fe.Act(p, [p] { p->UserPressOK(); }); });
+    QObject::connect(buttons->addButton(QDialogButtonBox::Cancel), &QPushButton::clicked,
+                     [&fe = frontEnd_, p = &w] { fe.Act(p, [p] { p->UserPressCancel(); }); });
+    if (w.GetStyle() & kCloseStyle)
+      QObject::connect(buttons->addButton(QDialogButtonBox::Close), &QPushButton::clicked,
+                       [&fe = frontEnd_, p = &w] { fe.Act(p, [p] { p->UserCloseWindow(); }); });
+    column->addWidget(buttons);
+    mirror.setTitle = [dialog](const QString& t) { dialog->setWindowTitle(t); };
+    mirror.follow = [dialog, p = &w](const NUVDlgChange& c) {
+      if (c.kind == NUVDlgChange::Property && c.property == NUVDlgProperty::Layout) Resize(*p, dialog);
+    };
+    Resize(w, dialog);
+    Window(w, dialog);
+    mirror.body = body;
+  }
+
+  void VisitNotify(NUVDlgNotify& n) override {
+    auto* box = new QMessageBox(OwnerWindow(parent_));
+    box->setIcon(n.GetStyle() & 0x10000000u   ? QMessageBox::Critical
+                 : n.GetStyle() & 0x00800000u ? QMessageBox::Question
+                 : n.GetStyle() & 0x08000000u ? QMessageBox::Warning
+                                              : QMessageBox::Information);
+    for (int b : n.GetButtons()) box->addButton(StandardButton(b));
+    box->setText(NUVDesktopText(n.GetText()));
+    QObject::connect(box, &QMessageBox::buttonClicked, [&fe = frontEnd_, box, p = &n](QAbstractButton* button) {
+      if (box->property("nuvBlocking").toBool()) return;  // answered through the modal handler
+      QMessageBox::StandardButton pressed = box->standardButton(button);
+      fe.Act(p, [p, pressed] {
+        if (pressed == QMessageBox::Ok) p->UserPressOK();
+        if (pressed == QMessageBox::Cancel) p->UserPressCancel();
+        if (pressed == QMessageBox::Yes) p->UserPressYes();
+        if (pressed == QMessageBox::No) p->UserPressNo();
+      });
+    });
+    mirror.setTitle = [box](const QString& t) { box->setWindowTitle(t); };
+    mirror.follow = [box, p = &n](const NUVDlgChange& c) {
+      if (c.kind == NUVDlgChange::Property && c.property == NUVDlgProperty::Text) box->setText(NUVDesktopText(p->GetText()));
+    };
+    mirror.messageBox = true;
+    Window(n, box);
+  }
+
+  void VisitFile(NUVDlgFile& f) override {
+    auto* dialog = new QFileDialog(OwnerWindow(parent_));
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    switch (f.GetMode()) {
+      case 3:
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly, true);
+        break;
+      case 2:
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, true);  // the program asks, if it wants to
+        break;
+      default:
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    }
+    auto show = [dialog, p = &f] {
+      QStringList filters;
+      for (int i = 0; i < p->GetFilterCount(); ++i)
+        filters << NUVDesktopText(p->GetFilterLabel(i)) + " (" + NUVDesktopText(p->GetFilterPatternAt(i)).replace(';', ' ') + ")";
+      QSignalBlocker quiet(dialog);
+      if (dialog->nameFilters() != filters) dialog->setNameFilters(filters);
+      if (p->GetActiveFilterIndex() >= 0 && p->GetActiveFilterIndex() < filters.size())
+        dialog->selectNameFilter(filters[p->GetActiveFilterIndex()]);
+      if (!p->GetDirectory().IsEmpty()) dialog->setDirectory(NUVDesktopText(p->GetDirectory()));
+      if (!p->GetOKTitle().IsEmpty()) dialog->setLabelText(QFileDialog::Accept, NUVDesktopText(p->GetOKTitle()));
+    };
+    QObject::connect(dialog, &QFileDialog::fileSelected, [&fe = frontEnd_, p = &f](const QString& path) {
+      fe.Act(p, [p, path] { p->UserChooseFile(ToText(path)); });
+    });
+    QObject::connect(dialog, &QFileDialog::rejected,
+                     [&fe = frontEnd_, p = &f] { fe.Act(p, [p] { p->UserPressCancel(); }); });
+    QObject::connect(dialog, &QFileDialog::filterSelected, [&fe = frontEnd_, dialog, p = &f](const QString& filter) {
+      int index = static_cast<int>(dialog->nameFilters().indexOf(filter));
+      fe.Act(p, [p, index] { p->UserSelectFilter(index); });
+    });
+    mirror.setTitle = [dialog](const QString& t) { dialog->setWindowTitle(t); };
+    mirror.follow = [show](const NUVDlgChange&) { show(); };
+    show();
+    Window(f, dialog);
+  }
+
+private:
+  // A check or radio button: it shows the toolkit's state, and a click is the toolkit's user action.
+  template <class Widget>
+  void StateButton(Widget& b, int (Widget::*click)(), QAbstractButton* button) {
+    if (button) {
+      mirror.setTitle = [button](const QString& t) { button->setText(t); };
+      auto show = [button, p = &b] { button->setChecked(p->GetState() == Widget::On); };
+      QObject::connect(button, &QAbstractButton::clicked, [&fe = frontEnd_, p = &b, click, show] {
+        NUVCommandRef alive(p);
+        fe.Act(p, [p, click] { (p->*click)(); });
+        if (alive.IsAlive()) show();  // a refused click leaves the state the toolkit has
+      });
+      mirror.follow = [show](const NUVDlgChange& c) {
+        if (c.kind == NUVDlgChange::Property && c.property == NUVDlgProperty::State) show();
+      };
+      show();
+    }
+    Child(b, button);
+  }
+
+  static QMessageBox::StandardButton StandardButton(int button) {
+    switch (button) {
+      case NUVDlgNotify::CancelButton: return QMessageBox::Cancel;
+      case NUVDlgNotify::YesButton: return QMessageBox::Yes;
+      case NUVDlgNotify::NoButton: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+  }
+
+  // The window's size as the toolkit has it; without one, room for its widgets and a usable list.
+  static void Resize(const NUVDialog& w, QWidget* window) {
+    NUVRect r;
+    w.GetRectDimensions(r);
+    if (r.dx > 0 && r.dy > 0) window->resize(r.dx, r.dy);
+    else window->resize(window->sizeHint().expandedTo(QSize(640, 420)));
+  }
+
+  QWidget* ParentBody() const { return parent_ ? parent_->body.data() : nullptr; }
+
+  void Child(NUVDialog& w, QWidget* picture) {
+    mirror.widget = picture;
+    if (picture && parent_) NUVDesktopPlace(w, picture, *parent_);
+  }
+
+  void Window(NUVDialog&, QWidget* picture) {
+    mirror.widget = picture;
+    mirror.window = true;
+  }
+
+  void BuildList(NUVDlgMultiList& l, QTreeView* view) {
+    auto* model = new NUVDesktopListModel(
+        &l,
+        [&fe = frontEnd_, p = &l](int row, int column, const QString& text) {
+          fe.Act(p, [=] { p->UserEditCell(row, column, ToText(text)); });
+        },
+        view);
+    view->setModel(model);
+    view->setRootIsDecorated(false);
+    view->setUniformRowHeights(true);
+    view->setAllColumnsShowFocus(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    view->header()->setSectionsClickable(true);
+    view->header()->setSortIndicatorShown(false);
+    auto* syncing = new bool(false);
+    QObject::connect(view, &QObject::destroyed, [syncing] { delete syncing; });
+    // The view's selection and columns as the toolkit has them.
+    auto showSelection = [view, model, p = &l, syncing] {
+      model->Flush();
+      *syncing = true;
+      QItemSelection selection;
+      for (int row : p->GetSelectedRows())
+        selection.select(model->index(row, 0), model->index(row, model->columnCount() - 1));
+      view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+      *syncing = false;
+    };
+    auto showColumns = [view, p = &l] {
+      const int width = view->fontMetrics().averageCharWidth();
+      for (int c = 0; c < p->GetColumnCount(); ++c) {
+        view->setColumnHidden(c, p->GetColumnVisibility(c) != NUVDialog::Shown);
+        if (p->GetColumnTextWidth(c) > 0) view->setColumnWidth(c, (p->GetColumnTextWidth(c) + 2) * width);
+      }
+    };
+    auto setMode = [view, p = &l] {
+      view->setSelectionMode((p->GetStyle() & NUVDlgMultiList::MultipleSelection) ? QAbstractItemView::ExtendedSelection
+                                                                                  : QAbstractItemView::SingleSelection);
+    };
+    QObject::connect(view, &QTreeView::clicked, [&fe = frontEnd_, p = &l](const QModelIndex& index) {
+      Qt::KeyboardModifiers mods = QApplication::keyboardModifiers();
+      int modifier = (mods & Qt::ControlModifier) ? 1 : (mods & Qt::ShiftModifier) ? 2 : 0;
+      fe.Act(p, [p, index, modifier] { p->UserClickCell(index.row(), index.column(), modifier); });
+    });
+    QObject::connect(view, &QTreeView::doubleClicked, [&fe = frontEnd_, p = &l](const QModelIndex& index) {
+      fe.Act(p, [p, index] { p->UserDoubleClick(index.row(), index.column()); });
+    });
+    QObject::connect(view->header(), &QHeaderView::sectionClicked, [&fe = frontEnd_, p = &l, view](int column) {
+      view->header()->setSortIndicatorShown(true);
+      view->header()->setSortIndicator(column, view->header()->sortIndicatorOrder() == Qt::AscendingOrder && view->header()->sortIndicatorSection() == column ? Qt::DescendingOrder : Qt::AscendingOrder);
+      fe.Act(p, [p, column] { p->UserClickColumnTitle(column); });
+    });
+    QObject::connect(view, &QWidget::customContextMenuRequested, [&fe = frontEnd_, p = &l, view](const QPoint& at) {
+      // A right click on a row not selected selects it first, as a click would.
+      QModelIndex index = view->indexAt(at);
+      NUVCommandRef alive(p);
+      if (index.isValid() && !p->IsSelect(index.row()))
+        fe.Act(p, [p, index] { p->UserClickCell(index.row(), index.column(), 0); });
+      if (alive.IsAlive()) OpenContextMenu(fe, p, view->viewport()->mapToGlobal(at));
+    });
+    mirror.follow = [model, showSelection, showColumns, setMode](const NUVDlgChange& c) {
+      model->Follow(c);
+      if (c.kind != NUVDlgChange::Property) return;
+      if (c.property == NUVDlgProperty::Selection) showSelection();
+      if (c.property == NUVDlgProperty::Columns) showColumns();
+      if (c.property == NUVDlgProperty::Style) setMode();
+    };
+    mirror.detach = [model] { model->Detach(); };
+    setMode();
+    showColumns();
+    showSelection();
+  }
+
+  // Opens the toolkit's context menu of list and shows its items as a pop-up: a chosen item is the
+  // toolkit's choice of it, a pop-up closed without one dismisses the menu.
+  static void OpenContextMenu(NUVDesktopFrontEnd& fe, NUVDlgMultiList* list, const QPoint& where) {
+    bool opened = false;
+    NUVCommandRef alive(list);
+    fe.Act(list, [list, &opened] { opened = list->UserOpenContextMenu() != 0; });
+    NUVDlgContextualMenu* menu = opened && alive.IsAlive() ? list->GetContextMenu() : nullptr;
+    if (!menu) return;
+    auto* popup = new QMenu(fe.MirrorOf(list));
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    NUVCommandRef menuRef(menu);
+    for (NUVDlgPushItem* item : menu->GetItems()) {
+      QAction* action = popup->addAction(NUVDesktopIcon(item->GetIconName()), NUVDesktopText(item->GetTitle()));
+      action->setEnabled(item->GetSensitivity() == NUVDialog::Sensitive);
+      const std::string key = item->GetKey().Str();
+      QObject::connect(action, &QAction::triggered, [&fe, menu, menuRef, key] {
+        if (menuRef.IsAlive()) fe.Act(menu, [menu, key] { menu->UserChooseItem(key.c_str()); });
+      });
+    }
+    QObject::connect(popup, &QMenu::aboutToHide, [&fe, menu, menuRef] {
+      // After the pop-up closes: a menu still shown had no item chosen.
+      QTimer::singleShot(0, [&fe, menu, menuRef] {
+        if (menuRef.IsAlive() && menu->GetVisibility() == NUVDialog::Shown) fe.Act(menu, [menu] { menu->UserDismiss(); });
+      });
+    });
+    popup->popup(where);
+  }
+
+  const NUVDesktopMirror* parent_;
+  NUVDesktopFrontEnd& frontEnd_;
+};
+
+}  // namespace
+
+NUVDesktopMirror NUVDesktopBuildMirror(NUVDialog& widget, const NUVDesktopMirror* parent, NUVDesktopFrontEnd& frontEnd) {
+  Builder builder(parent, frontEnd);
+  widget.Accept(builder);
+  NUVDesktopMirror& mirror = builder.mirror;
+  if (mirror.widget)
+    for (NUVDlgProperty p : {NUVDlgProperty::Title, NUVDlgProperty::Icon, NUVDlgProperty::Help,
+                             NUVDlgProperty::Visibility, NUVDlgProperty::Sensitivity})
+      NUVDesktopApplyCommon(widget, mirror, p);
+  return mirror;
+}
+
+void NUVDesktopPlace(const NUVDialog& widget, QWidget* picture, const NUVDesktopMirror& parent) {
+  if (!parent.body || !picture) return;
+  auto* grid = qobject_cast<QGridLayout*>(parent.body->layout());
+  if (!grid) return;
+  grid->removeWidget(picture);
+  const NUVGridPlacement& at = widget.GetGrid();
+  if (at.row >= 0) {
+    grid->addWidget(picture, at.row, std::max(0, at.column), std::max(1, at.rowSpan), std::max(1, at.columnSpan));
+  } else {
+    grid->addWidget(picture, grid->count() == 0 ? 0 : grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+  }
+  // The rows and columns the toolkit lets grow.
+  const NUVDialog* owner = widget.GetParent();
+  for (int r = 0; r < grid->rowCount(); ++r) grid->setRowStretch(r, owner && owner->IsGridRowResizable(r) ? 1 : 0);
+  for (int c = 0; c < grid->columnCount(); ++c)
+    grid->setColumnStretch(c, owner && owner->IsGridColumnResizable(c) ? 1 : 0);
+}
+
+void NUVDesktopApplyCommon(const NUVDialog& widget, const NUVDesktopMirror& mirror, NUVDlgProperty property) {
+  QWidget* picture = mirror.widget;
+  if (!picture) return;
+  switch (property) {
+    case NUVDlgProperty::Title:
+      if (mirror.setTitle) mirror.setTitle(NUVDesktopText(widget.GetTitle()));
+      break;
+    case NUVDlgProperty::Icon:
+      if (auto* button = qobject_cast<QAbstractButton*>(picture)) button->setIcon(NUVDesktopIcon(widget.GetIconName()));
+      break;
+    case NUVDlgProperty::Help:
+      picture->setToolTip(NUVDesktopText(widget.GetShortHelp()));
+      break;
+    case NUVDlgProperty::Visibility:
+      if (!mirror.window) picture->setVisible(widget.GetVisibility() == NUVDialog::Shown);
+      break;
+    case NUVDlgProperty::Sensitivity:
+      picture->setEnabled(widget.GetSensitivity() == NUVDialog::Sensitive);
+      break;
+    default:
+      break;
+  }
+}
