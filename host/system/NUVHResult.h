@@ -27,6 +27,7 @@ constexpr HRESULT NUV_E_NAME_USED_BY_FILE = static_cast<HRESULT>(0x8007010Bu);
 constexpr HRESULT NUV_E_WRITE_FAULT = static_cast<HRESULT>(0x8007001Du);
 constexpr HRESULT NUV_E_READ_FAULT = static_cast<HRESULT>(0x8007001Eu);
 constexpr HRESULT NUV_E_BAD_FORMAT = static_cast<HRESULT>(0x8007000Bu);
+constexpr HRESULT NUV_E_CANCELLED = static_cast<HRESULT>(0x800704C7u);  // the person cancelled the read
 
 static_assert(E_FAIL < 0, "HRESULT failures are negative");
 static_assert(sizeof(HRESULT) == 4, "HRESULT is 32 bits");

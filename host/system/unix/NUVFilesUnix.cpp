@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <sched.h>
 #include <thread>
 #include <vector>
@@ -27,6 +31,13 @@ struct NUVDirectory {
   NUVUnicodeString prefix;      // the folder and "/", as entry paths begin
   std::string lastName;         // the name of the entry read last
   NUVUnicodeString lastPath;    // and its path as the entry gave it
+  // The entries as the folder's read gave them, with their statuses (0 or the errno of the status).
+  std::vector<std::string> names;
+  std::vector<struct stat> statuses;
+  std::vector<int> statusErrors;
+  int readError = 0;            // the errno that ended the listing after the last name; 0: its end
+  std::size_t next = 0;         // the entry NUVReadDirectory gives next
+  std::size_t statusCursor = 0; // where the statuses asked for are looked up next
 };
 
 namespace {
@@ -154,16 +165,173 @@ HRESULT ReadFailure(int err) {
 
 }  // namespace nuvunix
 
-std::string NUVLastErrorText() { return lastError ? std::strerror(lastError) : std::string(); }
+namespace {
+
+constexpr int kCancelled = -1;  // lastError of a read the person cancelled
+
+}  // namespace
+
+std::string NUVLastErrorText() {
+  if (lastError == kCancelled) return "cancelled";
+  return lastError ? std::strerror(lastError) : std::string();
+}
+
+namespace {
+
+// Worker threads for a folder's statuses: one per processor this process may run on, at most 8, and
+// none below 256 entries a thread: starting one costs more than a few hundred statuses, most of
+// all on a busy machine.
+unsigned int StatusWorkers(std::size_t count) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const unsigned int cpus =
+      ::sched_getaffinity(0, sizeof set, &set) == 0 ? static_cast<unsigned int>(CPU_COUNT(&set)) : 1u;
+  const std::size_t byWork = count / 256;
+  return static_cast<unsigned int>(std::max<std::size_t>(1, std::min<std::size_t>({cpus, 8, byWork})));
+}
+
+// Runs one(i) for every i below count, in chunks shared by the status workers and this thread.
+template <typename One>
+void ForEachOnWorkers(std::size_t count, const One& one) {
+  constexpr std::size_t kChunk = 64;
+  std::atomic<std::size_t> next{0};
+  auto work = [&]() {
+    for (std::size_t begin = next.fetch_add(kChunk); begin < count; begin = next.fetch_add(kChunk)) {
+      const std::size_t end = std::min(count, begin + kChunk);
+      for (std::size_t i = begin; i < end; ++i) one(i);
+    }
+  };
+  const unsigned int workers = StatusWorkers(count);
+  std::vector<std::thread> threads;
+  threads.reserve(workers - 1);
+  for (unsigned int t = 1; t < workers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+}
+
+// One folder's read: opening it, its entries and their statuses. Shared by the caller and the worker
+// that reads, so that a read the caller gave up on ends by itself whenever the folder answers.
+struct FolderRead {
+  std::string folder;
+  std::chrono::microseconds delay{0};  // the fault seam's slow file server
+  DIR* dir = nullptr;
+  int openError = 0;
+  std::vector<std::string> names;
+  std::vector<struct stat> statuses;
+  std::vector<int> statusErrors;
+  int readError = 0;
+  std::atomic<unsigned long long> read{0};
+  std::atomic<bool> abandoned{false};
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool done = false;
+
+  ~FolderRead() {
+    if (dir) ::closedir(dir);
+  }
+  // Waits the fault seam's delay; false once the caller gave up.
+  bool Pause() {
+    if (delay.count() > 0) {
+      std::unique_lock<std::mutex> lock(mutex);
+      changed.wait_for(lock, delay, [this] { return abandoned.load(); });
+    }
+    return !abandoned.load();
+  }
+  void Run() {
+    if (Pause()) {
+      dir = ::opendir(folder.c_str());
+      if (!dir) openError = errno;
+    }
+    if (dir) {
+      for (;;) {
+        errno = 0;
+        const struct dirent* e = ::readdir(dir);
+        if (!e) {
+          readError = errno;
+          break;
+        }
+        names.emplace_back(e->d_name);
+      }
+      statuses.resize(names.size());
+      statusErrors.assign(names.size(), 0);
+      const int fd = ::dirfd(dir);
+      ForEachOnWorkers(names.size(), [&](std::size_t i) {
+        const std::string& name = names[i];
+        if (!Pause()) {
+          statusErrors[i] = ECANCELED;
+          return;
+        }
+        if (::fstatat(fd, name.c_str(), &statuses[i], 0) != 0) statusErrors[i] = errno;
+        read.fetch_add(1, std::memory_order_relaxed);
+      });
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    done = true;
+    changed.notify_all();
+  }
+};
+
+using Clock = std::chrono::steady_clock;
+
+// Reads the folder in a worker while this thread keeps the front end alive; false when the person
+// cancelled (the worker is left to end by itself).
+bool ReadFolder(const std::shared_ptr<FolderRead>& read) {
+  if (!NUVFolderReadWorker()) {
+    read->Run();
+    return true;
+  }
+  if (NUVFolderReadsCancelled()) return false;
+  std::thread worker([read] { read->Run(); });
+  const Clock::time_point started = Clock::now();
+  std::unique_lock<std::mutex> lock(read->mutex);
+  for (;;) {
+    if (read->changed.wait_for(lock, std::chrono::milliseconds(20), [&] { return read->done; })) break;
+    lock.unlock();
+    if (NUVFolderReadKeepAlive keepAlive = NUVFolderReadKeepAliveNow()) {
+      NUVFolderReadProgress progress;
+      progress.folder = read->folder.c_str();
+      progress.entriesRead = read->read.load(std::memory_order_relaxed);
+      progress.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+      keepAlive(progress);
+    }
+    lock.lock();
+    if (read->done) break;
+    if (NUVFolderReadsCancelled()) {
+      read->abandoned = true;
+      read->changed.notify_all();
+      lock.unlock();
+      worker.detach();
+      return false;
+    }
+  }
+  lock.unlock();
+  worker.join();
+  return true;
+}
+
+}  // namespace
 
 HRESULT NUVOpenDirectory(const NUVUnicodeString& folder, NUVDirectory*& directory) {
   directory = nullptr;
   if (folder.IsEmpty()) return NUV_E_PATH_NOT_FOUND;
   if (Fail(NUVFaultOp::Open, folder.ConvertToChar())) return Failure(errno);
   std::string path = folder.ConvertToChar();
-  DIR* d = ::opendir(path.c_str());
-  if (!d) return Failure(errno);
-  directory = new NUVDirectory{d, path, {}, {}, {}};
+  auto read = std::make_shared<FolderRead>();
+  read->folder = path;
+  read->delay = NUVFaultDelay();
+  if (!ReadFolder(read)) {
+    lastError = kCancelled;
+    return NUV_E_CANCELLED;
+  }
+  if (!read->dir) return Failure(read->openError);
+  directory = new NUVDirectory();
+  directory->dir = read->dir;
+  directory->folder = path;
+  read->dir = nullptr;
+  directory->names = std::move(read->names);
+  directory->statuses = std::move(read->statuses);
+  directory->statusErrors = std::move(read->statusErrors);
+  directory->readError = read->readError;
   std::string prefix = path;
   if (prefix.empty() || prefix.back() != '/') prefix += '/';
   directory->prefix = NUVUnicodeString::FromUtf8(prefix);
@@ -174,22 +342,21 @@ HRESULT NUVReadDirectory(NUVDirectory* directory, NUVDirEntry& entry, int& end, 
   end = 0;
   if (!directory || !directory->dir) return E_POINTER;
   for (;;) {
-    errno = 0;
-    struct dirent* e = ::readdir(directory->dir);
-    if (!e) {
-      if (errno != 0) return Failure(errno);
+    if (directory->next == directory->names.size()) {
+      if (directory->readError != 0) return Failure(directory->readError);
       end = 1;
       return S_OK;
     }
+    const std::string& name = directory->names[directory->next++];
     if (Fail(NUVFaultOp::ReadDir, directory->folder)) continue;  // an entry that cannot be read is left out
     NUVNoteEntryRead();
     // The path is the folder's prefix and the name (a "/" ends any partial UTF-8 sequence, so this
     // is the text of the whole path's bytes); both reuse the entry's storage.
-    entry.name.AssignUtf8(e->d_name);
+    entry.name.AssignUtf8(name.c_str());
     entry.path = directory->prefix;
     entry.path += entry.name;
     if (directory->folder.front() == '/') {
-      directory->lastName = e->d_name;
+      directory->lastName = name;
       directory->lastPath = entry.path;
       gLastReader = directory;
     } else if (gLastReader == directory) {
@@ -209,22 +376,6 @@ HRESULT NUVCloseDirectory(NUVDirectory*& directory) {
   return S_OK;
 }
 
-namespace {
-
-// Worker threads for a folder's statuses: one per processor this process may run on, at most 8, and
-// none below 256 entries a thread: starting one costs more than a few hundred statuses, most of
-// all on a busy machine.
-unsigned int StatusWorkers(std::size_t count) {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  const unsigned int cpus =
-      ::sched_getaffinity(0, sizeof set, &set) == 0 ? static_cast<unsigned int>(CPU_COUNT(&set)) : 1u;
-  const std::size_t byWork = count / 256;
-  return static_cast<unsigned int>(std::max<std::size_t>(1, std::min<std::size_t>({cpus, 8, byWork})));
-}
-
-}  // namespace
-
 HRESULT NUVReadDirectoryStatuses(NUVDirectory* directory, const NUVUnicodeString* names, std::size_t count,
                                  NUVStat64* statuses, HRESULT* results) {
   if (!directory || !directory->dir) return E_POINTER;
@@ -242,7 +393,8 @@ HRESULT NUVReadDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::si
     if (q.count > 0 && (!q.names || !q.statuses || !q.results)) return E_POINTER;
   }
   // Every entry as one item: its directory, its name's bytes, where its answer goes. The fault seam
-  // sees them first, in order, so that the n-th status fails as it would read one by one.
+  // sees them first, in order, so that the n-th status fails as it would read one by one. The
+  // statuses the folder's read gave are answered as they are; any other is read now.
   struct Item {
     int fd;
     std::string bytes;
@@ -250,48 +402,52 @@ HRESULT NUVReadDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::si
     HRESULT* result;
   };
   std::vector<Item> items;
-  std::size_t total = 0;
-  for (std::size_t r = 0; r < count; ++r) total += requests[r].count;
-  items.reserve(total);
   std::string path;
   for (std::size_t r = 0; r < count; ++r) {
     const NUVDirectoryStatuses& q = requests[r];
-    path = q.directory->folder;
+    NUVDirectory& d = *q.directory;
+    path = d.folder;
     if (path.empty() || path.back() != '/') path += '/';
     const std::size_t folderLength = path.size();
-    const int fd = ::dirfd(q.directory->dir);
+    const int fd = ::dirfd(d.dir);
+    std::string bytes;
     for (std::size_t i = 0; i < q.count; ++i) {
-      Item item{fd, q.names[i].ConvertToChar(), &q.statuses[i], &q.results[i]};
+      bytes = q.names[i].ConvertToChar();
       path.resize(folderLength);
-      path += item.bytes;
-      *item.result = Fail(NUVFaultOp::Stat, path) ? Failure(errno) : S_OK;
-      items.push_back(std::move(item));
-    }
-  }
-  constexpr std::size_t kChunk = 64;
-  std::atomic<std::size_t> next{0};
-  auto work = [&]() {
-    for (std::size_t begin = next.fetch_add(kChunk); begin < items.size(); begin = next.fetch_add(kChunk)) {
-      const std::size_t end = std::min(items.size(), begin + kChunk);
-      for (std::size_t i = begin; i < end; ++i) {
-        Item& item = items[i];
-        if (FAILED(*item.result)) continue;
-        struct stat st {};
-        if (::fstatat(item.fd, item.bytes.c_str(), &st, 0) != 0) *item.result = NUVHResultFromErrno(errno);
-        else FillStatus(st, *item.status);
+      path += bytes;
+      if (Fail(NUVFaultOp::Stat, path)) {
+        q.results[i] = Failure(errno);
+        continue;
+      }
+      // The names asked for come in the order read, most often: look from the last one found on.
+      std::size_t at = d.statusCursor;
+      while (at < d.names.size() && d.names[at] != bytes) ++at;
+      if (at == d.names.size()) {
+        items.push_back(Item{fd, bytes, &q.statuses[i], &q.results[i]});
+        continue;
+      }
+      d.statusCursor = at + 1;
+      if (const int err = d.statusErrors[at]) q.results[i] = NUVHResultFromErrno(err);
+      else {
+        FillStatus(d.statuses[at], q.statuses[i]);
+        q.results[i] = S_OK;
       }
     }
-  };
-  const unsigned int workers = StatusWorkers(items.size());
-  std::vector<std::thread> threads;
-  threads.reserve(workers - 1);
-  for (unsigned int t = 1; t < workers; ++t) threads.emplace_back(work);
-  work();
-  for (std::thread& t : threads) t.join();
+  }
+  ForEachOnWorkers(items.size(), [&](std::size_t i) {
+    Item& item = items[i];
+    struct stat st {};
+    if (::fstatat(item.fd, item.bytes.c_str(), &st, 0) != 0) *item.result = NUVHResultFromErrno(errno);
+    else {
+      FillStatus(st, *item.status);
+      *item.result = S_OK;
+    }
+  });
   return S_OK;
 }
 
 HRESULT NUVFileStat64(const NUVUnicodeString& path, NUVStat64& status, int) {
+  if (const std::chrono::microseconds delay = NUVFaultDelay(); delay.count() > 0) std::this_thread::sleep_for(delay);
   if (gLastReader && gLastReader->dir && path == gLastReader->lastPath) {
     if (Fail(NUVFaultOp::Stat, path.ConvertToChar())) return Failure(errno);
     struct stat st {};
@@ -305,6 +461,7 @@ HRESULT NUVFileStat64(const NUVUnicodeString& path, NUVStat64& status, int) {
 
 HRESULT NUVGetFileInfo(const char* path, NUVStat64& status) {
   if (!path || !*path) return NUV_E_PATH_NOT_FOUND;
+  if (const std::chrono::microseconds delay = NUVFaultDelay(); delay.count() > 0) std::this_thread::sleep_for(delay);
   struct stat st {};
   if (nuvunix::Stat(path, &st) != 0) return Failure(errno);
   FillStatus(st, status);
