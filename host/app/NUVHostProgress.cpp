@@ -43,6 +43,7 @@ void Show(unsigned long long entriesRead) { ShowLine(entriesRead, nullptr); }
 
 // While a folder is read: Ctrl-C cancels it, and the count grows at a terminal.
 void KeepAlive(const NUVFolderReadProgress& progress) {
+  if (progress.finished) return;
   if (NUVTakeInterrupt()) NUVCancelFolderReads();
   if (atTerminal) ShowLine(NUVEntriesRead() + progress.entriesRead, progress.folder);
 }

@@ -21,10 +21,12 @@ struct NUVFolderReadProgress {
   const char* folder = "";            // the folder's path
   unsigned long long entriesRead = 0; // its entries read so far (an entry counts once its status is read)
   double seconds = 0;                 // since the read began
+  bool finished = false;              // the read is over (read or cancelled): the last call of it
 };
 // Called on the thread of the host call, about every 20 ms, while a folder's entries and their
 // statuses are read by a worker, so that the front end keeps its window alive: repaints, shows the
 // progress, lets the person cancel (NUVCancelFolderReads). Other input of the person should wait.
+// A read that called it calls it once more, finished, when it is over.
 using NUVFolderReadKeepAlive = void (*)(const NUVFolderReadProgress& progress);
 // Sets the keep-alive (null: none) and answers the one it replaces.
 NUVSYSTEM_EXPORT NUVFolderReadKeepAlive NUVSetFolderReadKeepAlive(NUVFolderReadKeepAlive keepAlive);

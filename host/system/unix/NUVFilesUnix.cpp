@@ -283,30 +283,40 @@ bool ReadFolder(const std::shared_ptr<FolderRead>& read) {
   if (NUVFolderReadsCancelled()) return false;
   std::thread worker([read] { read->Run(); });
   const Clock::time_point started = Clock::now();
+  NUVFolderReadProgress progress;
+  progress.folder = read->folder.c_str();
+  NUVFolderReadKeepAlive told = nullptr;  // the keep-alive called, told again at the end
+  auto tell = [&](NUVFolderReadKeepAlive keepAlive) {
+    progress.entriesRead = read->read.load(std::memory_order_relaxed);
+    progress.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    keepAlive(progress);
+  };
+  bool cancelled = false;
   std::unique_lock<std::mutex> lock(read->mutex);
   for (;;) {
     if (read->changed.wait_for(lock, std::chrono::milliseconds(20), [&] { return read->done; })) break;
     lock.unlock();
     if (NUVFolderReadKeepAlive keepAlive = NUVFolderReadKeepAliveNow()) {
-      NUVFolderReadProgress progress;
-      progress.folder = read->folder.c_str();
-      progress.entriesRead = read->read.load(std::memory_order_relaxed);
-      progress.seconds = std::chrono::duration<double>(Clock::now() - started).count();
-      keepAlive(progress);
+      told = keepAlive;
+      tell(keepAlive);
     }
     lock.lock();
     if (read->done) break;
     if (NUVFolderReadsCancelled()) {
+      cancelled = true;
       read->abandoned = true;
       read->changed.notify_all();
-      lock.unlock();
-      worker.detach();
-      return false;
+      break;
     }
   }
   lock.unlock();
-  worker.join();
-  return true;
+  if (cancelled) worker.detach();
+  else worker.join();
+  if (told) {
+    progress.finished = true;
+    tell(told);
+  }
+  return !cancelled;
 }
 
 }  // namespace
