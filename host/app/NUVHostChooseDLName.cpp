@@ -16,6 +16,7 @@
 #include "NUVHostCommandTable.h"
 #include "NUVHostCommands.h"
 #include "NUVHostConsole.h"
+#include "NUVHostDesktop.h"
 #include "NUVHostConsoleWindows.h"
 #include "NUVHostFileRequests.h"
 #include "NUVHostModule.h"
@@ -257,9 +258,13 @@ int NUVHostChooseDLNameCommand(const NUVHostOptions& options, const NUVHostParse
     if (status == 0 && !o.Acts()) {
       bool done = false;
       window->EndConsoleWhenDone(&console, &done);
-      std::printf("act in the console (help lists the commands; ok or cancel ends the request)\n");
-      std::fflush(stdout);
-      status = console.Run(std::cin, NUVStandardInputIsTerminal());
+      if (NUVHostWantsDesktop(options)) {
+        status = NUVHostRunDesktop();  // until OK or Cancel ends the request
+      } else {
+        std::printf("act in the console (help lists the commands; ok or cancel ends the request)\n");
+        std::fflush(stdout);
+        status = console.Run(std::cin, NUVStandardInputIsTerminal());
+      }
       if (status == 0 && !done) {
         std::fprintf(stderr, "nuvhost: choose-dlname: no DLName chosen (the chooser was left open)\n");
         status = 1;

@@ -68,15 +68,26 @@ int PrintTree(const char* what) {
     std::puts("(no DLNames)");
     return 0;
   }
+  // Walked with a stack of its own, not by recursion: a chain of any depth is shown in memory linear
+  // in its size, with one buffer of blanks for the indentation.
   std::unordered_set<NUVUnicodeString> shown;
-  std::function<void(const NUVUnicodeString&, int)> show = [&](const NUVUnicodeString& name, int depth) {
-    if (!shown.insert(name).second) return;
-    Definition d = Read(name);
-    std::printf("%s%s  [%c]  %s  %s\n", std::string(static_cast<std::size_t>(depth) * 5, ' ').c_str(),
-                Text(name).c_str(), d.lock, Text(d.unixFolder).c_str(), Text(d.windowsFolder).c_str());
-    for (const auto& child : SubList(&name)) show(child, depth + 1);
+  std::string blanks;
+  std::vector<std::pair<NUVUnicodeString, std::size_t>> pending;  // name, depth; the top is shown next
+  auto pushChildren = [&](const NUVUnicodeString* parent, std::size_t depth) {
+    std::vector<NUVUnicodeString> children = SubList(parent);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) pending.emplace_back(std::move(*it), depth);
   };
-  for (const auto& root : SubList(nullptr)) show(root, 0);
+  pushChildren(nullptr, 0);
+  while (!pending.empty()) {
+    auto [name, depth] = std::move(pending.back());
+    pending.pop_back();
+    if (!shown.insert(name).second) continue;
+    Definition d = Read(name);
+    if (blanks.size() < depth * 5) blanks.resize(depth * 5, ' ');
+    std::printf("%.*s%s  [%c]  %s  %s\n", static_cast<int>(depth * 5), blanks.c_str(), Text(name).c_str(), d.lock,
+                Text(d.unixFolder).c_str(), Text(d.windowsFolder).c_str());
+    pushChildren(&name, depth + 1);
+  }
   bool header = false;
   for (unsigned int i = 0; i < count; ++i) {
     if (!names[i] || shown.count(*names[i])) continue;
@@ -114,7 +125,7 @@ int Export(const std::string& file) {
   }
   unsigned int count = 0;
   h = NUVSysExportDLNames(fd, count);
-  HRESULT closed = NUVFClose(fd);
+  HRESULT closed = h == S_OK ? NUVFClose(fd) : NUVFDiscard(fd);  // a failed export leaves the file as it was
   if (h != S_OK) return Failure("export to " + file, h);
   if (FAILED(closed)) {
     char code[16];

@@ -17,6 +17,7 @@
 #include "NUVHostCommandTable.h"
 #include "NUVHostCommands.h"
 #include "NUVHostConsole.h"
+#include "NUVHostDesktop.h"
 #include "NUVHostConsoleWindows.h"
 #include "NUVHostModule.h"
 #include "NUVIFmuDocEnv.h"
@@ -126,9 +127,13 @@ int SettingsPageCommand(const NUVHostOptions& options, HostLevel level) {
     status = OpenSettingsPage(texts, window);
     if (status == 0) {
       window->EndConsoleWhenDone(&console);
-      std::printf("act in the console (help lists the commands; ok or cancel ends the settings page)\n");
-      std::fflush(stdout);
-      status = console.Run(std::cin, NUVStandardInputIsTerminal());
+      if (NUVHostWantsDesktop(options)) {
+        status = NUVHostRunDesktop();  // until OK or Cancel ends the settings page
+      } else {
+        std::printf("act in the console (help lists the commands; ok or cancel ends the settings page)\n");
+        std::fflush(stdout);
+        status = console.Run(std::cin, NUVStandardInputIsTerminal());
+      }
     }
   }
   NUVHostCloseAllWindows();

@@ -31,6 +31,9 @@ HRESULT NUVFmuFileDocEnv::PhysicalPath(const NUVUnicodeString& name, NUVUnicodeS
   physical = NUVUnicodeString();
   if (name.IsEmpty()) return E_INVALIDARG;
   if (name.SearchSubString(NUVUnicodeString(NUVLogicalPathScheme)) != 0) {
+    // A physical path names a file only when it is absolute here: a relative one, or a Windows drive
+    // or share path on this system, would be taken from the process's current folder.
+    if (!NUVIsAbsolutePath(name)) return NUV_E_INVALID_NAME;
     physical = name;
     return S_OK;
   }

@@ -25,7 +25,7 @@ NUVUnicodeString PhysicalPath(const NUVUnicodeString& path) {
   NUVOwnedString physical, name;
   if (SUCCEEDED(NUVGetDLNameExp(path, physical.Out(), name.Out(), 0)) && physical.IsPresentAndNotEmpty())
     return physical.Value();
-  return path;
+  return NUVIsAbsolutePath(path) ? path : NUVUnicodeString();  // never a file of the current folder
 }
 
 // True when bytes read as UTF-8 text: no NUL, no control character but tab, newline, carriage

@@ -175,6 +175,20 @@ void SetProblem(Level& level, HRESULT code, std::string why) {
   level.problemCode = code;
 }
 
+// What path names when it is no regular file, for messages.
+const char* KindName(NUVFileKind kind) {
+  switch (kind) {
+    case NUVFileKind::Directory: return "a folder";
+    case NUVFileKind::Pipe: return "a named pipe";
+    case NUVFileKind::Socket: return "a socket";
+    case NUVFileKind::Device: return "a device";
+    default: return "not a regular file";
+  }
+}
+
+// A store is read into memory whole: a larger file is refused rather than read.
+constexpr std::uint64_t kStoreSizeLimit = 256ull * 1024 * 1024;
+
 // Brings level up to date with the file at path (none when path is empty).
 HRESULT Refresh(Level& level, const std::string& path, bool reference, const NUVDLNameTable& other) {
   if (level.path != path) {
@@ -192,6 +206,16 @@ HRESULT Refresh(Level& level, const std::string& path, bool reference, const NUV
     return level.problemCode;
   }
   const Identity now = IdentityOf(file);
+  if (file.exists && file.kind != NUVFileKind::Regular) {
+    level.current = false;
+    SetProblem(level, NUV_E_ACCESS_DENIED, "the DLName store " + path + " is " + KindName(file.kind) + "; it is not read");
+    return level.problemCode;
+  }
+  if (file.exists && file.size > kStoreSizeLimit) {
+    level.current = false;
+    SetProblem(level, NUV_E_FILE_TOO_LARGE, "the DLName store " + path + " is larger than 256 MB; it is not read");
+    return level.problemCode;
+  }
   if (level.current && now == level.identity) {
     if (!now.exists || now.mtimeNs + identityMarginNs < level.takenNs) return level.problemCode;
     // Seen unchanged at a moment well after its last change: from now on its identity tells.
@@ -212,7 +236,7 @@ HRESULT Refresh(Level& level, const std::string& path, bool reference, const NUV
   const long long taken = NowNs();
   std::string text;
   NUVFileIdentity read;
-  if (HRESULT h = NUVReadWholeFile(path, text, &read); FAILED(h)) {
+  if (HRESULT h = NUVReadWholeFile(path, text, &read, kStoreSizeLimit); FAILED(h)) {
     SetProblem(level, h == NUV_E_FILE_NOT_FOUND ? NUV_E_PATH_NOT_FOUND : h, "cannot read " + path + ": " + NUVLastErrorText());
     return level.problemCode;
   }
@@ -309,6 +333,12 @@ struct Change {
   bool record = true;        // keep what changed names were, for rollback
   bool changed = false;
   Savepoint before;
+  std::vector<std::pair<std::string, std::string>> foldersMade;  // folder, outermost folder made for it
+
+  // Removes the folders this change made (each only while empty): a change that fails leaves none.
+  void RemoveFoldersMade() const {
+    for (auto it = foldersMade.rbegin(); it != foldersMade.rend(); ++it) NUVRemoveEmptyFolders(it->first, it->second);
+  }
 
   Found Get(const NUVUnicodeString& name) const { return Lookup(ws, ref, name); }
   std::vector<NUVUnicodeString> Children(const NUVUnicodeString& parent) const { return ChildrenOf(ws, ref, parent); }
@@ -341,6 +371,21 @@ struct Change {
   }
 };
 
+// The store can be written: it is a regular file or does not exist yet, and its folder lets this
+// process make files. Checked before anything is made or written.
+HRESULT CheckStoreWritable(const std::string& path, const std::string& folder) {
+  NUVFileIdentity store;
+  HRESULT h = NUVGetFileIdentity(path, store);
+  if (FAILED(h)) return Fail(h, "cannot use the DLName store " + path + ": " + NUVLastErrorText());
+  if (store.exists && store.kind != NUVFileKind::Regular)
+    return Fail(NUV_E_ACCESS_DENIED, "the DLName store " + path + " is " + KindName(store.kind) + "; nothing is changed");
+  const std::string place = folder.empty() ? std::string(".") : folder;
+  if (NUVFileAccess(NUVUnicodeString::FromUtf8(place), 2) != 0)
+    return Fail(NUV_E_ACCESS_DENIED, "the DLName store " + path + (store.exists ? " cannot be replaced" : " cannot be created") +
+                                         ": its folder " + place + " is not writable; nothing is changed");
+  return S_OK;
+}
+
 // Runs apply on the current definitions under the store's lock and writes the result through.
 template <class Apply>
 HRESULT Transact(bool record, Apply&& apply) {
@@ -352,6 +397,7 @@ HRESULT Transact(bool record, Apply&& apply) {
     HRESULT h = NUVMakeDirectories(folder);
     if (FAILED(h)) return Fail(h, "cannot create the folder of the DLName store " + folder + ": " + Describe(h));
   }
+  if (HRESULT h = CheckStoreWritable(path, folder); FAILED(h)) return h;
   NUVFileLock lock(path);
   if (FAILED(lock.Result())) return Fail(lock.Result(), lock.Why());
   NUVRemoveStaleTemporaries(path);
@@ -362,12 +408,18 @@ HRESULT Transact(bool record, Apply&& apply) {
   change.admin = IsAdministrator();
   change.record = record;
   h = apply(change);
-  if (FAILED(h)) return h;
+  if (FAILED(h)) {
+    change.RemoveFoldersMade();
+    return h;
+  }
   if (!change.changed) return Succeed();
 
   const std::string stamp = NewStamp();
   h = NUVSafeWriteFile(path, NUVDLNameFormatStore(change.ws, stamp));
-  if (FAILED(h)) return Fail(h, "cannot write the DLName store " + path + ": " + Describe(h) + "; it is left as it was");
+  if (FAILED(h)) {
+    change.RemoveFoldersMade();
+    return Fail(h, "cannot write the DLName store " + path + ": " + Describe(h) + "; it is left as it was");
+  }
   r.workspace.table = std::move(change.ws);
   const long long taken = NowNs();
   if (NUVFileIdentity written; SUCCEEDED(NUVGetFileIdentity(path, written)) && written.exists) {
@@ -393,9 +445,12 @@ HRESULT CheckFolders(const NUVUnicodeString& unixFolder, const NUVUnicodeString&
   return S_OK;
 }
 
-HRESULT MakeFolder(const NUVUnicodeString& unixFolder) {
+HRESULT MakeFolder(Change& c, const NUVUnicodeString& unixFolder) {
   if (unixFolder.IsEmpty()) return S_OK;  // no folder on this platform
-  HRESULT h = NUVMakeDirectories(unixFolder.ConvertToChar());
+  const std::string folder = unixFolder.ConvertToChar();
+  std::string made;
+  HRESULT h = NUVMakeDirectories(folder, &made);
+  if (!made.empty()) c.foldersMade.emplace_back(folder, made);
   if (FAILED(h)) return Fail(h, "cannot create the folder " + Quoted(unixFolder) + ": " + Describe(h));
   return S_OK;
 }
@@ -429,7 +484,7 @@ HRESULT Define(Change& c, NUVDLNameDefinition d, bool keepLock) {
     HRESULT h = CheckParent(c, d.name, d.parent);
     if (FAILED(h)) return h;
   }
-  HRESULT h = MakeFolder(d.unixFolder);
+  HRESULT h = MakeFolder(c, d.unixFolder);
   if (FAILED(h)) return h;
   if (keepLock) d.lock = f && !f.reference ? f.def->lock : 'V';
   c.Put(d);
@@ -582,6 +637,16 @@ HRESULT NUVGetDLNameExp(const NUVUnicodeString& expression, NUVUnicodeString*& p
   if (FAILED(h)) return h;
   if (d->unixFolder.IsEmpty() && !rest.IsEmpty())  // never a path relative to the current folder
     return Fail(E_FAIL, Quoted(dlname) + " has no folder on this platform");
+  // A path below a DLName stays in its folder: no component may climb out of it.
+  for (int start = 0; start <= rest.GetLengthInChar();) {
+    int end = start;
+    while (end < rest.GetLengthInChar() && rest[end] != u'/' && rest[end] != u'\\') ++end;
+    const NUVUnicodeString part = rest.SubString(start, end - start);
+    if (part == NUVUnicodeString(".") || part == NUVUnicodeString(".."))
+      return Fail(NUV_E_INVALID_NAME, "the path " + Quoted(rest) + " below " + Quoted(dlname) +
+                                          " holds \"" + part.ConvertToChar() + "\": a path below a DLName stays in its folder");
+    start = end + 1;
+  }
   NUVUnicodeString full;
   NUVMakePath(d->unixFolder, rest, full);
   path = NUVNewString(full);

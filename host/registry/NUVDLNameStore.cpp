@@ -72,6 +72,16 @@ void PutEscape(std::string& out, const char* format, unsigned int value) {
 bool IsHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
+// A comment line the store keeps: not blank, not the header and not the stamp, which every write
+// makes anew.
+bool IsKeptComment(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  const std::size_t first = line.find_first_not_of(" ");
+  if (first == std::string_view::npos) return false;
+  if (line == NUVDLNameStoreHeader) return false;
+  return line.substr(first).rfind("# stamp ", 0) != 0;
+}
+
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -97,6 +107,10 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
 
 HRESULT NUVDLNameCheckName(const NUVUnicodeString& name, std::string* reason) {
   if (name.IsEmpty()) { SetReason(reason, "a DLName name may not be empty"); return NUV_E_INVALID_NAME; }
+  if (name == NUVUnicodeString(".") || name == NUVUnicodeString("..")) {
+    SetReason(reason, "a DLName name may not be \".\" or \"..\"");
+    return NUV_E_INVALID_NAME;
+  }
   if (name[0] == u' ' || name[name.GetLengthInChar() - 1] == u' ') {
     SetReason(reason, "a DLName name may not begin or end with a blank");
     return NUV_E_INVALID_NAME;
@@ -265,6 +279,7 @@ bool NUVDLNameParseStore(const std::string& text, const std::string& file, bool 
                          std::string& error) {
   table.Clear();
   std::unordered_map<NUVUnicodeString, int> firstLine;
+  std::vector<std::string> pendingComments;   // comment lines waiting for the definition they precede
   std::size_t start = 0;
   int number = 0;
   while (start < text.size()) {
@@ -273,7 +288,16 @@ bool NUVDLNameParseStore(const std::string& text, const std::string& file, bool 
     std::string_view line(text.data() + start, end - start);
     start = end + 1;
     ++number;
-    if (NUVDLNameIsNoDefinitionLine(line) && line.find('\0') == std::string_view::npos) continue;
+    if (NUVDLNameIsNoDefinitionLine(line) && line.find('\0') == std::string_view::npos) {
+      // The whole file is text: a comment is UTF-8 as well.
+      if (!NUVIsUtf8(line)) {
+        error = file + ":" + std::to_string(number) + ": not UTF-8 text";
+        table.Clear();
+        return false;
+      }
+      if (IsKeptComment(line)) pendingComments.emplace_back(line);
+      continue;
+    }
     NUVDLNameDefinition d;
     std::string reason;
     if (!NUVDLNameParseLine(line, 5, reference, d, reason)) {
@@ -281,6 +305,14 @@ bool NUVDLNameParseStore(const std::string& text, const std::string& file, bool 
       table.Clear();
       return false;
     }
+    // A hand-edited relative Unix folder would be taken from the current folder of each process.
+    if (!d.unixFolder.IsEmpty() && d.unixFolder[0] != u'/') {
+      error = file + ":" + std::to_string(number) + ": the Unix folder is not an absolute path";
+      table.Clear();
+      return false;
+    }
+    for (std::string& comment : pendingComments) table.AddComment(d.name, std::move(comment));
+    pendingComments.clear();
     auto [it, fresh] = firstLine.emplace(d.name, number);
     if (!fresh) {
       error = file + ":" + std::to_string(number) + ": the DLName " + NUVDLNameEscapeField(d.name) +
@@ -290,6 +322,7 @@ bool NUVDLNameParseStore(const std::string& text, const std::string& file, bool 
     }
     table.Put(d);
   }
+  for (std::string& comment : pendingComments) table.AddComment(NUVUnicodeString(), std::move(comment));
   return true;
 }
 
@@ -297,10 +330,19 @@ std::string NUVDLNameFormatStore(const NUVDLNameTable& table, const std::string&
   std::string text = NUVDLNameStoreHeader;
   text += '\n';
   if (!stamp.empty()) text += "# stamp " + stamp + "\n";
+  std::unordered_map<NUVUnicodeString, std::vector<const std::string*>> before;
+  std::vector<const std::string*> atEnd;
+  for (const auto& comment : table.Comments()) {
+    if (!comment.before.IsEmpty() && table.Find(comment.before)) before[comment.before].push_back(&comment.line);
+    else atEnd.push_back(&comment.line);
+  }
   for (const auto& [name, d] : table.All()) {
+    if (auto it = before.find(name); it != before.end())
+      for (const std::string* line : it->second) text += *line + '\n';
     text += NUVDLNameFormatLine(d, d.lock == 'O' ? 'O' : 'V');
     text += '\n';
   }
+  for (const std::string* line : atEnd) text += *line + '\n';
   return text;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "NUVHResult.h"
 #include "NUVUnicodeString.h"
@@ -39,11 +40,21 @@ public:
   const std::map<NUVUnicodeString, NUVDLNameDefinition>& All() const { return byName_; }
   std::size_t Size() const { return byName_.size(); }
   bool IsEmpty() const { return byName_.empty(); }
-  void Clear() { byName_.clear(); byParent_.clear(); }
+  void Clear() { byName_.clear(); byParent_.clear(); comments_.clear(); }
+
+  // A comment line of the store, kept on every rewrite: before the definition of name, or at the
+  // end when name is empty or no longer defined.
+  struct Comment {
+    NUVUnicodeString before;
+    std::string line;
+  };
+  void AddComment(const NUVUnicodeString& before, std::string line) { comments_.push_back({before, std::move(line)}); }
+  const std::vector<Comment>& Comments() const { return comments_; }
 
 private:
   std::map<NUVUnicodeString, NUVDLNameDefinition> byName_;
   std::unordered_map<NUVUnicodeString, Names> byParent_;
+  std::vector<Comment> comments_;   // in file order
 };
 
 // Validation of what a definition may hold: S_OK or NUV_E_INVALID_NAME (0x8007007B), with a reason.

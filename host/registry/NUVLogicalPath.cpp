@@ -14,17 +14,6 @@ const NUVUnicodeString& Scheme() {
 }
 bool IsLogical(const NUVUnicodeString& path) { return path.SearchSubString(Scheme()) == 0; }
 
-bool IsSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
-
-// "/...", a Windows drive "C:\..." (or "C:/...") or a share "\\server\...".
-bool IsAbsoluteFolder(const NUVUnicodeString& folder) {
-  const int n = folder.GetLengthInChar();
-  if (n >= 1 && folder[0] == u'/') return true;
-  if (n >= 3 && ((folder[0] >= u'A' && folder[0] <= u'Z') || (folder[0] >= u'a' && folder[0] <= u'z')) &&
-      folder[1] == u':' && IsSeparator(folder[2]))
-    return true;
-  return n >= 3 && folder[0] == u'\\' && folder[1] == u'\\' && !IsSeparator(folder[2]);
-}
 }  // namespace
 
 HRESULT NUVMakeLogicalPath(const NUVUnicodeString& folderOrDLName, const NUVUnicodeString* fileName,
@@ -36,7 +25,7 @@ HRESULT NUVMakeLogicalPath(const NUVUnicodeString& folderOrDLName, const NUVUnic
   if (NUVDLNameIsKnown(folderOrDLName)) {
     path = Scheme() + folderOrDLName;
     if (!file.IsEmpty()) path += NUVUnicodeString("/") + file;
-  } else if (IsAbsoluteFolder(folderOrDLName)) {
+  } else if (NUVIsAbsolutePath(folderOrDLName)) {  // a physical folder of this system
     NUVMakePath(folderOrDLName, file, path);
   } else {
     // Neither a DLName (perhaps one just removed) nor a physical folder: composing it would name a

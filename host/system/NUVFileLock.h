@@ -1,7 +1,10 @@
 // NUVFileLock.h
 // Holds the advisory lock of a file ("<path>.lock" beside it) while it lives, so that processes
 // changing the same file take turns. The one lock of the host: the DLName store, settings and state
-// files all take it.
+// files all take it. The lock file is never opened through a link, and holds the id of the process
+// that has the lock. A lock another process keeps longer than the wait limit (10 seconds;
+// NUV_LOCK_WAIT in seconds sets another) is not taken: NUV_E_LOCK_VIOLATION, and Why() names the
+// lock file and the process holding it.
 #pragma once
 #include "NUVSystemExport.h"
 #include <string>
@@ -10,7 +13,7 @@
 
 class NUVSYSTEM_EXPORT NUVFileLock {
 public:
-  // Waits for the lock of the file at path; Result() tells whether it was taken.
+  // Waits for the lock of the file at path, at most the wait limit; Result() tells whether it was taken.
   explicit NUVFileLock(const std::string& path);
   ~NUVFileLock();
   NUVFileLock(const NUVFileLock&) = delete;

@@ -24,7 +24,7 @@ constexpr unsigned int NUVStatDirectoryBit = 0x4000;
 
 // What tells one version of a file from another: a file replaced or changed shows another identity
 // (within the resolution of the file times, which callers allow for).
-struct NUVFileIdentity {
+struct NUVSYSTEM_EXPORT NUVFileIdentity {
   bool exists = false;
   NUVFileKind kind = NUVFileKind::Missing;
   std::uint64_t device = 0;
@@ -103,10 +103,16 @@ private:
   HRESULT rc_ = NUV_E_PATH_NOT_FOUND;
 };
 
+// True when path is absolute on the running system ("/..." here): only such a path names the same
+// file whatever the process's current folder. A Windows drive or share path is not one here.
+NUVSYSTEM_EXPORT bool NUVIsAbsolutePath(const NUVUnicodeString& path);
+
 // folder joined with name by one "/" (name alone when folder is empty).
 NUVSYSTEM_EXPORT HRESULT NUVMakePath(const NUVUnicodeString& folder, const NUVUnicodeString& name, NUVUnicodeString& path);
 
-// Open files, by descriptor. mode as fopen's ("r", "w", "a", "rb", "wb").
+// Open files, by descriptor. mode as fopen's ("r", "w", "a", "rb", "wb"). A file opened for writing
+// ("w", "wb") is written as the safe write does: to a new temporary file beside it, put in place by
+// NUVFClose only when every write succeeded, so a failed write never truncates the file it replaces.
 NUVSYSTEM_EXPORT HRESULT NUVFOpen(const NUVUnicodeString& path, const char* mode, unsigned int& descriptor);
 // Reads one line (with its newline) into buffer, at most size - 1 bytes; fails at end of file.
 NUVSYSTEM_EXPORT HRESULT NUVFGets(char* buffer, int size, unsigned int descriptor);
@@ -114,6 +120,9 @@ NUVSYSTEM_EXPORT HRESULT NUVFGets(char* buffer, int size, unsigned int descripto
 NUVSYSTEM_EXPORT int NUVFEof(unsigned int descriptor);
 NUVSYSTEM_EXPORT HRESULT NUVFWrite(unsigned int descriptor, const void* data, std::size_t length);
 NUVSYSTEM_EXPORT HRESULT NUVFClose(unsigned int descriptor);
+// Closes a file opened for writing without putting what was written in place: the file it would have
+// replaced stays as it was. For a reading file the same as NUVFClose.
+NUVSYSTEM_EXPORT HRESULT NUVFDiscard(unsigned int descriptor);
 
 // 0 when the file allows the access (mode 2 write, 4 read, 0 exists), -1 otherwise. A file without any
 // write bit is not writable, also for root.
@@ -123,21 +132,31 @@ NUVSYSTEM_EXPORT HRESULT NUVDeleteFile(const NUVUnicodeString& path);
 // after the caller looked.
 NUVSYSTEM_EXPORT HRESULT NUVRenameFile(const char* oldPath, const char* newPath);
 
-// Creates the folder and its missing parents (mode 0777 less the umask).
-NUVSYSTEM_EXPORT HRESULT NUVMakeDirectories(const std::string& folder);
+// Creates the folder and its missing parents (mode 0777 less the umask). firstMade, when given,
+// receives the outermost folder this call made (empty when all were there).
+NUVSYSTEM_EXPORT HRESULT NUVMakeDirectories(const std::string& folder, std::string* firstMade = nullptr);
+// Removes folder and its parents up to and including top, each only while it is empty: undoes a
+// NUVMakeDirectories whose firstMade was top.
+NUVSYSTEM_EXPORT void NUVRemoveEmptyFolders(const std::string& folder, const std::string& top);
 
 // The standard safe write: a temporary file beside path, flushed to disk, renamed over path, then the
-// folder flushed. A crash at any step leaves the old or the new file.
+// folder flushed. A crash at any step leaves the old or the new file. The temporary file is made
+// exclusively under an unpredictable name ("<path>.tmp.<pid>.<random>"), never through a link; it takes
+// the mode (and, where the process may set it, the owner) of the file it replaces, and a new file the
+// mode the umask gives.
 NUVSYSTEM_EXPORT HRESULT NUVSafeWriteFile(const std::string& path, const std::string& content);
-// Reads a whole file; NUV_E_FILE_NOT_FOUND when it does not exist, NUV_E_READ_FAULT when reading
-// fails part way. identity, when given, receives the identity of the file that was read.
-NUVSYSTEM_EXPORT HRESULT NUVReadWholeFile(const std::string& path, std::string& content, NUVFileIdentity* identity = nullptr);
+// Reads a whole regular file; NUV_E_FILE_NOT_FOUND when it does not exist, NUV_E_READ_FAULT when
+// reading fails part way. Another kind of file (a named pipe, a device) is not read: NUV_E_ACCESS_DENIED
+// at once, never waiting. A file larger than limit bytes is not read: NUV_E_FILE_TOO_LARGE. identity,
+// when given, receives the identity of the file opened.
+NUVSYSTEM_EXPORT HRESULT NUVReadWholeFile(const std::string& path, std::string& content, NUVFileIdentity* identity = nullptr,
+                                          std::uint64_t limit = UINT64_MAX);
 // Reads at most limit bytes from the start of the file at path without waiting: only a regular file
 // is read (a named pipe would wait for a writer, a device may never end), checked again once open in
 // case another kind took its name in between. kind tells what path names and size its whole size;
 // bytes stay empty for any other kind.
 NUVSYSTEM_EXPORT HRESULT NUVReadFileHead(const std::string& path, std::size_t limit, std::string& bytes, NUVFileKind& kind,
-                        std::uint64_t& size);
+                                         std::uint64_t& size);
 
 // Removes what crashed safe writes of path left beside it: temporary files of processes that no
 // longer run. Only in path's own folder, only names of the safe write's form, only regular files.

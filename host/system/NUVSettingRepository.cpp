@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "NUVEnv.h"
+#include "NUVForgettableMap.h"
 #include "NUVFiles.h"
 
 namespace {
@@ -45,32 +46,20 @@ HRESULT NUVSettingRepository::GetMode(char& mode) {
 
 namespace {
 
-using RepositoryMap = std::map<std::pair<std::string, int>, std::unique_ptr<NUVSettingRepository>>;
-
-RepositoryMap& Repositories() {
-  static RepositoryMap repositories;
+NUVForgettableMap<std::pair<std::string, int>, NUVSettingRepository>& Repositories() {
+  static NUVForgettableMap<std::pair<std::string, int>, NUVSettingRepository> repositories;
   return repositories;
-}
-
-// Forgotten repositories, kept so that the pointers handed out stay valid.
-std::vector<std::unique_ptr<NUVSettingRepository>>& Retired() {
-  static std::vector<std::unique_ptr<NUVSettingRepository>> retired;
-  return retired;
 }
 
 }  // namespace
 
 void NUVSettingRepository::ForgetAll() {
-  for (auto& [key, repository] : Repositories()) {
-    repository->pending_.clear();
-    Retired().push_back(std::move(repository));
-  }
-  Repositories().clear();
+  Repositories().ForgetAll([](NUVSettingRepository& repository) { repository.pending_.clear(); });
 }
 
 NUVSettingRepository* NUVSettingRepository::GetRepository(const char* name, int level, int create,
                                                           HRESULT* result) {
-  RepositoryMap& repositories = Repositories();
+  auto& repositories = Repositories();
   HRESULT ignored = S_OK;
   HRESULT& rc = result ? *result : ignored;
   rc = S_OK;
@@ -83,8 +72,7 @@ NUVSettingRepository* NUVSettingRepository::GetRepository(const char* name, int 
     return nullptr;
   }
   auto key = std::make_pair(std::string(name), level);
-  auto it = repositories.find(key);
-  if (it != repositories.end()) return it->second.get();
+  if (NUVSettingRepository* known = repositories.Find(key)) return known;
   if (!create) {
     bool exists = FileExists(ReferenceFile(name)) || (level == UserLevel && FileExists(UserFile(name)));
     if (!exists) {
@@ -92,9 +80,7 @@ NUVSettingRepository* NUVSettingRepository::GetRepository(const char* name, int 
       return nullptr;
     }
   }
-  auto& slot = repositories[key];
-  slot.reset(new NUVSettingRepository(name, level));
-  return slot.get();
+  return repositories.Keep(key, std::unique_ptr<NUVSettingRepository>(new NUVSettingRepository(name, level)));
 }
 
 std::string NUVSettingRepository::GetFilePath() const {

@@ -6,41 +6,28 @@
 #include <memory>
 
 #include "NUVEnv.h"
+#include "NUVForgettableMap.h"
 #include "NUVSettingRepository.h"
 
 namespace {
 
 bool IsValidKey(const char* key) { return key && NUVSettingFile::IsValidKey(key); }
 
-using RepositoryMap = std::map<std::string, std::unique_ptr<NUVSysPreferenceRepository>>;
-
-RepositoryMap& Repositories() {
-  static RepositoryMap repositories;
+NUVForgettableMap<std::string, NUVSysPreferenceRepository>& Repositories() {
+  static NUVForgettableMap<std::string, NUVSysPreferenceRepository> repositories;
   return repositories;
-}
-
-// Forgotten repositories, kept so that the pointers handed out stay valid.
-std::vector<std::unique_ptr<NUVSysPreferenceRepository>>& Retired() {
-  static std::vector<std::unique_ptr<NUVSysPreferenceRepository>> retired;
-  return retired;
 }
 
 }  // namespace
 
 void NUVSysPreferenceRepository::ForgetAll() {
-  for (auto& [name, repository] : Repositories()) {
-    repository->unsaved_.clear();
-    Retired().push_back(std::move(repository));
-  }
-  Repositories().clear();
+  Repositories().ForgetAll([](NUVSysPreferenceRepository& repository) { repository.unsaved_.clear(); });
 }
 
 NUVSysPreferenceRepository* NUVSysPreferenceRepository::GetPreferenceRepository(const char* name) {
-  RepositoryMap& repositories = Repositories();
   if (!NUVSettingFile::IsValidRepositoryName(name)) return nullptr;
-  auto& slot = repositories[name];
-  if (!slot) slot.reset(new NUVSysPreferenceRepository(name));
-  return slot.get();
+  if (NUVSysPreferenceRepository* known = Repositories().Find(name)) return known;
+  return Repositories().Keep(name, std::unique_ptr<NUVSysPreferenceRepository>(new NUVSysPreferenceRepository(name)));
 }
 
 std::string NUVSysPreferenceRepository::GetFilePath() const {

@@ -1,41 +1,14 @@
 // NUVTime.cpp
 #include "NUVTime.h"
 
-#include <cstdlib>
 #include <ctime>
 #include <string>
-#include <locale.h>
-#include <time.h>
+
+#include "NUVPlatform.h"
 
 namespace {
 
-// Reads the time zone again only when TZ changed: tzset itself may read /etc/localtime every time.
-void RefreshZone() {
-  static bool done = false;
-  static bool hadTz = false;
-  static std::string lastTz;
-  const char* tz = std::getenv("TZ");
-  if (done && hadTz == (tz != nullptr) && (!tz || lastTz == tz)) return;
-  ::tzset();
-  done = true;
-  hadTz = tz != nullptr;
-  lastTz = tz ? tz : "";
-}
-
-bool Broken(std::int64_t seconds, int zone, std::tm& out) {
-  const std::time_t t = static_cast<std::time_t>(seconds);
-  if (zone == 0) {
-    RefreshZone();
-    return ::localtime_r(&t, &out) != nullptr;
-  }
-  return ::gmtime_r(&t, &out) != nullptr;
-}
-
-// The C locale, for dates written the same way whatever the process's locale.
-locale_t CLocale() {
-  static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return loc;
-}
+bool Broken(std::int64_t seconds, int zone, std::tm& out) { return nuvplatform::BreakTime(seconds, zone == 0, out); }
 
 }  // namespace
 
@@ -48,7 +21,7 @@ NUVTime::NUVTime(int year, int month, int day, int hour, int minute, int second,
   tm.tm_min = minute;
   tm.tm_sec = second;
   tm.tm_isdst = -1;
-  seconds_ = zone == 0 ? static_cast<std::int64_t>(::mktime(&tm)) : static_cast<std::int64_t>(::timegm(&tm));
+  seconds_ = nuvplatform::MakeTime(tm, zone == 0);
 }
 
 NUVTime NUVTime::GetCurrentTime() { return NUVTime(static_cast<std::int64_t>(std::time(nullptr))); }
@@ -77,8 +50,7 @@ NUVUnicodeString NUVTime::ConvertToString(const std::tm& fields, const char* for
   if (!format) return NUVUnicodeString();
   char buffer[1024];
   std::size_t n = 0;
-  if (locale_t loc = CLocale()) n = ::strftime_l(buffer, sizeof buffer, format, &fields, loc);
-  else n = std::strftime(buffer, sizeof buffer, format, &fields);
+  n = nuvplatform::FormatTime(buffer, sizeof buffer, format, fields);
   if (n == 0) return NUVUnicodeString();
   return NUVUnicodeString::FromUtf8(std::string_view(buffer, n));
 }

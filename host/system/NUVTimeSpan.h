@@ -2,6 +2,7 @@
 // A length of time in whole seconds, built from days, hours, minutes and seconds.
 #pragma once
 #include "NUVSystemExport.h"
+#include <compare>
 #include <cstdint>
 
 class NUVSYSTEM_EXPORT NUVTimeSpan {

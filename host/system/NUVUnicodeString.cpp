@@ -2,11 +2,10 @@
 #include "NUVUnicodeString.h"
 
 #include <charconv>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
-#include <cwctype>
-#include <locale.h>
+
+#include "NUVPlatform.h"
 
 namespace {
 
@@ -114,15 +113,6 @@ std::string EncodeUtf8(const std::u16string& in) {
   return out;
 }
 
-locale_t CaseLocale() {
-  static locale_t loc = [] {
-    locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    if (!l) l = newlocale(LC_CTYPE_MASK, "C.utf8", static_cast<locale_t>(nullptr));
-    return l;
-  }();
-  return loc;
-}
-
 char16_t MapUnit(char16_t c, bool lower) {
   if (c < 0x80) {
     if (lower && c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 32);
@@ -130,11 +120,7 @@ char16_t MapUnit(char16_t c, bool lower) {
     return c;
   }
   if (c >= 0xD800 && c <= 0xDFFF) return c;
-  locale_t loc = CaseLocale();
-  if (!loc) return c;
-  wint_t r = lower ? towlower_l(static_cast<wint_t>(c), loc) : towupper_l(static_cast<wint_t>(c), loc);
-  if (r > 0xFFFF || (r >= 0xD800 && r <= 0xDFFF)) return c;  // keep the length
-  return static_cast<char16_t>(r);
+  return nuvplatform::MapCase(c, lower);
 }
 
 }  // namespace

@@ -30,8 +30,11 @@ void PressCancelOnSlowFolder(const NUVFolderReadProgress& progress) {
     NUVCancelFolderReads();
 }
 
-// The person acts again: the front end lets folders be read.
-void ActAgain() { NUVResumeFolderReads(); }
+// The person, who pressed Cancel once, acts again: the front end lets folders be read.
+void ActAgain() {
+  cancelIn.clear();
+  NUVResumeFolderReads();
+}
 
 class SlowListing : public FileDialogTest {
 protected:

@@ -218,6 +218,10 @@ TEST_F(DLNameTreeTest, AChainOfAHundredThousandLevelsIsClimbedAndWalked) {
   EXPECT_EQ(layout.lines.size(), static_cast<std::size_t>(kLevels));
   EXPECT_EQ(layout.currentLine, kLevels - 1);
   EXPECT_EQ(layout.lines.back().depth, kLevels - 1);
+  // Its line keeps a bounded indentation and still names the DLName.
+  const NUVUnicodeString deepLine = Tree::TreeLine(layout.lines.back());
+  EXPECT_EQ(deepLine.GetLengthInChar(), Tree::MaxIndentDepth * Tree::IndentWidth + static_cast<int>(last.size()));
+  EXPECT_EQ(Tree::NameOfLine(deepLine).ConvertToChar(), last);
 
   const NUVListValNUVUnicodeString below = Tree::Descendants("L0");
   ASSERT_EQ(below.Size(), kLevels - 1);

@@ -39,7 +39,8 @@ const NUVFmuDLNameHostOption kFileDialogOptions[] = {
 const NUVFmuDLNameHostTool kTools[] = {
     {"match", "PATTERN NAME...", "1 for each name that matches the search pattern, 0 otherwise", kMatchOptions, 2, -1, 0,
      NUVFmuDLNameMatchToolRun, nullptr},
-    {"window", "NAME", "opens a module window on its own: search, search-dlnames, file-selection, save-as, dlname-chooser or dlname-list",
+    {"window", "NAME",
+     "opens a module window on its own: search, search-dlnames, file-selection, save-as, dlname-chooser or dlname-list",
      kNoOptions, 1, 1, kStore, NUVFmuDLNameWindowToolRun, NUVFmuDLNameWindowToolCheck},
     {"search", "PATTERN",
      "DLNames (and files with --files) matching the pattern, from the root DLNames or DLNAME, as the search dialog "

@@ -74,31 +74,28 @@ std::uint64_t UnitsAsNumber(const std::u16string& units, std::size_t from) {
 // the units that follow them. The numbers are either the first eight units of the key's text, or
 // the size or time and the first four units of the name that breaks their ties. They order as
 // Compare does; when they and the units after them are all equal, Compare decides.
-// The entries the sort moves are small; the units that follow, compared only on a tie, are kept
-// beside them by position.
 struct SortEntry {
   std::uint64_t high;
   std::uint64_t low;
+  const char16_t* rest;
+  std::uint32_t restLength;
   std::uint32_t group;
+  NUVFmuDLNameToolsFileView* record;
   std::uint32_t position;  // in the order of adding
 };
-struct SortRest {
-  const char16_t* units;
-  std::uint32_t length;
-};
 
-void SetText(SortEntry& e, SortRest& rest, const std::u16string& text) {
+void SetText(SortEntry& e, const std::u16string& text) {
   e.high = UnitsAsNumber(text, 0);
   e.low = UnitsAsNumber(text, 4);
-  rest.units = text.size() > 8 ? text.data() + 8 : text.data();
-  rest.length = text.size() > 8 ? static_cast<std::uint32_t>(text.size() - 8) : 0;
+  e.rest = text.size() > 8 ? text.data() + 8 : text.data();
+  e.restLength = text.size() > 8 ? static_cast<std::uint32_t>(text.size() - 8) : 0;
 }
 
-void SetNumberAndText(SortEntry& e, SortRest& rest, std::uint64_t number, const std::u16string& text) {
+void SetNumberAndText(SortEntry& e, std::uint64_t number, const std::u16string& text) {
   e.high = number;
   e.low = UnitsAsNumber(text, 0);
-  rest.units = text.size() > 4 ? text.data() + 4 : text.data();
-  rest.length = text.size() > 4 ? static_cast<std::uint32_t>(text.size() - 4) : 0;
+  e.rest = text.size() > 4 ? text.data() + 4 : text.data();
+  e.restLength = text.size() > 4 ? static_cast<std::uint32_t>(text.size() - 4) : 0;
 }
 
 }  // namespace
@@ -259,39 +256,32 @@ void NUVFmuDLNameToolsFileView::SortRecords(NUVFmuDLNameToolsFileView* view, int
     for (NUVFmuDLNameToolsFileView* r = head.first; r && filled < head.count; r = r->next_) array[filled++] = r;
   }
   if (key >= 0 && key < SortKeyCount) {
-    const std::size_t n = static_cast<std::size_t>(filled);
-    std::vector<SortEntry> entries(n);
-    std::vector<SortRest> rests(n);
-    const std::vector<NUVFmuDLNameToolsFileView*> chain(array, array + n);
-    for (std::size_t i = 0; i < n; ++i) {
-      NUVFmuDLNameToolsFileView* r = chain[i];
-      SortEntry& e = entries[i];
-      SortRest& rest = rests[i];
+    std::vector<SortEntry> entries(static_cast<std::size_t>(filled));
+    for (int i = 0; i < filled; ++i) {
+      NUVFmuDLNameToolsFileView* r = array[i];
+      SortEntry& e = entries[static_cast<std::size_t>(i)];
+      e.record = r;
       e.position = static_cast<std::uint32_t>(i);
       e.group = r->kind_ == DLNameKind ? 0 : 1;
-      if (key == SortByName || (key >= SortByType && e.group == 0)) SetText(e, rest, r->name_.Units());
-      else if (key == SortByLocation) SetText(e, rest, r->GetLocation().Units());
-      else if (key == SortByDLName) SetText(e, rest, r->GetDLName().Units());
-      else if (key == SortByType) SetText(e, rest, r->type_.Units());
-      else if (key == SortBySize) SetNumberAndText(e, rest, r->sizeInKB_, r->name_.Units());
-      else
-        SetNumberAndText(e, rest, static_cast<std::uint64_t>(r->time_.GetTime()) ^ (std::uint64_t{1} << 63),
-                         r->name_.Units());
+      if (key == SortByName || (key >= SortByType && e.group == 0)) SetText(e, r->name_.Units());
+      else if (key == SortByLocation) SetText(e, r->GetLocation().Units());
+      else if (key == SortByDLName) SetText(e, r->GetDLName().Units());
+      else if (key == SortByType) SetText(e, r->type_.Units());
+      else if (key == SortBySize) SetNumberAndText(e, r->sizeInKB_, r->name_.Units());
+      else SetNumberAndText(e, static_cast<std::uint64_t>(r->time_.GetTime()) ^ (std::uint64_t{1} << 63), r->name_.Units());
     }
     // Equal records keep the order they were added in: the position breaks the last tie, so the
     // order is total and an unstable sort gives the stable order.
-    std::sort(entries.begin(), entries.end(), [key, &rests, &chain](const SortEntry& a, const SortEntry& b) {
+    std::sort(entries.begin(), entries.end(), [key](const SortEntry& a, const SortEntry& b) {
       if (a.group != b.group) return a.group < b.group;
       if (a.high != b.high) return a.high < b.high;
       if (a.low != b.low) return a.low < b.low;
-      const SortRest& ra = rests[a.position];
-      const SortRest& rb = rests[b.position];
-      if (const int order = UnitOrder(ra.units, ra.length, rb.units, rb.length)) return order < 0;
-      if (const int order = Compare(chain[a.position], chain[b.position], key)) return order < 0;
+      if (const int order = UnitOrder(a.rest, a.restLength, b.rest, b.restLength)) return order < 0;
+      if (const int order = Compare(a.record, b.record, key)) return order < 0;
       return a.position < b.position;
     });
     for (int i = 0; i < filled; ++i) {
-      array[i] = chain[entries[static_cast<std::size_t>(i)].position];
+      array[i] = entries[static_cast<std::size_t>(i)].record;
       array[i]->ranks_[key] = i;
     }
   }

@@ -104,7 +104,7 @@ NUVFmuDLNameTree::Layout NUVFmuDLNameTree::LookInLines(const NUVListValNUVUnicod
 
 NUVUnicodeString NUVFmuDLNameTree::TreeLine(const NUVUnicodeString& name, int depth) {
   NUVUnicodeString line;
-  for (int i = 0; i < depth; ++i) line += kIndent;
+  for (int i = 0; i < depth && i < MaxIndentDepth; ++i) line += kIndent;
   line += name;
   return line;
 }

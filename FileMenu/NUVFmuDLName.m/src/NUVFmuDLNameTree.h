@@ -20,6 +20,10 @@ class NUVFmuDLNameTree {
 public:
   // One depth level of a tree line: five blanks.
   static constexpr int IndentWidth = 5;
+  // Lines deeper than this are indented as this deep: a chain of any depth gives lines of bounded
+  // length, so its "Look in" list needs memory linear in its depth (a line of 100,000 levels would
+  // hold half a million blanks).
+  static constexpr int MaxIndentDepth = 50;
 
   // True in tree mode (root DLNames, the current DLName's ancestors, sub-DLNames as folders), false
   // in flat mode (one alphabetical list of every DLName); read from the settings at each call.
@@ -72,7 +76,7 @@ public:
     int currentLine = -1;  // 0-based line of the chain's start, -1 when it has none
   };
   static Layout LookInLines(const NUVListValNUVUnicodeString& sortedRoots, const Chain& chain);
-  // A tree line: depth times the indentation, then the name.
+  // A tree line: depth times the indentation (at most MaxIndentDepth times), then the name.
   static NUVUnicodeString TreeLine(const NUVUnicodeString& name, int depth);
   static NUVUnicodeString TreeLine(const Line& line) { return TreeLine(line.name, line.depth); }
   // The DLName name of a tree line: the line without its leading blanks.

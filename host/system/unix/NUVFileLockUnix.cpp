@@ -2,28 +2,100 @@
 #include "NUVFileLock.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <string>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "NUVEnv.h"
 #include "NUVUnixCalls.h"
 
+namespace {
+
+constexpr double kDefaultWaitSeconds = 10.0;
+
+double WaitLimitSeconds() {
+  if (const char* text = NUVGetEnv("NUV_LOCK_WAIT"); text && *text) {
+    char* end = nullptr;
+    const double seconds = std::strtod(text, &end);
+    if (end && *end == '\0' && seconds >= 0) return seconds;
+  }
+  return kDefaultWaitSeconds;
+}
+
+double Now() {
+  struct timespec t {};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+void Pause() {
+  const struct timespec step {0, 20'000'000};  // 20 ms between tries
+  ::nanosleep(&step, nullptr);
+}
+
+// The process the lock file names as its holder; empty when it names none.
+std::string HolderOf(int fd) {
+  char text[32] = {};
+  const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+  if (n <= 0) return {};
+  std::string holder(text, static_cast<std::size_t>(n));
+  const std::size_t end = holder.find_first_not_of("0123456789");
+  holder.resize(end == std::string::npos ? holder.size() : end);
+  return holder;
+}
+
+std::string WaitText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", seconds);
+  return std::string(text) + (seconds == 1 ? " second" : " seconds");
+}
+
+}  // namespace
+
 NUVFileLock::NUVFileLock(const std::string& path) : lockPath_(path + ".lock") {
-  fd_ = nuvunix::Open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // Never through a link planted at the lock's name; read-only when another user made the file.
+  bool writable = true;
+  fd_ = nuvunix::Open(lockPath_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd_ < 0 && errno == EACCES) {
+    writable = false;
+    fd_ = nuvunix::Open(lockPath_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0);
+  }
   if (fd_ < 0) {
     const int err = errno;
     rc_ = nuvunix::Failure(err);
-    why_ = "cannot open the lock file " + lockPath_ + ": " + std::strerror(err);
+    why_ = "cannot open the lock file " + lockPath_ + ": " +
+           (err == ELOOP ? std::string("it is a link") : std::string(std::strerror(err)));
     return;
   }
-  while (::flock(fd_, LOCK_EX) != 0) {
-    if (errno != EINTR) {
-      const int err = errno;
+  const double limit = WaitLimitSeconds();
+  const double start = Now();
+  while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    if (err == EINTR) continue;
+    if (err != EWOULDBLOCK) {
       rc_ = nuvunix::Failure(err);
       why_ = "cannot lock " + lockPath_ + ": " + std::strerror(err);
       return;
     }
+    if (Now() - start >= limit) {
+      const std::string holder = HolderOf(fd_);
+      rc_ = NUV_E_LOCK_VIOLATION;
+      why_ = "cannot lock " + lockPath_ + ": " +
+             (holder.empty() ? std::string("another process") : "process " + holder) + " has held it for more than " +
+             WaitText(limit);
+      ::close(fd_);
+      fd_ = -1;
+      return;
+    }
+    Pause();
+  }
+  if (writable) {
+    const std::string holder = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd_, 0) == 0) (void)!::pwrite(fd_, holder.data(), holder.size(), 0);
   }
 }
 

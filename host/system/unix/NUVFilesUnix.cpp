@@ -4,16 +4,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
-#include <memory>
-#include <mutex>
+#include <random>
 #include <sched.h>
 #include <thread>
 #include <vector>
@@ -31,10 +32,10 @@ struct NUVDirectory {
   NUVUnicodeString prefix;      // the folder and "/", as entry paths begin
   std::string lastName;         // the name of the entry read last
   NUVUnicodeString lastPath;    // and its path as the entry gave it
-  // The entries as the folder's read gave them, with their statuses (0 or the errno of the status).
+  // The entries as the folder's read gave them, with their statuses and their results.
   std::vector<std::string> names;
-  std::vector<struct stat> statuses;
-  std::vector<int> statusErrors;
+  std::vector<NUVStat64> statuses;
+  std::vector<HRESULT> results;
   int readError = 0;            // the errno that ended the listing after the last name; 0: its end
   std::size_t next = 0;         // the entry NUVReadDirectory gives next
   std::size_t statusCursor = 0; // where the statuses asked for are looked up next
@@ -49,16 +50,6 @@ bool Fail(NUVFaultOp op, const std::string& path) { return nuvunix::Faulted(op, 
 
 thread_local int lastError = 0;
 
-struct OpenFile {
-  FILE* file = nullptr;
-  std::string path;
-};
-
-std::map<unsigned int, OpenFile>& Files() {
-  static std::map<unsigned int, OpenFile> files;
-  return files;
-}
-unsigned int nextDescriptor = 1;
 
 // The directory that read the last entry. A status asked for that entry's path is read relative
 // to the open directory (fstatat) instead of walking the whole path again. Only for a folder given
@@ -107,6 +98,112 @@ public:
 private:
   int fd_;
 };
+
+// A file being replaced by the safe write: the temporary file beside it, open for writing.
+struct Replacement {
+  std::string path;
+  std::string temp;
+  std::string folder;
+  int fd = -1;
+};
+
+constexpr int kTemporaryRandomLength = 12;
+
+// An unpredictable suffix: a local user who can write the folder cannot plant a link at the name
+// before it is made.
+std::string RandomSuffix() {
+  static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::mt19937_64 generator{std::random_device{}()};
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof alphabet) - 2);
+  std::string suffix(kTemporaryRandomLength, 'x');
+  for (char& c : suffix) c = alphabet[pick(generator)];
+  return suffix;
+}
+
+// Makes the temporary file of a replacement of path: a new file, made exclusively (never through a
+// link or an existing file) under "<path>.tmp.<pid>.<random>" in path's folder. It takes the mode and,
+// where the process may set it, the owner of the regular file it replaces; a new file gets the mode
+// the umask gives.
+HRESULT BeginReplacement(const std::string& path, Replacement& r) {
+  r.path = path;
+  const auto slash = path.rfind('/');
+  r.folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  struct stat target {};
+  const bool replacing = ::lstat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode);
+  const std::string stem = path + ".tmp." + std::to_string(::getpid()) + ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    r.temp = stem + RandomSuffix();
+    r.fd = nuvunix::Open(r.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (r.fd >= 0 || errno != EEXIST) break;
+  }
+  if (r.fd < 0) return Failure(errno);
+  if (replacing) {
+    struct stat made {};
+    if (::fstat(r.fd, &made) == 0 && (made.st_uid != target.st_uid || made.st_gid != target.st_gid))
+      (void)::fchown(r.fd, target.st_uid, target.st_gid);  // refused unless the process may give it away
+    (void)::fchmod(r.fd, target.st_mode & 07777);
+  }
+  NUVFaultReachStep(NUVSafeWriteStep::AfterTemp);
+  return S_OK;
+}
+
+// Ends a replacement: after a good write (written succeeded) the temporary file is flushed to disk
+// and renamed over the path, then the folder is flushed; otherwise it is removed and path is left as
+// it was. Answers the first failure.
+HRESULT FinishReplacement(Replacement& r, HRESULT written) {
+  HRESULT rc = written;
+  if (SUCCEEDED(rc)) NUVFaultReachStep(NUVSafeWriteStep::AfterWrite);
+  if (SUCCEEDED(rc) && nuvunix::Flush(r.fd, r.temp.c_str()) != 0) rc = Failure(errno);
+  if (::close(r.fd) != 0 && SUCCEEDED(rc)) rc = Failure(errno);
+  r.fd = -1;
+  if (SUCCEEDED(rc)) NUVFaultReachStep(NUVSafeWriteStep::AfterFlush);
+  if (SUCCEEDED(rc) && nuvunix::Rename(r.temp.c_str(), r.path.c_str()) != 0) rc = Failure(errno);
+  if (FAILED(rc)) {
+    ::unlink(r.temp.c_str());
+    return rc;
+  }
+  NUVFaultReachStep(NUVSafeWriteStep::AfterRename);
+  const int dfd = ::open(r.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return S_OK;
+}
+
+// A file opened by NUVFOpen. One opened for writing ("w") is a replacement: written to its temporary
+// file through a buffer and put in place by NUVFClose.
+struct OpenFile {
+  FILE* file = nullptr;          // reading and appending
+  std::string path;
+  bool replacing = false;
+  Replacement replacement;
+  std::string buffer;            // written, not yet handed to the system
+  HRESULT failure = S_OK;        // the first failed write of a replacement
+};
+
+std::map<unsigned int, OpenFile>& Files() {
+  static std::map<unsigned int, OpenFile> files;
+  return files;
+}
+unsigned int nextDescriptor = 1;
+constexpr std::size_t kWriteBuffer = 1 << 16;
+
+// Hands the buffered bytes of a replacement to the system; remembers the first failure.
+void FlushBuffer(OpenFile& f) {
+  std::size_t done = 0;
+  while (SUCCEEDED(f.failure) && done < f.buffer.size()) {
+    const ssize_t n = nuvunix::Write(f.replacement.fd, f.buffer.data() + done, f.buffer.size() - done,
+                                     f.replacement.temp.c_str());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      f.failure = nuvunix::Failure(errno);
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  f.buffer.clear();
+}
 
 }  // namespace
 
@@ -165,15 +262,19 @@ HRESULT ReadFailure(int err) {
 
 }  // namespace nuvunix
 
-namespace {
+bool NUVIsAbsolutePath(const NUVUnicodeString& path) { return !path.IsEmpty() && path[0] == u'/'; }
 
-constexpr int kCancelled = -1;  // lastError of a read the person cancelled
-
-}  // namespace
-
-std::string NUVLastErrorText() {
-  if (lastError == kCancelled) return "cancelled";
-  return lastError ? std::strerror(lastError) : std::string();
+void NUVRemoveEmptyFolders(const std::string& folder, const std::string& top) {
+  if (top.empty() || folder.compare(0, top.size(), top) != 0) return;
+  std::string current = folder;
+  while (current.size() > 1 && current.back() == '/') current.pop_back();
+  for (;;) {
+    if (::rmdir(current.c_str()) != 0) return;  // not empty, or gone: what is left stays
+    if (current.size() <= top.size()) return;
+    const std::size_t slash = current.rfind('/');
+    if (slash == std::string::npos || slash < top.size()) return;
+    current.resize(slash);
+  }
 }
 
 namespace {
@@ -190,24 +291,87 @@ unsigned int StatusWorkers(std::size_t count) {
   return static_cast<unsigned int>(std::max<std::size_t>(1, std::min<std::size_t>({cpus, 8, byWork})));
 }
 
-// Runs one(i) for every i below count, in chunks shared by the status workers and this thread.
-template <typename One>
-void ForEachOnWorkers(std::size_t count, const One& one) {
+// The statuses one call reads, shared with its workers.
+struct StatusItem {
+  int fd;
+  std::string bytes;
+  NUVStat64* status;
+  HRESULT* result;
+};
+struct StatusBatch {
+  std::vector<StatusItem> items;
+  std::chrono::microseconds delay{0};                 // the fault seam's slow file server, each status
+  const std::atomic<bool>* stop = nullptr;            // set: the statuses left are not read
+  std::atomic<unsigned long long>* counted = nullptr; // counts the statuses read
+  std::atomic<std::size_t> next{0};  // the first item no reader has taken
+  std::atomic<int> active{0};        // readers between taking items and having read them
+  std::mutex mutex;
+  std::condition_variable idle;
+};
+
+// Waits delay (the fault seam's slow file server), a few milliseconds at a time; false once stop is
+// set.
+bool Pause(std::chrono::microseconds delay, const std::atomic<bool>* stop) {
+  constexpr std::chrono::microseconds kSlice(5000);
+  while (delay.count() > 0 && !(stop && stop->load())) {
+    const std::chrono::microseconds step = std::min(delay, kSlice);
+    std::this_thread::sleep_for(step);
+    delay -= step;
+  }
+  return !(stop && stop->load());
+}
+
+// Takes items a chunk at a time and reads their statuses until none is left. An item's answer is
+// written before its reader leaves, so that the caller, waiting for no reader to be active once
+// every item is taken, reads complete answers.
+void ReadStatuses(StatusBatch& batch) {
   constexpr std::size_t kChunk = 64;
-  std::atomic<std::size_t> next{0};
-  auto work = [&]() {
-    for (std::size_t begin = next.fetch_add(kChunk); begin < count; begin = next.fetch_add(kChunk)) {
-      const std::size_t end = std::min(count, begin + kChunk);
-      for (std::size_t i = begin; i < end; ++i) one(i);
+  auto leave = [&batch] {
+    if (batch.active.fetch_sub(1) == 1) {
+      std::lock_guard<std::mutex> lock(batch.mutex);
+      batch.idle.notify_all();
     }
   };
-  const unsigned int workers = StatusWorkers(count);
-  std::vector<std::thread> threads;
-  threads.reserve(workers - 1);
-  for (unsigned int t = 1; t < workers; ++t) threads.emplace_back(work);
-  work();
-  for (std::thread& t : threads) t.join();
+  for (;;) {
+    batch.active.fetch_add(1);
+    const std::size_t begin = batch.next.fetch_add(kChunk);
+    if (begin >= batch.items.size()) {
+      leave();
+      return;
+    }
+    const std::size_t end = std::min(batch.items.size(), begin + kChunk);
+    for (std::size_t i = begin; i < end; ++i) {
+      StatusItem& item = batch.items[i];
+      if (FAILED(*item.result)) continue;
+      if (!Pause(batch.delay, batch.stop)) {
+        *item.result = NUV_E_CANCELLED;
+        continue;
+      }
+      struct stat st {};
+      if (::fstatat(item.fd, item.bytes.c_str(), &st, 0) != 0) *item.result = NUVHResultFromErrno(errno);
+      else FillStatus(st, *item.status);
+      if (batch.counted) batch.counted->fetch_add(1, std::memory_order_relaxed);
+    }
+    leave();
+  }
 }
+
+// Reads the statuses of the batch's items. The workers help while there is work; this thread reads
+// too and waits only for the statuses a worker is reading, never for a worker that has not started
+// (on a busy machine it may start late, find nothing left and end).
+void ReadBatch(const std::shared_ptr<StatusBatch>& batch) {
+  const unsigned int workers = StatusWorkers(batch->items.size());
+  for (unsigned int t = 1; t < workers; ++t) std::thread([batch] { ReadStatuses(*batch); }).detach();
+  ReadStatuses(*batch);
+  std::unique_lock<std::mutex> lock(batch->mutex);
+  batch->idle.wait(lock, [&batch] { return batch->active.load() == 0; });
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kCancelled = -1;  // lastError of a read the person cancelled
 
 // One folder's read: opening it, its entries and their statuses. Shared by the caller and the worker
 // that reads, so that a read the caller gave up on ends by itself whenever the folder answers.
@@ -217,8 +381,8 @@ struct FolderRead {
   DIR* dir = nullptr;
   int openError = 0;
   std::vector<std::string> names;
-  std::vector<struct stat> statuses;
-  std::vector<int> statusErrors;
+  std::vector<NUVStat64> statuses;
+  std::vector<HRESULT> results;
   int readError = 0;
   std::atomic<unsigned long long> read{0};
   std::atomic<bool> abandoned{false};
@@ -229,16 +393,8 @@ struct FolderRead {
   ~FolderRead() {
     if (dir) ::closedir(dir);
   }
-  // Waits the fault seam's delay; false once the caller gave up.
-  bool Pause() {
-    if (delay.count() > 0) {
-      std::unique_lock<std::mutex> lock(mutex);
-      changed.wait_for(lock, delay, [this] { return abandoned.load(); });
-    }
-    return !abandoned.load();
-  }
   void Run() {
-    if (Pause()) {
+    if (Pause(delay, &abandoned)) {
       dir = ::opendir(folder.c_str());
       if (!dir) openError = errno;
     }
@@ -252,18 +408,16 @@ struct FolderRead {
         }
         names.emplace_back(e->d_name);
       }
-      statuses.resize(names.size());
-      statusErrors.assign(names.size(), 0);
+      statuses.assign(names.size(), NUVStat64());
+      results.assign(names.size(), S_OK);
+      auto batch = std::make_shared<StatusBatch>();
+      batch->delay = delay;
+      batch->stop = &abandoned;
+      batch->counted = &read;
+      batch->items.reserve(names.size());
       const int fd = ::dirfd(dir);
-      ForEachOnWorkers(names.size(), [&](std::size_t i) {
-        const std::string& name = names[i];
-        if (!Pause()) {
-          statusErrors[i] = ECANCELED;
-          return;
-        }
-        if (::fstatat(fd, name.c_str(), &statuses[i], 0) != 0) statusErrors[i] = errno;
-        read.fetch_add(1, std::memory_order_relaxed);
-      });
+      for (std::size_t i = 0; i < names.size(); ++i) batch->items.push_back({fd, names[i], &statuses[i], &results[i]});
+      ReadBatch(batch);
     }
     std::lock_guard<std::mutex> lock(mutex);
     done = true;
@@ -305,7 +459,6 @@ bool ReadFolder(const std::shared_ptr<FolderRead>& read) {
     if (NUVFolderReadsCancelled()) {
       cancelled = true;
       read->abandoned = true;
-      read->changed.notify_all();
       break;
     }
   }
@@ -320,6 +473,11 @@ bool ReadFolder(const std::shared_ptr<FolderRead>& read) {
 }
 
 }  // namespace
+
+std::string NUVLastErrorText() {
+  if (lastError == kCancelled) return "cancelled";
+  return lastError ? std::strerror(lastError) : std::string();
+}
 
 HRESULT NUVOpenDirectory(const NUVUnicodeString& folder, NUVDirectory*& directory) {
   directory = nullptr;
@@ -340,7 +498,7 @@ HRESULT NUVOpenDirectory(const NUVUnicodeString& folder, NUVDirectory*& director
   read->dir = nullptr;
   directory->names = std::move(read->names);
   directory->statuses = std::move(read->statuses);
-  directory->statusErrors = std::move(read->statusErrors);
+  directory->results = std::move(read->results);
   directory->readError = read->readError;
   std::string prefix = path;
   if (prefix.empty() || prefix.back() != '/') prefix += '/';
@@ -405,14 +563,8 @@ HRESULT NUVReadDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::si
   // Every entry as one item: its directory, its name's bytes, where its answer goes. The fault seam
   // sees them first, in order, so that the n-th status fails as it would read one by one. The
   // statuses the folder's read gave are answered as they are; any other is read now.
-  struct Item {
-    int fd;
-    std::string bytes;
-    NUVStat64* status;
-    HRESULT* result;
-  };
-  std::vector<Item> items;
-  std::string path;
+  auto batch = std::make_shared<StatusBatch>();
+  std::string path, bytes;
   for (std::size_t r = 0; r < count; ++r) {
     const NUVDirectoryStatuses& q = requests[r];
     NUVDirectory& d = *q.directory;
@@ -420,7 +572,6 @@ HRESULT NUVReadDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::si
     if (path.empty() || path.back() != '/') path += '/';
     const std::size_t folderLength = path.size();
     const int fd = ::dirfd(d.dir);
-    std::string bytes;
     for (std::size_t i = 0; i < q.count; ++i) {
       bytes = q.names[i].ConvertToChar();
       path.resize(folderLength);
@@ -433,31 +584,21 @@ HRESULT NUVReadDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::si
       std::size_t at = d.statusCursor;
       while (at < d.names.size() && d.names[at] != bytes) ++at;
       if (at == d.names.size()) {
-        items.push_back(Item{fd, bytes, &q.statuses[i], &q.results[i]});
+        q.results[i] = S_OK;
+        batch->items.push_back({fd, bytes, &q.statuses[i], &q.results[i]});
         continue;
       }
       d.statusCursor = at + 1;
-      if (const int err = d.statusErrors[at]) q.results[i] = NUVHResultFromErrno(err);
-      else {
-        FillStatus(d.statuses[at], q.statuses[i]);
-        q.results[i] = S_OK;
-      }
+      q.results[i] = d.results[at];
+      q.statuses[i] = d.statuses[at];
     }
   }
-  ForEachOnWorkers(items.size(), [&](std::size_t i) {
-    Item& item = items[i];
-    struct stat st {};
-    if (::fstatat(item.fd, item.bytes.c_str(), &st, 0) != 0) *item.result = NUVHResultFromErrno(errno);
-    else {
-      FillStatus(st, *item.status);
-      *item.result = S_OK;
-    }
-  });
+  if (!batch->items.empty()) ReadBatch(batch);
   return S_OK;
 }
 
 HRESULT NUVFileStat64(const NUVUnicodeString& path, NUVStat64& status, int) {
-  if (const std::chrono::microseconds delay = NUVFaultDelay(); delay.count() > 0) std::this_thread::sleep_for(delay);
+  Pause(NUVFaultDelay(), nullptr);
   if (gLastReader && gLastReader->dir && path == gLastReader->lastPath) {
     if (Fail(NUVFaultOp::Stat, path.ConvertToChar())) return Failure(errno);
     struct stat st {};
@@ -471,7 +612,7 @@ HRESULT NUVFileStat64(const NUVUnicodeString& path, NUVStat64& status, int) {
 
 HRESULT NUVGetFileInfo(const char* path, NUVStat64& status) {
   if (!path || !*path) return NUV_E_PATH_NOT_FOUND;
-  if (const std::chrono::microseconds delay = NUVFaultDelay(); delay.count() > 0) std::this_thread::sleep_for(delay);
+  Pause(NUVFaultDelay(), nullptr);
   struct stat st {};
   if (nuvunix::Stat(path, &st) != 0) return Failure(errno);
   FillStatus(st, status);
@@ -481,27 +622,38 @@ HRESULT NUVGetFileInfo(const char* path, NUVStat64& status) {
 HRESULT NUVFOpen(const NUVUnicodeString& path, const char* mode, unsigned int& descriptor) {
   descriptor = 0;
   if (!mode || path.IsEmpty()) return E_INVALIDARG;
-  if (Fail(NUVFaultOp::Open, path.ConvertToChar())) return Failure(errno);
   std::string p = path.ConvertToChar();
   struct stat st {};
+  if (mode[0] != 'w' && Fail(NUVFaultOp::Open, p)) return Failure(errno);
   if (::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return NUV_E_ACCESS_DENIED;
+  if (mode[0] == 'w') {
+    OpenFile f;
+    f.path = p;
+    f.replacing = true;
+    if (HRESULT rc = BeginReplacement(p, f.replacement); FAILED(rc)) return rc;
+    descriptor = nextDescriptor++;
+    Files()[descriptor] = std::move(f);
+    return S_OK;
+  }
   FILE* f = std::fopen(p.c_str(), mode);
   if (!f) return Failure(errno);
   descriptor = nextDescriptor++;
-  Files()[descriptor] = OpenFile{f, p};
+  OpenFile& opened = Files()[descriptor];
+  opened.file = f;
+  opened.path = p;
   return S_OK;
 }
 
 HRESULT NUVFGets(char* buffer, int size, unsigned int descriptor) {
   auto it = Files().find(descriptor);
-  if (it == Files().end() || !buffer || size <= 1) return E_INVALIDARG;
+  if (it == Files().end() || !it->second.file || !buffer || size <= 1) return E_INVALIDARG;
   if (!std::fgets(buffer, size, it->second.file)) return E_FAIL;
   return S_OK;
 }
 
 int NUVFEof(unsigned int descriptor) {
   auto it = Files().find(descriptor);
-  if (it == Files().end()) return 0;
+  if (it == Files().end() || !it->second.file) return 0;
   int c = std::fgetc(it->second.file);
   if (c == EOF) return 0;
   std::ungetc(c, it->second.file);
@@ -512,14 +664,44 @@ HRESULT NUVFWrite(unsigned int descriptor, const void* data, std::size_t length)
   auto it = Files().find(descriptor);
   if (it == Files().end()) return E_INVALIDARG;
   if (length == 0) return S_OK;
-  if (Fail(NUVFaultOp::Write, it->second.path)) return Failure(errno);
-  if (std::fwrite(data, 1, length, it->second.file) != length) return Failure(errno);
+  OpenFile& f = it->second;
+  if (f.replacing) {
+    if (FAILED(f.failure)) return f.failure;
+    if (Fail(NUVFaultOp::Write, f.replacement.temp)) return f.failure = Failure(errno);
+    f.buffer.append(static_cast<const char*>(data), length);
+    if (f.buffer.size() >= kWriteBuffer) FlushBuffer(f);
+    return f.failure;
+  }
+  if (!f.file) return E_INVALIDARG;
+  if (Fail(NUVFaultOp::Write, f.path)) return Failure(errno);
+  if (std::fwrite(data, 1, length, f.file) != length) return Failure(errno);
+  return S_OK;
+}
+
+HRESULT NUVFDiscard(unsigned int descriptor) {
+  auto it = Files().find(descriptor);
+  if (it == Files().end()) return E_INVALIDARG;
+  OpenFile& f = it->second;
+  if (f.replacing) {
+    ::close(f.replacement.fd);
+    ::unlink(f.replacement.temp.c_str());
+  } else if (f.file) {
+    std::fclose(f.file);
+  }
+  Files().erase(it);
   return S_OK;
 }
 
 HRESULT NUVFClose(unsigned int descriptor) {
   auto it = Files().find(descriptor);
   if (it == Files().end()) return E_INVALIDARG;
+  if (it->second.replacing) {
+    OpenFile& f = it->second;
+    FlushBuffer(f);
+    HRESULT written = FinishReplacement(f.replacement, f.failure);
+    Files().erase(it);
+    return written;
+  }
   int rc = 0;
   if (Fail(NUVFaultOp::Flush, it->second.path)) { rc = -1; }
   if (std::fclose(it->second.file) != 0) rc = -1;
@@ -571,7 +753,8 @@ HRESULT NUVRenameFile(const char* oldPath, const char* newPath) {
   return S_OK;
 }
 
-HRESULT NUVMakeDirectories(const std::string& folder) {
+HRESULT NUVMakeDirectories(const std::string& folder, std::string* firstMade) {
+  if (firstMade) firstMade->clear();
   if (folder.empty()) return NUV_E_PATH_NOT_FOUND;
   std::string partial;
   std::size_t pos = 0;
@@ -583,7 +766,11 @@ HRESULT NUVMakeDirectories(const std::string& folder) {
       if (nuvunix::Stat(piece.c_str(), &st) == 0) {
         if (!S_ISDIR(st.st_mode)) return NUV_E_NAME_USED_BY_FILE;
       } else if (errno == ENOENT) {
-        if (nuvunix::Mkdir(piece.c_str(), 0777) != 0 && errno != EEXIST) return Failure(errno);
+        if (nuvunix::Mkdir(piece.c_str(), 0777) == 0) {
+          if (firstMade && firstMade->empty()) *firstMade = piece;
+        } else if (errno != EEXIST) {
+          return Failure(errno);
+        }
       } else {
         return Failure(errno);
       }
@@ -595,17 +782,12 @@ HRESULT NUVMakeDirectories(const std::string& folder) {
 }
 
 HRESULT NUVSafeWriteFile(const std::string& path, const std::string& content) {
-  std::string folder = ".";
-  auto slash = path.rfind('/');
-  if (slash != std::string::npos) folder = slash == 0 ? "/" : path.substr(0, slash);
-  std::string temp = path + ".tmp." + std::to_string(::getpid());
-  int fd = nuvunix::Open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return Failure(errno);
-  NUVFaultReachStep(NUVSafeWriteStep::AfterTemp);
-  HRESULT rc = S_OK;
+  Replacement replacement;
+  HRESULT rc = BeginReplacement(path, replacement);
+  if (FAILED(rc)) return rc;
   std::size_t done = 0;
   while (done < content.size()) {
-    long n = nuvunix::Write(fd, content.data() + done, content.size() - done, temp.c_str());
+    const ssize_t n = nuvunix::Write(replacement.fd, content.data() + done, content.size() - done, replacement.temp.c_str());
     if (n < 0) {
       if (errno == EINTR) continue;
       rc = Failure(errno);
@@ -613,35 +795,29 @@ HRESULT NUVSafeWriteFile(const std::string& path, const std::string& content) {
     }
     done += static_cast<std::size_t>(n);
   }
-  if (SUCCEEDED(rc)) NUVFaultReachStep(NUVSafeWriteStep::AfterWrite);
-  if (SUCCEEDED(rc) && nuvunix::Flush(fd, temp.c_str()) != 0) rc = Failure(errno);
-  ::close(fd);
-  if (SUCCEEDED(rc)) NUVFaultReachStep(NUVSafeWriteStep::AfterFlush);
-  if (SUCCEEDED(rc) && nuvunix::Rename(temp.c_str(), path.c_str()) != 0) rc = Failure(errno);
-  if (FAILED(rc)) {
-    ::unlink(temp.c_str());
-    return rc;
-  }
-  NUVFaultReachStep(NUVSafeWriteStep::AfterRename);
-  int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return S_OK;
+  return FinishReplacement(replacement, rc);
 }
 
-HRESULT NUVReadWholeFile(const std::string& path, std::string& content, NUVFileIdentity* identity) {
+HRESULT NUVReadWholeFile(const std::string& path, std::string& content, NUVFileIdentity* identity, std::uint64_t limit) {
   content.clear();
   if (identity) *identity = NUVFileIdentity();
-  Descriptor fd(nuvunix::Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0));
+  Descriptor fd(nuvunix::Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0));
   if (fd.Get() < 0) {
     const int err = errno;
     if (err == ENOENT) { lastError = err; return NUV_E_FILE_NOT_FOUND; }
     return Failure(err);
   }
   struct stat opened {};
-  if (identity && ::fstat(fd.Get(), &opened) == 0) *identity = IdentityOf(opened);
+  if (::fstat(fd.Get(), &opened) != 0) return Failure(errno);
+  if (identity) *identity = IdentityOf(opened);
+  if (!S_ISREG(opened.st_mode)) {
+    lastError = S_ISDIR(opened.st_mode) ? EISDIR : EINVAL;
+    return NUV_E_ACCESS_DENIED;
+  }
+  if (static_cast<std::uint64_t>(opened.st_size) > limit) {
+    lastError = EFBIG;
+    return NUV_E_FILE_TOO_LARGE;
+  }
   char buf[65536];
   for (;;) {
     ssize_t n = nuvunix::Read(fd.Get(), buf, sizeof buf, path.c_str());
@@ -653,6 +829,11 @@ HRESULT NUVReadWholeFile(const std::string& path, std::string& content, NUVFileI
     }
     if (n == 0) break;
     content.append(buf, static_cast<std::size_t>(n));
+    if (content.size() > limit) {
+      content.clear();
+      lastError = EFBIG;
+      return NUV_E_FILE_TOO_LARGE;
+    }
   }
   return S_OK;
 }
@@ -735,8 +916,16 @@ void NUVRemoveStaleTemporaries(const std::string& path) {
   if (FAILED(NUVListFolder(folder, names))) return;
   for (const std::string& name : names) {
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string_view digits = std::string_view(name).substr(prefix.size());
-    if (digits.size() > 9 || digits[0] == '0' ||
+    // "<pid>.<random>" as the safe write names them (or "<pid>" alone, as earlier versions did).
+    std::string_view digits = std::string_view(name).substr(prefix.size());
+    if (const std::size_t dot = digits.find('.'); dot != std::string_view::npos) {
+      const std::string_view random = digits.substr(dot + 1);
+      if (random.size() != kTemporaryRandomLength ||
+          random.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789") != std::string_view::npos)
+        continue;
+      digits = digits.substr(0, dot);
+    }
+    if (digits.empty() || digits.size() > 9 || digits[0] == '0' ||
         digits.find_first_not_of("0123456789") != std::string_view::npos)
       continue;
     const long pid = std::stol(std::string(digits));

@@ -49,6 +49,7 @@ const CommandRow kCommands[] = {
     {{"configure"}, {}, "", "", {}, 0},
     {{"open"}, {"--cancel"}, "--from", "PROJ", {}, 0},
     {{"save-as"}, {"--cancel"}, "--from", "PROJ", {}, 0},
+    {{"choose-dlname"}, {"--cancel"}, "--from", "PROJ", {}, 0},
     {{"dlnames", "list"}, {}, "", "", {}, 0},
     {{"dlnames", "tree"}, {}, "", "", {}, 0},
     {{"dlnames", "add"}, {}, "", "", {"-X", "{home}/x", "C:\\x"}, 0},
@@ -241,9 +242,8 @@ TEST_F(HostCommandLine, UsageErrorsSayWhatIsWrongOnOneLineAndMakeNoFile) {
        "nuvhost: options: unknown search option bogus (usage: nuvhost options [set NAME on|off | lock NAME on|off | "
        "unlock NAME]; NAME: dlnames-only, sub-dlnames, case-sensitive, root-dlnames) (see nuvhost options --help)\n"},
       {{"window", "nope"},
-       "nuvhost: window: no window nope (one of search, search-dlnames, file-selection, save-as, dlname-chooser, dlname-list) (see "
-       "nuvhost window "
-       "--help)\n"},
+       "nuvhost: window: no window nope (one of search, search-dlnames, file-selection, save-as, dlname-chooser, "
+       "dlname-list) (see nuvhost window --help)\n"},
       {{"search", ""}, "nuvhost: search: an empty pattern finds nothing (see nuvhost search --help)\n"},
   };
   for (const auto& c : cases) {

@@ -183,8 +183,8 @@ TEST_F(ConsoleWindows, WindowToolNamesItsWindows) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
-            "nuvhost: window: no window nonsense (one of search, search-dlnames, file-selection, save-as, dlname-chooser, dlname-list) "
-            "(see nuvhost window --help)\n");
+            "nuvhost: window: no window nonsense (one of search, search-dlnames, file-selection, save-as, "
+            "dlname-chooser, dlname-list) (see nuvhost window --help)\n");
   ProcessResult opened = RunNuvhost({"window", "save-as"});
   EXPECT_EQ(opened.status, 0) << opened.err;
   EXPECT_EQ(opened.out.rfind("NUVFmuDLNameDialogBox \"SaveAs\"", 0), 0u) << opened.out;

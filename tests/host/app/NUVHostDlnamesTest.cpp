@@ -1,5 +1,7 @@
 // nuvhost dlnames and the workspace view, run as a user runs them: exit status, output and the store.
 #include <cctype>
+#include <filesystem>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -182,6 +184,88 @@ TEST_F(HostDlnames, ACrashDuringTheWriteLeavesTheOldOrTheNewStore) {
   nuvtest::ProcessResult r = Run({"add", "NEW", InHome("new"), "C:\\new"}, {"NUV_FAULT_CRASH=after-rename"});
   EXPECT_EQ(r.status, NUVFaultCrashExitStatus);
   EXPECT_NE(Run({"list"}).out.find("NEW\t"), std::string::npos);
+}
+
+TEST_F(HostDlnames, AFailedExportLeavesThePreviousExportWhole) {
+  MustRun({"add", "A", InHome("a"), "C:\\a"});
+  const std::string previous = MakeFile("defs.txt", "the export of yesterday\n");
+  const struct { const char* what; std::vector<std::string> env; std::string store; } cases[] = {
+      {"the disk is full", {"NUV_FAULT=write:0:28:.tmp."}, ""},
+      {"the store cannot be read", {}, "A\t/a\t\t\tX\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.store.empty()) nuvtest::WriteFile(StorePath(), c.store);
+    nuvtest::ProcessResult r = Run({"export", previous}, c.env);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.err.rfind("nuvhost: ", 0), 0u) << r.err;
+    EXPECT_EQ(nuvtest::ReadFile(previous), "the export of yesterday\n");
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(Home()))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos) << entry.path();
+}
+
+TEST_F(HostDlnames, AFailedAddRemovesTheFolderItMade) {
+  nuvtest::ProcessResult r = Run({"add", "NEW", InHome("made/new"), "C:\\new"}, {"NUV_FAULT=rename:0:13:.tmp."});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("cannot write the DLName store " + StorePath()), std::string::npos) << r.err;
+  EXPECT_FALSE(nuvtest::Exists(InHome("made")));
+  EXPECT_EQ(Run({"list"}).out, "");
+}
+
+// Run as a user without the right to write the store's folder (when the tests run as root, as the
+// unprivileged user nobody): the change is refused naming the store, and nothing is made.
+TEST_F(HostDlnames, AUserWhoCannotWriteTheStoreFolderChangesNothing) {
+  ASSERT_EQ(::chmod(Home().c_str(), 0755), 0);   // the user may read the workspace, not write it
+  const std::string open = MakeFolder("open");
+  ASSERT_EQ(::chmod(open.c_str(), 0777), 0);     // where the DLName's folder would go
+  std::vector<std::string> args = {"dlnames", "add", "NEW", open + "/new", "C:\\new"};
+  std::string program = NUV_BIN_DIR "/nuvhost";
+  if (::geteuid() == 0) {
+    args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+    program = "/usr/bin/setpriv";
+  }
+  nuvtest::ProcessResult r = nuvtest::RunProgram(program, args, "",
+                                                 {"NUV_HOME=" + Home(), "NUV_DLNAME_STORE=" + StorePath()});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("nuvhost: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(StorePath()), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("not writable"), std::string::npos) << r.err;
+  EXPECT_FALSE(nuvtest::Exists(open + "/new"));
+  EXPECT_EQ(nuvtest::ReadFile(StorePath()), "");
+}
+
+// A valid chain of 100,000 sub-DLNames: the tree, the workspace view, the file dialog at its deepest
+// level and a search through it all end normally, within a memory limit far below what lines or
+// paths of quadratic size would need.
+TEST_F(HostDlnames, AChainOfAHundredThousandLevelsIsShownOpenedAndSearched) {
+  constexpr int kLevels = 100000;
+  const std::string folder = MakeFolder("dl");
+  std::string text;
+  for (int i = 0; i < kLevels; ++i)
+    text += "L" + std::to_string(i) + "\t" + folder + "\tC:\\\\dl\t" + (i ? "L" + std::to_string(i - 1) : "") + "\tV\n";
+  nuvtest::WriteFile(StorePath(), text);
+  const std::string last = "L" + std::to_string(kLevels - 1);
+#if defined(__SANITIZE_ADDRESS__)
+  const std::string limit;  // the address sanitizer reserves more address space than any such limit
+#else
+  const std::string limit = "ulimit -v 1500000; ";
+#endif
+  const std::string nuvhost = std::string(NUV_BIN_DIR) + "/nuvhost";
+  // The tree's lines hold five blanks a level, some 25 GB in all: they are written away unread.
+  const struct { const char* what; std::string command; std::string shows; } cases[] = {
+      {"tree", nuvhost + " dlnames tree >/dev/null && echo shown", "shown"},
+      {"workspace view", nuvhost + " </dev/null >/dev/null && echo shown", "shown"},
+      {"file dialog", "echo cancel | " + nuvhost + " open --from dlname://" + last + " | grep -c 'Cancel: nothing chosen'", "1"},
+      {"search", nuvhost + " search --sub-dlnames --from L0 " + last + " | cut -f 1,2", "DLName\t" + last},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    nuvtest::ProcessResult r = nuvtest::RunProgram("/bin/bash", {"-c", "set -o pipefail; " + limit + c.command}, "",
+                                                   {"NUV_HOME=" + Home(), "NUV_DLNAME_STORE=" + StorePath()});
+    EXPECT_EQ(r.status, 0) << r.err.substr(0, 2000);
+    EXPECT_NE(r.out.find(c.shows), std::string::npos) << r.out.substr(0, 2000);
+  }
 }
 
 TEST_F(HostDlnames, ConcurrentNuvhostProcessesLoseNoChange) {

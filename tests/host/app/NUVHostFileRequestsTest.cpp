@@ -34,6 +34,19 @@ TEST_F(HostFileRequests, OpenPrintsWhatTheHostReceives) {
   EXPECT_TRUE(Has(r.out, "OK: 2 document(s) chosen")) << r.out;
 }
 
+// Names typed with a folder that is no folder of this system, or that climbs out of the DLName, are
+// refused at OK: the host receives no path, least of all one relative to its current folder.
+TEST_F(HostFileRequests, ATypedNameOutsideEveryDLNameIsRefusedAtOK) {
+  for (const char* typed : {"C:\\\\dir\\\\x.prt", "\\\\\\\\srv\\\\sh\\\\x.prt", "../x.prt", "sub/../../x.prt"}) {
+    SCOPED_TRACE(typed);
+    const nuvtest::ProcessResult r = nuvtest::RunNuvhost(
+        {"open", "--from", "dlname://Parts"}, std::string("type FileNameEditor \"") + typed + "\"\nok\ncancel\n");
+    EXPECT_TRUE(Has(r.out, "[message box error] DLName\n")) << r.out;  // the user is told why
+    EXPECT_FALSE(Has(r.out, "logical path:")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Cancel: nothing chosen")) << r.out;
+  }
+}
+
 TEST_F(HostFileRequests, OpenEndsAsTheUserChooses) {
   struct Case {
     const char* what;

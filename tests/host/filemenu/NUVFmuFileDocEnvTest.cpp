@@ -80,6 +80,12 @@ TEST_F(FileDocEnv, DocumentIdsNameTheRealFile) {
       {"unknown DLName", "dlname://Nowhere/bolt.prt", "", "0x80004005"},
       {"a folder is no document", "dlname://Parts/sub", "", "0x80070057"},
       {"empty name", "", "", "0x80070057"},
+      {"a relative path names no file", "bolt.prt", "", "0x8007007B"},
+      {"a Windows drive path names no file here", "C:\\data\\bolt.prt", "", "0x8007007B"},
+      {"a Windows share path names no file here", "\\\\srv\\share\\bolt.prt", "", "0x8007007B"},
+      {"a path climbing out of its DLName", "dlname://Parts/../Parts/bolt.prt", "", "0x8007007B"},
+      {"a path through the DLName's own folder", "dlname://Parts/./bolt.prt", "", "0x8007007B"},
+      {"a climb written with backslashes", "dlname://Parts/sub\\..\\bolt.prt", "", "0x8007007B"},
   };
   for (const Case& c : cases) EXPECT_EQ(Lookup(c.name, c.type), c.expected) << c.what;
 }

@@ -150,9 +150,9 @@ TEST_F(Registry, AnEmptyUnixFolderIsADefinitionForWindowsOnly) {
 }
 
 TEST_F(Registry, NameRules) {
-  const char* refused[] = {" A", "A ", "A\tB", "A\x7F", "A\"", "A*", "A/B", "A<", "A>", "A?", "A\\B", "\xC2\x85x"};
+  const char* refused[] = {" A", "A ", "A\tB", "A\x7F", "A\"", "A*", "A/B", "A<", "A>", "A?", "A\\B", "\xC2\x85x", ".", ".."};
   for (const char* name : refused) EXPECT_EQ(Add(name), NUV_E_INVALID_NAME) << name;
-  const char* accepted[] = {"A B", "dlname1", "\xC3\x89T\xC3\x89", "#hash", "a:b|c", "bad\xFFname"};
+  const char* accepted[] = {"A B", "dlname1", "\xC3\x89T\xC3\x89", "#hash", "a:b|c", "bad\xFFname", "...", ".hidden", "a..b"};
   for (const char* name : accepted) EXPECT_EQ(Add(name), S_OK) << name;
   EXPECT_EQ(Names().size(), std::size(accepted));
 }
@@ -222,6 +222,7 @@ TEST_F(Registry, RenameMovesTheSubDLNamesAndRefusesANameInUse) {
   EXPECT_EQ(NUVRenameDLName(U("A"), U("X")), NUV_E_ALREADY_EXISTS);
   EXPECT_EQ(NUVRenameDLName(U("A"), U("B")), NUV_E_ALREADY_EXISTS);
   EXPECT_EQ(NUVRenameDLName(U("A"), U("a/b")), NUV_E_INVALID_NAME);
+  EXPECT_EQ(NUVRenameDLName(U("A"), U("..")), NUV_E_INVALID_NAME);
   EXPECT_EQ(NUVRenameDLName(U("NOPE"), U("Y")), E_FAIL);
   ASSERT_EQ(NUVRenameDLName(U("A"), U("Z")), S_OK);
   EXPECT_EQ(Describe("A"), "");
@@ -454,8 +455,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegistryDamaged, ::testing::Values(
     DamagedStore{"NUL byte", std::string("A\t/a\t\t\tV\n\0\n", 11), 2},
     DamagedStore{"bad escape", "A\t/a\\q\t\t\tV\n", 1},
     DamagedStore{"invalid name", "A\t/a\t\t\tV\nB*\t/b\t\t\tV\n", 2},
-    DamagedStore{"defined twice", "A\t/a\t\t\tV\nB\t/b\t\t\tV\nA\t/c\t\t\tV\n", 3}),
+    DamagedStore{"defined twice", "A\t/a\t\t\tV\nB\t/b\t\t\tV\nA\t/c\t\t\tV\n", 3},
+    DamagedStore{"relative Unix folder", "A\t/a\t\t\tV\nB\tb/c\t\t\tV\n", 2},
+    DamagedStore{"dot name", "A\t/a\t\t\tV\n..\t/b\t\t\tV\n", 2},
+    DamagedStore{"comment not UTF-8", "A\t/a\t\t\tV\n# caf\xE9\n", 2}),
     [](const auto& info) { return NUVCaseName(info.param.what); });
+
+TEST_F(Registry, CommentsOfAHandEditedStoreAreKeptByEveryChange) {
+  nuvtest::WriteFile(StorePath(), "# the team's DLNames\n\n# parts first\nA\t/a\t\t\tV\n# B is kept for the archive\n"
+                                  "B\t/b\t\t\tV\n# end of list\n");
+  ASSERT_EQ(Add("C"), S_OK);
+  ASSERT_EQ(NUVRemoveDLName(U("B")), S_OK);
+  const std::string text = nuvtest::ReadFile(StorePath());
+  for (const char* comment : {"# the team's DLNames\n# parts first\nA\t", "# B is kept for the archive\n",
+                              "# end of list\n"})
+    EXPECT_NE(text.find(comment), std::string::npos) << comment << " in\n" << text;
+  EXPECT_LT(text.find("# parts first"), text.find("A\t/a"));
+  EXPECT_EQ(text.find("\nB\t"), std::string::npos);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A", "C"}));
+}
 
 TEST_F(Registry, AParseableStoreWithACycleOrAnUnknownParentLoadsAsItIs) {
   nuvtest::WriteFile(StorePath(), "A\t/a\t\tB\tV\nB\t/b\t\tA\tV\nC\t/c\t\tMISSING\tV\nR\t/r\t\t\tV\n");

@@ -1,6 +1,7 @@
 // The store on disk: a crash at any step of a write leaves the old or the new store, a failed write
 // leaves the old one and says so, and processes that change the store at the same time lose nothing.
 #include <cerrno>
+#include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,18 @@
 using Durability = NUVRegistryTest;
 
 namespace {
+// The temporary files of the store that process pid left beside it.
+std::vector<std::string> TemporariesOf(const std::string& store, pid_t pid) {
+  const std::string folder = store.substr(0, store.rfind('/'));
+  const std::string prefix = store.substr(store.rfind('/') + 1) + ".tmp." + std::to_string(pid) + ".";
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) == 0) found.push_back(entry.path().string());
+  }
+  return found;
+}
+
 int ExitStatusOf(pid_t pid) {
   int status = -1;
   ::waitpid(pid, &status, 0);
@@ -52,7 +65,7 @@ TEST_P(DurabilityCrash, LeavesTheOldOrTheNewStore) {
   EXPECT_EQ(NUVDLNameStoreProblem(), "");
   EXPECT_EQ(Add("LATER"), S_OK);  // the next write is not hindered by what the crash left
   EXPECT_NE(Describe("LATER"), "");
-  EXPECT_FALSE(nuvtest::Exists(StorePath() + ".tmp." + std::to_string(pid)));  // and clears it away
+  EXPECT_EQ(TemporariesOf(StorePath(), pid), std::vector<std::string>{});  // and clears it away
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, DurabilityCrash, ::testing::Values(
@@ -70,14 +83,18 @@ TEST_F(Durability, AChangeRemovesOnlyTheStoreTemporariesOfProcessesThatAreGone) 
   }
   ASSERT_EQ(ExitStatusOf(pid), NUVFaultCrashExitStatus);
   const std::string gone = std::to_string(pid);
-  const std::string stale = StorePath() + ".tmp." + gone;
-  ASSERT_TRUE(nuvtest::Exists(stale));
+  const std::vector<std::string> left = TemporariesOf(StorePath(), pid);
+  ASSERT_EQ(left.size(), 1u);
+  const std::string stale = left[0];
+  const std::string earlierForm = StorePath() + ".tmp." + gone;  // as earlier versions named them
+  nuvtest::WriteFile(earlierForm, "x");
   const std::string store = StorePath().substr(StorePath().rfind('/') + 1);
   const std::vector<std::string> kept = {
       StorePath() + ".tmp." + std::to_string(::getppid()),  // a process that still runs
       StorePath() + ".tmp.1",                              // init: runs, also when it is not ours
       StorePath() + ".tmp." + gone + "x", StorePath() + ".tmp.0" + gone, StorePath() + ".tmp.",
       StorePath() + ".tmp.-" + gone, StorePath() + ".tmpx." + gone, StorePath() + "x.tmp." + gone,
+      StorePath() + ".tmp." + gone + ".short", StorePath() + ".tmp." + gone + ".ABCDEFGHIJK!",
       InHome("other.tmp." + gone), InHome("sub/" + store + ".tmp." + gone)};
   for (const auto& file : kept) nuvtest::WriteFile(file, "x");
   ASSERT_EQ(::mkdir((StorePath() + ".tmp.999999").c_str(), 0755), 0);  // not a file
@@ -86,6 +103,7 @@ TEST_F(Durability, AChangeRemovesOnlyTheStoreTemporariesOfProcessesThatAreGone) 
   EXPECT_TRUE(nuvtest::Exists(stale));  // reading changes nothing
   ASSERT_EQ(Add("LATER"), S_OK);
   EXPECT_FALSE(nuvtest::Exists(stale));
+  EXPECT_FALSE(nuvtest::Exists(earlierForm));
   for (const auto& file : kept) EXPECT_TRUE(nuvtest::Exists(file)) << file;
   EXPECT_TRUE(nuvtest::Exists(StorePath() + ".tmp.999999"));
   EXPECT_EQ(Names(), (std::vector<std::string>{"LATER", "OLD"}));

@@ -48,9 +48,6 @@ TEST_F(LogicalPath, PhysicalFoldersAreJoinedAndPrintUnchanged) {
   EXPECT_EQ(Make("/data/proj", "a.txt"), "/data/proj/a.txt");
   EXPECT_EQ(Make("/data/proj/", "a.txt"), "/data/proj/a.txt");
   EXPECT_EQ(Make("/data/proj", nullptr), "/data/proj");
-  EXPECT_EQ(Make("C:\\data", "a.txt"), "C:\\data/a.txt");
-  EXPECT_EQ(Make("c:/data", "a.txt"), "c:/data/a.txt");
-  EXPECT_EQ(Make("\\\\server\\share", "a.txt"), "\\\\server\\share/a.txt");
   EXPECT_EQ(Printable("/data/proj/a.txt"), "/data/proj/a.txt");
   EXPECT_EQ(Printable("C:\\data\\a.txt"), "C:\\data\\a.txt");
   NUVOwnedString out;
@@ -65,7 +62,10 @@ TEST_F(LogicalPath, ANameThatIsNeitherADLNameNorAnAbsoluteFolderIsRefused) {
   // Another process removes GONE: this one composes no path in it, and none in the current folder.
   nuvtest::ProcessResult removed = nuvtest::RunNuvhost({"dlnames", "remove", "GONE"});
   ASSERT_EQ(removed.status, 0) << removed.err;
-  for (const char* folder : {"GONE", "proj", "relative/dir", "./x", "C:", "C:rel", "\\", "dlname://PROJ"})
+  // Nor does a Windows drive or share folder name a folder here: joined with a file it would be a
+  // path relative to the current folder.
+  for (const char* folder : {"GONE", "proj", "relative/dir", "./x", "C:", "C:rel", "\\", "dlname://PROJ",
+                             "C:\\data", "c:/data", "\\\\server\\share"})
     for (const char* file : {"a.txt", static_cast<const char*>(nullptr)}) {
       NUVOwnedString out;
       NUVUnicodeString f = file ? U(file) : NUVUnicodeString();

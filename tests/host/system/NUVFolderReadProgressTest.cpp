@@ -107,6 +107,7 @@ TEST_P(CancelledRead, FailsAsAnUnreadableFolderUntilReadsResume) {
   NUVFaultSetDelay(0us);
   EXPECT_EQ(List(other, names), NUV_E_CANCELLED) << "reads after Cancel fail until they resume";
   NUVResumeFolderReads();
+  seen.cancelAfterSeconds = -1;  // the person pressed Cancel once
   EXPECT_EQ(List(folder, names), S_OK);
   EXPECT_EQ(names.size(), 2000u);
   EXPECT_EQ(names.count("f1999.txt"), 1u);
