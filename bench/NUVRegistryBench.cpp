@@ -1,6 +1,10 @@
 // The DLName registry at two store sizes, 100 and 10,000 DLNames nested up to 8 levels: a sub-list, a
 // parent query, a folder resolution and a redefinition written through to disk. Prints the median of
 // each and the ratio of the large store to the small one (lookups must not grow with the store).
+// Then 10,000 definitions filled into an empty store one change at a time (NUVSetDLNameMultiEx, as the
+// configuration page's search-order import makes them) beside the same definitions imported in one
+// call (NUVSysImportDLNames), with the ratio of the two: changes one by one must not grow with the
+// square of their count.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -127,6 +131,83 @@ NUV_REGISTRY_BENCH(ParentQuery);
 NUV_REGISTRY_BENCH(FolderResolution);
 NUV_REGISTRY_BENCH(RedefinitionWrittenThrough)->MinTime(0.2);
 
+// The definitions of a store of size DLNames as an import file, in creation order (parents first).
+const std::string& ImportFileOf(int size) {
+  static std::map<int, std::string> files;
+  auto it = files.find(size);
+  if (it != files.end()) return it->second;
+  const Store& s = StoreOf(size);
+  std::string text = std::string(NUVDLNameExportHeader) + "\n";
+  for (const auto& name : s.names) {
+    NUVDLNameDefinition d;
+    NUVOwnedString u, w, p;
+    ::setenv("NUV_DLNAME_STORE", s.path.c_str(), 1);
+    if (FAILED(NUVGetDLNameMultiEx(name, u.Out(), w.Out(), p.Out()))) std::abort();
+    d.name = name;
+    d.unixFolder = *u.Get();
+    d.windowsFolder = *w.Get();
+    d.parent = *p.Get();
+    text += NUVDLNameFormatLine(d, 'V') + "\n";
+  }
+  const std::string path = Root() + "/import-" + std::to_string(size);
+  if (FAILED(NUVSafeWriteFile(path, text))) std::abort();
+  return files.emplace(size, path).first->second;
+}
+
+// Points the registry at a new, empty store (outside the timing).
+void UseEmptyStore(benchmark::State& state, int& serial) {
+  state.PauseTiming();
+  ::setenv("NUV_DLNAME_STORE", (Root() + "/filled-" + std::to_string(serial++)).c_str(), 1);
+  state.ResumeTiming();
+}
+
+HRESULT ImportAll(const std::string& file) {
+  unsigned int fd = 0;
+  if (FAILED(NUVFOpen(NUVUnicodeString(file.c_str()), "r", fd))) return E_FAIL;
+  NUVUnicodeString* names = nullptr;
+  int* statuses = nullptr;
+  unsigned int count = 0;
+  NUVOwnedStringValues ownedNames(names);
+  NUVOwnedInts ownedStatuses(statuses);
+  HRESULT h = NUVSysImportDLNames('a', 16, fd, 0, names, statuses, count);
+  NUVFClose(fd);
+  for (unsigned int i = 0; SUCCEEDED(h) && i < count; ++i)
+    if (statuses[i] != 0) h = E_FAIL;
+  return h;
+}
+
+void FillByImport(benchmark::State& state) {
+  static int serial = 0;
+  const std::string& file = ImportFileOf(static_cast<int>(state.range(0)));
+  ::setenv("NUV_DLNAME_STORE", (Root() + "/filled-" + std::to_string(serial++)).c_str(), 1);
+  if (FAILED(ImportAll(file))) std::abort();  // the folders exist from here on, for both ways of filling
+  for (auto _ : state) {
+    UseEmptyStore(state, serial);
+    if (FAILED(ImportAll(file))) std::abort();
+  }
+}
+
+void FillOneByOne(benchmark::State& state) {
+  const Store& s = StoreOf(static_cast<int>(state.range(0)));
+  std::vector<NUVDLNameDefinition> all;
+  ::setenv("NUV_DLNAME_STORE", s.path.c_str(), 1);
+  for (const auto& name : s.names) {
+    NUVOwnedString u, w, p;
+    if (FAILED(NUVGetDLNameMultiEx(name, u.Out(), w.Out(), p.Out()))) std::abort();
+    all.push_back({name, *u.Get(), *w.Get(), *p.Get(), 'V'});
+  }
+  static int serial = 1000000;
+  for (auto _ : state) {
+    UseEmptyStore(state, serial);
+    for (const auto& d : all)
+      if (FAILED(NUVSetDLNameMultiEx(d.name, d.unixFolder, d.windowsFolder, d.parent.IsEmpty() ? nullptr : &d.parent)))
+        std::abort();
+  }
+}
+
+BENCHMARK(FillByImport)->Arg(10000)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(FillOneByOne)->Arg(10000)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+
 // Keeps the medians, by operation and store size, for the ratio table.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
@@ -156,6 +237,12 @@ int main(int argc, char** argv) {
     if (small == bySize.end() || large == bySize.end()) continue;
     std::printf("%-28s %11.1f %-2s %11.1f %-2s %8.2f\n", name.c_str(), small->second, reporter.unit.c_str(),
                 large->second, reporter.unit.c_str(), large->second / small->second);
+  }
+  auto batch = reporter.medians.find("FillByImport"), single = reporter.medians.find("FillOneByOne");
+  if (batch != reporter.medians.end() && single != reporter.medians.end() && batch->second.count(10000) &&
+      single->second.count(10000)) {
+    const double b = batch->second[10000] / 1e6, o = single->second[10000] / 1e6;  // in ms
+    std::printf("\n10000 definitions: one by one %.1f ms, imported at once %.1f ms, ratio %.2f\n", o, b, o / b);
   }
   benchmark::Shutdown();
   std::filesystem::remove_all(Root());

@@ -202,9 +202,9 @@ public:
   void VisitLock(NUVDlgLock& lock) override {
     auto* label = ParentBody() ? new QLabel(ParentBody()) : nullptr;
     if (label) {
+      label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);  // stays beside what it locks
       auto show = [label, p = &lock] {
-        label->setPixmap(QApplication::style()
-                             ->standardIcon(p->IsLocked() ? QStyle::SP_MessageBoxWarning : QStyle::SP_DialogApplyButton)
+        label->setPixmap(NUVDesktopLockIcon(p->IsLocked() ? NUVDesktopLock::LockedAbove : NUVDesktopLock::Unlocked)
                              .pixmap(16, 16));
         label->setToolTip(p->IsLocked() ? "Locked" : "Unlocked");
       };
@@ -390,7 +390,9 @@ private:
       const int width = view->fontMetrics().averageCharWidth();
       for (int c = 0; c < p->GetColumnCount(); ++c) {
         view->setColumnHidden(c, p->GetColumnVisibility(c) != NUVDialog::Shown);
-        if (p->GetColumnTextWidth(c) > 0) view->setColumnWidth(c, (p->GetColumnTextWidth(c) + 2) * width);
+        // The toolkit's width counts characters; an icon beside them takes room of its own.
+        const int icon = p->GetColumnTextWidth(c) > 1 ? view->style()->pixelMetric(QStyle::PM_SmallIconSize) + 6 : 0;
+        if (p->GetColumnTextWidth(c) > 0) view->setColumnWidth(c, (p->GetColumnTextWidth(c) + 2) * width + icon);
       }
     };
     auto setMode = [view, p = &l] {

@@ -1,9 +1,11 @@
 // NUVDLNameRegistry.cpp
-// The registry keeps the last read state of the workspace store and of the reference store and reads a
-// file again only when its identity (device, inode, size, modification time) changed. A change takes an
-// advisory lock beside the store, reads the store again when another process changed it, applies itself
-// to a copy and writes the copy through with the safe write; the copy replaces the state only once it
-// is on disk.
+// The registry keeps the last read state of the workspace store (with its journal) and of the reference
+// store and reads a file again only when its identity (device, inode, size, modification time) changed.
+// A change takes an advisory lock beside the store, reads the store again when another process changed
+// it or its journal, applies itself to the definitions and writes itself through: appended to the
+// journal, or, for a small store and whenever the journal would grow past the store, with the whole
+// store by the safe write (the journal is then folded in and removed). A change that cannot be written
+// is undone in memory.
 #include "NUVDLNameRegistry.h"
 
 #include <chrono>
@@ -16,7 +18,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "NUVDLNameJournal.h"
 #include "NUVDLNameStore.h"
+#include "NUVDurableAppend.h"
 #include "NUVEnv.h"
 #include "NUVFileLock.h"
 #include "NUVFiles.h"
@@ -87,6 +91,10 @@ struct Level {
   NUVDLNameTable table;
   std::string problem;       // why the file cannot be used; empty when it can
   HRESULT problemCode = S_OK;
+  bool fresh = false;        // the last Refresh read the file
+  std::uint64_t bytes = 0;   // the size of the store text as read or written
+  Identity journal;          // the workspace store's journal as last read or written
+  NUVDLNameJournalState journalState;
 };
 
 using Savepoint = std::map<NUVUnicodeString, std::optional<NUVDLNameDefinition>>;
@@ -195,6 +203,7 @@ HRESULT Refresh(Level& level, const std::string& path, bool reference, const NUV
     level = Level();
     level.path = path;
   }
+  level.fresh = false;
   if (path.empty()) {
     level.current = true;
     return S_OK;
@@ -230,7 +239,10 @@ HRESULT Refresh(Level& level, const std::string& path, bool reference, const NUV
   if (!now.exists) {
     SetProblem(level, S_OK, std::string());
     level.identity = now;
+    level.stamp.clear();
+    level.bytes = 0;
     level.current = true;
+    level.fresh = true;
     return S_OK;
   }
   const long long taken = NowNs();
@@ -253,8 +265,57 @@ HRESULT Refresh(Level& level, const std::string& path, bool reference, const NUV
   level.identity = opened;
   level.takenNs = taken;
   level.stamp = NUVDLNameStampOf(text);
+  level.bytes = text.size();
   level.current = true;
+  level.fresh = true;
   return level.problemCode;
+}
+
+// Brings the workspace level up to date with its store and the store's journal. The journal is read
+// after the store, and the store looked at once more after that: a store written whole in between
+// (its journal folded in and removed) is read again, so that no change that returned is missed.
+HRESULT RefreshWorkspace(Level& level, const std::string& path, const NUVDLNameTable& other) {
+  const std::string journal = path.empty() ? std::string() : NUVDLNameJournalPath(path);
+  for (int attempt = 0;; ++attempt) {
+    HRESULT h = Refresh(level, path, false, other);
+    if (FAILED(h) || path.empty()) return h;
+    NUVFileIdentity file;
+    if (HRESULT j = NUVGetFileIdentity(journal, file); FAILED(j)) {
+      level.current = false;
+      SetProblem(level, j, "cannot read " + journal + ": " + NUVLastErrorText());
+      return level.problemCode;
+    }
+    if (!level.fresh) {
+      if (IdentityOf(file) == level.journal) return S_OK;
+      level.current = false;  // another process changed the journal: store and journal are read again
+      continue;
+    }
+    level.journal = IdentityOf(file);
+    level.journalState = NUVDLNameJournalState();
+    if (file.exists) {
+      std::string text;
+      NUVFileIdentity read;
+      HRESULT j = NUVReadWholeFile(journal, text, &read);
+      if (j == NUV_E_FILE_NOT_FOUND) {
+        level.journal = Identity();
+      } else if (FAILED(j)) {
+        level.current = false;
+        SetProblem(level, j, "cannot read " + journal + ": " + NUVLastErrorText());
+        return level.problemCode;
+      } else {
+        level.journal = IdentityOf(read);
+        std::string error;
+        if (!NUVDLNameApplyJournal(text, journal, level.stamp, level.bytes, level.table, level.journalState, error)) {
+          level.current = false;  // read again at every call, until a person mends it
+          SetProblem(level, NUV_E_BAD_FORMAT, "the DLName store is damaged and is left as it is: " + error);
+          return level.problemCode;
+        }
+      }
+    }
+    NUVFileIdentity again;
+    if (attempt >= 8 || (SUCCEEDED(NUVGetFileIdentity(path, again)) && IdentityOf(again) == level.identity)) return S_OK;
+    level.current = false;
+  }
 }
 
 // Both stores up to date; a failure names the store that cannot be used.
@@ -263,7 +324,7 @@ HRESULT Ensure() {
   std::string path = NUVDLNameStorePath();
   if (r.workspace.path != path) r.savepoint.clear();
   HRESULT ref = Refresh(r.reference, NUVDLNameReferenceStorePath(), true, r.workspace.table);
-  HRESULT ws = Refresh(r.workspace, path, false, r.reference.table);
+  HRESULT ws = RefreshWorkspace(r.workspace, path, r.reference.table);
   if (FAILED(ws)) return Fail(ws, r.workspace.problem);
   if (FAILED(ref)) return Fail(ref, r.reference.problem);
   return S_OK;
@@ -323,11 +384,12 @@ void HandOut(const std::vector<NUVUnicodeString>& list, unsigned int& count, NUV
 
 // ---- changes -----------------------------------------------------------------------------------
 
-// One change, applied to a copy of the workspace definitions.
+// One change, applied to the workspace definitions; what the names it touched were is kept, to undo the
+// change when it cannot be written and for rollback.
 struct Change {
-  Change(const NUVDLNameTable& workspace, const NUVDLNameTable& reference) : ws(workspace), ref(reference) {}
+  Change(NUVDLNameTable& workspace, const NUVDLNameTable& reference) : ws(workspace), ref(reference) {}
 
-  NUVDLNameTable ws;
+  NUVDLNameTable& ws;
   const NUVDLNameTable& ref;
   bool admin = false;
   bool record = true;        // keep what changed names were, for rollback
@@ -343,7 +405,7 @@ struct Change {
   Found Get(const NUVUnicodeString& name) const { return Lookup(ws, ref, name); }
   std::vector<NUVUnicodeString> Children(const NUVUnicodeString& parent) const { return ChildrenOf(ws, ref, parent); }
   void Touch(const NUVUnicodeString& name) {
-    if (!record || before.count(name)) return;
+    if (before.count(name)) return;
     const NUVDLNameDefinition* d = ws.Find(name);
     before.emplace(name, d ? std::optional<NUVDLNameDefinition>(*d) : std::nullopt);
   }
@@ -356,6 +418,24 @@ struct Change {
     Touch(name);
     ws.Erase(name);
     changed = true;
+  }
+  // Puts back what the touched names were.
+  void Undo() {
+    for (const auto& [name, was] : before) {
+      if (was) ws.Put(*was);
+      else ws.Erase(name);
+    }
+  }
+  // The journal lines of the change: every touched name as it now stands; empty when none differs.
+  std::string JournalText() const {
+    std::string text;
+    for (const auto& [name, was] : before) {
+      const NUVDLNameDefinition* now = ws.Find(name);
+      if (now && !(was && *was == *now)) NUVDLNameJournalDefine(text, *now);
+      else if (!now && was) NUVDLNameJournalRemove(text, name);
+    }
+    if (!text.empty()) NUVDLNameJournalEnd(text);
+    return text;
   }
   // True when child is parent or one of its ancestors (stops at a damaged cycle).
   bool IsAncestorOrSelf(const NUVUnicodeString& child, const NUVUnicodeString& parent) const {
@@ -386,6 +466,58 @@ HRESULT CheckStoreWritable(const std::string& path, const std::string& folder) {
   return S_OK;
 }
 
+// A store smaller than this is written whole at every change: it costs about what an append costs and
+// leaves the whole state in the one file a person reads.
+constexpr std::uint64_t journalFromBytes = 4096;
+
+// Writes one change (its journal lines; nothing when empty) of the workspace definitions, which already
+// hold it, through to disk, under the store's lock.
+HRESULT WriteThrough(Level& ws, const std::string& path, const std::string& change) {
+  if (change.empty()) return S_OK;
+  const std::string journal = NUVDLNameJournalPath(path);
+  const bool belongs = ws.journalState.belongs;
+  const std::uint64_t at = belongs ? ws.journalState.end : 0;
+  const std::string text = belongs ? change : NUVDLNameJournalHeader(ws.stamp, ws.bytes) + change;
+  if (!ws.stamp.empty() && ws.bytes >= journalFromBytes && at + text.size() <= ws.bytes) {
+    // The journal holds what the store holds: no one may read it who may not read the store.
+    NUVStat64 status;
+    const unsigned int mode = SUCCEEDED(NUVGetFileInfo(path.c_str(), status)) ? status.mode & 0777 : 0600;
+    NUVFileIdentity written;
+    if (HRESULT h = NUVAppendDurably(journal, at, text, written, mode); FAILED(h)) {
+      ws.current = false;  // the journal may hold a part of it, which readers pass over
+      return Fail(h, "cannot write the DLName store " + path + " (its journal " + journal + "): " + Describe(h) +
+                         "; it is left as it was");
+    }
+    ws.journal = IdentityOf(written);
+    ws.journalState.belongs = true;
+    ws.journalState.end = at + text.size();
+    return S_OK;
+  }
+
+  // The whole store, with the journal's changes folded in; a journal that a crash leaves beside the new
+  // store names the old one and is passed over.
+  const std::string stamp = NewStamp();
+  const std::string store = NUVDLNameFormatStore(ws.table, stamp);
+  if (HRESULT h = NUVSafeWriteFile(path, store); FAILED(h))
+    return Fail(h, "cannot write the DLName store " + path + ": " + Describe(h) + "; it is left as it was");
+  const long long taken = NowNs();
+  if (NUVFileIdentity written; SUCCEEDED(NUVGetFileIdentity(path, written)) && written.exists) {
+    ws.identity = IdentityOf(written);
+    ws.takenNs = taken;
+    ws.stamp = stamp;
+    ws.bytes = store.size();
+    ws.current = true;
+  } else {
+    ws.current = false;
+  }
+  if (ws.journal.exists) NUVDeleteFile(NUVUnicodeString(journal.c_str()));
+  NUVFileIdentity left;
+  if (FAILED(NUVGetFileIdentity(journal, left))) ws.current = false;
+  ws.journal = IdentityOf(left);
+  ws.journalState = NUVDLNameJournalState();
+  return S_OK;
+}
+
 // Runs apply on the current definitions under the store's lock and writes the result through.
 template <class Apply>
 HRESULT Transact(bool record, Apply&& apply) {
@@ -408,29 +540,14 @@ HRESULT Transact(bool record, Apply&& apply) {
   change.admin = IsAdministrator();
   change.record = record;
   h = apply(change);
+  if (SUCCEEDED(h) && change.changed) h = WriteThrough(r.workspace, path, change.JournalText());
   if (FAILED(h)) {
+    change.Undo();
     change.RemoveFoldersMade();
     return h;
   }
-  if (!change.changed) return Succeed();
-
-  const std::string stamp = NewStamp();
-  h = NUVSafeWriteFile(path, NUVDLNameFormatStore(change.ws, stamp));
-  if (FAILED(h)) {
-    change.RemoveFoldersMade();
-    return Fail(h, "cannot write the DLName store " + path + ": " + Describe(h) + "; it is left as it was");
-  }
-  r.workspace.table = std::move(change.ws);
-  const long long taken = NowNs();
-  if (NUVFileIdentity written; SUCCEEDED(NUVGetFileIdentity(path, written)) && written.exists) {
-    r.workspace.identity = IdentityOf(written);
-    r.workspace.takenNs = taken;
-    r.workspace.stamp = stamp;
-    r.workspace.current = true;
-  } else {
-    r.workspace.current = false;
-  }
-  for (auto& [name, was] : change.before) r.savepoint.emplace(name, std::move(was));
+  if (record)
+    for (auto& [name, was] : change.before) r.savepoint.emplace(name, std::move(was));
   return Succeed();
 }
 

@@ -67,6 +67,8 @@ void LoadFromEnvironment() {
     else if (!std::strcmp(step, "after-write")) s.crash = NUVSafeWriteStep::AfterWrite;
     else if (!std::strcmp(step, "after-flush")) s.crash = NUVSafeWriteStep::AfterFlush;
     else if (!std::strcmp(step, "after-rename")) s.crash = NUVSafeWriteStep::AfterRename;
+    else if (!std::strcmp(step, "mid-append")) s.crash = NUVSafeWriteStep::MidAppend;
+    else if (!std::strcmp(step, "after-append")) s.crash = NUVSafeWriteStep::AfterAppend;
   }
 }
 

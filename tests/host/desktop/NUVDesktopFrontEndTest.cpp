@@ -4,6 +4,7 @@
 // renames the file on disk, a blocking box is answered with a click, and closing a window is the
 // toolkit's window close, a slow folder's listing shows its progress and is cancelled with its
 // Cancel or Escape. Each window's picture is saved in the build tree.
+#include <algorithm>
 #include <cstdlib>
 
 #include <QApplication>
@@ -28,6 +29,16 @@
 #include "NUVDlgStdFile.h"
 #include "NUVFaultSeam.h"
 #include "NUVFmuDLNameSearch.h"
+#include "NUVDLNameRegistry.h"
+#include "NUVFmuDLNameDocEnv.h"
+#include "NUVFmuDLNameList.h"
+#include "NUVFmuDLNameListWindow.h"
+#include "NUVFmuDocEnvManager.h"
+#include "NUVFmuPrivateServices.h"
+#include "NUVIFmuDialogBox.h"
+#include "NUVIFmuDocEnv.h"
+#include "NUVRelease.h"
+#include "NUVSettingRepository.h"
 #include "NUVFmuServices.h"
 
 namespace {
@@ -42,6 +53,24 @@ QApplication* Application() {
     return new QApplication(argc, argv);
   }();
   return application;
+}
+
+// Saves picture in the build tree (and in $NUV_SCREENSHOT_DIR when set, where the README's pictures
+// are made) and checks it shows the window: its size, and more than one colour.
+void SavePicture(QWidget* picture, const std::string& name) {
+  std::vector<std::string> folders = {std::string(NUV_BIN_DIR) + "/../screenshots"};
+  if (const char* docs = std::getenv("NUV_SCREENSHOT_DIR"); docs && *docs) folders.push_back(docs);
+  for (const std::string& folder : folders) {
+    std::system(("mkdir -p '" + folder + "'").c_str());
+    const std::string path = folder + "/" + name + ".png";
+    ASSERT_TRUE(picture->grab().toImage().save(QString::fromStdString(path), "PNG")) << path;
+    QImage image(QString::fromStdString(path));
+    EXPECT_EQ(image.size(), picture->size()) << path;
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height() && colours.size() < 2; y += 7)
+      for (int x = 0; x < image.width() && colours.size() < 2; x += 7) colours.insert(image.pixel(x, y));
+    EXPECT_GE(colours.size(), 2) << path << " shows one colour only";
+  }
 }
 
 class DesktopFileDialog : public FileDialogTest {
@@ -95,26 +124,10 @@ protected:
     QApplication::sendEvent(view->viewport(), &request);
     Settle();
   }
-  // Saves the window's picture in the build tree (and in $NUV_SCREENSHOT_DIR when set, where the
-  // README's pictures are made) and checks it shows the window: its size, and more than one colour.
+  // Saves the window's picture (see SavePicture).
   void CheckScreenshot(const NUVDlgDialog* window, const std::string& name) {
     ASSERT_NE(Window(window), nullptr);
-    CheckPicture(Window(window), name);
-  }
-  static void CheckPicture(QWidget* picture, const std::string& name) {
-    std::vector<std::string> folders = {std::string(NUV_BIN_DIR) + "/../screenshots"};
-    if (const char* docs = std::getenv("NUV_SCREENSHOT_DIR"); docs && *docs) folders.push_back(docs);
-    for (const std::string& folder : folders) {
-      std::system(("mkdir -p '" + folder + "'").c_str());
-      const std::string path = folder + "/" + name + ".png";
-      ASSERT_TRUE(picture->grab().toImage().save(QString::fromStdString(path), "PNG")) << path;
-      QImage image(QString::fromStdString(path));
-      EXPECT_EQ(image.size(), picture->size()) << path;
-      QSet<QRgb> colours;
-      for (int y = 0; y < image.height() && colours.size() < 2; y += 7)
-        for (int x = 0; x < image.width() && colours.size() < 2; x += 7) colours.insert(image.pixel(x, y));
-      EXPECT_GE(colours.size(), 2) << path << " shows one colour only";
-    }
+    SavePicture(Window(window), name);
   }
 
   std::unique_ptr<NUVDesktopFrontEnd> desktop_;
@@ -208,7 +221,7 @@ TEST_F(DesktopFileDialog, ABlockingBoxIsAnsweredWithAClick) {
     person.stop();
     title = box->windowTitle().toStdString();
     text = box->text().toStdString();
-    CheckPicture(box, "error-box");
+    SavePicture(box, "error-box");
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
   });
   person.start();
@@ -326,6 +339,236 @@ TEST_F(DesktopFileDialog, AHundredThousandRowsReachTheViewInOneInsertion) {
   desktop_->Act(list, [list] { list->ClearLine(5); });
   EXPECT_EQ(view->model()->rowCount(), kRows - 1);
   EXPECT_EQ(view->model()->index(5, 0).data().toString().toStdString(), "f6");
+}
+
+// The DLName windows a host asks of the DLName environment, on the desktop: the administration
+// dialog, the DLName chooser and the configuration dialog, over PARTS (BOLTS with M8) and TOOLS.
+class DesktopDLNameWindows : public NUVWorkspaceTest {
+protected:
+  void SetUp() override {
+    NUVWorkspaceTest::SetUp();
+    Application();
+    for (const char* variable : {"NUV_SETTINGS_MODE", "NUVReferenceSettingPath", "NUVDefaultDLName",
+                                 "NO_DLNAME_CREATION_ON_ROOT_AS_USER"})
+      ::unsetenv(variable);
+    Define("PARTS");
+    Define("BOLTS", "PARTS");
+    Define("M8", "BOLTS");
+    Define("TOOLS");
+    desktop_ = std::make_unique<NUVDesktopFrontEnd>();
+    desktop_->Act(nullptr, [this] {
+      host_ = new NUVDlgDialog(nullptr, "Host", 0);
+      host_->SetVisibility(NUVDialog::Shown);
+    });
+    ASSERT_EQ(NUVFmuDocEnvManager::ProcessManager().GetEnvironment("NUVFmuDLNameDocEnv", environment_), S_OK);
+  }
+  void TearDown() override {
+    if (box_) box_->Release();
+    if (environment_) environment_->Release();
+    nuvtest::DestroyAllWindows();
+    desktop_.reset();
+    NUVFmuDocEnvManager::ReleaseProcessManager();
+    NUVFmuPrivateServices::ResetCompatibility();
+    if (NUVSettingRepository* links = NUVSettingRepository::GetRepository("SymbolicLinks")) links->Rollback(0);
+    NUVWorkspaceTest::TearDown();
+  }
+
+  void Define(const std::string& name, const std::string& parent = "") {
+    const std::string folder = MakeFolder("folders/" + name);
+    const NUVUnicodeString p(parent.c_str());
+    ASSERT_EQ(NUVSetDLNameMultiEx(name.c_str(), folder.c_str(), ("W:\\" + name).c_str(), parent.empty() ? nullptr : &p),
+              S_OK)
+        << name;
+  }
+  // What `nuvhost dlnames list` shows of the registry: each DLName with its parent, sorted.
+  static std::vector<std::string> Registry() {
+    unsigned int count = 0;
+    NUVUnicodeString** names = nullptr;
+    NUVGetDLNameList(nullptr, nullptr, count, names);
+    NUVOwnedStrings owned(count, names);
+    std::vector<std::string> definitions;
+    for (unsigned int i = 0; i < count; ++i) {
+      NUVOwnedString unixFolder, windowsFolder, parent;
+      NUVGetDLNameMultiEx(*names[i], unixFolder.Out(), windowsFolder.Out(), parent.Out());
+      definitions.push_back(names[i]->ConvertToChar() + "<" + parent.Value().ConvertToChar());
+    }
+    std::sort(definitions.begin(), definitions.end());
+    return definitions;
+  }
+
+  // The host asks for its configuration dialog (the administration dialog from level 18 on) and
+  // shows it on the desktop.
+  NUVDlgDialog* OpenConfiguration(const char* name, int style) {
+    NUVDialog* dialog = nullptr;
+    desktop_->Act(host_, [&] {
+      EXPECT_EQ(environment_->GetConfigurationDialog(host_, name, style, dialog), S_OK);
+      if (dialog) dialog->SetVisibility(NUVDialog::Shown);
+    });
+    Settle();
+    return dynamic_cast<NUVDlgDialog*>(dialog);
+  }
+  // The host asks for the DLName chooser and hears its OK with the path it reads.
+  NUVDlgDialog* OpenChooser() {
+    NUVDlgDialog* chooser = nullptr;
+    desktop_->Act(host_, [&] {
+      ASSERT_EQ(environment_->GetDialogBox(host_, "Chooser", kChooserRequest, box_, nullptr), S_OK);
+      chooser = dynamic_cast<NUVDlgDialog*>(box_->GetDialog());
+      host_->AddAnalyseNotificationCB(chooser, box_->GetOKNotification(), [this](NUVCommand*, NUVNotification*, void*) {
+        NUVUnicodeString path;
+        box_->GetSelectedPath(path);
+        hostPaths_.push_back(path.ConvertToChar());
+      });
+      box_->SetTitle("Choose a DLName");
+      box_->SetVisibility(NUVDialog::Shown);
+    });
+    Settle();
+    return chooser;
+  }
+
+  template <class T = QWidget>
+  T* Mirror(const NUVDlgDialog* window, const char* key) const {
+    const NUVDialog* widget = window ? window->Find(key) : nullptr;
+    EXPECT_NE(widget, nullptr) << key;
+    auto* mirror = widget ? qobject_cast<T*>(desktop_->MirrorOf(widget)) : nullptr;
+    EXPECT_NE(mirror, nullptr) << key << " has no picture of its kind";
+    return mirror;
+  }
+  QPushButton* WindowButton(const NUVDlgDialog* window, QDialogButtonBox::StandardButton which) const {
+    auto* box = desktop_->MirrorOf(window)->findChild<QDialogButtonBox*>();
+    return box ? box->button(which) : nullptr;
+  }
+  static void Settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+  static std::vector<std::string> Shown(QTreeView* view, int column) {
+    std::vector<std::string> names;
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+      names.push_back(view->model()->index(r, column).data().toString().toStdString());
+    return names;
+  }
+  static QPoint CellCentre(QTreeView* view, const std::string& text, int column) {
+    const std::vector<std::string> names = Shown(view, column);
+    for (std::size_t r = 0; r < names.size(); ++r)
+      if (names[r] == text) return view->visualRect(view->model()->index(static_cast<int>(r), column)).center();
+    ADD_FAILURE() << text << " is not shown";
+    return {};
+  }
+  static void Click(QWidget* widget, QPoint at = {}) {
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at.isNull() ? widget->rect().center() : at);
+    Settle();
+  }
+
+  // A double click as the window system sends it: a press and release, then the double click and
+  // its release.
+  static void DoubleClick(QWidget* widget, QPoint at) {
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
+    Settle();
+  }
+
+  static constexpr int kChooserRequest = 0x10000000;
+  std::unique_ptr<NUVDesktopFrontEnd> desktop_;
+  NUVDlgDialog* host_ = nullptr;
+  NUVIFmuDocEnv* environment_ = nullptr;
+  NUVIFmuDialogBox* box_ = nullptr;
+  std::vector<std::string> hostPaths_;
+};
+
+TEST_F(DesktopDLNameWindows, TheAdministrationDialogCreatesWithAClickAndRenamesInTheList) {
+  ASSERT_EQ(NUVSetLockDLName("TOOLS", 1), S_OK);
+  NUVDlgDialog* admin = OpenConfiguration("Administration", 0x2000200);
+  ASSERT_NE(admin, nullptr);
+  ASSERT_TRUE(desktop_->MirrorOf(admin)->isVisible());
+  auto* list = Mirror<QTreeView>(admin, "AdmDLName/DLNameFrame/DLNameList");
+  ASSERT_NE(list, nullptr);
+  constexpr int kName = NUVFmuDLNameList::DLNameColumn;
+  EXPECT_EQ(Shown(list, kName), (std::vector<std::string>{"PARTS", "TOOLS"}));
+  constexpr int kLock = NUVFmuDLNameList::LockColumn;
+  EXPECT_TRUE(list->model()->index(0, kLock).data(Qt::DecorationRole).isNull()) << "PARTS is not locked";
+  EXPECT_FALSE(list->model()->index(1, kLock).data(Qt::DecorationRole).isNull()) << "TOOLS shows its padlock";
+  SavePicture(desktop_->MirrorOf(admin), "admin-dialog");
+
+  Click(Mirror<QPushButton>(admin, "AdmDLName/FrameCmd/PBCreate"));
+  const std::vector<std::string> created = Registry();
+  ASSERT_EQ(created.size(), 5u) << "one DLName more";
+  std::string newName;
+  for (const std::string& name : Shown(list, kName))
+    if (name != "PARTS" && name != "TOOLS") newName = name;
+  ASSERT_FALSE(newName.empty()) << "the new DLName shows in the list";
+  EXPECT_NE(std::find(created.begin(), created.end(), newName + "<"), created.end()) << "a root DLName";
+
+  // In-place editing: the row is selected with a click, F2 opens its name's editor, Enter ends it.
+  Click(list->viewport(), CellCentre(list, newName, kName));
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_F2);
+  auto* editor = list->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr) << "no editor opens on the name";
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, "FIXTURES");
+  QTest::keyClick(editor, Qt::Key_Return);
+  Settle();
+  EXPECT_EQ(Registry(), (std::vector<std::string>{"BOLTS<PARTS", "FIXTURES<", "M8<BOLTS", "PARTS<", "TOOLS<"}));
+  EXPECT_EQ(list->model()->index(0, kName).data().toString().toStdString(), "PARTS") << "the rows stay where they were";
+  std::vector<std::string> shown = Shown(list, kName);
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::string>{"FIXTURES", "PARTS", "TOOLS"}));
+}
+
+TEST_F(DesktopDLNameWindows, TheChooserDescendsWithADoubleClickAndGivesTheHostTheChosenDLName) {
+  NUVDlgDialog* chooser = OpenChooser();
+  ASSERT_NE(chooser, nullptr);
+  ASSERT_TRUE(desktop_->MirrorOf(chooser)->isVisible());
+  auto* list = Mirror<QTreeView>(chooser, "DLNameFrame/DLNameList");
+  ASSERT_NE(list, nullptr);
+  constexpr int kName = NUVFmuDLNameList::DLNameColumn;
+  EXPECT_EQ(Shown(list, kName), (std::vector<std::string>{"PARTS", "TOOLS"}));
+  DoubleClick(list->viewport(), CellCentre(list, "PARTS", kName));
+  EXPECT_EQ(Shown(list, kName), std::vector<std::string>{"BOLTS"}) << "the sub-DLNames of PARTS";
+  SavePicture(desktop_->MirrorOf(chooser), "dlname-chooser");
+  Click(list->viewport(), CellCentre(list, "BOLTS", kName));
+  Click(WindowButton(chooser, QDialogButtonBox::Ok));
+  EXPECT_EQ(hostPaths_, std::vector<std::string>{"dlname://BOLTS"});
+}
+
+TEST_F(DesktopDLNameWindows, TheDLNameListWindowShowsAnAdministratorsColumnsAndDescendsWithADoubleClick) {
+  ::setenv("NUV_SETTINGS_MODE", "a", 1);
+  NUVFmuDLNameListWindow* window = nullptr;
+  desktop_->Act(nullptr, [&window] {
+    window = new NUVFmuDLNameListWindow(nullptr, "DLNameListWindow");
+    window->SetVisibility(NUVDialog::Shown);
+  });
+  Settle();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(desktop_->MirrorOf(window)->isVisible());
+  auto* list = qobject_cast<QTreeView*>(desktop_->MirrorOf(window->GetList()->GetMultiList()));
+  ASSERT_NE(list, nullptr);
+  constexpr int kName = NUVFmuDLNameList::DLNameColumn;
+  EXPECT_FALSE(list->isColumnHidden(NUVFmuDLNameList::UnixFolderColumn)) << "an administrator sees the Unix folders";
+  EXPECT_FALSE(list->model()->index(0, NUVFmuDLNameList::LockColumn).data(Qt::DecorationRole).isNull())
+      << "and an open padlock on each unlocked DLName";
+  DoubleClick(list->viewport(), CellCentre(list, "PARTS", kName));
+  EXPECT_EQ(Shown(list, kName), std::vector<std::string>{"BOLTS"});
+  EXPECT_EQ(Shown(list, NUVFmuDLNameList::UnixFolderColumn), std::vector<std::string>{InHome("folders/BOLTS")});
+  SavePicture(desktop_->MirrorOf(window), "dlname-list");
+}
+
+TEST_F(DesktopDLNameWindows, TheConfigurationDialogsCancelRollsBackWhatClicksChanged) {
+  NUVFmuPrivateServices::SetCompatibilityGate(NUVFmuDLNameDocEnv::AdministrationDialogLevel, 0);
+  const std::vector<std::string> before = Registry();
+  NUVDlgDialog* configure = OpenConfiguration("Configuration", 0);
+  ASSERT_NE(configure, nullptr);
+  ASSERT_TRUE(desktop_->MirrorOf(configure)->isVisible());
+  auto* list = Mirror<QTreeView>(configure, "DLName");
+  ASSERT_NE(list, nullptr);
+  SavePicture(desktop_->MirrorOf(configure), "configure-dialog");
+
+  Click(list->viewport(), CellCentre(list, "TOOLS", 0));
+  Click(Mirror<QPushButton>(configure, "Remove"));
+  ASSERT_NE(Registry(), before) << "Remove takes TOOLS away at once";
+  Click(WindowButton(configure, QDialogButtonBox::Cancel));
+  EXPECT_EQ(Registry(), before);
+  EXPECT_EQ(configure->GetVisibility(), NUVDialog::Hidden);
 }
 
 struct DesktopOptionCase {
