@@ -58,6 +58,7 @@ const char kEnvironment[] =
     "                          the entries of folders read so far (default 1)\n"
     "  NUV_LOCK_WAIT           seconds a writer waits for a file's lock (default 10)\n"
     "  NUV_FAULT               for testing: make the n-th file operation fail\n"
+    "  NUV_FAULT_DELAY         for testing: ms each folder read and status call waits\n"
     "  NUV_FAULT_CRASH         for testing: end at a step of a safe write\n";
 
 const char kExitStatus[] =

@@ -14,6 +14,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 int depth = 0;
+bool atTerminal = false;
 Clock::time_point started;
 unsigned long long entriesBefore = 0;
 bool shown = false;
@@ -29,17 +30,32 @@ Clock::duration Delay() {
   return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
-void Show(unsigned long long entriesRead) {
+void ShowLine(unsigned long long entriesRead, const char* folder) {
   if (Clock::now() - started < Delay()) return;
   std::fprintf(stderr, "\rnuvhost: %llu entries read", entriesRead - entriesBefore);
+  if (folder) std::fprintf(stderr, ", reading %s (Ctrl-C cancels)", folder);
+  std::fputs("\x1b[K", stderr);
   std::fflush(stderr);
   shown = true;
+}
+
+void Show(unsigned long long entriesRead) { ShowLine(entriesRead, nullptr); }
+
+// While a folder is read: Ctrl-C cancels it, and the count grows at a terminal.
+void KeepAlive(const NUVFolderReadProgress& progress) {
+  if (progress.finished) return;
+  if (NUVTakeInterrupt()) NUVCancelFolderReads();
+  if (atTerminal) ShowLine(NUVEntriesRead() + progress.entriesRead, progress.folder);
 }
 
 }  // namespace
 
 void NUVHostProgressBegin() {
-  if (depth++ > 0 || !NUVStandardErrorIsTerminal()) return;
+  NUVResumeFolderReads();  // a command cancelled before does not cancel this one (the console's too)
+  if (depth++ > 0) return;
+  NUVSetFolderReadKeepAlive(&KeepAlive);
+  atTerminal = NUVStandardErrorIsTerminal();
+  if (!atTerminal) return;
   started = Clock::now();
   entriesBefore = NUVEntriesRead();
   shown = false;
@@ -48,6 +64,9 @@ void NUVHostProgressBegin() {
 
 void NUVHostProgressEnd() {
   if (depth == 0 || --depth > 0) return;
+  NUVSetFolderReadKeepAlive(nullptr);
+  NUVResumeFolderReads();
+  if (!atTerminal) return;
   NUVSetProgressObserver(nullptr);
   NUVHostProgressClear();
 }

@@ -1,7 +1,9 @@
 // NUVHostProgress.h
 // Progress of a long command at a terminal: once a command has run for a while (a second, or
 // $NUV_PROGRESS_AFTER seconds) reading folders, the count of entries read so far is shown on one
-// line of stderr, and cleared when the command ends. Never shown when stderr is no terminal.
+// line of stderr, with the folder being read, and cleared when the command ends. Never shown when
+// stderr is no terminal. While a folder is read, Ctrl-C (caught by the console's line editor)
+// cancels the read: the command goes on as with a folder that cannot be read.
 #pragma once
 
 // Begins and ends a command's span (spans nest: the outermost one counts).

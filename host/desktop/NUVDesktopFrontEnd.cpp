@@ -9,6 +9,8 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QTimer>
 
 #include "NUVApplicationFrame.h"
@@ -17,6 +19,7 @@
 #include "NUVDlgDialog.h"
 #include "NUVDlgNotify.h"
 #include "NUVEnv.h"
+#include "NUVProgress.h"
 
 class NUVDesktopFrontEnd::Impl {
 public:
@@ -27,6 +30,8 @@ public:
   NUVApplicationFrame::BusyCursorHandler previousBusy = nullptr;
   int acting = 0;  // user actions running now, one inside the other (a blocking box's loop)
   bool closing = false;  // the front end is going: its pictures act no more
+  QPointer<QProgressDialog> progress;  // the folder read under way, once it has taken half a second
+  NUVFolderReadKeepAlive previousKeepAlive = nullptr;
 
   NUVDesktopMirror* Find(const NUVDialog* widget) {
     auto it = mirrors.find(widget);
@@ -50,9 +55,49 @@ void Walk(NUVDialog* widget, std::vector<NUVDialog*>& out) {
   for (NUVDialog* child : widget->GetChildren()) Walk(child, out);
 }
 
+NUVDesktopFrontEnd::Impl* current = nullptr;  // the front end alive (one at a time)
+
+// While a folder is read: the windows repaint (the person's input waits), and after half a second a
+// progress window shows the folder and the entries read, its Cancel (or Escape) cancelling the read.
+// The idle notification waits too: the read is part of the one running now.
+void KeepWindowsAlive(const NUVFolderReadProgress& read) {
+  NUVDesktopFrontEnd::Impl* impl = current;
+  if (!impl) return;
+  if (read.finished) {
+    delete impl->progress.data();
+    return;
+  }
+  const bool idleWasActive = impl->idle.isActive();
+  impl->idle.stop();
+  if (read.seconds >= 0.5 && !impl->progress) {
+    auto* progress = new QProgressDialog(QApplication::activeWindow());
+    progress->setObjectName("FolderReadProgress");
+    progress->setWindowTitle(QObject::tr("Reading a folder"));
+    progress->setWindowModality(Qt::ApplicationModal);  // Cancel is the only input taken meanwhile
+    progress->setRange(0, 0);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setMinimumDuration(0);
+    QObject::connect(progress, &QProgressDialog::canceled, [] { NUVCancelFolderReads(); });
+    impl->progress = progress;
+    progress->show();
+  }
+  if (impl->progress) {
+    impl->progress->setLabelText(QObject::tr("%1\n%2 entries read")
+                                     .arg(QString::fromUtf8(read.folder))
+                                     .arg(static_cast<qulonglong>(read.entriesRead)));
+    QApplication::processEvents();
+  } else {
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  if (idleWasActive && current == impl) impl->idle.start();
+}
+
 }  // namespace
 
 NUVDesktopFrontEnd::NUVDesktopFrontEnd() : impl_(std::make_unique<Impl>()) {
+  current = impl_.get();
+  impl_->previousKeepAlive = NUVSetFolderReadKeepAlive(&KeepWindowsAlive);
   impl_->idle.setInterval(0);
   QObject::connect(&impl_->idle, &QTimer::timeout, [this] {
     NUVApplication* app = NUVApplication::MainApplication();
@@ -74,6 +119,9 @@ NUVDesktopFrontEnd::NUVDesktopFrontEnd() : impl_(std::make_unique<Impl>()) {
 
 NUVDesktopFrontEnd::~NUVDesktopFrontEnd() {
   impl_->closing = true;
+  NUVSetFolderReadKeepAlive(impl_->previousKeepAlive);
+  delete impl_->progress.data();
+  if (current == impl_.get()) current = nullptr;
   NUVDialog::RemoveObserver(this);
   if (NUVApplication* app = NUVApplication::MainApplication()) app->SetModalHandler(impl_->previousModal);
   NUVApplicationFrame::SetBusyCursorHandler(impl_->previousBusy);
@@ -134,6 +182,7 @@ void NUVDesktopFrontEnd::Act(const NUVDialog* widget, const std::function<void()
 }
 
 void NUVDesktopFrontEnd::AfterEvent() {
+  if (impl_->acting == 0) NUVResumeFolderReads();  // a Cancel ends the reads of the event it came in
   NUVDialog::AnnounceNewWidgets();
   NUVApplication* app = NUVApplication::MainApplication();
   if (app) app->ProcessDelayedDestructions();

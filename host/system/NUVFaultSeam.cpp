@@ -17,6 +17,7 @@ struct Armed {
 struct SeamState {
   Armed ops[static_cast<int>(NUVFaultOp::Count_)];
   NUVSafeWriteStep crash = NUVSafeWriteStep::None;
+  std::chrono::microseconds delay{0};
   bool loaded = false;
 };
 
@@ -55,6 +56,12 @@ void LoadFromEnvironment() {
       start = end + 1;
     }
   }
+  if (const char* delay = std::getenv("NUV_FAULT_DELAY")) {
+    char* end = nullptr;
+    const double milliseconds = std::strtod(delay, &end);
+    if (end != delay && !*end && milliseconds > 0)
+      s.delay = std::chrono::microseconds(static_cast<long long>(milliseconds * 1000));
+  }
   if (const char* step = std::getenv("NUV_FAULT_CRASH")) {
     if (!std::strcmp(step, "after-temp")) s.crash = NUVSafeWriteStep::AfterTemp;
     else if (!std::strcmp(step, "after-write")) s.crash = NUVSafeWriteStep::AfterWrite;
@@ -82,10 +89,21 @@ void NUVFaultCrashAt(NUVSafeWriteStep step) {
   State().crash = step;
 }
 
+void NUVFaultSetDelay(std::chrono::microseconds delay) {
+  LoadFromEnvironment();
+  State().delay = delay.count() > 0 ? delay : std::chrono::microseconds(0);
+}
+
+std::chrono::microseconds NUVFaultDelay() {
+  LoadFromEnvironment();
+  return State().delay;
+}
+
 void NUVFaultReset() {
   SeamState& s = State();
   for (auto& a : s.ops) a = Armed();
   s.crash = NUVSafeWriteStep::None;
+  s.delay = std::chrono::microseconds(0);
   s.loaded = true;
 }
 

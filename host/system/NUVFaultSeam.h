@@ -8,8 +8,11 @@
 // with a path part only calls on paths holding it count) and
 // NUV_FAULT_CRASH=step (after-temp, after-write, after-flush, after-rename; mid-append: half of the
 // appended bytes written, after-append: all of them on disk).
+// A slow file server is made with NUVFaultSetDelay or NUV_FAULT_DELAY=milliseconds (fractions allowed).
 #pragma once
 #include "NUVSystemExport.h"
+
+#include <chrono>
 
 enum class NUVFaultOp { Open, Stat, Mkdir, Write, Flush, Rename, ReadDir, Read, Count_ };
 
@@ -21,7 +24,11 @@ enum class NUVSafeWriteStep { None, AfterTemp, AfterWrite, AfterFlush, AfterRena
 NUVSYSTEM_EXPORT void NUVFaultFailNth(NUVFaultOp op, int n, int err, const char* pathPart = nullptr);
 // The process ends (exit status 86, nothing flushed) when the safe write or a durable append reaches step.
 NUVSYSTEM_EXPORT void NUVFaultCrashAt(NUVSafeWriteStep step);
-// Clears every armed fault.
+// Every folder read and every status call waits delay first, as on a slow file server (zero: none).
+NUVSYSTEM_EXPORT void NUVFaultSetDelay(std::chrono::microseconds delay);
+// The delay set; asked on the thread of the host call, which hands it to its workers.
+NUVSYSTEM_EXPORT std::chrono::microseconds NUVFaultDelay();
+// Clears every armed fault and the delay.
 NUVSYSTEM_EXPORT void NUVFaultReset();
 
 // Used by the host's own file calls: answers nonzero and sets err when this call, on path (null when

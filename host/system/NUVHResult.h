@@ -27,6 +27,7 @@ constexpr HRESULT NUV_E_NAME_USED_BY_FILE = static_cast<HRESULT>(0x8007010Bu);
 constexpr HRESULT NUV_E_WRITE_FAULT = static_cast<HRESULT>(0x8007001Du);
 constexpr HRESULT NUV_E_READ_FAULT = static_cast<HRESULT>(0x8007001Eu);
 constexpr HRESULT NUV_E_BAD_FORMAT = static_cast<HRESULT>(0x8007000Bu);
+constexpr HRESULT NUV_E_CANCELLED = static_cast<HRESULT>(0x800704C7u);  // the person cancelled the read
 constexpr HRESULT NUV_E_FILE_TOO_LARGE = static_cast<HRESULT>(0x800700DFu);
 constexpr HRESULT NUV_E_LOCK_VIOLATION = static_cast<HRESULT>(0x80070021u);
 

@@ -21,6 +21,8 @@ public:
 NUVSYSTEM_EXPORT void NUVForgetInterrupt();
 // True when Ctrl-C was pressed since the last NUVForgetInterrupt.
 NUVSYSTEM_EXPORT bool NUVInterrupted();
+// True when Ctrl-C was pressed since the last check, also one held while a command runs; forgets it.
+NUVSYSTEM_EXPORT bool NUVTakeInterrupt();
 // Waits for one byte of the standard input: 1 with byte set, 0 at the end of input, -1 when Ctrl-C
 // ended the wait (NUVInterrupted) or the input cannot be read.
 NUVSYSTEM_EXPORT int NUVReadTerminalByte(char& byte);

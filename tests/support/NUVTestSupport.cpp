@@ -20,6 +20,7 @@
 #include "NUVFaultSeam.h"
 #include "NUVFmuDevelFlags.h"
 #include "NUVFmuPrivateServices.h"
+#include "NUVProgress.h"
 #include "NUVRecord.h"
 #include "NUVSettingRepository.h"
 #include "NUVSysCheckFailure.h"
@@ -82,6 +83,9 @@ void KeepStartEnvironment() {
 void RestoreProcessState() {
   RestoreEnvironment();
   NUVFaultReset();
+  NUVSetFolderReadKeepAlive(nullptr);
+  NUVResumeFolderReads();
+  NUVSetFolderReadWorker(true);
   NUVFmuPrivateServices::ResetCompatibility();
   NUVFmuDevelFlags::SetDLNameNewUI(-1);
   NUVRecord::ResetMain();

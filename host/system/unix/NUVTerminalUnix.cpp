@@ -57,6 +57,15 @@ void NUVForgetInterrupt() {
 
 bool NUVInterrupted() { return interrupted != 0; }
 
+bool NUVTakeInterrupt() {
+  sigset_t pending;
+  sigemptyset(&pending);
+  const bool held = ::sigpending(&pending) == 0 && sigismember(&pending, SIGINT);
+  if (!held && !interrupted) return false;
+  NUVForgetInterrupt();
+  return true;
+}
+
 int NUVReadTerminalByte(char& byte) {
   for (;;) {
     if (interrupted) return -1;

@@ -1,6 +1,6 @@
 // The console at a terminal, as a person types: lines are edited and kept in a history in the
-// workspace (the up arrow recalls them, in the next session too), and Ctrl-C drops the line being
-// typed without ending the session.
+// workspace (the up arrow recalls them, in the next session too), Ctrl-C drops the line being
+// typed without ending the session, and cancels the read of a slow folder.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -165,6 +165,40 @@ TEST_F(ConsoleAtATerminal, ALongSearchShowsTheEntriesReadOnlyAtATerminal) {
   EXPECT_EQ(piped.status, 0) << piped.err;
   EXPECT_EQ(piped.err, "");
   EXPECT_EQ(piped.out.rfind("file\tf599.txt\t", 0), 0u) << piped.out;
+}
+
+}  // namespace
+
+namespace {
+
+// A slow folder (every status 2 ms late) searched in the console at a terminal: the count and the
+// folder show while it is read, Ctrl-C cancels the read and the console goes on; the same search
+// again finds the file.
+TEST_F(ConsoleAtATerminal, CtrlCCancelsTheReadOfASlowFolderAndTheConsoleGoesOn) {
+  const std::string slow = MakeFolder("slow");
+  for (int i = 0; i < 5000; ++i) nuvtest::WriteFile(slow + "/f" + std::to_string(i) + ".txt", "");
+  ASSERT_EQ(nuvtest::RunNuvhost({"dlnames", "add", "SLOW", slow, "C:\\slow"}).status, 0);
+  ::setenv("NUV_PROGRESS_AFTER", "0", 1);
+  ::setenv("NUV_FAULT_DELAY", "2", 1);
+  Terminal terminal;
+  ASSERT_TRUE(terminal.Started());
+  ASSERT_TRUE(terminal.WaitForPrompts(1)) << terminal.Screen();
+  terminal.Type("search --files --from SLOW f4999.*\r");
+  ASSERT_TRUE(terminal.WaitFor(", reading " + slow + " (Ctrl-C cancels)")) << terminal.Screen();
+  terminal.Type("\x03");  // Ctrl-C
+  ASSERT_TRUE(terminal.WaitForPrompts(2)) << terminal.Screen();
+  EXPECT_EQ(terminal.Screen().find("f4999.txt\t"), std::string::npos) << "cancelled: " << terminal.Screen();
+  terminal.Type("search --files --from SLOW f4999.*\r");
+  ASSERT_TRUE(terminal.WaitForPrompts(3)) << terminal.Screen();
+  EXPECT_NE(terminal.Screen().find("file\tf4999.txt\t"), std::string::npos) << terminal.Screen();
+  terminal.Type("quit\r");
+  EXPECT_EQ(terminal.Finish(), 0) << terminal.Screen();
+
+  // In a pipe the same slow search shows no progress.
+  const nuvtest::ProcessResult piped = nuvtest::RunNuvhost({"search", "--files", "--from", "SLOW", "f4999.*"});
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.err, "");
+  EXPECT_EQ(piped.out.rfind("file\tf4999.txt\t", 0), 0u) << piped.out;
 }
 
 }  // namespace

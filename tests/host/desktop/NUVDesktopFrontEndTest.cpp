@@ -2,7 +2,8 @@
 // The DLName file dialog in desktop windows, driven with mouse clicks and keys: a File Selection
 // gives the host the paths the console gives, a column title sorts, the context menu's Rename
 // renames the file on disk, a blocking box is answered with a click, and closing a window is the
-// toolkit's window close. Each window's picture is saved in the build tree.
+// toolkit's window close, a slow folder's listing shows its progress and is cancelled with its
+// Cancel or Escape. Each window's picture is saved in the build tree.
 #include <algorithm>
 #include <cstdlib>
 
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
@@ -25,6 +27,7 @@
 #include "NUVApplicationFrame.h"
 #include "NUVDesktopFrontEnd.h"
 #include "NUVDlgStdFile.h"
+#include "NUVFaultSeam.h"
 #include "NUVFmuDLNameSearch.h"
 #include "NUVDLNameRegistry.h"
 #include "NUVFmuDLNameDocEnv.h"
@@ -591,5 +594,62 @@ INSTANTIATE_TEST_SUITE_P(
                           "nuvhost: --gui: no display to show windows on (DISPLAY and WAYLAND_DISPLAY are not set)"},
         DesktopOptionCase{{"--gui", "--console", "open"},
                           "nuvhost: give only one of --gui and --console (see nuvhost --help)"}));
+
+// How the person cancels the listing of a slow folder.
+struct CancelCase {
+  const char* name;
+  bool escape;  // Escape in the window, else a click on Cancel
+};
+
+class DesktopSlowFolder : public DesktopFileDialog, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(DesktopSlowFolder, TheListingShowsItsProgressAndCancelShowsTheUnreadableFolder) {
+  const std::string folder = DefineDLName("SLOW");
+  for (int i = 0; i < 5000; ++i) FileIn("SLOW", "f" + std::to_string(i) + ".txt");
+  OpenOnDesktop();
+  NUVFaultSetDelay(std::chrono::milliseconds(2));
+  std::vector<std::string> labels;  // the progress as the person saw it
+  std::chrono::steady_clock::time_point cancelled;
+  std::chrono::steady_clock::duration untilBox{};
+  std::string boxText;
+  QTimer person;  // looks at the screen: reads the progress, cancels once it grew, answers the box
+  person.setInterval(10);
+  QObject::connect(&person, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* progress = qobject_cast<QProgressDialog*>(modal)) {
+      const std::string label = progress->labelText().toStdString();
+      if (labels.empty() || labels.back() != label) labels.push_back(label);
+      if (labels.size() < 3 || cancelled != std::chrono::steady_clock::time_point()) return;
+      cancelled = std::chrono::steady_clock::now();
+      if (GetParam().escape) QTest::keyClick(progress, Qt::Key_Escape);
+      else QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      untilBox = std::chrono::steady_clock::now() - cancelled;
+      boxText = box->text().toStdString();
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    }
+  });
+  person.start();
+  desktop_->Act(dialog_, [this] { dialog_->SetDirectory("SLOW"); });
+  Settle();
+  person.stop();
+  ASSERT_GE(labels.size(), 3u) << "the progress shows and changes while the folder is read";
+  EXPECT_EQ(labels.front().rfind(folder + "\n", 0), 0u) << labels.front();
+  EXPECT_NE(labels.back().find(" entries read"), std::string::npos) << labels.back();
+  EXPECT_NE(boxText.find("The folder defined by the alias is not found."), std::string::npos) << boxText;
+  EXPECT_LT(untilBox, std::chrono::milliseconds(200)) << "Cancel ends the listing at once";
+  EXPECT_EQ(List()->GetLineCount(), 0);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+  NUVFaultSetDelay(std::chrono::microseconds(0));
+  desktop_->Act(dialog_, [this] { dialog_->SetDirectory("SLOW"); });
+  Settle();
+  EXPECT_EQ(List()->GetLineCount(), 5000) << "listed again, every file shows";
+  EXPECT_EQ(ListView()->model()->rowCount(), 5000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DesktopSlowFolder,
+                         ::testing::Values(CancelCase{"Cancel", false}, CancelCase{"Escape", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
