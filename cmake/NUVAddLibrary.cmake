@@ -44,8 +44,9 @@ function(nuv_add_library name)
     set_target_properties(${objects} PROPERTIES DEFINE_SYMBOL ${name}_EXPORTS)
     nuv_set_library_properties(${objects} "${arg_HEADER_DIR}" "${export_header}")
     target_link_libraries(${objects} PUBLIC ${arg_LINK})
+    nuv_import_without_dllimport(${name} ${upper} import_rule)
     generate_export_header(${objects} BASE_NAME ${name} EXPORT_MACRO_NAME ${upper}_EXPORT
-                           EXPORT_FILE_NAME "${export_header}")
+                           EXPORT_FILE_NAME "${export_header}" CUSTOM_CONTENT_FROM_VARIABLE import_rule)
     add_library(${name} SHARED)
     target_link_libraries(${name} PRIVATE ${objects} PUBLIC ${arg_LINK})
     nuv_set_library_properties(${name} "${arg_HEADER_DIR}" "${export_header}")
@@ -53,11 +54,15 @@ function(nuv_add_library name)
     add_library(${name} SHARED ${arg_SOURCES})
     nuv_set_library_properties(${name} "${arg_HEADER_DIR}" "${export_header}")
     target_link_libraries(${name} PUBLIC ${arg_LINK})
+    nuv_import_without_dllimport(${name} ${upper} import_rule)
     generate_export_header(${name} BASE_NAME ${name} EXPORT_MACRO_NAME ${upper}_EXPORT
-                           EXPORT_FILE_NAME "${export_header}")
+                           EXPORT_FILE_NAME "${export_header}" CUSTOM_CONTENT_FROM_VARIABLE import_rule)
     set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${NUV_SOVERSION})
   endif()
   set_target_properties(${name} PROPERTIES EXPORT_NAME ${name})
+  if(WIN32)
+    set_target_properties(${name} PROPERTIES PREFIX "")  # NUVSystem.dll, NUVFmuDLName.dll
+  endif()
   target_sources(${name} PUBLIC FILE_SET HEADERS BASE_DIRS "${arg_HEADER_DIR}" FILES ${arg_HEADERS})
   target_sources(${name} PUBLIC FILE_SET export_headers TYPE HEADERS BASE_DIRS "${CMAKE_CURRENT_BINARY_DIR}/export"
                  FILES "${export_header}")
@@ -75,4 +80,15 @@ function(nuv_set_library_properties target header_dir export_header)
     "$<BUILD_INTERFACE:${export_dir}>"
     "$<INSTALL_INTERFACE:${NUV_INSTALL_INCLUDEDIR}>")
   target_link_libraries(${target} PRIVATE $<BUILD_INTERFACE:NUVWarnings>)
+endfunction()
+
+# MinGW: a library's users see its declarations without dllimport; the linker imports what they use
+# from the DLL (auto-import). With dllimport, a constant static member of an exported class that a
+# user takes by reference would have to be exported too, and C++ does not emit it in the DLL.
+function(nuv_import_without_dllimport name upper out)
+  set(${out} "
+#if defined(__MINGW32__) && !defined(${name}_EXPORTS)
+#  undef ${upper}_EXPORT
+#  define ${upper}_EXPORT
+#endif" PARENT_SCOPE)
 endfunction()

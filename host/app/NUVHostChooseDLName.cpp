@@ -236,6 +236,11 @@ bool BuildOptions(const NUVHostParsedArgs& args, ChooseOptions& o, std::string& 
 
 }  // namespace
 
+bool NUVHostCheckChooseDLName(const NUVHostParsedArgs& args, std::string& reason) {
+  ChooseOptions o;
+  return BuildOptions(args, o, reason);
+}
+
 int NUVHostChooseDLNameCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args) {
   ChooseOptions o;
   std::string reason;

@@ -58,7 +58,7 @@ std::vector<NUVHostCommand> HostCommands() {
        "the DLName chooser as the host runs it through the DLName environment; without --select, --name or "
        "--cancel the user acts in the console until OK or Cancel; on OK prints the chosen DLName's logical, "
        "printable and physical path, on Cancel that no DLName was chosen",
-       0, 0, kStore, &NUVHostChooseDLNameCommand},
+       0, 0, kStore, &NUVHostChooseDLNameCommand, &NUVHostCheckChooseDLName},
       {"selectors", "", {}, "the DLName environment's document selector with its title and help texts", 0, 0,
        NUVHostUsesWorkspace, &NUVHostSelectorsCommand},
       {"admin", "", {},

@@ -37,6 +37,8 @@ bool NUVHostCheckSaveAs(const NUVHostParsedArgs& args, std::string& reason);
 int NUVHostSelectorsCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
 // nuvhost choose-dlname
 int NUVHostChooseDLNameCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);
+// Its check of the options before the workspace is used.
+bool NUVHostCheckChooseDLName(const NUVHostParsedArgs& args, std::string& reason);
 // nuvhost admin and configure: the environment's settings page, at a compatibility level from 18
 // (the administration dialog) or below (the configuration dialog)
 int NUVHostAdminCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args);

@@ -40,8 +40,8 @@ std::string OneLine(std::string text) {
 
 std::string NUVHostModule::DefaultPath() {
   const std::string folder = NUVProgramFolder();
-  if (folder.empty()) return "libNUVFmuDLName.so";
-  return folder + "/libNUVFmuDLName.so";
+  if (folder.empty()) return NUV_MODULE_FILE_NAME;
+  return folder + "/" NUV_MODULE_FILE_NAME;
 }
 
 NUVHostModule* NUVHostModule::Load(const NUVHostOptions& options) {

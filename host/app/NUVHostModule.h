@@ -9,7 +9,7 @@
 
 class NUVHostModule {
 public:
-  // libNUVFmuDLName.so beside the running nuvhost.
+  // The module library beside the running nuvhost (libNUVFmuDLName.so, NUVFmuDLName.dll on Windows).
   static std::string DefaultPath();
   // The module of options (--module, NUV_MODULE_PATH, else the default), loaded on the first call.
   // When it cannot be loaded or lacks an expected export, prints one line naming the path and the

@@ -28,11 +28,23 @@ constexpr const char* kEnvironment = "NUVFmuDLNameDocEnv";
 // The first compatibility level at which the settings page is the administration dialog.
 constexpr int kAdministrationLevel = 18;
 
-// The host's window the settings page opens from: it hears the page's OK and Cancel.
+// What the host tells of the page closed.
+struct PageTexts {
+  const char* ok;
+  const char* cancel;
+};
+const PageTexts kConfigurationTexts = {
+    "OK: the DLName definitions stay as the settings page left them",
+    "Cancel: the DLName definitions are back as they were before the settings page"};
+const PageTexts kAdministrationTexts = {
+    "OK: the settings page is closed; every change was made when it was done",
+    "Cancel: the settings page is closed; every change was made when it was done"};
+
+// The host's window the settings page opens from: it hears the page's OK and Cancel. The
+// environment keeps its page for every later request, so one host window serves the session.
 class HostSettingsWindow : public NUVDlgDialog {
 public:
-  HostSettingsWindow(const char* okText, const char* cancelText)
-      : NUVDlgDialog(nullptr, "HostSettings"), okText_(okText), cancelText_(cancelText) {}
+  HostSettingsWindow() : NUVDlgDialog(nullptr, "HostSettings") {}
 
   // Asks the environment for its settings page and shows it. False with reason on failure.
   bool Open(NUVIFmuDocEnv* environment, std::string& reason) {
@@ -47,12 +59,18 @@ public:
       reason = "the settings page is no window";
       return false;
     }
-    AddAnalyseNotificationCB(dialog, dialog->GetDiaOKNotification(),
-                             [this](NUVCommand*, NUVNotification*, NUVCommandClientData) { End(true); });
-    AddAnalyseNotificationCB(dialog, dialog->GetDiaCANCELNotification(),
-                             [this](NUVCommand*, NUVNotification*, NUVCommandClientData) { End(false); });
-    AddAnalyseNotificationCB(dialog, dialog->GetWindCloseNotification(),
-                             [this](NUVCommand*, NUVNotification*, NUVCommandClientData) { End(false); });
+    // What the page's OK and Cancel mean depends on the page the environment keeps, not on the
+    // command that asked for it again.
+    texts_ = std::string(dialog->IsA()) == "NUVFmuDLNameConfigure" ? &kConfigurationTexts : &kAdministrationTexts;
+    if (heard_.Get() != dialog) {
+      heard_ = NUVCommandRef(dialog);
+      AddAnalyseNotificationCB(dialog, dialog->GetDiaOKNotification(),
+                               [this](NUVCommand*, NUVNotification*, NUVCommandClientData) { End(true); });
+      AddAnalyseNotificationCB(dialog, dialog->GetDiaCANCELNotification(),
+                               [this](NUVCommand*, NUVNotification*, NUVCommandClientData) { End(false); });
+      AddAnalyseNotificationCB(dialog, dialog->GetWindCloseNotification(),
+                               [this](NUVCommand*, NUVNotification*, NUVCommandClientData) { End(false); });
+    }
     dialog->SetVisibility(Shown);
     std::printf("settings page shown: %s (%s)\n", dialog->GetTitle().ConvertToChar().c_str(), dialog->IsA());
     std::fflush(stdout);
@@ -61,33 +79,31 @@ public:
   // The console to end once the page is closed (the command line's own console).
   void EndConsoleWhenDone(NUVHostConsole* console) { console_ = console; }
 
+  // The session's host window: the one made by an earlier request while it lives, else a new one
+  // (owned by the toolkit's window list).
+  static HostSettingsWindow* ForSession() {
+    if (auto* alive = const_cast<NUVCommand*>(session_.Get())) return static_cast<HostSettingsWindow*>(alive);
+    auto* window = new HostSettingsWindow();
+    session_ = NUVCommandRef(window);
+    return window;
+  }
+
 private:
   void End(bool ok) {
-    std::printf("%s\n", ok ? okText_ : cancelText_);
+    std::printf("%s\n", ok ? texts_->ok : texts_->cancel);
     std::fflush(stdout);
     if (console_) console_->Quit();
   }
 
-  const char* okText_;
-  const char* cancelText_;
+  const PageTexts* texts_ = &kAdministrationTexts;
+  NUVCommandRef heard_;  // the page whose OK and Cancel this window hears
   NUVHostConsole* console_ = nullptr;
+  static inline NUVCommandRef session_;
 };
-
-// What the host tells of the page closed.
-struct PageTexts {
-  const char* ok;
-  const char* cancel;
-};
-const PageTexts kConfigurationTexts = {
-    "OK: the DLName definitions stay as the settings page left them",
-    "Cancel: the DLName definitions are back as they were before the settings page"};
-const PageTexts kAdministrationTexts = {
-    "OK: the settings page is closed; every change was made when it was done",
-    "Cancel: the settings page is closed; every change was made when it was done"};
 
 // 0 shown, 2 no environment or no page. window receives the host's window (owned by the toolkit's
 // window list).
-int OpenSettingsPage(const PageTexts& texts, HostSettingsWindow*& window) {
+int OpenSettingsPage(HostSettingsWindow*& window) {
   window = nullptr;
   NUVIFmuDocEnv* environment = nullptr;
   if (FAILED(NUVFmuDocEnvManager::ProcessManager().GetEnvironment(NUVUnicodeString(kEnvironment), environment)) ||
@@ -95,7 +111,7 @@ int OpenSettingsPage(const PageTexts& texts, HostSettingsWindow*& window) {
     std::fprintf(stderr, "nuvhost: no factory of the object model handles the environment %s\n", kEnvironment);
     return 2;
   }
-  window = new HostSettingsWindow(texts.ok, texts.cancel);
+  window = HostSettingsWindow::ForSession();
   std::string reason;
   const bool opened = window->Open(environment, reason);
   environment->Release();
@@ -115,16 +131,15 @@ int SettingsPageCommand(const NUVHostOptions& options, HostLevel level) {
   const bool administration = level == HostLevel::Administration;
   if (!NUVHostModule::Load(options)) return options.console ? options.console->Fail("the module cannot be loaded") : 2;
   NUVFmuPrivateServices::SetCompatibilityGate(kAdministrationLevel, administration ? 1 : 0);
-  const PageTexts& texts = administration ? kAdministrationTexts : kConfigurationTexts;
   HostSettingsWindow* window = nullptr;
   if (options.console) {
     // In the console the page stays open for the commands that follow.
-    return OpenSettingsPage(texts, window) == 0 ? 0 : options.console->Fail("the settings page could not be opened");
+    return OpenSettingsPage(window) == 0 ? 0 : options.console->Fail("the settings page could not be opened");
   }
   int status = 0;
   {
     NUVHostConsole console(options);  // answers the message boxes
-    status = OpenSettingsPage(texts, window);
+    status = OpenSettingsPage(window);
     if (status == 0) {
       window->EndConsoleWhenDone(&console);
       if (NUVHostWantsDesktop(options)) {

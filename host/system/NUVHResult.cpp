@@ -12,8 +12,10 @@ HRESULT NUVHResultFromErrno(int err) {
     case EACCES:
     case EPERM:
     case EROFS: return NUV_E_ACCESS_DENIED;
-    case ENOSPC:
-    case EDQUOT: return NUV_E_DISK_FULL;
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case ENOSPC: return NUV_E_DISK_FULL;
     case EEXIST: return NUV_E_ALREADY_EXISTS;
     case ENAMETOOLONG:
     case EINVAL: return NUV_E_INVALID_NAME;

@@ -25,7 +25,7 @@ void NUVTrace::Write(std::string_view message) {
     std::fflush(out);
     return;
   }
-  if (std::FILE* f = std::fopen(output_.c_str(), "a")) {
+  if (std::FILE* f = std::fopen(output_.c_str(), "ab")) {  // lines end in "\n" on every system
     std::fwrite(line.data(), 1, line.size(), f);
     std::fclose(f);
   }

@@ -3,13 +3,15 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
 #include <sstream>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <map>
 
@@ -23,7 +25,9 @@
 #include "NUVSysCheckFailure.h"
 #include "NUVSysPreferenceRepository.h"
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 namespace nuvtest {
 
@@ -128,10 +132,16 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::u8path(path), ec);
+}
 
 ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::string& input, const std::vector<std::string>& env) {
+#ifdef _WIN32
+  return windows::Run(program, args, input, env);
+#else
   ProcessResult result;
   int in[2], out[2], err[2];
   if (::pipe(in) || ::pipe(out) || ::pipe(err)) return result;
@@ -187,6 +197,7 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
   ::waitpid(pid, &status, 0);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
+#endif
 }
 
 }  // namespace nuvtest

@@ -245,6 +245,8 @@ TEST_F(HostCommandLine, UsageErrorsSayWhatIsWrongOnOneLineAndMakeNoFile) {
        "nuvhost: window: no window nope (one of search, search-dlnames, file-selection, save-as, dlname-chooser, "
        "dlname-list) (see nuvhost window --help)\n"},
       {{"search", ""}, "nuvhost: search: an empty pattern finds nothing (see nuvhost search --help)\n"},
+      {{"choose-dlname", "--select", "A", "--name", "B"},
+       "nuvhost: choose-dlname: give only one of --select, --name and --cancel (see nuvhost choose-dlname --help)\n"},
   };
   for (const auto& c : cases) {
     const std::string fresh = nuvtest::MakeTempFolder("fresh");

@@ -75,4 +75,18 @@ TEST_F(HostSettingsPage, AdminImportsAFileAndDlnamesListShowsTheResult) {
   EXPECT_TRUE(Has(List(), "Nuts\t" + InHome("nuts") + "\tC:\\nuts\t\tV")) << List();
 }
 
+TEST_F(HostSettingsPage, ASecondRequestInOneConsoleShowsTheKeptPageAndItsOKAndCancelAnswer) {
+  nuvtest::ProcessResult r = nuvtest::RunNuvhost(
+      {"console"}, "configure\nok\nadmin\npress Add\ncancel\nconfigure\nok\n");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  // The page kept from the first request is the configuration dialog, whichever command asks again,
+  // and the user's OK and Cancel act on it each time.
+  const std::string shown = "settings page shown: DLName Configuration (NUVFmuDLNameConfigure)\n";
+  EXPECT_EQ(r.out, shown + "OK: the DLName definitions stay as the settings page left them\n" + shown +
+                       "Cancel: the DLName definitions are back as they were before the settings page\n" + shown +
+                       "OK: the DLName definitions stay as the settings page left them\n")
+      << r.err;
+  EXPECT_FALSE(Has(List(), "DLNAME1")) << List();
+}
+
 }  // namespace

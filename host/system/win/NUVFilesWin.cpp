@@ -1,0 +1,509 @@
+// NUVFilesWin.cpp
+// Files and folders of the host's system library on Windows: the wide (UTF-16) Win32 calls.
+#include "NUVFiles.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "NUVFaultSeam.h"
+#include "NUVProcess.h"
+#include "NUVWinCalls.h"
+
+struct NUVDirectory {
+  nuvwin::Find* find = nullptr;
+  std::string folder;
+  NUVUnicodeString prefix;   // the folder and "/", as entry paths begin
+  std::wstring pending;      // the first name, read when the folder was opened
+  bool hasPending = false;
+};
+
+namespace {
+
+using nuvwin::Error;
+using nuvwin::Failure;
+using nuvwin::ReadFailure;
+using nuvwin::SeamFailure;
+using nuvwin::Wide;
+
+thread_local std::string lastErrorText;
+
+// True (the failure recorded in rc) when the fault seam makes this call fail.
+bool Fail(NUVFaultOp op, const std::string& path, HRESULT& rc) {
+  int err = 0;
+  if (!nuvwin::Faulted(op, path, err)) return false;
+  rc = SeamFailure(err);
+  return true;
+}
+
+struct OpenFile {
+  FILE* file = nullptr;
+  std::string path;
+};
+
+std::map<unsigned int, OpenFile>& Files() {
+  static std::map<unsigned int, OpenFile> files;
+  return files;
+}
+unsigned int nextDescriptor = 1;
+
+NUVFileKind KindOf(const nuvwin::FileInfo& info) {
+  if (info.device) return NUVFileKind::Device;
+  return info.directory ? NUVFileKind::Directory : NUVFileKind::Regular;
+}
+
+// The mode bits a POSIX system would show: a read-only file has no write bit.
+unsigned int ModeOf(const nuvwin::FileInfo& info) {
+  if (info.directory) return 0x4000u | 0755u;
+  return 0x8000u | (info.readOnly ? 0444u : 0644u);
+}
+
+void FillStatus(const nuvwin::FileInfo& info, NUVStat64& status) {
+  status.mode = ModeOf(info);
+  status.kind = KindOf(info);
+  status.size = info.size;
+  status.mtime = info.mtimeNs / 1000000000LL;
+}
+
+NUVFileIdentity IdentityOf(const nuvwin::FileInfo& info) {
+  NUVFileIdentity id;
+  id.exists = true;
+  id.kind = KindOf(info);
+  id.device = info.volume;
+  id.inode = info.index;
+  id.size = info.size;
+  id.mtimeNs = info.mtimeNs;
+  id.ctimeNs = info.ctimeNs;
+  return id;
+}
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// A missing path whose folder part runs into a file: the name is used by a file.
+HRESULT MissingOrFile(const std::string& path, Error error) {
+  if (error == nuvwin::kPathNotFound || error == 267 /* ERROR_DIRECTORY */) {
+    for (std::size_t i = path.size(); i-- > 1;) {
+      if (!IsSeparator(path[i])) continue;
+      nuvwin::FileInfo parent;
+      if (nuvwin::GetInfo(Wide(path.substr(0, i)), parent) == 0) {
+        if (!parent.directory) return NUV_E_NAME_USED_BY_FILE;
+        break;
+      }
+    }
+  }
+  return Failure(error);
+}
+
+bool IsNotFound(Error error) { return error == nuvwin::kFileNotFound || error == nuvwin::kPathNotFound; }
+
+// Closes a handle on every path.
+class HandleHolder {
+public:
+  explicit HandleHolder(nuvwin::Handle h = nullptr) : h_(h) {}
+  ~HandleHolder() { nuvwin::Close(h_); }
+  HandleHolder(const HandleHolder&) = delete;
+  HandleHolder& operator=(const HandleHolder&) = delete;
+  nuvwin::Handle& Ref() { return h_; }
+  nuvwin::Handle Get() const { return h_; }
+  void Release() { nuvwin::Close(h_); h_ = nullptr; }
+
+private:
+  nuvwin::Handle h_;
+};
+
+HRESULT Open(const std::string& path, nuvwin::Open how, HandleHolder& file) {
+  HRESULT rc = S_OK;
+  if (Fail(NUVFaultOp::Open, path, rc)) return rc;
+  if (const Error e = nuvwin::OpenFile(Wide(path), how, file.Ref())) return Failure(e);
+  return S_OK;
+}
+
+HRESULT Info(const std::string& path, nuvwin::FileInfo& info) {
+  HRESULT rc = S_OK;
+  if (Fail(NUVFaultOp::Stat, path, rc)) return rc;
+  if (const Error e = nuvwin::GetInfo(Wide(path), info)) return MissingOrFile(path, e);
+  return S_OK;
+}
+
+HRESULT ReadAll(const std::string& path, nuvwin::Handle file, std::size_t limit, std::string& bytes) {
+  char buffer[65536];
+  while (bytes.size() < limit) {
+    HRESULT rc = S_OK;
+    if (Fail(NUVFaultOp::Read, path, rc)) { bytes.clear(); return rc; }
+    std::size_t got = 0;
+    const std::size_t want = std::min(sizeof buffer, limit - bytes.size());
+    if (const Error e = nuvwin::Read(file, buffer, want, got)) { bytes.clear(); return ReadFailure(e); }
+    if (got == 0) break;
+    bytes.append(buffer, got);
+  }
+  return S_OK;
+}
+
+}  // namespace
+
+namespace nuvwin {
+
+std::wstring Wide(const std::string& utf8) {
+  const std::u16string units = NUVUnicodeString::FromUtf8(utf8).Units();
+  return std::wstring(units.begin(), units.end());
+}
+
+std::string Narrow(const std::wstring& text) {
+  return NUVUnicodeString(std::u16string(text.begin(), text.end())).ConvertToChar();
+}
+
+bool Faulted(NUVFaultOp op, const std::string& path, int& err) {
+  err = 0;
+  return NUVFaultShouldFail(op, err, path.c_str()) != 0;
+}
+
+HRESULT Failure(Error error) {
+  lastErrorText = ErrorText(error);
+  if (error == kAlreadyExists || error == kFileExists) return NUV_E_ALREADY_EXISTS;
+  return static_cast<HRESULT>(0x80070000u | (error & 0xFFFFu));
+}
+
+HRESULT SeamFailure(int err) {
+  lastErrorText = std::strerror(err);
+  return err == EIO ? NUV_E_READ_FAULT : NUVHResultFromErrno(err);
+}
+
+HRESULT ReadFailure(Error error) {
+  HRESULT rc = Failure(error);
+  return rc == static_cast<HRESULT>(0x80070017u) /* CRC, a disk error */ ? NUV_E_READ_FAULT : rc;
+}
+
+}  // namespace nuvwin
+
+std::string NUVLastErrorText() { return lastErrorText; }
+
+HRESULT NUVOpenDirectory(const NUVUnicodeString& folder, NUVDirectory*& directory) {
+  directory = nullptr;
+  if (folder.IsEmpty()) return NUV_E_PATH_NOT_FOUND;
+  std::string path = folder.ConvertToChar();
+  HRESULT rc = S_OK;
+  if (Fail(NUVFaultOp::Open, path, rc)) return rc;
+  nuvwin::Find* find = nullptr;
+  std::wstring first;
+  if (const Error e = nuvwin::FindOpen(Wide(path), find, first)) return MissingOrFile(path, e);
+  directory = new NUVDirectory{find, path, {}, first, !first.empty()};
+  std::string prefix = path;
+  if (!IsSeparator(prefix.back())) prefix += '/';
+  directory->prefix = NUVUnicodeString::FromUtf8(prefix);
+  return S_OK;
+}
+
+HRESULT NUVReadDirectory(NUVDirectory* directory, NUVDirEntry& entry, int& end, int) {
+  end = 0;
+  if (!directory || !directory->find) return E_POINTER;
+  for (;;) {
+    std::wstring name;
+    if (directory->hasPending) {
+      name = std::move(directory->pending);
+      directory->hasPending = false;
+    } else if (const Error e = nuvwin::FindNext(directory->find, name)) {
+      if (e != nuvwin::kNoMoreFiles) return Failure(e);
+      end = 1;
+      return S_OK;
+    }
+    HRESULT ignored = S_OK;
+    if (Fail(NUVFaultOp::ReadDir, directory->folder, ignored)) continue;  // an entry that cannot be read is left out
+    entry.name = NUVUnicodeString(std::u16string(name.begin(), name.end()));
+    entry.path = directory->prefix;
+    entry.path += entry.name;
+    return S_OK;
+  }
+}
+
+HRESULT NUVCloseDirectory(NUVDirectory*& directory) {
+  if (directory) {
+    nuvwin::FindClose(directory->find);
+    delete directory;
+  }
+  directory = nullptr;
+  return S_OK;
+}
+
+HRESULT NUVFileStat64(const NUVUnicodeString& path, NUVStat64& status, int) {
+  return NUVGetFileInfo(path.ConvertToChar().c_str(), status);
+}
+
+HRESULT NUVGetFileInfo(const char* path, NUVStat64& status) {
+  if (!path || !*path) return NUV_E_PATH_NOT_FOUND;
+  nuvwin::FileInfo info;
+  if (HRESULT rc = Info(path, info); FAILED(rc)) return rc;
+  FillStatus(info, status);
+  return S_OK;
+}
+
+HRESULT NUVFOpen(const NUVUnicodeString& path, const char* mode, unsigned int& descriptor) {
+  descriptor = 0;
+  if (!mode || path.IsEmpty()) return E_INVALIDARG;
+  std::string p = path.ConvertToChar();
+  HRESULT rc = S_OK;
+  if (Fail(NUVFaultOp::Open, p, rc)) return rc;
+  nuvwin::FileInfo info;
+  if (nuvwin::GetInfo(Wide(p), info) == 0 && info.directory) return NUV_E_ACCESS_DENIED;
+  // Bytes as they are on disk: never the C runtime's line-end translation.
+  std::wstring wideMode(mode, mode + std::strlen(mode));
+  if (wideMode.find(L'b') == std::wstring::npos) wideMode += L'b';
+  FILE* f = ::_wfopen(Wide(p).c_str(), wideMode.c_str());
+  if (!f) return SeamFailure(errno);
+  descriptor = nextDescriptor++;
+  Files()[descriptor] = OpenFile{f, p};
+  return S_OK;
+}
+
+HRESULT NUVFGets(char* buffer, int size, unsigned int descriptor) {
+  auto it = Files().find(descriptor);
+  if (it == Files().end() || !buffer || size <= 1) return E_INVALIDARG;
+  if (!std::fgets(buffer, size, it->second.file)) return E_FAIL;
+  return S_OK;
+}
+
+int NUVFEof(unsigned int descriptor) {
+  auto it = Files().find(descriptor);
+  if (it == Files().end()) return 0;
+  int c = std::fgetc(it->second.file);
+  if (c == EOF) return 0;
+  std::ungetc(c, it->second.file);
+  return 1;
+}
+
+HRESULT NUVFWrite(unsigned int descriptor, const void* data, std::size_t length) {
+  auto it = Files().find(descriptor);
+  if (it == Files().end()) return E_INVALIDARG;
+  if (length == 0) return S_OK;
+  HRESULT rc = S_OK;
+  if (Fail(NUVFaultOp::Write, it->second.path, rc)) return rc;
+  if (std::fwrite(data, 1, length, it->second.file) != length) return SeamFailure(errno);
+  return S_OK;
+}
+
+HRESULT NUVFClose(unsigned int descriptor) {
+  auto it = Files().find(descriptor);
+  if (it == Files().end()) return E_INVALIDARG;
+  HRESULT rc = S_OK;
+  Fail(NUVFaultOp::Flush, it->second.path, rc);
+  if (std::fclose(it->second.file) != 0 && SUCCEEDED(rc)) rc = SeamFailure(errno);
+  Files().erase(it);
+  return rc;
+}
+
+int NUVFileAccess(const NUVUnicodeString& path, int mode) {
+  nuvwin::FileInfo info;
+  if (FAILED(Info(path.ConvertToChar(), info))) return -1;
+  if ((mode & 2) && info.readOnly) return -1;
+  return 0;
+}
+
+HRESULT NUVDeleteFile(const NUVUnicodeString& path) {
+  if (const Error e = nuvwin::RemoveFile(Wide(path.ConvertToChar()))) return Failure(e);
+  return S_OK;
+}
+
+HRESULT NUVRenameFile(const char* oldPath, const char* newPath) {
+  if (!oldPath || !newPath || !*oldPath || !*newPath) return E_INVALIDARG;
+  HRESULT rc = S_OK;
+  if (Fail(NUVFaultOp::Rename, oldPath, rc)) return rc;
+  // MoveFileExW without MOVEFILE_REPLACE_EXISTING never replaces a file or folder that exists.
+  if (const Error e = nuvwin::Move(Wide(oldPath), Wide(newPath), false)) return Failure(e);
+  return S_OK;
+}
+
+HRESULT NUVMakeDirectories(const std::string& folder, std::string* firstMade) {
+  if (firstMade) firstMade->clear();
+  if (folder.empty()) return NUV_E_PATH_NOT_FOUND;
+  // The first folder that may be made: after a drive ("C:") or a share ("//server/share").
+  std::size_t start = 0;
+  if (folder.size() >= 2 && folder[1] == ':') start = 2;
+  if (folder.size() >= 2 && IsSeparator(folder[0]) && IsSeparator(folder[1])) {
+    int separators = 0;
+    for (start = 2; start < folder.size() && separators < 2; ++start)
+      if (IsSeparator(folder[start])) ++separators;
+  }
+  std::size_t pos = start;
+  while (pos <= folder.size()) {
+    std::size_t next = pos;
+    while (next < folder.size() && !IsSeparator(folder[next])) ++next;
+    std::string piece = folder.substr(0, next);
+    if (next > pos) {
+      nuvwin::FileInfo info;
+      HRESULT rc = S_OK;
+      if (Fail(NUVFaultOp::Stat, piece, rc)) return rc;
+      const Error e = nuvwin::GetInfo(Wide(piece), info);
+      if (e == 0) {
+        if (!info.directory) return NUV_E_NAME_USED_BY_FILE;
+      } else if (IsNotFound(e)) {
+        if (Fail(NUVFaultOp::Mkdir, piece, rc)) return rc;
+        const Error m = nuvwin::CreateFolder(Wide(piece));
+        if (m && m != nuvwin::kAlreadyExists) return Failure(m);
+        if (!m && firstMade && firstMade->empty()) *firstMade = piece;
+      } else {
+        return Failure(e);
+      }
+    }
+    if (next >= folder.size()) break;
+    pos = next + 1;
+  }
+  return S_OK;
+}
+
+HRESULT NUVSafeWriteFile(const std::string& path, const std::string& content) {
+  const std::string temp = path + ".tmp." + std::to_string(NUVCurrentProcessId());
+  HandleHolder file;
+  if (HRESULT rc = Open(temp, nuvwin::Open::CreateAlways, file); FAILED(rc)) return rc;
+  NUVFaultReachStep(NUVSafeWriteStep::AfterTemp);
+  HRESULT rc = S_OK;
+  std::size_t done = 0;
+  while (SUCCEEDED(rc) && done < content.size()) {
+    if (Fail(NUVFaultOp::Write, temp, rc)) break;
+    std::size_t n = 0;
+    if (const Error e = nuvwin::Write(file.Get(), content.data() + done, content.size() - done, n)) rc = Failure(e);
+    done += n;
+  }
+  if (SUCCEEDED(rc)) NUVFaultReachStep(NUVSafeWriteStep::AfterWrite);
+  if (SUCCEEDED(rc) && !Fail(NUVFaultOp::Flush, temp, rc))
+    if (const Error e = nuvwin::Flush(file.Get())) rc = Failure(e);
+  file.Release();
+  if (SUCCEEDED(rc)) NUVFaultReachStep(NUVSafeWriteStep::AfterFlush);
+  if (SUCCEEDED(rc) && !Fail(NUVFaultOp::Rename, temp, rc))
+    if (const Error e = nuvwin::Move(Wide(temp), Wide(path), true)) rc = Failure(e);
+  if (FAILED(rc)) {
+    nuvwin::RemoveFile(Wide(temp));
+    return rc;
+  }
+  NUVFaultReachStep(NUVSafeWriteStep::AfterRename);  // MOVEFILE_WRITE_THROUGH: the rename is on disk
+  return S_OK;
+}
+
+HRESULT NUVReadWholeFile(const std::string& path, std::string& content, NUVFileIdentity* identity,
+                         std::uint64_t limit) {
+  content.clear();
+  if (identity) *identity = NUVFileIdentity();
+  HandleHolder file;
+  HRESULT rc = Open(path, nuvwin::Open::Read, file);
+  if (FAILED(rc)) return rc == NUV_E_PATH_NOT_FOUND ? NUV_E_FILE_NOT_FOUND : rc;
+  nuvwin::FileInfo info;
+  if (nuvwin::GetInfo(file.Get(), info) == 0) {
+    if (info.directory || info.device) return NUV_E_ACCESS_DENIED;  // only a regular file is read
+    if (info.size > limit) return NUV_E_FILE_TOO_LARGE;
+    if (identity) *identity = IdentityOf(info);
+  }
+  return ReadAll(path, file.Get(), static_cast<std::size_t>(-1), content);
+}
+
+HRESULT NUVReadFileHead(const std::string& path, std::size_t limit, std::string& bytes, NUVFileKind& kind,
+                        std::uint64_t& size) {
+  bytes.clear();
+  kind = NUVFileKind::Missing;
+  size = 0;
+  if (path.empty()) return NUV_E_PATH_NOT_FOUND;
+  nuvwin::FileInfo info;
+  if (HRESULT rc = Info(path, info); FAILED(rc)) return rc;
+  kind = KindOf(info);
+  size = info.size;
+  if (kind != NUVFileKind::Regular) return S_OK;
+  HandleHolder file;
+  if (HRESULT rc = Open(path, nuvwin::Open::Read, file); FAILED(rc)) return rc;
+  if (const Error e = nuvwin::GetInfo(file.Get(), info)) return Failure(e);
+  kind = KindOf(info);
+  size = info.size;
+  if (kind != NUVFileKind::Regular) return S_OK;
+  return ReadAll(path, file.Get(), limit, bytes);
+}
+
+HRESULT NUVGetFileIdentity(const std::string& path, NUVFileIdentity& identity) {
+  identity = NUVFileIdentity();
+  if (path.empty()) return NUV_E_PATH_NOT_FOUND;
+  HRESULT rc = S_OK;
+  if (Fail(NUVFaultOp::Stat, path, rc)) return rc;
+  nuvwin::FileInfo info;
+  if (const Error e = nuvwin::GetInfo(Wide(path), info)) {
+    rc = MissingOrFile(path, e);
+    return rc == NUV_E_NAME_USED_BY_FILE || !IsNotFound(e) ? rc : S_OK;
+  }
+  identity = IdentityOf(info);
+  return S_OK;
+}
+
+HRESULT NUVListFolder(const std::string& folder, std::vector<std::string>& names) {
+  names.clear();
+  if (folder.empty()) return NUV_E_PATH_NOT_FOUND;
+  NUVDirectoryHolder directory;
+  if (HRESULT rc = directory.Open(NUVUnicodeString::FromUtf8(folder)); FAILED(rc)) return rc;
+  for (;;) {
+    NUVDirEntry entry;
+    int end = 0;
+    if (HRESULT rc = NUVReadDirectory(directory.Get(), entry, end, 0); FAILED(rc)) return rc;
+    if (end) break;
+    std::string name = entry.name.ConvertToChar();
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  return S_OK;
+}
+
+void NUVRemoveStaleTemporaries(const std::string& path) {
+  std::size_t slash = path.find_last_of("/\\");
+  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);  // with its separator
+  const std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp.";
+  std::vector<std::string> names;
+  if (FAILED(NUVListFolder(folder, names))) return;
+  for (const std::string& name : names) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string_view digits = std::string_view(name).substr(prefix.size());
+    if (digits.size() > 9 || digits[0] == '0' ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+      continue;
+    const long pid = std::stol(std::string(digits));
+    if (pid == NUVCurrentProcessId() || NUVProcessExists(pid)) continue;
+    const std::string file = (slash == std::string::npos ? std::string() : folder) + name;
+    nuvwin::FileInfo info;
+    if (nuvwin::GetInfo(Wide(file), info, false) == 0 && !info.directory && !info.link) nuvwin::RemoveFile(Wide(file));
+  }
+}
+
+HRESULT NUVReadDirectoryStatuses(NUVDirectory* directory, const NUVUnicodeString* names, std::size_t count,
+                                 NUVStat64* statuses, HRESULT* results) {
+  if (!directory) return E_POINTER;
+  for (std::size_t i = 0; i < count; ++i) {
+    NUVUnicodeString path = directory->prefix;
+    path += names[i];
+    statuses[i] = NUVStat64();
+    results[i] = NUVFileStat64(path, statuses[i], 0);
+  }
+  return S_OK;
+}
+
+HRESULT NUVReadDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::size_t count) {
+  HRESULT rc = S_OK;
+  for (std::size_t i = 0; i < count; ++i) {
+    const NUVDirectoryStatuses& r = requests[i];
+    if (HRESULT one = NUVReadDirectoryStatuses(r.directory, r.names, r.count, r.statuses, r.results); FAILED(one)) rc = one;
+  }
+  return rc;
+}
+
+// Absolute on Windows: a drive and a separator ("C:/", "C:\"), a share ("//server", "\\server"), or
+// the current drive's root ("/dir").
+bool NUVIsAbsolutePath(const NUVUnicodeString& path) {
+  const int n = path.GetLengthInChar();
+  if (n >= 1 && (path[0] == u'/' || path[0] == u'\\')) return true;
+  return n >= 3 && path[1] == u':' && (path[2] == u'/' || path[2] == u'\\') &&
+         ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z'));
+}
+
+HRESULT NUVFDiscard(unsigned int descriptor) { return NUVFClose(descriptor); }
+
+void NUVRemoveEmptyFolders(const std::string& folder, const std::string& top) {
+  if (top.empty() || folder.compare(0, top.size(), top) != 0) return;
+  std::string current = folder;
+  for (;;) {
+    if (nuvwin::RemoveFolder(Wide(current))) return;  // not empty, or gone
+    if (current.size() <= top.size()) return;
+    const std::size_t slash = current.find_last_of("/\\");
+    if (slash == std::string::npos || slash < top.size()) return;
+    current.resize(slash);
+  }
+}

@@ -1,0 +1,25 @@
+// NUVTestWindows.h
+// The POSIX calls the tests make that Windows lacks, on its wide calls: every test file of the
+// Windows build sees these declarations. Names and texts are UTF-8.
+#pragma once
+#ifdef _WIN32
+#include <string>
+#include <vector>
+
+extern "C++" {
+int setenv(const char* name, const char* value, int overwrite);
+int unsetenv(const char* name);
+// Replaces the trailing "XXXXXX" of templ and creates that folder; templ, or null when it cannot.
+char* mkdtemp(char* templ);
+}
+
+namespace nuvtest {
+struct ProcessResult;
+namespace windows {
+// Runs program (".exe" added when it has no extension) with args, input on its standard input and env
+// ("NAME=value") added to the current environment.
+ProcessResult Run(const std::string& program, const std::vector<std::string>& args, const std::string& input,
+                  const std::vector<std::string>& env);
+}  // namespace windows
+}  // namespace nuvtest
+#endif
