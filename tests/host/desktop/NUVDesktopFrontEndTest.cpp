@@ -24,6 +24,7 @@
 #include <QAbstractItemModel>
 
 #include "../../module/NUVFmuDLNameDialogBoxTestFixture.h"
+#include "../registry/NUVRegistryTestHelpers.h"
 #include "NUVApplicationFrame.h"
 #include "NUVDesktopFrontEnd.h"
 #include "NUVDlgStdFile.h"
@@ -343,10 +344,10 @@ TEST_F(DesktopFileDialog, AHundredThousandRowsReachTheViewInOneInsertion) {
 
 // The DLName windows a host asks of the DLName environment, on the desktop: the administration
 // dialog, the DLName chooser and the configuration dialog, over PARTS (BOLTS with M8) and TOOLS.
-class DesktopDLNameWindows : public NUVWorkspaceTest {
+class DesktopDLNameWindows : public NUVRegistryTest {
 protected:
   void SetUp() override {
-    NUVWorkspaceTest::SetUp();
+    NUVRegistryTest::SetUp();
     Application();
     for (const char* variable : {"NUV_SETTINGS_MODE", "NUVReferenceSettingPath", "NUVDefaultDLName",
                                  "NO_DLNAME_CREATION_ON_ROOT_AS_USER"})
@@ -370,7 +371,7 @@ protected:
     NUVFmuDocEnvManager::ReleaseProcessManager();
     NUVFmuPrivateServices::ResetCompatibility();
     if (NUVSettingRepository* links = NUVSettingRepository::GetRepository("SymbolicLinks")) links->Rollback(0);
-    NUVWorkspaceTest::TearDown();
+    NUVRegistryTest::TearDown();
   }
 
   void Define(const std::string& name, const std::string& parent = "") {
@@ -382,15 +383,11 @@ protected:
   }
   // What `nuvhost dlnames list` shows of the registry: each DLName with its parent, sorted.
   static std::vector<std::string> Registry() {
-    unsigned int count = 0;
-    NUVUnicodeString** names = nullptr;
-    NUVGetDLNameList(nullptr, nullptr, count, names);
-    NUVOwnedStrings owned(count, names);
     std::vector<std::string> definitions;
-    for (unsigned int i = 0; i < count; ++i) {
+    for (const std::string& name : Names()) {
       NUVOwnedString unixFolder, windowsFolder, parent;
-      NUVGetDLNameMultiEx(*names[i], unixFolder.Out(), windowsFolder.Out(), parent.Out());
-      definitions.push_back(names[i]->ConvertToChar() + "<" + parent.Value().ConvertToChar());
+      NUVGetDLNameMultiEx(U(name), unixFolder.Out(), windowsFolder.Out(), parent.Out());
+      definitions.push_back(name + "<" + parent.Value().ConvertToChar());
     }
     std::sort(definitions.begin(), definitions.end());
     return definitions;
