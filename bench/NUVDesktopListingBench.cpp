@@ -2,7 +2,8 @@
 // The DLName file dialog listing a folder of 100,000 files on the desktop, from reading the folder to
 // the first painted picture of its window, against the same listing without any window (the
 // toolkit's rows only), in the same run. The table at the end gives the medians and the ratio
-// (target: at most 1.3). The windows are painted on Qt's offscreen platform unless a display was
+// (target: at most 1.3), and the time to scroll the desktop list of those files page by page to its
+// end, each page painted (target: under 50 ms a page). The windows are painted on Qt's offscreen platform unless a display was
 // chosen with QT_QPA_PLATFORM.
 //
 // The folder is generated under $TMPDIR (default /tmp) and removed at the end; with
@@ -14,6 +15,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScrollBar>
+#include <QTreeView>
 #include <QWidget>
 
 #include "NUVApplication.h"
@@ -26,6 +29,9 @@
 namespace {
 
 constexpr int kFiles = 100000;
+
+// Pages of the last scroll through the desktop list, for the table.
+int scrolledPages = 0;
 
 bool Generate(NUVBenchWorkspace& w) {
   if (!w.Open("NUV_DESKTOP_BENCH_WORKSPACE", "nuvdesktopbench", "big")) return false;
@@ -81,15 +87,61 @@ void Listing(benchmark::State& state, bool onDesktop) {
   NUVApplication::MainApplication()->ProcessDelayedDestructions();
 }
 
+// The desktop list of the listed folder scrolled from its top to its end, one page at a time, the
+// window painted after each page.
+void Scrolling(benchmark::State& state) {
+  NUVDesktopFrontEnd desktop;
+  NUVFmuDLNameDialogBox* dialog = nullptr;
+  desktop.Act(nullptr, [&dialog] {
+    dialog = new NUVFmuDLNameDialogBox(nullptr, "FileDialog", 0, nullptr);
+    dialog->SetVisibility(2);
+  });
+  dialog->SetDirectory("BIG");
+  NUVApplication* application = NUVApplication::MainApplication();
+  for (int i = 0; i < 100 && application->GetSubscriberCount(NUVApplication::IdleEvent) > 0; ++i)
+    QApplication::processEvents();
+  desktop.Act(dialog, [dialog] { dialog->ListFolder(); });
+  QApplication::processEvents();
+  QWidget* window = desktop.MirrorOf(dialog);
+  // The list the listing made (the one it replaced may still wait for its deletion).
+  QTreeView* view = nullptr;
+  if (window)
+    for (QTreeView* candidate : window->findChildren<QTreeView*>())
+      if (candidate->isVisible() && candidate->model() && candidate->model()->rowCount() == kFiles) view = candidate;
+  if (!view) {
+    state.SkipWithError("the desktop list does not show every file");
+  } else {
+    QScrollBar* bar = view->verticalScrollBar();
+    for (auto _ : state) {
+      bar->setValue(0);
+      int pages = 0;
+      while (bar->value() < bar->maximum()) {
+        bar->setValue(bar->value() + bar->pageStep());
+        benchmark::DoNotOptimize(window->grab().toImage().width());
+        ++pages;
+      }
+      scrolledPages = pages;
+    }
+    state.counters["pages"] = scrolledPages;
+  }
+  delete dialog;
+  application->ProcessDelayedDestructions();
+}
+
 void Headless(benchmark::State& state) { Listing(state, false); }
 void Desktop(benchmark::State& state) { Listing(state, true); }
 
 void PrintTable(const NUVBenchMedianReporter& medians) {
   const double* desktop = medians.Value("Listing/Desktop");
   const double* headless = medians.Value("Listing/Headless");
-  if (!desktop || !headless) return;
-  std::printf("\n%-10s %16s %16s %8s  (target: ratio <= 1.3)\n", "files", "desktop ms", "headless ms", "ratio");
-  std::printf("%-10d %16.1f %16.1f %8.2f\n", kFiles, *desktop, *headless, *desktop / *headless);
+  if (desktop && headless) {
+    std::printf("\n%-10s %16s %16s %8s  (target: ratio <= 1.3)\n", "files", "desktop ms", "headless ms", "ratio");
+    std::printf("%-10d %16.1f %16.1f %8.2f\n", kFiles, *desktop, *headless, *desktop / *headless);
+  }
+  const double* scrolling = medians.Value("Scrolling/Desktop");
+  if (scrolling && scrolledPages > 0)
+    std::printf("\n%-10s %16s %16s  (target: under 50 ms a page)\n%-10d %16d %16.2f\n", "files", "pages",
+                "ms a page", kFiles, scrolledPages, *scrolling / scrolledPages);
 }
 
 }  // namespace
@@ -109,6 +161,8 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(1);
   benchmark::RegisterBenchmark("Listing/Desktop", Desktop)
       ->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(1);
+  benchmark::RegisterBenchmark("Scrolling/Desktop", Scrolling)
+      ->Unit(benchmark::kMillisecond)->Repetitions(3)->Iterations(1);
   NUVBenchMedianReporter reporter;
   const int status = NUVBenchRun(argc, argv, reporter, PrintTable);
   workspace.Remove();
