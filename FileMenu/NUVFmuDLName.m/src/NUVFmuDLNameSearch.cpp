@@ -127,6 +127,13 @@ void NUVFmuDLNameSearch_SearchNotification::RemoveAll() {
 
 // ---- construction -------------------------------------------------------------------------------
 
+struct NUVFmuDLNameSearch::PendingFolder {
+  NUVDirectory* directory = nullptr;
+  NUVUnicodeString dlname;
+  NUVUnicodeString path;   // the level's display path
+  std::vector<NUVUnicodeString> names;
+};
+
 NUVFmuDLNameSearch::NUVFmuDLNameSearch(NUVDialog* parent, const NUVString& key, NUVStyle style)
     : NUVDlgDialog(parent, key, kWindowStyle) {
   mode_ = (style & (DLNamesAndFilesMode | DLNamesOnlyMode)) == DLNamesAndFilesMode ? DLNamesAndFilesMode
@@ -166,13 +173,6 @@ NUVFmuDLNameSearch::NUVFmuDLNameSearch(NUVDialog* parent, const NUVString& key, 
   editor_->SetText(NUVUnicodeString(), 0);
   records_ = std::make_shared<NUVFmuDLNameSortedView>();
 }
-
-struct NUVFmuDLNameSearch::PendingFolder {
-  NUVDirectory* directory = nullptr;
-  NUVUnicodeString dlname;
-  NUVUnicodeString path;   // the level's display path
-  std::vector<NUVUnicodeString> names;
-};
 
 NUVFmuDLNameSearch::~NUVFmuDLNameSearch() {
   for (PendingFolder& folder : pendingFolders_) NUVCloseDirectory(folder.directory);
