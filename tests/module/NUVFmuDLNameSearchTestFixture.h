@@ -47,8 +47,7 @@ protected:
   // A file of size bytes in folders/<folder>, modified at mtime (seconds since the epoch).
   std::string File(const std::string& folder, const std::string& name, std::size_t size, std::time_t mtime) {
     const std::string path = MakeFile("folders/" + folder + "/" + name, std::string(size, 'x'));
-    const timespec times[2] = {{mtime, 0}, {mtime, 0}};
-    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+    nuvtest::SetModifiedTime(path, mtime);
     return path;
   }
 

@@ -1,6 +1,7 @@
 // NUVTestSupport.cpp
 #include "NUVTestSupport.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -134,6 +135,11 @@ std::string ReadFile(const std::string& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+void SetModifiedTime(const std::string& path, std::time_t seconds) {
+  const auto at = std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(seconds));
+  std::filesystem::last_write_time(std::filesystem::u8path(path), at);
 }
 
 bool Exists(const std::string& path) {

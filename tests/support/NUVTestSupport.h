@@ -2,6 +2,7 @@
 // The test fixture: every test gets a fresh workspace folder as NUV_HOME, with the DLName store, the
 // resource path, HOME and XDG_DATA_HOME inside the build tree, and a clean fault seam.
 #pragma once
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ void RemoveTree(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
 std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);
+// Sets the file's modification time to seconds since the epoch.
+void SetModifiedTime(const std::string& path, std::time_t seconds);
 
 struct ProcessResult {
   int status = -1;      // exit status, or 128 + signal

@@ -30,6 +30,12 @@ void NUVForgetInterrupt() { interrupted = 0; }
 
 bool NUVInterrupted() { return interrupted != 0; }
 
+bool NUVTakeInterrupt() {
+  if (!interrupted) return false;
+  interrupted = 0;
+  return true;
+}
+
 int NUVReadTerminalByte(char& byte) {
   if (interrupted) return -1;
   const int n = ::_read(0, &byte, 1);  // a Ctrl-C at the console ends the read
