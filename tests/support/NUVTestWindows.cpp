@@ -116,8 +116,11 @@ char* mkdtemp(char* templ) {
 
 namespace nuvtest::windows {
 
-ProcessResult Run(const std::string& program, const std::vector<std::string>& args, const std::string& input,
-                  const std::vector<std::string>& env) {
+namespace {
+
+// Run, with the standard output a pipe nobody reads when outputUnread.
+ProcessResult Start(const std::string& program, const std::vector<std::string>& args, const std::string& input,
+                    const std::vector<std::string>& env, bool outputUnread) {
   ProcessResult result;
   std::string exe = program;
   const std::size_t slash = exe.find_last_of("/\\");
@@ -143,6 +146,13 @@ ProcessResult Run(const std::string& program, const std::vector<std::string>& ar
   block += L'\0';
 
   HANDLE in = Inheritable(inPath, false), out = Inheritable(outPath, true), err = Inheritable(errPath, true);
+  if (outputUnread) {
+    ::CloseHandle(out);
+    HANDLE reader = nullptr;
+    SECURITY_ATTRIBUTES sa {sizeof sa, nullptr, TRUE};
+    if (!::CreatePipe(&reader, &out, &sa, 0)) out = INVALID_HANDLE_VALUE;
+    if (reader) ::CloseHandle(reader);  // the reader is gone before the first write
+  }
   STARTUPINFOW si {};
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESTDHANDLES;
@@ -170,6 +180,17 @@ ProcessResult Run(const std::string& program, const std::vector<std::string>& ar
   }
   RemoveTree(folder);
   return result;
+}
+
+}  // namespace
+
+ProcessResult Run(const std::string& program, const std::vector<std::string>& args, const std::string& input,
+                  const std::vector<std::string>& env) {
+  return Start(program, args, input, env, false);
+}
+
+ProcessResult RunWithOutputUnread(const std::string& program, const std::vector<std::string>& args) {
+  return Start(program, args, "", {}, true);
 }
 
 }  // namespace nuvtest::windows

@@ -20,6 +20,8 @@ namespace windows {
 // ("NAME=value") added to the current environment.
 ProcessResult Run(const std::string& program, const std::vector<std::string>& args, const std::string& input,
                   const std::vector<std::string>& env);
+// Runs program as Run does, its standard output a pipe whose reader is closed: every write to it fails.
+ProcessResult RunWithOutputUnread(const std::string& program, const std::vector<std::string>& args);
 
 // A step a test runs in another process: Windows has no fork, so the test program starts again and
 // runs only the step, by its name, in the environment of the test that started it.
