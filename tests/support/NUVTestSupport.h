@@ -24,7 +24,8 @@ void KeepStartEnvironment();
 // program passes run whole as well as one test a process.
 void RestoreProcessState();
 
-// Creates a fresh temporary folder below the build tree's test root.
+// Creates a fresh temporary folder below the build tree's test root: an absolute path of the running
+// system, with "/" separators ("Z:/..." with its drive on Windows).
 std::string MakeTempFolder(const std::string& prefix);
 void RemoveTree(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
