@@ -352,7 +352,15 @@ TEST_F(HostWorkspace, ANewWorkspaceGetsADemoOnceAndShowsItsTree) {
   EXPECT_NE(first.err.find(InHome("demo")), std::string::npos) << first.err;
   EXPECT_NE(first.out.find("Workspace: " + Home() + "\n"), std::string::npos) << first.out;
   EXPECT_NE(first.out.find("DLName store: " + StorePath() + "\n"), std::string::npos) << first.out;
+#ifdef _WIN32
+  // The Unix folder comes first; the Windows folder, the one used here, is written with backslashes.
+  std::string engine = InHome("demo/projects/engine");
+  for (char& c : engine)
+    if (c == '/') c = '\\';
+  EXPECT_NE(first.out.find("\n     ENGINE  [V]  /nuvdemo/projects/engine  " + engine + "\n"), std::string::npos) << first.out;
+#else
   EXPECT_NE(first.out.find("\n     ENGINE  [V]  " + InHome("demo/projects/engine") + "  "), std::string::npos) << first.out;
+#endif
   EXPECT_NE(first.out.find("\n          ENGINE_DRAWINGS  [V]  "), std::string::npos) << first.out;
   for (const char* file : {"projects/overview.txt", "projects/engine/piston.prt", "projects/engine/drawings/tolerances.pdf",
                            "library/bolts.csv", "scratch/todo.txt"})

@@ -46,7 +46,13 @@ TEST_F(HostFileRequests, OpenPrintsWhatTheHostReceives) {
 // Names typed with a folder that is no folder of this system, or that climbs out of the DLName, are
 // refused at OK: the host receives no path, least of all one relative to its current folder.
 TEST_F(HostFileRequests, ATypedNameOutsideEveryDLNameIsRefusedAtOK) {
-  for (const char* typed : {"C:\\\\dir\\\\x.prt", "\\\\\\\\srv\\\\sh\\\\x.prt", "../x.prt", "sub/../../x.prt"}) {
+#ifdef _WIN32
+  // Drive and share paths are folders of this system; a climb may be written with backslashes.
+  const char* names[] = {"..\\\\x.prt", "sub\\\\..\\\\..\\\\x.prt", "../x.prt", "sub/../../x.prt"};
+#else
+  const char* names[] = {"C:\\\\dir\\\\x.prt", "\\\\\\\\srv\\\\sh\\\\x.prt", "../x.prt", "sub/../../x.prt"};
+#endif
+  for (const char* typed : names) {
     SCOPED_TRACE(typed);
     const nuvtest::ProcessResult r = nuvtest::RunNuvhost(
         {"open", "--from", "dlname://Parts"}, std::string("type FileNameEditor \"") + typed + "\"\nok\ncancel\n");
