@@ -19,6 +19,21 @@ protected:
     ASSERT_EQ(RunNuvhost({"dlnames", "list"}).status, 0);
   }
   std::string Tree() { return RunNuvhost({"dlnames", "tree"}).out; }
+  // A demo DLName's two folders as the tree shows them: the running platform's under the workspace,
+  // the other platform's below the demo's root there; Windows folders with backslashes.
+  std::string DemoFolders(const std::string& folder) const {
+    const std::string here = InHome("demo/" + folder);
+#ifdef _WIN32
+    return "/nuvdemo/" + folder + "  " + Backslashed(here);
+#else
+    return here + "  C:\\nuvdemo\\" + Backslashed(folder);
+#endif
+  }
+  static std::string Backslashed(std::string path) {
+    for (char& c : path)
+      if (c == '/') c = '\\';
+    return path;
+  }
 };
 
 TEST_F(DLNameListWindow, AUserCreatesRenamesAndDeletesBelowADLName) {
@@ -36,8 +51,7 @@ TEST_F(DLNameListWindow, AUserCreatesRenamesAndDeletesBelowADLName) {
   EXPECT_EQ(r.err, "");
   EXPECT_NE(r.out.find("\"ENGINE\" icon=I_Folder"), std::string::npos) << r.out;
   const std::string tree = Tree();
-  EXPECT_NE(tree.find("\n     WHEELS  [V]  " + InHome("demo/projects/WHEELS") + "  C:\\nuvdemo\\projects\\WHEELS\n"),
-            std::string::npos)
+  EXPECT_NE(tree.find("\n     WHEELS  [V]  " + DemoFolders("projects/WHEELS") + "\n"), std::string::npos)
       << tree;
   EXPECT_EQ(tree.find("BODY"), std::string::npos) << tree;
   EXPECT_EQ(tree.find("DLNAME1"), std::string::npos) << tree;
@@ -57,7 +71,12 @@ TEST_F(DLNameListWindow, AnAdministratorLocksADLNameAndChoosesItsWindowsFolder) 
   EXPECT_EQ(r.err, "");
   const std::string tree = Tree();
   EXPECT_NE(tree.find("SCRATCH  [O]"), std::string::npos) << tree;
-  EXPECT_NE(tree.find("LIBRARY  [V]  " + InHome("demo/library") + "  " + chosen + "\n"), std::string::npos) << tree;
+#ifdef _WIN32
+  const std::string unixFolder = "/nuvdemo/library";
+#else
+  const std::string unixFolder = InHome("demo/library");
+#endif
+  EXPECT_NE(tree.find("LIBRARY  [V]  " + unixFolder + "  " + chosen + "\n"), std::string::npos) << tree;
 }
 
 TEST_F(DLNameListWindow, ARefusedRenameShowsTheErrorAndKeepsTheName) {
