@@ -49,6 +49,17 @@ inline DLNameFolderPair DLNameFolders(const std::string& folder, const std::stri
 #endif
 }
 
+// The folders of DLNameFolders(folder, other) as the registry hands them out, Unix folder first
+// ("unix|windows"), and as the DLName lists show them, Windows folder first ("windows|unix").
+inline std::string DLNameFoldersText(const std::string& folder, const std::string& other, const std::string& separator = "|") {
+  const DLNameFolderPair pair = DLNameFolders(folder, other);
+  return pair.unix + separator + pair.windows;
+}
+inline std::string DLNameColumnsText(const std::string& folder, const std::string& other, const std::string& separator = "|") {
+  const DLNameFolderPair pair = DLNameFolders(folder, other);
+  return pair.windows + separator + pair.unix;
+}
+
 struct ProcessResult {
   int status = -1;      // exit status, or 128 + signal
   std::string out;
