@@ -18,6 +18,7 @@
 #include "NUVDlgNotify.h"
 #include "NUVDlgPushItem.h"
 #include "NUVDlgStdFile.h"
+#include "NUVFiles.h"
 #include "NUVFmuDLNameList.h"
 #include "NUVRelease.h"
 #include "NUVTestSupport.h"
@@ -45,15 +46,22 @@ protected:
     NUVRegistryTest::TearDown();
   }
 
-  // A DLName with the folder <workspace>/dl/<path> on this platform and C:\dl\<path> for the other
-  // (path defaults to the name; "/" in it makes "\" in the C:\ folder).
+  // A DLName with the Unix folder <workspace>/dl/<path> and the Windows folder C:\dl\<path>
+  // (path defaults to the name; "/" in it makes "\" in the Windows folder).
   void Define(const std::string& name, const std::string& parent = "", std::string path = "") {
     if (path.empty()) path = name;
-    std::string other = "C:\\dl\\" + path;
-    for (char& c : other)
+    std::string windows = "C:\\dl\\" + path;
+    for (char& c : windows)
       if (c == '/') c = '\\';
-    const nuvtest::DLNameFolderPair folders = nuvtest::DLNameFolders(InHome("dl/" + path), other);
-    DefineWith(name, parent, folders.unix, folders.windows);
+    DefineWith(name, parent, InHome("dl/" + path), windows);
+  }
+  // The folder that Define gives path on this platform, which the registry makes.
+  std::string PlatformFolder(const std::string& path) const {
+    if (!nuvtest::onWindows) return InHome("dl/" + path);
+    std::string windows = "C:\\dl\\" + path;
+    for (char& c : windows)
+      if (c == '/') c = '\\';
+    return windows;
   }
   void DefineWith(const std::string& name, const std::string& parent, const std::string& unixFolder,
                   const std::string& windowsFolder) {

@@ -19,20 +19,17 @@ protected:
     ASSERT_EQ(RunNuvhost({"dlnames", "list"}).status, 0);
   }
   std::string Tree() { return RunNuvhost({"dlnames", "tree"}).out; }
-  // A demo DLName's two folders as the tree shows them: the running platform's under the workspace,
-  // the other platform's below the demo's root there; Windows folders with backslashes.
-  std::string DemoFolders(const std::string& folder) const {
-    const std::string here = InHome("demo/" + folder);
-#ifdef _WIN32
-    return "/nuvdemo/" + folder + "  " + Backslashed(here);
-#else
-    return here + "  C:\\nuvdemo\\" + Backslashed(folder);
-#endif
-  }
-  static std::string Backslashed(std::string path) {
-    for (char& c : path)
-      if (c == '/') c = '\\';
-    return path;
+  // The folders the demo gives the DLName over demo/<path>, as the tree shows them (Unix, then Windows):
+  // the running platform's below the workspace, the other platform's a folder of its kind.
+  std::string DemoFolders(const std::string& path) const {
+    auto backslashed = [](std::string s) {
+      for (char& c : s)
+        if (c == '/') c = '\\';
+      return s;
+    };
+    const std::string here = nuvtest::onWindows ? backslashed(InHome("demo/" + path)) : InHome("demo/" + path);
+    const std::string other = nuvtest::onWindows ? "/nuvdemo/" + path : backslashed("C:\\nuvdemo\\" + path);
+    return nuvtest::DLNameFoldersText(here, other, "  ");
   }
 };
 
@@ -71,11 +68,7 @@ TEST_F(DLNameListWindow, AnAdministratorLocksADLNameAndChoosesItsWindowsFolder) 
   EXPECT_EQ(r.err, "");
   const std::string tree = Tree();
   EXPECT_NE(tree.find("SCRATCH  [O]"), std::string::npos) << tree;
-#ifdef _WIN32
-  const std::string unixFolder = "/nuvdemo/library";
-#else
-  const std::string unixFolder = InHome("demo/library");
-#endif
+  const std::string unixFolder = nuvtest::DLNameFolders(InHome("demo/library"), "/nuvdemo/library").unix;
   EXPECT_NE(tree.find("LIBRARY  [V]  " + unixFolder + "  " + chosen + "\n"), std::string::npos) << tree;
 }
 
