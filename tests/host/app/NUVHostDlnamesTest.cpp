@@ -49,12 +49,10 @@ protected:
   }
   // The two folders as a listing shows them, tab between; as a tree shows them, two blanks between.
   static std::string Listed(const std::string& folder, const std::string& other) {
-    const nuvtest::DLNameFolderPair f = nuvtest::DLNameFolders(folder, other);
-    return f.unix + "\t" + f.windows;
+    return nuvtest::DLNameFoldersText(folder, other, "\t");
   }
   static std::string Shown(const std::string& folder, const std::string& other) {
-    const nuvtest::DLNameFolderPair f = nuvtest::DLNameFolders(folder, other);
-    return f.unix + "  " + f.windows;
+    return nuvtest::DLNameFoldersText(folder, other, "  ");
   }
   // The two folders as a line of the store or of an import file holds them: backslashes doubled.
   static std::string Stored(const std::string& folder, const std::string& other) {
