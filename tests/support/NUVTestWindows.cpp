@@ -179,6 +179,11 @@ ProcessResult Start(const std::string& program, const std::vector<std::string>& 
     result.err = "cannot start " + exe + ": error " + std::to_string(::GetLastError());
   }
   RemoveTree(folder);
+  // The files go once the ended program's handles are closed, which may come a little after its end.
+  for (int wait = 0; wait < 200 && ::GetFileAttributesW(Wide(folder).c_str()) != INVALID_FILE_ATTRIBUTES; ++wait) {
+    if (::RemoveDirectoryW(Wide(folder).c_str()) || ::GetLastError() != ERROR_DIR_NOT_EMPTY) break;
+    ::Sleep(5);
+  }
   return result;
 }
 
@@ -247,7 +252,8 @@ public:
   ChildStepRunner(std::string name, std::map<std::string, std::string> env)
       : name_(std::move(name)), env_(std::move(env)) {}
   void OnTestProgramStart(const ::testing::UnitTest&) override {
-    if (const char* home = std::getenv("HOME"); home && env_["HOME"] != home) {
+    const auto started = env_.find("HOME");
+    if (const char* home = std::getenv("HOME"); home && (started == env_.end() || started->second != home)) {
       const std::string root = std::filesystem::path(home).parent_path().string();  // main's fresh folder
       nuvtest::RemoveTree(root);
     }

@@ -1,5 +1,6 @@
 // nuvhost dlnames and the workspace view, run as a user runs them: exit status, output and the store.
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #ifdef _WIN32
 #include <thread>
@@ -311,7 +312,11 @@ TEST_F(HostDlnames, ConcurrentNuvhostProcessesLoseNoChange) {
     int failures = 0;
     for (int i = 0; i < perProcess; ++i) {
       std::string name = prefix + std::to_string(i);
-      if (Run(Add(name, InHome("c/" + name), "C:\\c")).status != 0) ++failures;
+      const nuvtest::ProcessResult r = Run(Add(name, InHome("c/" + name), "C:\\c"));
+      if (r.status != 0) {
+        ++failures;
+        std::fprintf(stderr, "add %s: %s", name.c_str(), r.err.c_str());
+      }
     }
     return failures;
   };
