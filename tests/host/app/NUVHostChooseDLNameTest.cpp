@@ -19,13 +19,8 @@ protected:
     ASSERT_EQ(RunNuvhost({"dlnames", "list"}).status, 0);
   }
   std::string Chosen(const std::string& dlname, const std::string& folder) {
-    std::string physical = InHome("demo/" + folder);
-#ifdef _WIN32
-    for (char& c : physical)  // the demo writes its Windows folders with backslashes
-      if (c == '/') c = '\\';
-#endif
     return "OK: DLName chosen\n  logical path:   dlname://" + dlname + "\n  printable path: " + dlname +
-           "\n  physical path:  " + physical + "\n";
+           "\n  physical path:  " + nuvtest::NativePath(InHome("demo/" + folder)) + "\n";
   }
 };
 

@@ -357,10 +357,10 @@ TEST_F(HostWorkspace, ANewWorkspaceGetsADemoOnceAndShowsItsTree) {
   EXPECT_NE(first.out.find("DLName store: " + StorePath() + "\n"), std::string::npos) << first.out;
 #ifdef _WIN32
   // The Unix folder comes first; the Windows folder, the one used here, is written with backslashes.
-  std::string engine = InHome("demo/projects/engine");
-  for (char& c : engine)
-    if (c == '/') c = '\\';
-  EXPECT_NE(first.out.find("\n     ENGINE  [V]  /nuvdemo/projects/engine  " + engine + "\n"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("\n     ENGINE  [V]  /nuvdemo/projects/engine  " + nuvtest::NativePath(InHome("demo/projects/engine")) +
+                           "\n"),
+            std::string::npos)
+      << first.out;
 #else
   EXPECT_NE(first.out.find("\n     ENGINE  [V]  " + InHome("demo/projects/engine") + "  "), std::string::npos) << first.out;
 #endif
