@@ -33,6 +33,21 @@ bool Exists(const std::string& path);
 // Sets the file's modification time to seconds since the epoch.
 void SetModifiedTime(const std::string& path, std::time_t seconds);
 
+// A DLName's two folders, named by the platform they serve.
+struct DLNameFolderPair {
+  std::string unix;
+  std::string windows;
+};
+// The folders to define a DLName with: `folder` (a real folder of the test) in the running platform's
+// slot (unix on Linux, windows on Windows), `other` in the other slot.
+inline DLNameFolderPair DLNameFolders(const std::string& folder, const std::string& other = "") {
+#ifdef _WIN32
+  return {other, folder};
+#else
+  return {folder, other};
+#endif
+}
+
 struct ProcessResult {
   int status = -1;      // exit status, or 128 + signal
   std::string out;
