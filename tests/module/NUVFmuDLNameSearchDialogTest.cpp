@@ -377,9 +377,13 @@ TEST_F(SearchDialogTest, HugeSizesAreCappedAndTheirTotalDoesNotWrap) {
   const std::uintmax_t fiveTiB = std::uintmax_t{5} << 40;
   for (const char* name : {"huge1.img", "huge2.img"}) {
     const std::string path = MakeFile(std::string("folders/Beta/") + name);
+#ifdef _WIN32
+    if (!nuvtest::windows::ResizeSparse(path, fiveTiB)) GTEST_SKIP() << "this file system cannot hold a sparse 5 TiB file";
+#else
     std::error_code error;
     std::filesystem::resize_file(path, fiveTiB, error);
     if (error) GTEST_SKIP() << "this file system cannot hold a sparse 5 TiB file: " << error.message();
+#endif
   }
   Open(0x8000, "Beta");
   SearchFor("huge*");

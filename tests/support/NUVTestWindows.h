@@ -20,6 +20,9 @@ namespace windows {
 // ("NAME=value") added to the current environment.
 ProcessResult Run(const std::string& program, const std::vector<std::string>& args, const std::string& input,
                   const std::vector<std::string>& env);
+// Makes the file at path a sparse file of size bytes (the C runtime's ftruncate asks for the free space
+// first); false when the file system refuses.
+bool ResizeSparse(const std::string& path, unsigned long long size);
 }  // namespace windows
 }  // namespace nuvtest
 #endif
