@@ -45,11 +45,12 @@ protected:
 
   void Administrator() { ::setenv("NUV_SETTINGS_MODE", "a", 1); }
 
-  // Defines name over the folder folders/<name> (created), with the Windows folder W:\<name>.
+  // Defines name over the folder folders/<name> (created) on this platform, W:\<name> for the other.
   std::string Define(const std::string& name, const std::string& parent = "") {
     const std::string folder = MakeFolder("folders/" + name);
     const NUVUnicodeString p(parent.c_str());
-    EXPECT_EQ(NUVSetDLNameMultiEx(name.c_str(), folder.c_str(), ("W:\\" + name).c_str(), parent.empty() ? nullptr : &p),
+    const nuvtest::DLNameFolderPair folders = nuvtest::DLNameFolders(folder, "W:\\" + name);
+    EXPECT_EQ(NUVSetDLNameMultiEx(name.c_str(), folders.unix.c_str(), folders.windows.c_str(), parent.empty() ? nullptr : &p),
               S_OK)
         << name;
     return folder;

@@ -24,7 +24,8 @@ void KeepStartEnvironment();
 // program passes run whole as well as one test a process.
 void RestoreProcessState();
 
-// Creates a fresh temporary folder below the build tree's test root.
+// Creates a fresh temporary folder below the build tree's test root: an absolute path of the running
+// system, with "/" separators ("Z:/..." with its drive on Windows).
 std::string MakeTempFolder(const std::string& prefix);
 void RemoveTree(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
@@ -46,6 +47,17 @@ inline DLNameFolderPair DLNameFolders(const std::string& folder, const std::stri
 #else
   return {folder, other};
 #endif
+}
+
+// The folders of DLNameFolders(folder, other) as the registry hands them out, Unix folder first
+// ("unix|windows"), and as the DLName lists show them, Windows folder first ("windows|unix").
+inline std::string DLNameFoldersText(const std::string& folder, const std::string& other, const std::string& separator = "|") {
+  const DLNameFolderPair pair = DLNameFolders(folder, other);
+  return pair.unix + separator + pair.windows;
+}
+inline std::string DLNameColumnsText(const std::string& folder, const std::string& other, const std::string& separator = "|") {
+  const DLNameFolderPair pair = DLNameFolders(folder, other);
+  return pair.windows + separator + pair.unix;
 }
 
 struct ProcessResult {
