@@ -420,7 +420,8 @@ TEST_P(FolderRows, AreNeverOffered) {
   std::string folder = DefineDLName("P");
   // Inner: a sub-DLName whose folder lies in P's folder, listed as a plain folder in a plain listing.
   NUVUnicodeString parent("P");
-  ASSERT_EQ(NUVSetDLNameMultiEx("Inner", (folder + "/inner").c_str(), "C:\\P\\inner", &parent), S_OK);
+  const nuvtest::DLNameFolderPair inner = nuvtest::DLNameFolders(folder + "/inner", "C:\\P\\inner");
+  ASSERT_EQ(NUVSetDLNameMultiEx("Inner", inner.unix.c_str(), inner.windows.c_str(), &parent), S_OK);
   FileIn("P", "a.txt");
   NUVFmuDevelFlags::SetDLNameNewUI(c.newUI ? 1 : 0);
   NUVDocEnvSettings::Set(2, c.setting2);
