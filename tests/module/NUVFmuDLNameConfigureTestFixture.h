@@ -55,6 +55,17 @@ protected:
         << name;
     return folder;
   }
+  // The folders Define(name) gives: folder (what it returned) for this platform, W:\<name> for the other.
+  static nuvtest::DLNameFolderPair FoldersOf(const std::string& folder, const std::string& name) {
+    return nuvtest::DLNameFolders(folder, "W:\\" + name);
+  }
+  // Them as Describe gives them ("unix|windows") and as the table's columns 1 and 2 show them.
+  static std::string Described(const std::string& folder, const std::string& name) {
+    return nuvtest::DLNameFoldersText(folder, "W:\\" + name);
+  }
+  static std::string Shown(const std::string& folder, const std::string& name) {
+    return nuvtest::DLNameColumnsText(folder, "W:\\" + name);
+  }
   // A site reference level holding the given store lines (name, Unix and Windows folder, parent and
   // lock, tab-separated); a definition locked there reads 'R'.
   void ReferenceLevel(const std::string& storeLines) {

@@ -34,6 +34,13 @@ bool Exists(const std::string& path);
 // Sets the file's modification time to seconds since the epoch.
 void SetModifiedTime(const std::string& path, std::time_t seconds);
 
+// The tests run on Windows: there a DLName's Windows folder is the one the registry uses.
+#ifdef _WIN32
+inline constexpr bool onWindows = true;
+#else
+inline constexpr bool onWindows = false;
+#endif
+
 // A DLName's two folders, named by the platform they serve.
 struct DLNameFolderPair {
   std::string unix;
@@ -42,11 +49,8 @@ struct DLNameFolderPair {
 // The folders to define a DLName with: `folder` (a real folder of the test) in the running platform's
 // slot (unix on Linux, windows on Windows), `other` in the other slot.
 inline DLNameFolderPair DLNameFolders(const std::string& folder, const std::string& other = "") {
-#ifdef _WIN32
-  return {other, folder};
-#else
+  if (onWindows) return {other, folder};
   return {folder, other};
-#endif
 }
 
 // The folders of DLNameFolders(folder, other) as the registry hands them out, Unix folder first
