@@ -312,8 +312,10 @@ TEST_P(SearchOrderExportLineLength, IsWrittenOnlyWhenAnImportReadsItBack) {
   const std::string unixFolder = MakeFolder("long");
   // "LONG;" + Windows folder + ";" + Unix folder + ";\n"
   const std::string windowsFolder = "W:\\" + std::string(length - 8 - unixFolder.size() - 3, 'w');
-  ASSERT_EQ(NUVSetDLNameMulti("LONG", unixFolder.c_str(), windowsFolder.c_str()), S_OK);
-  const std::string line = "LONG;" + windowsFolder + ";" + unixFolder + ";\n";
+  // On Windows the folders change places: the real one is the Windows folder.
+  const nuvtest::DLNameFolderPair folders = nuvtest::DLNameFolders(unixFolder, windowsFolder);
+  ASSERT_EQ(NUVSetDLNameMulti("LONG", folders.unix.c_str(), folders.windows.c_str()), S_OK);
+  const std::string line = Fields("LONG", unixFolder, windowsFolder) + ";\n";
   ASSERT_EQ(line.size(), length);
   Open();
   MakeFolder("out");

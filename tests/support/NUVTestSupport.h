@@ -41,6 +41,14 @@ inline constexpr bool onWindows = true;
 inline constexpr bool onWindows = false;
 #endif
 
+// path as the running system writes it: with "\\" separators on Windows, unchanged elsewhere.
+inline std::string NativePath(std::string path) {
+  if (onWindows)
+    for (char& c : path)
+      if (c == '/') c = '\\';
+  return path;
+}
+
 // A DLName's two folders, named by the platform they serve.
 struct DLNameFolderPair {
   std::string unix;

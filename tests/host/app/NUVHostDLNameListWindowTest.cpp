@@ -27,7 +27,7 @@ protected:
         if (c == '/') c = '\\';
       return s;
     };
-    const std::string here = nuvtest::onWindows ? backslashed(InHome("demo/" + path)) : InHome("demo/" + path);
+    const std::string here = nuvtest::NativePath(InHome("demo/" + path));
     const std::string other = nuvtest::onWindows ? "/nuvdemo/" + path : backslashed("C:\\nuvdemo\\" + path);
     return nuvtest::DLNameFoldersText(here, other, "  ");
   }

@@ -28,6 +28,12 @@ protected:
     return NUVSetDLNameMultiEx(U(name), U(folders.unix), U(folders.windows), parent.empty() ? nullptr : &p);
   }
 
+  // The folders Add gives name, as Describe shows them: folder (default <ws>/f/<name>) for this platform,
+  // C:\f\<name> for the other.
+  std::string Added(const std::string& name, const std::string& folder = "") const {
+    return nuvtest::DLNameFoldersText(folder.empty() ? InHome("f/" + name) : folder, "C:\\f\\" + name);
+  }
+
   static std::vector<std::string> Names(HRESULT* result = nullptr) {
     unsigned int count = 0;
     NUVUnicodeString** names = nullptr;
