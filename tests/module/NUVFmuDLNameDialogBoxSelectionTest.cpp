@@ -139,9 +139,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, TypedNames,
 
 TEST_F(Selection, ANameWithItsOwnFolderIsComposedThere) {
   Open(Multiple);
-  Type("\"Other/x.txt\"\"y.txt\"\"Other/readme\"\"/abs/z.txt\"");
+  // A physical folder of this system: rooted here, with its drive on Windows.
+  const std::string physical = nuvtest::onWindows ? "C:/abs/z.txt" : "/abs/z.txt";
+  Type("\"Other/x.txt\"\"y.txt\"\"Other/readme\"\"" + physical + "\"");
   // A folder that is no DLName is taken as a physical folder.
-  EXPECT_EQ(Paths(4), (Lines{"dlname://Other/x.txt", "dlname://P/y.txt", "dlname://Other/readme", "/abs/z.txt"}));
+  EXPECT_EQ(Paths(4), (Lines{"dlname://Other/x.txt", "dlname://P/y.txt", "dlname://Other/readme", physical}));
   // The first path is the whole typed text in the current DLName.
   EXPECT_EQ(SelectedPath(), "dlname://P/Other/x.txt");
 }
