@@ -31,6 +31,9 @@ bool RegisterChildStep(const char* name, ChildStep step);
 // Runs the registered step with args in a new process of this program; its exit status (the step's
 // answer), -1 when it did not run.
 int RunChildStep(ChildStep step, const std::vector<std::string>& args);
+// Makes the file at path a sparse file of size bytes (the C runtime's ftruncate asks for the free space
+// first); false when the file system refuses.
+bool ResizeSparse(const std::string& path, unsigned long long size);
 }  // namespace windows
 }  // namespace nuvtest
 #endif
