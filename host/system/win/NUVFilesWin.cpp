@@ -6,18 +6,12 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <thread>
 
 #include "NUVFaultSeam.h"
+#include "NUVFolderRead.h"
 #include "NUVProcess.h"
 #include "NUVWinCalls.h"
-
-struct NUVDirectory {
-  nuvwin::Find* find = nullptr;
-  std::string folder;
-  NUVUnicodeString prefix;   // the folder and "/", as entry paths begin
-  std::wstring pending;      // the first name, read when the folder was opened
-  bool hasPending = false;
-};
 
 namespace {
 
@@ -78,7 +72,7 @@ NUVFileIdentity IdentityOf(const nuvwin::FileInfo& info) {
   return id;
 }
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+using nuvsys::IsSeparator;
 
 // A missing path whose folder part runs into a file: the name is used by a file.
 HRESULT MissingOrFile(const std::string& path, Error error) {
@@ -93,6 +87,12 @@ HRESULT MissingOrFile(const std::string& path, Error error) {
     }
   }
   return Failure(error);
+}
+
+// The result code of a Win32 error.
+HRESULT ResultOf(Error error) {
+  if (error == nuvwin::kAlreadyExists || error == nuvwin::kFileExists) return NUV_E_ALREADY_EXISTS;
+  return static_cast<HRESULT>(0x80070000u | (error & 0xFFFFu));
 }
 
 bool IsNotFound(Error error) { return error == nuvwin::kFileNotFound || error == nuvwin::kPathNotFound; }
@@ -160,8 +160,7 @@ bool Faulted(NUVFaultOp op, const std::string& path, int& err) {
 
 HRESULT Failure(Error error) {
   lastErrorText = ErrorText(error);
-  if (error == kAlreadyExists || error == kFileExists) return NUV_E_ALREADY_EXISTS;
-  return static_cast<HRESULT>(0x80070000u | (error & 0xFFFFu));
+  return ResultOf(error);
 }
 
 HRESULT SeamFailure(int err) {
@@ -176,61 +175,71 @@ HRESULT ReadFailure(Error error) {
 
 }  // namespace nuvwin
 
-std::string NUVLastErrorText() { return lastErrorText; }
+// ---- The folder calls that folder reading (NUVFolderRead.cpp) builds on ----
 
-HRESULT NUVOpenDirectory(const NUVUnicodeString& folder, NUVDirectory*& directory) {
-  directory = nullptr;
-  if (folder.IsEmpty()) return NUV_E_PATH_NOT_FOUND;
-  std::string path = folder.ConvertToChar();
-  HRESULT rc = S_OK;
-  if (Fail(NUVFaultOp::Open, path, rc)) return rc;
+namespace nuvsys {
+
+struct SystemFolder {
   nuvwin::Find* find = nullptr;
-  std::wstring first;
-  if (const Error e = nuvwin::FindOpen(Wide(path), find, first)) return MissingOrFile(path, e);
-  directory = new NUVDirectory{find, path, {}, first, !first.empty()};
-  std::string prefix = path;
-  if (!IsSeparator(prefix.back())) prefix += '/';
-  directory->prefix = NUVUnicodeString::FromUtf8(prefix);
-  return S_OK;
+  std::wstring prefix;       // the folder and a separator, as entry paths begin
+  std::wstring first;        // the first name, read when the folder was opened
+};
+
+SystemFolder* OpenSystemFolder(const std::string& folder, SystemError& error) {
+  error = 0;
+  auto* opened = new SystemFolder();
+  opened->prefix = Wide(folder);
+  if (const Error e = nuvwin::FindOpen(opened->prefix, opened->find, opened->first)) {
+    error = e;
+    delete opened;
+    return nullptr;
+  }
+  if (!IsSeparator(folder.back())) opened->prefix += L'\\';
+  return opened;
 }
 
-HRESULT NUVReadDirectory(NUVDirectory* directory, NUVDirEntry& entry, int& end, int) {
-  end = 0;
-  if (!directory || !directory->find) return E_POINTER;
+SystemError ReadSystemFolderNames(SystemFolder* folder, std::vector<std::string>& names) {
+  if (!folder->first.empty()) names.push_back(nuvwin::Narrow(folder->first));
+  folder->first.clear();
   for (;;) {
     std::wstring name;
-    if (directory->hasPending) {
-      name = std::move(directory->pending);
-      directory->hasPending = false;
-    } else if (const Error e = nuvwin::FindNext(directory->find, name)) {
-      if (e != nuvwin::kNoMoreFiles) return Failure(e);
-      end = 1;
-      return S_OK;
-    }
-    HRESULT ignored = S_OK;
-    if (Fail(NUVFaultOp::ReadDir, directory->folder, ignored)) continue;  // an entry that cannot be read is left out
-    entry.name = NUVUnicodeString(std::u16string(name.begin(), name.end()));
-    entry.path = directory->prefix;
-    entry.path += entry.name;
-    return S_OK;
+    if (const Error e = nuvwin::FindNext(folder->find, name)) return e == nuvwin::kNoMoreFiles ? 0 : e;
+    names.push_back(nuvwin::Narrow(name));
   }
 }
 
-HRESULT NUVCloseDirectory(NUVDirectory*& directory) {
-  if (directory) {
-    nuvwin::FindClose(directory->find);
-    delete directory;
-  }
-  directory = nullptr;
-  return S_OK;
+SystemError ReadEntryStatus(SystemFolder* folder, const std::string& name, NUVStat64& status) {
+  nuvwin::FileInfo info;
+  if (const Error e = nuvwin::GetInfo(folder->prefix + Wide(name), info)) return e;
+  FillStatus(info, status);
+  return 0;
 }
 
-HRESULT NUVFileStat64(const NUVUnicodeString& path, NUVStat64& status, int) {
-  return NUVGetFileInfo(path.ConvertToChar().c_str(), status);
+void CloseSystemFolder(SystemFolder* folder) {
+  if (!folder) return;
+  nuvwin::FindClose(folder->find);
+  delete folder;
 }
+
+HRESULT SystemFailure(SystemError error, bool remember) { return remember ? Failure(error) : ResultOf(error); }
+
+HRESULT OpenFolderFailure(const std::string& folder, SystemError error) { return MissingOrFile(folder, error); }
+
+HRESULT ReadFolderFailure(SystemError error) { return ReadFailure(error); }
+
+bool Faulted(NUVFaultOp op, const std::string& path, HRESULT& rc) { return Fail(op, path, rc); }
+
+void NoteCancelled() { lastErrorText = "cancelled"; }
+
+unsigned int ProcessorsAvailable() { return std::thread::hardware_concurrency(); }
+
+}  // namespace nuvsys
+
+std::string NUVLastErrorText() { return lastErrorText; }
 
 HRESULT NUVGetFileInfo(const char* path, NUVStat64& status) {
   if (!path || !*path) return NUV_E_PATH_NOT_FOUND;
+  nuvsys::Pause(NUVFaultDelay(), nullptr);
   nuvwin::FileInfo info;
   if (HRESULT rc = Info(path, info); FAILED(rc)) return rc;
   FillStatus(info, status);
@@ -428,22 +437,6 @@ HRESULT NUVGetFileIdentity(const std::string& path, NUVFileIdentity& identity) {
   return S_OK;
 }
 
-HRESULT NUVListFolder(const std::string& folder, std::vector<std::string>& names) {
-  names.clear();
-  if (folder.empty()) return NUV_E_PATH_NOT_FOUND;
-  NUVDirectoryHolder directory;
-  if (HRESULT rc = directory.Open(NUVUnicodeString::FromUtf8(folder)); FAILED(rc)) return rc;
-  for (;;) {
-    NUVDirEntry entry;
-    int end = 0;
-    if (HRESULT rc = NUVReadDirectory(directory.Get(), entry, end, 0); FAILED(rc)) return rc;
-    if (end) break;
-    std::string name = entry.name.ConvertToChar();
-    if (name != "." && name != "..") names.push_back(std::move(name));
-  }
-  return S_OK;
-}
-
 void NUVRemoveStaleTemporaries(const std::string& path) {
   std::size_t slash = path.find_last_of("/\\");
   const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);  // with its separator
@@ -462,27 +455,6 @@ void NUVRemoveStaleTemporaries(const std::string& path) {
     nuvwin::FileInfo info;
     if (nuvwin::GetInfo(Wide(file), info, false) == 0 && !info.directory && !info.link) nuvwin::RemoveFile(Wide(file));
   }
-}
-
-HRESULT NUVReadDirectoryStatuses(NUVDirectory* directory, const NUVUnicodeString* names, std::size_t count,
-                                 NUVStat64* statuses, HRESULT* results) {
-  if (!directory) return E_POINTER;
-  for (std::size_t i = 0; i < count; ++i) {
-    NUVUnicodeString path = directory->prefix;
-    path += names[i];
-    statuses[i] = NUVStat64();
-    results[i] = NUVFileStat64(path, statuses[i], 0);
-  }
-  return S_OK;
-}
-
-HRESULT NUVReadDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::size_t count) {
-  HRESULT rc = S_OK;
-  for (std::size_t i = 0; i < count; ++i) {
-    const NUVDirectoryStatuses& r = requests[i];
-    if (HRESULT one = NUVReadDirectoryStatuses(r.directory, r.names, r.count, r.statuses, r.results); FAILED(one)) rc = one;
-  }
-  return rc;
 }
 
 // Absolute on Windows: a drive and a separator ("C:/", "C:\"), a share ("//server", "\\server"), or
