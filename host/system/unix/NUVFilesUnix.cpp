@@ -8,8 +8,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <map>
-#include <random>
+#include <memory>
 #include <sched.h>
 #include <vector>
 #include <sys/stat.h>
@@ -17,6 +16,7 @@
 
 #include "NUVFaultSeam.h"
 #include "NUVFolderRead.h"
+#include "NUVOpenFiles.h"
 #include "NUVProcess.h"
 #include "NUVUnixCalls.h"
 
@@ -70,112 +70,6 @@ public:
 private:
   int fd_;
 };
-
-// A file being replaced by the safe write: the temporary file beside it, open for writing.
-struct Replacement {
-  std::string path;
-  std::string temp;
-  std::string folder;
-  int fd = -1;
-};
-
-constexpr int kTemporaryRandomLength = 12;
-
-// An unpredictable suffix: a local user who can write the folder cannot plant a link at the name
-// before it is made.
-std::string RandomSuffix() {
-  static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static std::mt19937_64 generator{std::random_device{}()};
-  std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof alphabet) - 2);
-  std::string suffix(kTemporaryRandomLength, 'x');
-  for (char& c : suffix) c = alphabet[pick(generator)];
-  return suffix;
-}
-
-// Makes the temporary file of a replacement of path: a new file, made exclusively (never through a
-// link or an existing file) under "<path>.tmp.<pid>.<random>" in path's folder. It takes the mode and,
-// where the process may set it, the owner of the regular file it replaces; a new file gets the mode
-// the umask gives.
-HRESULT BeginReplacement(const std::string& path, Replacement& r) {
-  r.path = path;
-  const auto slash = path.rfind('/');
-  r.folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  struct stat target {};
-  const bool replacing = ::lstat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode);
-  const std::string stem = path + ".tmp." + std::to_string(::getpid()) + ".";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    r.temp = stem + RandomSuffix();
-    r.fd = nuvunix::Open(r.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (r.fd >= 0 || errno != EEXIST) break;
-  }
-  if (r.fd < 0) return Failure(errno);
-  if (replacing) {
-    struct stat made {};
-    if (::fstat(r.fd, &made) == 0 && (made.st_uid != target.st_uid || made.st_gid != target.st_gid))
-      (void)::fchown(r.fd, target.st_uid, target.st_gid);  // refused unless the process may give it away
-    (void)::fchmod(r.fd, target.st_mode & 07777);
-  }
-  NUVFaultReachStep(NUVSafeWriteStep::AfterTemp);
-  return S_OK;
-}
-
-// Ends a replacement: after a good write (written succeeded) the temporary file is flushed to disk
-// and renamed over the path, then the folder is flushed; otherwise it is removed and path is left as
-// it was. Answers the first failure.
-HRESULT FinishReplacement(Replacement& r, HRESULT written) {
-  HRESULT rc = written;
-  if (SUCCEEDED(rc)) NUVFaultReachStep(NUVSafeWriteStep::AfterWrite);
-  if (SUCCEEDED(rc) && nuvunix::Flush(r.fd, r.temp.c_str()) != 0) rc = Failure(errno);
-  if (::close(r.fd) != 0 && SUCCEEDED(rc)) rc = Failure(errno);
-  r.fd = -1;
-  if (SUCCEEDED(rc)) NUVFaultReachStep(NUVSafeWriteStep::AfterFlush);
-  if (SUCCEEDED(rc) && nuvunix::Rename(r.temp.c_str(), r.path.c_str()) != 0) rc = Failure(errno);
-  if (FAILED(rc)) {
-    ::unlink(r.temp.c_str());
-    return rc;
-  }
-  NUVFaultReachStep(NUVSafeWriteStep::AfterRename);
-  const int dfd = ::open(r.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return S_OK;
-}
-
-// A file opened by NUVFOpen. One opened for writing ("w") is a replacement: written to its temporary
-// file through a buffer and put in place by NUVFClose.
-struct OpenFile {
-  FILE* file = nullptr;          // reading and appending
-  std::string path;
-  bool replacing = false;
-  Replacement replacement;
-  std::string buffer;            // written, not yet handed to the system
-  HRESULT failure = S_OK;        // the first failed write of a replacement
-};
-
-std::map<unsigned int, OpenFile>& Files() {
-  static std::map<unsigned int, OpenFile> files;
-  return files;
-}
-unsigned int nextDescriptor = 1;
-constexpr std::size_t kWriteBuffer = 1 << 16;
-
-// Hands the buffered bytes of a replacement to the system; remembers the first failure.
-void FlushBuffer(OpenFile& f) {
-  std::size_t done = 0;
-  while (SUCCEEDED(f.failure) && done < f.buffer.size()) {
-    const ssize_t n = nuvunix::Write(f.replacement.fd, f.buffer.data() + done, f.buffer.size() - done,
-                                     f.replacement.temp.c_str());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      f.failure = nuvunix::Failure(errno);
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  f.buffer.clear();
-}
 
 }  // namespace
 
@@ -335,97 +229,6 @@ HRESULT NUVGetFileInfo(const char* path, NUVStat64& status) {
   return S_OK;
 }
 
-HRESULT NUVFOpen(const NUVUnicodeString& path, const char* mode, unsigned int& descriptor) {
-  descriptor = 0;
-  if (!mode || path.IsEmpty()) return E_INVALIDARG;
-  std::string p = path.ConvertToChar();
-  struct stat st {};
-  if (mode[0] != 'w' && Fail(NUVFaultOp::Open, p)) return Failure(errno);
-  if (::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return NUV_E_ACCESS_DENIED;
-  if (mode[0] == 'w') {
-    OpenFile f;
-    f.path = p;
-    f.replacing = true;
-    if (HRESULT rc = BeginReplacement(p, f.replacement); FAILED(rc)) return rc;
-    descriptor = nextDescriptor++;
-    Files()[descriptor] = std::move(f);
-    return S_OK;
-  }
-  FILE* f = std::fopen(p.c_str(), mode);
-  if (!f) return Failure(errno);
-  descriptor = nextDescriptor++;
-  OpenFile& opened = Files()[descriptor];
-  opened.file = f;
-  opened.path = p;
-  return S_OK;
-}
-
-HRESULT NUVFGets(char* buffer, int size, unsigned int descriptor) {
-  auto it = Files().find(descriptor);
-  if (it == Files().end() || !it->second.file || !buffer || size <= 1) return E_INVALIDARG;
-  if (!std::fgets(buffer, size, it->second.file)) return E_FAIL;
-  return S_OK;
-}
-
-int NUVFEof(unsigned int descriptor) {
-  auto it = Files().find(descriptor);
-  if (it == Files().end() || !it->second.file) return 0;
-  int c = std::fgetc(it->second.file);
-  if (c == EOF) return 0;
-  std::ungetc(c, it->second.file);
-  return 1;
-}
-
-HRESULT NUVFWrite(unsigned int descriptor, const void* data, std::size_t length) {
-  auto it = Files().find(descriptor);
-  if (it == Files().end()) return E_INVALIDARG;
-  if (length == 0) return S_OK;
-  OpenFile& f = it->second;
-  if (f.replacing) {
-    if (FAILED(f.failure)) return f.failure;
-    if (Fail(NUVFaultOp::Write, f.replacement.temp)) return f.failure = Failure(errno);
-    f.buffer.append(static_cast<const char*>(data), length);
-    if (f.buffer.size() >= kWriteBuffer) FlushBuffer(f);
-    return f.failure;
-  }
-  if (!f.file) return E_INVALIDARG;
-  if (Fail(NUVFaultOp::Write, f.path)) return Failure(errno);
-  if (std::fwrite(data, 1, length, f.file) != length) return Failure(errno);
-  return S_OK;
-}
-
-HRESULT NUVFDiscard(unsigned int descriptor) {
-  auto it = Files().find(descriptor);
-  if (it == Files().end()) return E_INVALIDARG;
-  OpenFile& f = it->second;
-  if (f.replacing) {
-    ::close(f.replacement.fd);
-    ::unlink(f.replacement.temp.c_str());
-  } else if (f.file) {
-    std::fclose(f.file);
-  }
-  Files().erase(it);
-  return S_OK;
-}
-
-HRESULT NUVFClose(unsigned int descriptor) {
-  auto it = Files().find(descriptor);
-  if (it == Files().end()) return E_INVALIDARG;
-  if (it->second.replacing) {
-    OpenFile& f = it->second;
-    FlushBuffer(f);
-    HRESULT written = FinishReplacement(f.replacement, f.failure);
-    Files().erase(it);
-    return written;
-  }
-  int rc = 0;
-  if (Fail(NUVFaultOp::Flush, it->second.path)) { rc = -1; }
-  if (std::fclose(it->second.file) != 0) rc = -1;
-  int err = errno;
-  Files().erase(it);
-  return rc == 0 ? S_OK : Failure(err);
-}
-
 int NUVFileAccess(const NUVUnicodeString& path, int mode) {
   std::string p = path.ConvertToChar();
   struct stat st {};
@@ -495,23 +298,6 @@ HRESULT NUVMakeDirectories(const std::string& folder, std::string* firstMade) {
     pos = next + 1;
   }
   return S_OK;
-}
-
-HRESULT NUVSafeWriteFile(const std::string& path, const std::string& content) {
-  Replacement replacement;
-  HRESULT rc = BeginReplacement(path, replacement);
-  if (FAILED(rc)) return rc;
-  std::size_t done = 0;
-  while (done < content.size()) {
-    const ssize_t n = nuvunix::Write(replacement.fd, content.data() + done, content.size() - done, replacement.temp.c_str());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      rc = Failure(errno);
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return FinishReplacement(replacement, rc);
 }
 
 HRESULT NUVReadWholeFile(const std::string& path, std::string& content, NUVFileIdentity* identity, std::uint64_t limit) {
@@ -601,31 +387,94 @@ HRESULT NUVGetFileIdentity(const std::string& path, NUVFileIdentity& identity) {
   return S_OK;
 }
 
+// ---- The calls that open files and the safe write (NUVOpenFiles.cpp) build on ----
 
-void NUVRemoveStaleTemporaries(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);  // with its '/'
-  const std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp.";
-  std::vector<std::string> names;
-  if (FAILED(NUVListFolder(folder, names))) return;
-  for (const std::string& name : names) {
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-    // "<pid>.<random>" as the safe write names them (or "<pid>" alone, as earlier versions did).
-    std::string_view digits = std::string_view(name).substr(prefix.size());
-    if (const std::size_t dot = digits.find('.'); dot != std::string_view::npos) {
-      const std::string_view random = digits.substr(dot + 1);
-      if (random.size() != kTemporaryRandomLength ||
-          random.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789") != std::string_view::npos)
-        continue;
-      digits = digits.substr(0, dot);
-    }
-    if (digits.empty() || digits.size() > 9 || digits[0] == '0' ||
-        digits.find_first_not_of("0123456789") != std::string_view::npos)
-      continue;
-    const long pid = std::stol(std::string(digits));
-    if (pid == NUVCurrentProcessId() || NUVProcessExists(pid)) continue;
-    const std::string file = (slash == std::string::npos ? std::string() : folder) + name;
-    struct stat st {};
-    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(file.c_str());
+namespace nuvsys {
+
+struct Replacement {
+  std::string path;
+  std::string temp;
+  std::string folder;
+  int fd = -1;
+};
+
+HRESULT CreateTemporary(const std::string& path, const std::string& temp, Replacement*& replacement, bool& taken) {
+  replacement = nullptr;
+  taken = false;
+  struct stat target {};
+  const bool replacing = ::lstat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode);
+  const int fd = nuvunix::Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    taken = errno == EEXIST;
+    return Failure(errno);
   }
+  if (replacing) {
+    struct stat made {};
+    if (::fstat(fd, &made) == 0 && (made.st_uid != target.st_uid || made.st_gid != target.st_gid))
+      (void)::fchown(fd, target.st_uid, target.st_gid);  // refused unless the process may give it away
+    (void)::fchmod(fd, target.st_mode & 07777);
+  }
+  const auto slash = path.rfind('/');
+  replacement = new Replacement{path, temp, slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash), fd};
+  return S_OK;
 }
+
+HRESULT WriteTemporary(Replacement* r, const void* data, std::size_t length) {
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t n = nuvunix::Write(r->fd, static_cast<const char*>(data) + done, length - done, r->temp.c_str());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Failure(errno);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return S_OK;
+}
+
+HRESULT FinishReplacement(Replacement* r, HRESULT written) {
+  const std::unique_ptr<Replacement> owned(r);
+  HRESULT rc = written;
+  if (SUCCEEDED(rc)) NUVFaultReachStep(NUVSafeWriteStep::AfterWrite);
+  if (SUCCEEDED(rc) && nuvunix::Flush(r->fd, r->temp.c_str()) != 0) rc = Failure(errno);
+  if (::close(r->fd) != 0 && SUCCEEDED(rc)) rc = Failure(errno);
+  if (SUCCEEDED(rc)) NUVFaultReachStep(NUVSafeWriteStep::AfterFlush);
+  if (SUCCEEDED(rc) && nuvunix::Rename(r->temp.c_str(), r->path.c_str()) != 0) rc = Failure(errno);
+  if (FAILED(rc)) {
+    ::unlink(r->temp.c_str());
+    return rc;
+  }
+  NUVFaultReachStep(NUVSafeWriteStep::AfterRename);
+  const int dfd = ::open(r->folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return S_OK;
+}
+
+void AbandonReplacement(Replacement* r) {
+  const std::unique_ptr<Replacement> owned(r);
+  ::close(r->fd);
+  ::unlink(r->temp.c_str());
+}
+
+std::FILE* OpenStream(const std::string& path, const char* mode, HRESULT& rc) {
+  std::FILE* f = std::fopen(path.c_str(), mode);
+  rc = f ? S_OK : Failure(errno);
+  return f;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+HRESULT StreamFailure(int err) { return Failure(err); }
+
+void RemoveRegularFile(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+}
+
+}  // namespace nuvsys

@@ -82,7 +82,18 @@ struct Find {
   HANDLE handle = INVALID_HANDLE_VALUE;
 };
 
-Error FindOpen(const std::wstring& folder, Find*& find, std::wstring& firstName) {
+// What a folder's listing tells of an entry.
+void Fill(const WIN32_FIND_DATAW& d, FileInfo& info) {
+  info = FileInfo();
+  info.directory = (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  info.readOnly = (d.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+  info.link = (d.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  info.size = (static_cast<std::uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
+  info.mtimeNs = Nanoseconds(d.ftLastWriteTime);
+  info.ctimeNs = std::max(info.mtimeNs, Nanoseconds(d.ftCreationTime));
+}
+
+Error FindOpen(const std::wstring& folder, Find*& find, std::wstring& firstName, FileInfo* firstInfo) {
   find = nullptr;
   std::wstring pattern = folder;
   if (!pattern.empty() && pattern.back() != L'/' && pattern.back() != L'\\') pattern += L'\\';
@@ -102,14 +113,16 @@ Error FindOpen(const std::wstring& folder, Find*& find, std::wstring& firstName)
   }
   find = new Find{h};
   firstName = data.cFileName;
+  if (firstInfo) Fill(data, *firstInfo);
   return 0;
 }
 
-Error FindNext(Find* find, std::wstring& name) {
+Error FindNext(Find* find, std::wstring& name, FileInfo* info) {
   if (!find || find->handle == INVALID_HANDLE_VALUE) return ERROR_NO_MORE_FILES;
   WIN32_FIND_DATAW data {};
   if (!::FindNextFileW(find->handle, &data)) return Last();
   name = data.cFileName;
+  if (info) Fill(data, *info);
   return 0;
 }
 
@@ -138,7 +151,9 @@ Error OpenFile(const std::wstring& path, Open how, Handle& file) {
     case Open::CreateNew: access = GENERIC_WRITE; disposition = CREATE_NEW; break;
     case Open::OpenAlways: access = GENERIC_READ | GENERIC_WRITE; disposition = OPEN_ALWAYS; break;
   }
-  HANDLE h = ::CreateFileW(path.c_str(), access, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // A new file is made at the name itself, never through a link there.
+  const DWORD flags = FILE_ATTRIBUTE_NORMAL | (how == Open::CreateNew ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+  HANDLE h = ::CreateFileW(path.c_str(), access, kShareAll, nullptr, disposition, flags, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     file = nullptr;
     return Last();
