@@ -218,6 +218,24 @@ std::string ErrorText(Error error) {
   return out;
 }
 
+bool EnvironmentVariable(const std::wstring& name, std::wstring& value) {
+  value.clear();
+  for (DWORD size = 256;;) {
+    value.resize(size);
+    ::SetLastError(0);
+    const DWORD n = ::GetEnvironmentVariableW(name.c_str(), value.data(), size);
+    if (n == 0) {
+      value.clear();
+      return Last() != ERROR_ENVVAR_NOT_FOUND;  // 0 and no error: defined, empty
+    }
+    if (n < size) {
+      value.resize(n);
+      return true;
+    }
+    size = n;  // the size needed, with the terminating null
+  }
+}
+
 unsigned long CurrentProcessId() { return ::GetCurrentProcessId(); }
 
 bool ProcessExists(unsigned long pid) {

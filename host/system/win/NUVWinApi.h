@@ -65,6 +65,9 @@ void Close(Handle file);
 // The system's words for an error.
 std::string ErrorText(Error error);
 
+// The variable's value in the process's environment; false when it is not defined (an empty one is).
+bool EnvironmentVariable(const std::wstring& name, std::wstring& value);
+
 unsigned long CurrentProcessId();
 bool ProcessExists(unsigned long pid);
 bool StandardInputIsConsole();

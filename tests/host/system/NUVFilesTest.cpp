@@ -5,12 +5,12 @@
 // mark folders and give 64-bit sizes, and a variable defined as empty is told from an undefined one.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -105,15 +105,21 @@ TEST_F(Files, FOpenRefusesAFolder) {
   EXPECT_EQ(NUVFClose(fd), S_OK);
 }
 
-// Root may write any file, but a file that has no write bit at all is answered not writable.
+// Root may write any file, but a file that has no write bit at all is answered not writable. On
+// Windows chmod sets the read-only attribute when the owner's write bit is off: the same table holds.
 TEST_F(Files, FileWithoutWriteBitsIsNotWritable) {
   const struct {
-    mode_t mode;
+    int mode;
     int writable;
   } cases[] = {{0644, 0}, {0200, 0}, {0444, -1}, {0400, -1}, {0000, -1}};
+#ifdef _WIN32
+  const char* const asRoot = "";
+#else
+  const char* const asRoot = ::geteuid() == 0 ? " as root" : "";
+#endif
   for (const auto& c : cases) {
     SCOPED_TRACE("mode 0" + std::to_string(c.mode >> 6) + std::to_string((c.mode >> 3) & 7) + std::to_string(c.mode & 7) +
-                 (::geteuid() == 0 ? " as root" : ""));
+                 asRoot);
     const std::string file = MakeFile("access.txt", "x");
     ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
     EXPECT_EQ(NUVFileAccess(Text(file), 2), c.writable);
@@ -125,10 +131,7 @@ TEST_F(Files, FileWithoutWriteBitsIsNotWritable) {
 TEST_F(Files, StatusMarksFoldersAndGivesSizesPastFourGiB) {
   const std::uint64_t big = (std::uint64_t{5} << 30) + 7;  // sparse: no blocks are written
   const std::string sparse = MakeFile("sparse.bin");
-  const int fd = ::open(sparse.c_str(), O_WRONLY);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(big)), 0);
-  ::close(fd);
+  std::filesystem::resize_file(sparse, big);
   const struct {
     std::string path;
     bool folder;

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,13 @@
 namespace {
 
 // Runs body in a new process (another program using the same workspace) and answers its exit status.
+// The body is a closure of this program, run in a copy of this process: Windows has no such copy
+// (fork), so the tests that need one are skipped there.
+#ifdef _WIN32
+#define NUV_SKIP_WITHOUT_FORK() GTEST_SKIP() << "another process as a copy of this one: Windows has no fork"
+int InAnotherProcess(const std::function<int()>&) { return -1; }
+#else
+#define NUV_SKIP_WITHOUT_FORK() static_cast<void>(0)
 int InAnotherProcess(const std::function<int()>& body) {
   pid_t pid = ::fork();
   if (pid == 0) _exit(body());
@@ -23,6 +32,7 @@ int InAnotherProcess(const std::function<int()>& body) {
   ::waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
+#endif
 
 class SettingsTest : public NUVWorkspaceTest {
 protected:
@@ -95,6 +105,7 @@ TEST_F(SettingsTest, AWriteStaysPendingUntilCommitAndRollbackDropsIt) {
 }
 
 TEST_F(SettingsTest, CommittedSettingsReachTheNextProcess) {
+  NUV_SKIP_WITHOUT_FORK();
   int status = InAnotherProcess([] {
     NUVSettingRepository* r = NUVSettingRepository::GetRepository("SymbolicLinks");
     if (r->WriteSetting("Text", NUVUnicodeString(u"caf\u00e9 \"x\"")) || r->WriteSetting("Count", 42) ||
@@ -119,6 +130,7 @@ TEST_F(SettingsTest, CommittedSettingsReachTheNextProcess) {
 }
 
 TEST_F(SettingsTest, ACommitKeepsWhatAnotherProcessCommittedMeanwhile) {
+  NUV_SKIP_WITHOUT_FORK();
   NUVSettingRepository* r = Repo();
   ASSERT_EQ(r->WriteSetting("Mine", 1), S_OK);
   ASSERT_EQ(r->Commit(), S_OK);
@@ -235,6 +247,7 @@ TEST_F(SettingsTest, AFailedCommitKeepsTheChangesPendingAndTheFileAsItWas) {
 
   NUVFaultReset();
   ASSERT_EQ(r->Commit(), S_OK);
+#ifndef _WIN32  // another process as a copy of this one: Windows has no fork
   EXPECT_EQ(InAnotherProcess([] {
               int v = 0;
               NUVSettingRepository::GetRepository("SymbolicLinks")->Rollback();
@@ -242,6 +255,9 @@ TEST_F(SettingsTest, AFailedCommitKeepsTheChangesPendingAndTheFileAsItWas) {
               return v;
             }),
             2);
+#else
+  EXPECT_NE(nuvtest::ReadFile(UserFile()).find("k = 2\n"), std::string::npos) << "the change is on disk";
+#endif
 }
 
 TEST_F(SettingsTest, AnUnreadableFileIsNeverOverwritten) {
