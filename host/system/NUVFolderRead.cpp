@@ -1,35 +1,53 @@
 // NUVFolderRead.cpp
-// Folder reading of the host's system library, the same on every system: the worker that reads a
-// folder while the caller keeps the front end alive, Cancel, the workers that read a large folder's
-// statuses, and the directory calls built on them. The system's own calls are in unix/ and win/.
+// Folder reading of the host's system library, the same on every system: the workers that read a
+// folder's names and the statuses asked for while the caller keeps the front end alive, Cancel, and
+// the directory calls built on them. The system's own calls are in unix/ and win/.
 #include "NUVFolderRead.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "NUVProgress.h"
 
+namespace nuvsys {
+namespace {
+
+// An open folder, closed when the directory and every status batch reading in it are done with it.
+struct OpenFolder {
+  SystemFolder* handle = nullptr;
+  OpenFolder() = default;
+  OpenFolder(const OpenFolder&) = delete;
+  OpenFolder& operator=(const OpenFolder&) = delete;
+  ~OpenFolder() { CloseSystemFolder(handle); }
+};
+
+}  // namespace
+}  // namespace nuvsys
+
 struct NUVDirectory {
-  nuvsys::SystemFolder* handle = nullptr;
+  std::shared_ptr<nuvsys::OpenFolder> open;
+  nuvsys::SystemFolder* handle = nullptr;  // open's
   std::string folder;
   NUVUnicodeString prefix;      // the folder and a separator, as entry paths begin
   bool absolute = false;        // the folder was given as an absolute path
   std::string lastName;         // the name of the entry read last
   NUVUnicodeString lastPath;    // and its path as the entry gave it
-  // The entries as the folder's read gave them, with their statuses and their results.
-  std::vector<std::string> names;
-  std::vector<NUVStat64> statuses;
-  std::vector<HRESULT> results;
+  std::vector<std::string> names;  // the entries' names as the folder's read gave them
   nuvsys::SystemError readError = 0;  // what ended the listing after the last name; 0: its end
   std::size_t next = 0;         // the entry NUVReadDirectory gives next
-  std::size_t statusCursor = 0; // where the statuses asked for are looked up next
 };
 
 namespace nuvsys {
 
 namespace {
 
-// Worker threads for a folder's statuses: one per processor this process may run on, at most 8, and
+// Worker threads for a batch of statuses: one per processor this process may run on, at most 8, and
 // none below 256 entries a thread: starting one costs more than a few hundred statuses, most of
 // all on a busy machine.
 unsigned int StatusWorkers(std::size_t count) {
@@ -38,66 +56,216 @@ unsigned int StatusWorkers(std::size_t count) {
   return static_cast<unsigned int>(std::max<std::size_t>(1, std::min<std::size_t>({cpus, 8, byWork})));
 }
 
-// Takes items a chunk at a time and reads their statuses until none is left. An item's answer is
-// written before its reader leaves, so that the caller, waiting for no reader to be active once
-// every item is taken, reads complete answers.
-void ReadStatuses(StatusBatch& batch) {
-  constexpr std::size_t kChunk = 64;
-  auto leave = [&batch] {
-    if (batch.active.fetch_sub(1) == 1) {
-      std::lock_guard<std::mutex> lock(batch.mutex);
-      batch.idle.notify_all();
-    }
-  };
-  for (;;) {
-    batch.active.fetch_add(1);
-    const std::size_t begin = batch.next.fetch_add(kChunk);
-    if (begin >= batch.items.size()) {
-      leave();
+// The threads that read folders and statuses, kept between reads: starting a thread for each of a
+// search's thousand folders would cost more than reading them. A task goes to an idle thread, else
+// to a new one, so that a read that never answers holds only its own thread; a thread idle for a
+// while ends. Never destroyed: a thread may still wait on it as the process ends.
+class WorkerThreads {
+public:
+  static WorkerThreads& Shared() {
+    static WorkerThreads* threads = new WorkerThreads();
+    return *threads;
+  }
+  void Post(std::function<void()> task) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    tasks_.push_back(std::move(task));
+    if (idle_ >= tasks_.size()) {
+      lock.unlock();
+      posted_.notify_one();
       return;
     }
+    lock.unlock();
+    std::thread([this] { Serve(); }).detach();
+  }
+
+private:
+  void Serve() {
+    constexpr std::chrono::seconds kIdleEnd(10);
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      if (tasks_.empty()) {
+        ++idle_;
+        const bool posted = posted_.wait_for(lock, kIdleEnd, [this] { return !tasks_.empty(); });
+        --idle_;
+        if (!posted) return;
+      }
+      std::function<void()> task = std::move(tasks_.front());
+      tasks_.pop_front();
+      lock.unlock();
+      task();
+      task = nullptr;  // what the task holds goes before the thread waits again
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable posted_;
+  std::deque<std::function<void()>> tasks_;
+  std::size_t idle_ = 0;  // threads waiting for a task
+};
+
+// Work done by workers while the caller keeps the front end alive, shared by both so that work the
+// caller gave up on (Cancel) ends by itself whenever the folder answers.
+struct WorkerJob {
+  std::atomic<unsigned long long> counted{0};  // the entries (or statuses) read so far
+  std::atomic<bool> abandoned{false};          // set: the caller gave up, what is left is not read
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool done = false;
+
+  void Finish() {
+    std::lock_guard<std::mutex> lock(mutex);
+    done = true;
+    changed.notify_all();
+  }
+  void WaitDone() {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [this] { return done; });
+  }
+};
+
+using Clock = std::chrono::steady_clock;
+
+// Waits for job, which start() hands to its workers, while this thread keeps the front end alive:
+// the keep-alive is told the folder folderNow() names and the count every 20 ms. False when the
+// person cancelled: the job is abandoned and left to its workers.
+template <class Start, class FolderNow>
+bool WaitKeepingAlive(WorkerJob& job, Start start, FolderNow folderNow) {
+  if (NUVFolderReadsCancelled()) return false;
+  start();
+  const Clock::time_point started = Clock::now();
+  NUVFolderReadProgress progress;
+  NUVFolderReadKeepAlive told = nullptr;  // the keep-alive called, told again at the end
+  auto tell = [&](NUVFolderReadKeepAlive keepAlive) {
+    progress.folder = folderNow();
+    progress.entriesRead = job.counted.load(std::memory_order_relaxed);
+    progress.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    keepAlive(progress);
+  };
+  bool cancelled = false;
+  std::unique_lock<std::mutex> lock(job.mutex);
+  for (;;) {
+    if (job.changed.wait_for(lock, std::chrono::milliseconds(20), [&] { return job.done; })) break;
+    lock.unlock();
+    if (NUVFolderReadKeepAlive keepAlive = NUVFolderReadKeepAliveNow()) {
+      told = keepAlive;
+      tell(keepAlive);
+    }
+    lock.lock();
+    if (job.done) break;
+    if (NUVFolderReadsCancelled()) {
+      cancelled = true;
+      job.abandoned = true;
+      break;
+    }
+  }
+  lock.unlock();
+  if (told) {
+    progress.finished = true;
+    tell(told);
+  }
+  return !cancelled;
+}
+
+// One folder's read: opening it and the names of its entries.
+struct FolderRead : WorkerJob {
+  std::string folder;
+  std::chrono::microseconds delay{0};  // the fault seam's slow file server
+  std::shared_ptr<OpenFolder> open = std::make_shared<OpenFolder>();
+  SystemError openError = 0;
+  std::vector<std::string> names;
+  SystemError readError = 0;
+
+  void Run() {
+    if (Pause(delay, &abandoned)) open->handle = OpenSystemFolder(folder, openError);
+    if (open->handle) {
+      std::string name;
+      while (!abandoned.load(std::memory_order_relaxed) && ReadSystemFolderName(open->handle, name, readError)) {
+        names.push_back(std::move(name));
+        counted.fetch_add(1, std::memory_order_relaxed);
+      }
+    }
+    Finish();
+  }
+};
+
+// Reads the folder, in a worker while this thread keeps the front end alive where folder reads run
+// in one; false when the person cancelled.
+bool ReadFolder(const std::shared_ptr<FolderRead>& read) {
+  if (!NUVFolderReadWorker()) {
+    read->Run();
+    return true;
+  }
+  return WaitKeepingAlive(*read, [&read] { WorkerThreads::Shared().Post([read] { read->Run(); }); },
+                          [&read] { return read->folder.c_str(); });
+}
+
+// The statuses one call asks for, each an item of an open folder, read by workers into the batch's
+// own answers: a caller that gave up (Cancel) takes only the answers written, and the workers that
+// are still reading never touch its memory. The batch keeps the folders open until it ends.
+struct StatusItem {
+  SystemFolder* folder;
+  std::string bytes;
+  std::size_t request;  // which directory of the call, and which of its names
+  std::size_t index;
+};
+struct StatusBatch : WorkerJob {
+  std::vector<StatusItem> items;
+  std::vector<std::shared_ptr<OpenFolder>> open;      // by request
+  std::vector<std::string> folders;                   // by request, as the progress names them
+  std::vector<NUVStat64> statuses;                    // by item
+  std::vector<HRESULT> results;                       // by item
+  std::unique_ptr<std::atomic<bool>[]> answered;      // by item: its status and result are written
+  std::chrono::microseconds delay{0};                 // the fault seam's slow file server, each status
+  std::atomic<std::size_t> next{0};                   // the first item no reader has taken
+  std::atomic<std::size_t> finished{0};               // the items read or given up
+  std::atomic<std::size_t> reading{0};                // the request of an item being read
+
+  void Prepare() {
+    statuses.assign(items.size(), NUVStat64());
+    results.assign(items.size(), S_OK);
+    answered = std::make_unique<std::atomic<bool>[]>(items.size());
+  }
+};
+
+// Takes items a chunk at a time and reads their statuses until none is left; the reader that ends
+// the last chunk finishes the batch.
+void ReadStatuses(StatusBatch& batch) {
+  constexpr std::size_t kChunk = 64;
+  for (;;) {
+    const std::size_t begin = batch.next.fetch_add(kChunk);
+    if (begin >= batch.items.size()) return;
     const std::size_t end = std::min(batch.items.size(), begin + kChunk);
     for (std::size_t i = begin; i < end; ++i) {
-      StatusItem& item = batch.items[i];
-      if (FAILED(*item.result)) continue;
-      if (!Pause(batch.delay, batch.stop)) {
-        *item.result = NUV_E_CANCELLED;
-        continue;
-      }
-      if (const SystemError e = ReadEntryStatus(item.folder, item.name, *item.status)) *item.result = SystemFailure(e, false);
-      if (batch.counted) batch.counted->fetch_add(1, std::memory_order_relaxed);
+      const StatusItem& item = batch.items[i];
+      batch.reading.store(item.request, std::memory_order_relaxed);
+      if (!Pause(batch.delay, &batch.abandoned)) continue;
+      if (const SystemError e = ReadEntryStatus(item.folder, item.bytes, batch.statuses[i]))
+        batch.results[i] = SystemFailure(e, false);
+      batch.answered[i].store(true, std::memory_order_release);
+      batch.counted.fetch_add(1, std::memory_order_relaxed);
     }
-    leave();
+    if (batch.finished.fetch_add(end - begin) + (end - begin) == batch.items.size()) batch.Finish();
   }
 }
 
-// One folder's read: opening it, its entries and their statuses. Shared by the caller and the worker
-// that reads, so that a read the caller gave up on ends by itself whenever the folder answers.
-struct FolderRead : KeptAliveWork {
-  std::chrono::microseconds delay{0};  // the fault seam's slow file server
-  SystemFolder* handle = nullptr;
-  SystemError openError = 0;
-  std::vector<std::string> names;
-  std::vector<NUVStat64> statuses;
-  std::vector<HRESULT> results;
-  SystemError readError = 0;
-
-  ~FolderRead() override { CloseSystemFolder(handle); }
-  void Work() override {
-    if (Pause(delay, &abandoned)) handle = OpenSystemFolder(folder, openError);
-    if (!handle) return;
-    readError = ReadSystemFolderNames(handle, names);
-    statuses.assign(names.size(), NUVStat64());
-    results.assign(names.size(), S_OK);
-    auto batch = std::make_shared<StatusBatch>();
-    batch->delay = delay;
-    batch->stop = &abandoned;
-    batch->counted = &read;
-    batch->items.reserve(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) batch->items.push_back({handle, names[i], &statuses[i], &results[i]});
-    ReadBatch(batch);
+// Reads the batch's statuses: by workers while this thread keeps the front end alive where folder
+// reads run in one, else by workers and this thread together. False when the person cancelled.
+bool ReadBatch(const std::shared_ptr<StatusBatch>& batch) {
+  batch->Prepare();
+  const unsigned int workers = StatusWorkers(batch->items.size());
+  auto startWorkers = [&batch](unsigned int count) {
+    for (unsigned int t = 0; t < count; ++t) WorkerThreads::Shared().Post([batch] { ReadStatuses(*batch); });
+  };
+  if (!NUVFolderReadWorker()) {
+    startWorkers(workers - 1);
+    ReadStatuses(*batch);
+    batch->WaitDone();
+    return true;
   }
-};
+  return WaitKeepingAlive(*batch, [&] { startWorkers(workers); },
+                          [&batch] { return batch->folders[batch->reading.load(std::memory_order_relaxed)].c_str(); });
+}
 
 // The directory that read the last entry. A status asked for that entry's path is read relative
 // to the open directory instead of walking the whole path again. Only for a folder given as an
@@ -117,68 +285,6 @@ bool Pause(std::chrono::microseconds delay, const std::atomic<bool>* stop) {
   return !(stop && stop->load());
 }
 
-// The workers help while there is work; this thread reads too and waits only for the statuses a
-// worker is reading, never for a worker that has not started (on a busy machine it may start late,
-// find nothing left and end).
-void ReadBatch(const std::shared_ptr<StatusBatch>& batch) {
-  const unsigned int workers = StatusWorkers(batch->items.size());
-  for (unsigned int t = 1; t < workers; ++t) std::thread([batch] { ReadStatuses(*batch); }).detach();
-  ReadStatuses(*batch);
-  std::unique_lock<std::mutex> lock(batch->mutex);
-  batch->idle.wait(lock, [&batch] { return batch->active.load() == 0; });
-}
-
-void KeptAliveWork::Run() {
-  Work();
-  std::lock_guard<std::mutex> lock(mutex);
-  done = true;
-  changed.notify_all();
-}
-
-bool RunKeptAlive(const std::shared_ptr<KeptAliveWork>& work) {
-  using Clock = std::chrono::steady_clock;
-  if (!NUVFolderReadWorker()) {
-    work->Run();
-    return true;
-  }
-  if (NUVFolderReadsCancelled()) return false;
-  std::thread worker([work] { work->Run(); });
-  const Clock::time_point started = Clock::now();
-  NUVFolderReadProgress progress;
-  progress.folder = work->folder.c_str();
-  NUVFolderReadKeepAlive told = nullptr;  // the keep-alive called, told again at the end
-  auto tell = [&](NUVFolderReadKeepAlive keepAlive) {
-    progress.entriesRead = work->read.load(std::memory_order_relaxed);
-    progress.seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    keepAlive(progress);
-  };
-  bool cancelled = false;
-  std::unique_lock<std::mutex> lock(work->mutex);
-  for (;;) {
-    if (work->changed.wait_for(lock, std::chrono::milliseconds(20), [&] { return work->done; })) break;
-    lock.unlock();
-    if (NUVFolderReadKeepAlive keepAlive = NUVFolderReadKeepAliveNow()) {
-      told = keepAlive;
-      tell(keepAlive);
-    }
-    lock.lock();
-    if (work->done) break;
-    if (NUVFolderReadsCancelled()) {
-      cancelled = true;
-      work->abandoned = true;
-      break;
-    }
-  }
-  lock.unlock();
-  if (cancelled) worker.detach();
-  else worker.join();
-  if (told) {
-    progress.finished = true;
-    tell(told);
-  }
-  return !cancelled;
-}
-
 }  // namespace nuvsys
 
 using nuvsys::Faulted;
@@ -193,18 +299,16 @@ HRESULT NUVOpenDirectory(const NUVUnicodeString& folder, NUVDirectory*& director
   auto read = std::make_shared<nuvsys::FolderRead>();
   read->folder = path;
   read->delay = NUVFaultDelay();
-  if (!nuvsys::RunKeptAlive(read)) {
+  if (!nuvsys::ReadFolder(read)) {
     nuvsys::NoteCancelled();
     return NUV_E_CANCELLED;
   }
-  if (!read->handle) return nuvsys::OpenFolderFailure(path, read->openError);
+  if (!read->open->handle) return nuvsys::OpenFolderFailure(path, read->openError);
   directory = new NUVDirectory();
-  directory->handle = read->handle;
-  read->handle = nullptr;
+  directory->open = std::move(read->open);
+  directory->handle = directory->open->handle;
   directory->folder = path;
   directory->names = std::move(read->names);
-  directory->statuses = std::move(read->statuses);
-  directory->results = std::move(read->results);
   directory->readError = read->readError;
   std::string prefix = path;
   if (prefix.empty() || !nuvsys::IsSeparator(prefix.back())) prefix += '/';
@@ -246,8 +350,7 @@ HRESULT NUVReadDirectory(NUVDirectory* directory, NUVDirEntry& entry, int& end, 
 HRESULT NUVCloseDirectory(NUVDirectory*& directory) {
   if (directory) {
     if (nuvsys::gLastReader == directory) nuvsys::gLastReader = nullptr;
-    nuvsys::CloseSystemFolder(directory->handle);
-    delete directory;
+    delete directory;  // the folder closes with the last status batch that reads in it
   }
   directory = nullptr;
   return S_OK;
@@ -270,35 +373,48 @@ HRESULT NUVReadDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::si
     if (q.count > 0 && (!q.names || !q.statuses || !q.results)) return E_POINTER;
   }
   // Every entry as one item: its directory, its name's bytes, where its answer goes. The fault seam
-  // sees them first, in order, so that the n-th status fails as it would read one by one. The
-  // statuses the folder's read gave are answered as they are; any other is read now.
+  // sees them first, in order, so that the n-th status fails as it would read one by one.
   auto batch = std::make_shared<nuvsys::StatusBatch>();
-  std::string path, bytes;
+  batch->delay = NUVFaultDelay();
+  batch->open.reserve(count);
+  batch->folders.reserve(count);
+  std::size_t total = 0;
+  for (std::size_t r = 0; r < count; ++r) total += requests[r].count;
+  batch->items.reserve(total);
+  std::string path;
   for (std::size_t r = 0; r < count; ++r) {
     const NUVDirectoryStatuses& q = requests[r];
     NUVDirectory& d = *q.directory;
+    batch->open.push_back(d.open);
+    batch->folders.push_back(d.folder);
     path = d.folder;
     if (path.empty() || !nuvsys::IsSeparator(path.back())) path += '/';
     const std::size_t folderLength = path.size();
     for (std::size_t i = 0; i < q.count; ++i) {
-      bytes = q.names[i].ConvertToChar();
+      std::string bytes = q.names[i].ConvertToChar();
       path.resize(folderLength);
       path += bytes;
       if (Faulted(NUVFaultOp::Stat, path, q.results[i])) continue;
-      // The names asked for come in the order read, most often: look from the last one found on.
-      std::size_t at = d.statusCursor;
-      while (at < d.names.size() && d.names[at] != bytes) ++at;
-      if (at == d.names.size()) {
-        q.results[i] = S_OK;
-        batch->items.push_back({d.handle, bytes, &q.statuses[i], &q.results[i]});
-        continue;
-      }
-      d.statusCursor = at + 1;
-      q.results[i] = d.results[at];
-      q.statuses[i] = d.statuses[at];
+      batch->items.push_back({d.handle, std::move(bytes), r, i});
     }
   }
-  if (!batch->items.empty()) nuvsys::ReadBatch(batch);
+  if (batch->items.empty()) return S_OK;
+  const bool read = nuvsys::ReadBatch(batch);
+  // A cancelled batch answers the statuses written before Cancel; the others are cancelled.
+  for (std::size_t i = 0; i < batch->items.size(); ++i) {
+    const nuvsys::StatusItem& item = batch->items[i];
+    const NUVDirectoryStatuses& q = requests[item.request];
+    if (!batch->answered[i].load(std::memory_order_acquire)) {
+      q.results[item.index] = NUV_E_CANCELLED;
+      continue;
+    }
+    q.results[item.index] = batch->results[i];
+    q.statuses[item.index] = batch->statuses[i];
+  }
+  if (!read) {
+    nuvsys::NoteCancelled();
+    return NUV_E_CANCELLED;
+  }
   return S_OK;
 }
 
@@ -323,14 +439,13 @@ HRESULT NUVListFolder(const std::string& folder, std::vector<std::string>& names
   SystemError error = 0;
   nuvsys::SystemFolder* handle = nuvsys::OpenSystemFolder(folder, error);
   if (!handle) return nuvsys::OpenFolderFailure(folder, error);
-  std::vector<std::string> listed;
-  error = nuvsys::ReadSystemFolderNames(handle, listed);
-  nuvsys::CloseSystemFolder(handle);
-  for (std::string& name : listed) {
+  std::string name;
+  while (nuvsys::ReadSystemFolderName(handle, name, error)) {
     HRESULT ignored = S_OK;
     if (Faulted(NUVFaultOp::ReadDir, folder, ignored)) continue;  // an entry that cannot be read is left out
     if (name == "." || name == "..") continue;
     names.push_back(std::move(name));
   }
+  nuvsys::CloseSystemFolder(handle);
   return error ? nuvsys::ReadFolderFailure(error) : S_OK;
 }

@@ -168,13 +168,15 @@ SystemFolder* OpenSystemFolder(const std::string& folder, SystemError& error) {
   return new SystemFolder{dir};
 }
 
-SystemError ReadSystemFolderNames(SystemFolder* folder, std::vector<std::string>& names) {
-  for (;;) {
-    errno = 0;
-    const struct dirent* e = ::readdir(folder->dir);
-    if (!e) return static_cast<SystemError>(errno);
-    names.emplace_back(e->d_name);
+bool ReadSystemFolderName(SystemFolder* folder, std::string& name, SystemError& error) {
+  errno = 0;
+  const struct dirent* e = ::readdir(folder->dir);
+  if (!e) {
+    error = static_cast<SystemError>(errno);
+    return false;
   }
+  name.assign(e->d_name);
+  return true;
 }
 
 SystemError ReadEntryStatus(SystemFolder* folder, const std::string& name, NUVStat64& status) {

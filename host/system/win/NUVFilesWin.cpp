@@ -178,6 +178,7 @@ struct SystemFolder {
   std::wstring prefix;       // the folder and a separator, as entry paths begin
   std::wstring first;        // the first name, read when the folder was opened
   nuvwin::FileInfo firstInfo;
+  bool hasFirst = false;
   std::unordered_map<std::string, nuvwin::FileInfo> listed;  // what the listing told of each name
 };
 
@@ -190,20 +191,24 @@ SystemFolder* OpenSystemFolder(const std::string& folder, SystemError& error) {
     return nullptr;
   }
   if (!IsSeparator(folder.back())) opened->prefix += L'\\';
+  opened->hasFirst = !opened->first.empty();  // an empty folder (a drive's root) may list no name
   return opened.release();
 }
 
-SystemError ReadSystemFolderNames(SystemFolder* folder, std::vector<std::string>& names) {
-  std::wstring name = std::move(folder->first);
-  nuvwin::FileInfo info = folder->firstInfo;
-  folder->first.clear();
-  for (;;) {
-    if (!name.empty()) {
-      names.push_back(nuvwin::Narrow(name));
-      folder->listed[names.back()] = info;
-    }
-    if (const Error e = nuvwin::FindNext(folder->find, name, &info)) return e == nuvwin::kNoMoreFiles ? 0 : e;
+bool ReadSystemFolderName(SystemFolder* folder, std::string& name, SystemError& error) {
+  std::wstring wide;
+  nuvwin::FileInfo info;
+  if (folder->hasFirst) {
+    wide = std::move(folder->first);
+    info = folder->firstInfo;
+    folder->hasFirst = false;
+  } else if (const Error e = nuvwin::FindNext(folder->find, wide, &info)) {
+    error = e == nuvwin::kNoMoreFiles ? 0 : e;
+    return false;
   }
+  name = nuvwin::Narrow(wide);
+  folder->listed[name] = info;
+  return true;
 }
 
 SystemError ReadEntryStatus(SystemFolder* folder, const std::string& name, NUVStat64& status) {
