@@ -56,9 +56,22 @@ unsigned int StatusWorkers(std::size_t count) {
   return static_cast<unsigned int>(std::max<std::size_t>(1, std::min<std::size_t>({cpus, 8, byWork})));
 }
 
+using Clock = std::chrono::steady_clock;
+
+// A moment's pause in a wait that spins.
+void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#else
+  std::this_thread::yield();
+#endif
+}
+
 // The threads that read folders and statuses, kept between reads: starting a thread for each of a
-// search's thousand folders would cost more than reading them. A task goes to an idle thread, else
-// to a new one, so that a read that never answers holds only its own thread; a thread idle for a
+// search's thousand folders would cost more than reading them. A task goes to a thread waiting for
+// one, else to a new one, so that a read that never answers holds only its own thread. A thread that
+// ends a task looks for the next one a moment before it sleeps (a search opens its folders one after
+// the other, and waking a sleeping thread costs more than reading a small folder); one idle for a
 // while ends. Never destroyed: a thread may still wait on it as the process ends.
 class WorkerThreads {
 public:
@@ -69,7 +82,9 @@ public:
   void Post(std::function<void()> task) {
     std::unique_lock<std::mutex> lock(mutex_);
     tasks_.push_back(std::move(task));
-    if (idle_ >= tasks_.size()) {
+    queued_.store(tasks_.size(), std::memory_order_release);
+    if (tasks_.size() <= spinning_) return;  // a looking thread takes it
+    if (tasks_.size() <= spinning_ + idle_) {
       lock.unlock();
       posted_.notify_one();
       return;
@@ -80,9 +95,19 @@ public:
 
 private:
   void Serve() {
+    constexpr std::chrono::microseconds kLook(300);
     constexpr std::chrono::seconds kIdleEnd(10);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
+      if (tasks_.empty()) {
+        ++spinning_;
+        lock.unlock();
+        const Clock::time_point until = Clock::now() + kLook;
+        while (queued_.load(std::memory_order_acquire) == 0 && Clock::now() < until)
+          for (int i = 0; i < 32; ++i) Relax();
+        lock.lock();
+        --spinning_;
+      }
       if (tasks_.empty()) {
         ++idle_;
         const bool posted = posted_.wait_for(lock, kIdleEnd, [this] { return !tasks_.empty(); });
@@ -91,6 +116,7 @@ private:
       }
       std::function<void()> task = std::move(tasks_.front());
       tasks_.pop_front();
+      queued_.store(tasks_.size(), std::memory_order_release);
       lock.unlock();
       task();
       task = nullptr;  // what the task holds goes before the thread waits again
@@ -101,7 +127,9 @@ private:
   std::mutex mutex_;
   std::condition_variable posted_;
   std::deque<std::function<void()>> tasks_;
-  std::size_t idle_ = 0;  // threads waiting for a task
+  std::atomic<std::size_t> queued_{0};  // tasks_.size(), for the threads looking without the lock
+  std::size_t spinning_ = 0;            // threads looking for a task before they sleep
+  std::size_t idle_ = 0;                // threads sleeping until a task comes
 };
 
 // Work done by workers while the caller keeps the front end alive, shared by both so that work the
@@ -112,10 +140,12 @@ struct WorkerJob {
   std::mutex mutex;
   std::condition_variable changed;
   bool done = false;
+  std::atomic<bool> over{false};  // done, for a caller that looks without the lock
 
   void Finish() {
     std::lock_guard<std::mutex> lock(mutex);
     done = true;
+    over.store(true, std::memory_order_release);
     changed.notify_all();
   }
   void WaitDone() {
@@ -123,8 +153,6 @@ struct WorkerJob {
     changed.wait(lock, [this] { return done; });
   }
 };
-
-using Clock = std::chrono::steady_clock;
 
 // Waits for job, which start() hands to its workers, while this thread keeps the front end alive:
 // the keep-alive is told the folder folderNow() names and the count every 20 ms. False when the
@@ -134,6 +162,11 @@ bool WaitKeepingAlive(WorkerJob& job, Start start, FolderNow folderNow) {
   if (NUVFolderReadsCancelled()) return false;
   start();
   const Clock::time_point started = Clock::now();
+  // Most folders answer within a fraction of a millisecond: looked for a moment before sleeping,
+  // the answer costs no wake-up of this thread.
+  constexpr std::chrono::microseconds kLook(300);
+  while (!job.over.load(std::memory_order_acquire) && Clock::now() - started < kLook)
+    for (int i = 0; i < 32; ++i) Relax();
   NUVFolderReadProgress progress;
   NUVFolderReadKeepAlive told = nullptr;  // the keep-alive called, told again at the end
   auto tell = [&](NUVFolderReadKeepAlive keepAlive) {

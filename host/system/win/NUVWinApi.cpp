@@ -22,13 +22,19 @@ std::int64_t Nanoseconds(const FILETIME& t) {
   return (static_cast<std::int64_t>(ticks) - 116444736000000000LL) * 100;
 }
 
+// The attributes, size and times that a handle's information and a folder's listing both tell.
+template <class Data>
+void FillCommon(const Data& d, FileInfo& info) {
+  info.directory = (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  info.readOnly = (d.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+  info.link = (d.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  info.size = (static_cast<std::uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
+  info.mtimeNs = Nanoseconds(d.ftLastWriteTime);
+  info.ctimeNs = std::max(info.mtimeNs, Nanoseconds(d.ftCreationTime));
+}
+
 void Fill(const BY_HANDLE_FILE_INFORMATION& i, FileInfo& info) {
-  info.directory = (i.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  info.readOnly = (i.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
-  info.link = (i.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-  info.size = (static_cast<std::uint64_t>(i.nFileSizeHigh) << 32) | i.nFileSizeLow;
-  info.mtimeNs = Nanoseconds(i.ftLastWriteTime);
-  info.ctimeNs = std::max(info.mtimeNs, Nanoseconds(i.ftCreationTime));
+  FillCommon(i, info);
   info.volume = i.dwVolumeSerialNumber;
   info.index = (static_cast<std::uint64_t>(i.nFileIndexHigh) << 32) | i.nFileIndexLow;
 }
@@ -85,12 +91,7 @@ struct Find {
 // What a folder's listing tells of an entry.
 void Fill(const WIN32_FIND_DATAW& d, FileInfo& info) {
   info = FileInfo();
-  info.directory = (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  info.readOnly = (d.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
-  info.link = (d.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-  info.size = (static_cast<std::uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
-  info.mtimeNs = Nanoseconds(d.ftLastWriteTime);
-  info.ctimeNs = std::max(info.mtimeNs, Nanoseconds(d.ftCreationTime));
+  FillCommon(d, info);
 }
 
 Error FindOpen(const std::wstring& folder, Find*& find, std::wstring& firstName, FileInfo* firstInfo) {
