@@ -5,12 +5,15 @@
 // mark folders and give 64-bit sizes, and a variable defined as empty is told from an undefined one.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -128,10 +131,33 @@ TEST_F(Files, FileWithoutWriteBitsIsNotWritable) {
   EXPECT_EQ(NUVFileAccess(Text(InHome("missing.txt")), 2), -1);
 }
 
+#ifdef _WIN32
+extern "C" __declspec(dllimport) int __stdcall SetFilePointerEx(void* file, long long to, long long* at, unsigned long how);
+extern "C" __declspec(dllimport) int __stdcall SetEndOfFile(void* file);
+#endif
+
+// Makes the file size bytes long without writing them (the C runtime's _chsize_s would write zeros).
+bool MakeSparse(const std::string& path, std::uint64_t size) {
+#ifdef _WIN32
+  const int fd = ::_open(path.c_str(), _O_WRONLY | _O_BINARY);
+  if (fd < 0) return false;
+  void* file = reinterpret_cast<void*>(::_get_osfhandle(fd));
+  const bool made = SetFilePointerEx(file, static_cast<long long>(size), nullptr, 0) && SetEndOfFile(file);
+  ::_close(fd);
+  return made;
+#else
+  const int fd = ::open(path.c_str(), O_WRONLY);
+  if (fd < 0) return false;
+  const bool made = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+  ::close(fd);
+  return made;
+#endif
+}
+
 TEST_F(Files, StatusMarksFoldersAndGivesSizesPastFourGiB) {
   const std::uint64_t big = (std::uint64_t{5} << 30) + 7;  // sparse: no blocks are written
   const std::string sparse = MakeFile("sparse.bin");
-  std::filesystem::resize_file(sparse, big);
+  ASSERT_TRUE(MakeSparse(sparse, big));
   const struct {
     std::string path;
     bool folder;
