@@ -317,14 +317,10 @@ bool Pause(std::chrono::microseconds delay, const std::atomic<bool>* stop) {
 
 using Clock = std::chrono::steady_clock;
 
-// A moment's pause in a wait that spins.
-void Relax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#else
-  std::this_thread::yield();
-#endif
-}
+// How long a worker looks for its next task, and a caller for its answer, before it sleeps; while it
+// looks it lets any other thread that waits for the processor run.
+constexpr std::chrono::microseconds kLook(300);
+void Relax() { std::this_thread::yield(); }
 
 // The threads that read folders and statuses, kept between reads: starting a thread for each of a
 // search's thousand folders would cost more than reading them. A task goes to a thread waiting for
@@ -354,7 +350,6 @@ public:
 
 private:
   void Serve() {
-    constexpr std::chrono::microseconds kLook(300);
     constexpr std::chrono::seconds kIdleEnd(10);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -363,7 +358,7 @@ private:
         lock.unlock();
         const Clock::time_point until = Clock::now() + kLook;
         while (queued_.load(std::memory_order_acquire) == 0 && Clock::now() < until)
-          for (int i = 0; i < 32; ++i) Relax();
+          Relax();
         lock.lock();
         --spinning_;
       }
@@ -423,9 +418,8 @@ bool WaitKeepingAlive(WorkerJob& job, Start start, FolderNow folderNow) {
   const Clock::time_point started = Clock::now();
   // Most folders answer within a fraction of a millisecond: looked for a moment before sleeping,
   // the answer costs no wake-up of this thread.
-  constexpr std::chrono::microseconds kLook(300);
   while (!job.over.load(std::memory_order_acquire) && Clock::now() - started < kLook)
-    for (int i = 0; i < 32; ++i) Relax();
+    Relax();
   NUVFolderReadProgress progress;
   NUVFolderReadKeepAlive told = nullptr;  // the keep-alive called, told again at the end
   auto tell = [&](NUVFolderReadKeepAlive keepAlive) {
