@@ -287,6 +287,36 @@ TEST_F(SearchOrderFileTest, AFolderHoldingASemicolonIsNotWritten) {
   EXPECT_EQ(LastExport(), "(none)");
 }
 
+// An exported line as long as an import reads (259 bytes with its end of line) is written; one byte
+// more would not read back, so nothing is written.
+class SearchOrderExportLineLength : public SearchOrderFileTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(SearchOrderExportLineLength, IsWrittenOnlyWhenAnImportReadsItBack) {
+  const std::size_t length = GetParam();
+  Administrator();
+  const std::string unixFolder = MakeFolder("long");
+  // "LONG;" + Windows folder + ";" + Unix folder + ";\n"
+  const std::string windowsFolder = "W:\\" + std::string(length - 8 - unixFolder.size() - 3, 'w');
+  ASSERT_EQ(NUVSetDLNameMulti("LONG", unixFolder.c_str(), windowsFolder.c_str()), S_OK);
+  const std::string line = "LONG;" + windowsFolder + ";" + unixFolder + ";\n";
+  ASSERT_EQ(line.size(), length);
+  Open();
+  MakeFolder("out");
+  Export(InHome("out/list.txt"));
+  if (length > 259) {
+    EXPECT_EQ(Boxes(), Strings{"error: Export DLNames: LONG\nThe line of this DLName is longer than 259 characters: "
+                               "the list cannot be written to a search-order file."});
+    EXPECT_FALSE(nuvtest::Exists(InHome("out/list.txt")));
+    EXPECT_EQ(LastExport(), "(none)");
+  } else {
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(nuvtest::ReadFile(InHome("out/list.txt")), line);
+    EXPECT_EQ(LastExport(), InHome("out/list.txt"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, SearchOrderExportLineLength, ::testing::Values(259u, 260u));
+
 TEST_F(SearchOrderFileTest, CancellingAFileDialogAfterAnExportForgetsThePath) {
   Define("A");
   Open();

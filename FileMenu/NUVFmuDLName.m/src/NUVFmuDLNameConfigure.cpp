@@ -523,23 +523,34 @@ void NUVFmuDLNameConfigure::OnExportOK(NUVCommand*, NUVNotification*, NUVCommand
 
 void NUVFmuDLNameConfigure::ShowExportError(const NUVUnicodeString& subject, ExportError error) {
   static const char* const keys[] = {"ErrorExportCannotOpenText", "ErrorExportCannotWriteText",
-                                     "ErrorExportFieldText"};
+                                     "ErrorExportFieldText", "ErrorExportLineText"};
   static const char* const texts[] = {
       "\nCannot open this file.\nYou must enter a different file name.",
       "\nCannot write to this file.\nYou must enter a different file name.",
-      "\nA folder of this DLName holds a \";\": the list cannot be written to a search-order file."};
+      "\nA folder of this DLName holds a \";\": the list cannot be written to a search-order file.",
+      "\nThe line of this DLName is longer than 259 characters: the list cannot be written to a search-order "
+      "file."};
   NUVFmuDLNameShowBox(exportDialog_, "error", kErrorStyle, subject + CatalogText(keys[error], texts[error]),
                       CatalogText("ErrorExportTitle", "Export DLNames"));
 }
 
 bool NUVFmuDLNameConfigure::WriteSearchOrderFile(const NUVUnicodeString& path) {
-  // A field holding ";" would read back into the wrong column: nothing is written.
-  for (int row = 0; row < list_->GetLineCount(); ++row)
+  // A field holding ";" would read back into the wrong column, a line longer than the reader takes
+  // would not read back at all: nothing is written.
+  for (int row = 0; row < list_->GetLineCount(); ++row) {
     for (int column : {NameColumn, WindowsFolderColumn, UnixFolderColumn})
       if (!OrderFile::CanBeField(list_->GetColumnItem(column, row))) {
         ShowExportError(list_->GetColumnItem(NameColumn, row), ExportFieldWithSemicolon);
         return false;
       }
+    const std::string line =
+        OrderFile::FormatLine(list_->GetColumnItem(NameColumn, row), list_->GetColumnItem(WindowsFolderColumn, row),
+                              list_->GetColumnItem(UnixFolderColumn, row));
+    if (line.size() > static_cast<std::size_t>(OrderFile::MaxLineBytes)) {
+      ShowExportError(list_->GetColumnItem(NameColumn, row), ExportLineTooLong);
+      return false;
+    }
+  }
   unsigned int descriptor = 0;
   if (FAILED(NUVFOpen(path, "w", descriptor))) {
     ShowExportError(path, ExportCannotOpen);

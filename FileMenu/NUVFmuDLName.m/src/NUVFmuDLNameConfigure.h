@@ -103,7 +103,7 @@ private:
   void ShowFileDialog(NUVDlgFile*& dialog, const char* key, NUVStyle style,
                       void (NUVFmuDLNameConfigure::*onOK)(NUVCommand*, NUVNotification*, NUVCommandClientData));
   // Why an export writes nothing; the box names the file or the DLName.
-  enum ExportError { ExportCannotOpen, ExportCannotWrite, ExportFieldWithSemicolon };
+  enum ExportError { ExportCannotOpen, ExportCannotWrite, ExportFieldWithSemicolon, ExportLineTooLong };
   void ShowExportError(const NUVUnicodeString& subject, ExportError error);
   // Writes the table to path; false (and a box) when the file cannot be opened or written.
   bool WriteSearchOrderFile(const NUVUnicodeString& path);
