@@ -500,12 +500,13 @@ bool ReadFolder(const std::shared_ptr<FolderRead>& read) {
 // are still reading never touch its memory. The batch keeps the folders open until it ends.
 struct StatusItem {
   int fd;
-  std::string bytes;
+  std::size_t name;     // where the name's bytes begin in the batch's names
   std::size_t request;  // which directory of the call, and which of its names
   std::size_t index;
 };
 struct StatusBatch : WorkerJob {
   std::vector<StatusItem> items;
+  std::string names;                                  // every item's name, each ended by a NUL
   std::vector<std::shared_ptr<NUVOpenFolder>> open;  // by request
   std::vector<std::string> folders;                   // by request, as the progress names them
   std::vector<NUVStat64> statuses;                    // by item
@@ -536,7 +537,7 @@ void ReadStatuses(StatusBatch& batch) {
       batch.reading.store(item.request, std::memory_order_relaxed);
       if (!Pause(batch.delay, &batch.abandoned)) continue;
       struct stat st {};
-      if (::fstatat(item.fd, item.bytes.c_str(), &st, 0) != 0) batch.results[i] = NUVHResultFromErrno(errno);
+      if (::fstatat(item.fd, batch.names.c_str() + item.name, &st, 0) != 0) batch.results[i] = NUVHResultFromErrno(errno);
       else FillStatus(st, batch.statuses[i]);
       batch.answered[i].store(true, std::memory_order_release);
       batch.counted.fetch_add(1, std::memory_order_relaxed);
@@ -657,7 +658,7 @@ HRESULT NUVReadDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::si
   std::size_t total = 0;
   for (std::size_t r = 0; r < count; ++r) total += requests[r].count;
   batch->items.reserve(total);
-  std::string path;
+  std::string path, bytes;
   for (std::size_t r = 0; r < count; ++r) {
     const NUVDirectoryStatuses& q = requests[r];
     NUVDirectory& d = *q.directory;
@@ -668,14 +669,16 @@ HRESULT NUVReadDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::si
     const std::size_t folderLength = path.size();
     const int fd = ::dirfd(d.dir);
     for (std::size_t i = 0; i < q.count; ++i) {
-      std::string bytes = q.names[i].ConvertToChar();
+      bytes = q.names[i].ConvertToChar();
       path.resize(folderLength);
       path += bytes;
       if (Fail(NUVFaultOp::Stat, path)) {
         q.results[i] = Failure(errno);
         continue;
       }
-      batch->items.push_back({fd, std::move(bytes), r, i});
+      batch->items.push_back({fd, batch->names.size(), r, i});
+      batch->names += bytes;
+      batch->names += '\0';
     }
   }
   if (batch->items.empty()) return S_OK;
