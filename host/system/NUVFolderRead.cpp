@@ -58,14 +58,10 @@ unsigned int StatusWorkers(std::size_t count) {
 
 using Clock = std::chrono::steady_clock;
 
-// A moment's pause in a wait that spins.
-void Relax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#else
-  std::this_thread::yield();
-#endif
-}
+// How long a worker looks for its next task, and a caller for its answer, before it sleeps; while it
+// looks it lets any other thread that waits for the processor run.
+constexpr std::chrono::microseconds kLook(300);
+void Relax() { std::this_thread::yield(); }
 
 // The threads that read folders and statuses, kept between reads: starting a thread for each of a
 // search's thousand folders would cost more than reading them. A task goes to a thread waiting for
@@ -95,7 +91,6 @@ public:
 
 private:
   void Serve() {
-    constexpr std::chrono::microseconds kLook(300);
     constexpr std::chrono::seconds kIdleEnd(10);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -104,7 +99,7 @@ private:
         lock.unlock();
         const Clock::time_point until = Clock::now() + kLook;
         while (queued_.load(std::memory_order_acquire) == 0 && Clock::now() < until)
-          for (int i = 0; i < 32; ++i) Relax();
+          Relax();
         lock.lock();
         --spinning_;
       }
@@ -164,9 +159,8 @@ bool WaitKeepingAlive(WorkerJob& job, Start start, FolderNow folderNow) {
   const Clock::time_point started = Clock::now();
   // Most folders answer within a fraction of a millisecond: looked for a moment before sleeping,
   // the answer costs no wake-up of this thread.
-  constexpr std::chrono::microseconds kLook(300);
   while (!job.over.load(std::memory_order_acquire) && Clock::now() - started < kLook)
-    for (int i = 0; i < 32; ++i) Relax();
+    Relax();
   NUVFolderReadProgress progress;
   NUVFolderReadKeepAlive told = nullptr;  // the keep-alive called, told again at the end
   auto tell = [&](NUVFolderReadKeepAlive keepAlive) {
@@ -238,12 +232,13 @@ bool ReadFolder(const std::shared_ptr<FolderRead>& read) {
 // are still reading never touch its memory. The batch keeps the folders open until it ends.
 struct StatusItem {
   SystemFolder* folder;
-  std::string bytes;
+  std::size_t name;     // where the name's bytes begin in the batch's names
   std::size_t request;  // which directory of the call, and which of its names
   std::size_t index;
 };
 struct StatusBatch : WorkerJob {
   std::vector<StatusItem> items;
+  std::string names;                                  // every item's name, each ended by a NUL
   std::vector<std::shared_ptr<OpenFolder>> open;      // by request
   std::vector<std::string> folders;                   // by request, as the progress names them
   std::vector<NUVStat64> statuses;                    // by item
@@ -273,7 +268,7 @@ void ReadStatuses(StatusBatch& batch) {
       const StatusItem& item = batch.items[i];
       batch.reading.store(item.request, std::memory_order_relaxed);
       if (!Pause(batch.delay, &batch.abandoned)) continue;
-      if (const SystemError e = ReadEntryStatus(item.folder, item.bytes, batch.statuses[i]))
+      if (const SystemError e = ReadEntryStatus(item.folder, batch.names.c_str() + item.name, batch.statuses[i]))
         batch.results[i] = SystemFailure(e, false);
       batch.answered[i].store(true, std::memory_order_release);
       batch.counted.fetch_add(1, std::memory_order_relaxed);
@@ -414,7 +409,7 @@ HRESULT NUVReadDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::si
   std::size_t total = 0;
   for (std::size_t r = 0; r < count; ++r) total += requests[r].count;
   batch->items.reserve(total);
-  std::string path;
+  std::string path, bytes;
   for (std::size_t r = 0; r < count; ++r) {
     const NUVDirectoryStatuses& q = requests[r];
     NUVDirectory& d = *q.directory;
@@ -424,11 +419,13 @@ HRESULT NUVReadDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::si
     if (path.empty() || !nuvsys::IsSeparator(path.back())) path += '/';
     const std::size_t folderLength = path.size();
     for (std::size_t i = 0; i < q.count; ++i) {
-      std::string bytes = q.names[i].ConvertToChar();
+      bytes = q.names[i].ConvertToChar();
       path.resize(folderLength);
       path += bytes;
       if (Faulted(NUVFaultOp::Stat, path, q.results[i])) continue;
-      batch->items.push_back({d.handle, std::move(bytes), r, i});
+      batch->items.push_back({d.handle, batch->names.size(), r, i});
+      batch->names += bytes;
+      batch->names += '\0';
     }
   }
   if (batch->items.empty()) return S_OK;
@@ -457,7 +454,7 @@ HRESULT NUVFileStat64(const NUVUnicodeString& path, NUVStat64& status, int) {
   if (gLastReader && gLastReader->handle && path == gLastReader->lastPath) {
     HRESULT rc = S_OK;
     if (Faulted(NUVFaultOp::Stat, path.ConvertToChar(), rc)) return rc;
-    if (const SystemError e = nuvsys::ReadEntryStatus(gLastReader->handle, gLastReader->lastName, status))
+    if (const SystemError e = nuvsys::ReadEntryStatus(gLastReader->handle, gLastReader->lastName.c_str(), status))
       return nuvsys::SystemFailure(e, true);
     return S_OK;
   }

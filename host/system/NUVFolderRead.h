@@ -27,7 +27,7 @@ SystemFolder* OpenSystemFolder(const std::string& folder, SystemError& error);
 bool ReadSystemFolderName(SystemFolder* folder, std::string& name, SystemError& error);
 // The status of one entry of the open folder, links followed (no fault seam, no delay); status is
 // left as it was when the answer is an error.
-SystemError ReadEntryStatus(SystemFolder* folder, const std::string& name, NUVStat64& status);
+SystemError ReadEntryStatus(SystemFolder* folder, const char* name, NUVStat64& status);
 void CloseSystemFolder(SystemFolder* folder);
 // The result code of a system error; remembered for NUVLastErrorText when remember is set.
 HRESULT SystemFailure(SystemError error, bool remember);

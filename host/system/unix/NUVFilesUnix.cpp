@@ -179,9 +179,9 @@ bool ReadSystemFolderName(SystemFolder* folder, std::string& name, SystemError& 
   return true;
 }
 
-SystemError ReadEntryStatus(SystemFolder* folder, const std::string& name, NUVStat64& status) {
+SystemError ReadEntryStatus(SystemFolder* folder, const char* name, NUVStat64& status) {
   struct stat st {};
-  if (::fstatat(::dirfd(folder->dir), name.c_str(), &st, 0) != 0) return static_cast<SystemError>(errno);
+  if (::fstatat(::dirfd(folder->dir), name, &st, 0) != 0) return static_cast<SystemError>(errno);
   FillStatus(st, status);
   return 0;
 }

@@ -211,7 +211,7 @@ bool ReadSystemFolderName(SystemFolder* folder, std::string& name, SystemError& 
   return true;
 }
 
-SystemError ReadEntryStatus(SystemFolder* folder, const std::string& name, NUVStat64& status) {
+SystemError ReadEntryStatus(SystemFolder* folder, const char* name, NUVStat64& status) {
   if (const auto at = folder->listed.find(name); at != folder->listed.end() && !at->second.link) {
     FillStatus(at->second, status);
     return 0;
