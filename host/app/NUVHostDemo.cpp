@@ -45,14 +45,17 @@ void NUVHostEnsureDemoWorkspace() {
   if (FAILED(NUVGetFileIdentity(NUVDLNameStorePath(), store)) || store.exists) return;
   const std::string root = NUVHomeFolder() + "/demo";
   int made = 0;
+  const bool windowsHere = NUVDLNamePlatformSlot == NUVDLNameFolderSlot::Windows;
   for (const DemoDLName& d : demo) {
+    // The running platform's folder is under the workspace; the other platform's is a folder of its kind.
     const std::string folder = root + "/" + d.folder;
-    std::string windows = std::string("C:\\nuvdemo\\") + d.folder;
+    std::string windows = windowsHere ? folder : std::string("C:\\nuvdemo\\") + d.folder;
     for (char& c : windows)
       if (c == '/') c = '\\';
+    const std::string unix = windowsHere ? std::string("/nuvdemo/") + d.folder : folder;
     const NUVUnicodeString parent(d.parent);
-    HRESULT h = NUVSetDLNameMultiEx(NUVUnicodeString(d.name), NUVUnicodeString(folder.c_str()),
-                                    NUVUnicodeString(windows.c_str()), *d.parent ? &parent : nullptr);
+    HRESULT h = NUVSetDLNameMultiEx(NUVUnicodeString(d.name), NUVUnicodeString::FromUtf8(unix),
+                                    NUVUnicodeString::FromUtf8(windows), *d.parent ? &parent : nullptr);
     if (FAILED(h)) {
       char code[16];
       std::fprintf(stderr, "nuvhost: cannot make the demo DLName %s: %s (%s)\n", d.name, NUVDLNameLastFailure().c_str(),

@@ -555,20 +555,22 @@ HRESULT CheckFolders(const NUVUnicodeString& unixFolder, const NUVUnicodeString&
   std::string why;
   if (FAILED(NUVDLNameCheckFolder(unixFolder, &why)) || FAILED(NUVDLNameCheckFolder(windowsFolder, &why)))
     return Fail(NUV_E_INVALID_NAME, why);
-  // An empty Unix folder is a definition for Windows only; a relative one would be taken from the
-  // process's current folder.
-  if (!unixFolder.IsEmpty() && unixFolder[0] != u'/')
-    return Fail(NUV_E_INVALID_NAME, "the Unix folder " + Quoted(unixFolder) + " is not an absolute path");
+  // An empty folder of the running platform is a definition for the other platform only.
+  NUVDLNameDefinition d;
+  d.unixFolder = unixFolder;
+  d.windowsFolder = windowsFolder;
+  if (FAILED(NUVDLNameCheckPlatformFolder(d, &why))) return Fail(NUV_E_INVALID_NAME, why);
   return S_OK;
 }
 
-HRESULT MakeFolder(Change& c, const NUVUnicodeString& unixFolder) {
-  if (unixFolder.IsEmpty()) return S_OK;  // no folder on this platform
-  const std::string folder = unixFolder.ConvertToChar();
+// Creates the folder of the running platform when missing.
+HRESULT MakeFolder(Change& c, const NUVUnicodeString& platformFolder) {
+  if (platformFolder.IsEmpty()) return S_OK;  // no folder on this platform
+  const std::string folder = platformFolder.ConvertToChar();
   std::string made;
   HRESULT h = NUVMakeDirectories(folder, &made);
   if (!made.empty()) c.foldersMade.emplace_back(folder, made);
-  if (FAILED(h)) return Fail(h, "cannot create the folder " + Quoted(unixFolder) + ": " + Describe(h));
+  if (FAILED(h)) return Fail(h, "cannot create the folder " + Quoted(platformFolder) + ": " + Describe(h));
   return S_OK;
 }
 
@@ -601,7 +603,7 @@ HRESULT Define(Change& c, NUVDLNameDefinition d, bool keepLock) {
     HRESULT h = CheckParent(c, d.name, d.parent);
     if (FAILED(h)) return h;
   }
-  HRESULT h = MakeFolder(c, d.unixFolder);
+  HRESULT h = MakeFolder(c, d.Folder());
   if (FAILED(h)) return h;
   if (keepLock) d.lock = f && !f.reference ? f.def->lock : 'V';
   c.Put(d);
@@ -703,7 +705,7 @@ HRESULT NUVGetDLName(const NUVUnicodeString& name, NUVUnicodeString*& folder) {
   const NUVDLNameDefinition* d = nullptr;
   HRESULT h = Definition(name, d);
   if (FAILED(h)) return h;
-  folder = NUVNewString(d->unixFolder);
+  folder = NUVNewString(d->Folder());
   return S_OK;
 }
 
@@ -752,7 +754,8 @@ HRESULT NUVGetDLNameExp(const NUVUnicodeString& expression, NUVUnicodeString*& p
   const NUVDLNameDefinition* d = nullptr;
   HRESULT h = Definition(dlname, d);
   if (FAILED(h)) return h;
-  if (d->unixFolder.IsEmpty() && !rest.IsEmpty())  // never a path relative to the current folder
+  const NUVUnicodeString& folder = d->Folder();
+  if (folder.IsEmpty() && !rest.IsEmpty())  // never a path relative to the current folder
     return Fail(E_FAIL, Quoted(dlname) + " has no folder on this platform");
   // A path below a DLName stays in its folder: no component may climb out of it.
   for (int start = 0; start <= rest.GetLengthInChar();) {
@@ -765,7 +768,7 @@ HRESULT NUVGetDLNameExp(const NUVUnicodeString& expression, NUVUnicodeString*& p
     start = end + 1;
   }
   NUVUnicodeString full;
-  NUVMakePath(d->unixFolder, rest, full);
+  NUVMakePath(folder, rest, full);
   path = NUVNewString(full);
   name = NUVNewString(dlname);
   return S_OK;

@@ -22,14 +22,26 @@
 #include "NUVHResult.h"
 #include "NUVUnicodeString.h"
 
+// Which of a DLName's two folders a platform uses.
+enum class NUVDLNameFolderSlot { Unix, Windows };
+// The slot of the running platform: the Windows folder on Windows, the Unix folder elsewhere. Every rule of
+// the registry about "the folder" (the folder handed out, resolved, created and checked) reads this slot;
+// the other folder is kept as it is given.
+inline constexpr NUVDLNameFolderSlot NUVDLNamePlatformSlot =
+#ifdef _WIN32
+    NUVDLNameFolderSlot::Windows;
+#else
+    NUVDLNameFolderSlot::Unix;
+#endif
+
 // Every DLName, in name order. Both first arguments are reserved and passed null.
 NUVREGISTRY_EXPORT HRESULT NUVGetDLNameList(const NUVUnicodeString* reserved1, const NUVUnicodeString* reserved2, unsigned int& count,
                          NUVUnicodeString**& names);
 // The direct sub-DLNames of parent in name order; null or empty parent: the root DLNames.
 NUVREGISTRY_EXPORT HRESULT NUVGetDLNameSubList(const NUVUnicodeString* parent, unsigned int& count, NUVUnicodeString**& names);
 
-// The folder of the running platform (the Unix folder), empty for a DLName defined for Windows only.
-// E_FAIL for an empty or unknown name.
+// The folder of the running platform (NUVDLNamePlatformSlot), empty for a DLName defined only for the
+// other platform. E_FAIL for an empty or unknown name.
 NUVREGISTRY_EXPORT HRESULT NUVGetDLName(const NUVUnicodeString& name, NUVUnicodeString*& folder);
 NUVREGISTRY_EXPORT HRESULT NUVGetDLNameMulti(const NUVUnicodeString& name, NUVUnicodeString*& unixFolder,
                           NUVUnicodeString*& windowsFolder);
@@ -37,9 +49,10 @@ NUVREGISTRY_EXPORT HRESULT NUVGetDLNameMulti(const NUVUnicodeString& name, NUVUn
 NUVREGISTRY_EXPORT HRESULT NUVGetDLNameMultiEx(const NUVUnicodeString& name, NUVUnicodeString*& unixFolder,
                             NUVUnicodeString*& windowsFolder, NUVUnicodeString*& parent);
 
-// Creates or redefines a DLName and creates its Unix folder when missing. The Unix folder is absolute, or
-// empty for a DLName defined for Windows only (no folder is created); a relative one is refused
-// (NUV_E_INVALID_NAME). A redefinition keeps the lock;
+// Creates or redefines a DLName and creates the folder of the running platform when missing. That folder
+// is absolute (NUVDLNameIsAbsoluteFolder), or empty for a DLName defined only for the other platform (no
+// folder is created); a relative one is refused (NUV_E_INVALID_NAME). The other folder is only checked
+// for control characters. A redefinition keeps the lock;
 // NUVSetDLNameMulti keeps the parent (a new DLName is a root), NUVSetDLNameMultiEx sets it (null or
 // empty: a root). Succeeds without writing when nothing changes.
 NUVREGISTRY_EXPORT HRESULT NUVSetDLNameMulti(const NUVUnicodeString& name, const NUVUnicodeString& unixFolder,
@@ -80,8 +93,9 @@ NUVREGISTRY_EXPORT HRESULT NUVSysImportDLNames(char mode, int flags, unsigned in
                             int*& statuses, unsigned int& count);
 
 // Resolves a DLName expression ("D", "D/relative/path" or a logical path "dlname://D/...") to the
-// physical path on the running platform. name, when present, receives the DLName's name. A DLName without
-// Unix folder resolves to an empty path, and an expression below it fails (E_FAIL).
+// physical path on the running platform, below the folder of its slot. name, when present, receives the
+// DLName's name. A DLName without a folder for this platform resolves to an empty path, and an expression
+// below it fails (E_FAIL).
 NUVREGISTRY_EXPORT HRESULT NUVGetDLNameExp(const NUVUnicodeString& expression, NUVUnicodeString*& path, NUVUnicodeString*& name,
                         int flags);
 

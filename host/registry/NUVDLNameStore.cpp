@@ -133,6 +133,33 @@ HRESULT NUVDLNameCheckFolder(const NUVUnicodeString& folder, std::string* reason
   return S_OK;
 }
 
+namespace {
+bool IsSeparator(char16_t u) { return u == u'/' || u == u'\\'; }
+bool IsDriveLetter(char16_t u) { return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z'); }
+}  // namespace
+
+bool NUVDLNameIsAbsoluteFolder(const NUVUnicodeString& folder, NUVDLNameFolderSlot slot) {
+  const std::u16string& f = folder.Units();
+  if (slot == NUVDLNameFolderSlot::Unix) return !f.empty() && f[0] == u'/';
+  if (f.size() >= 2 && IsDriveLetter(f[0]) && f[1] == u':') return f.size() == 2 || IsSeparator(f[2]);
+  // A share: two separators, a server name, a separator and a share name.
+  if (f.size() < 2 || !IsSeparator(f[0]) || !IsSeparator(f[1])) return false;
+  std::size_t at = 2;
+  const std::size_t server = at;
+  while (at < f.size() && !IsSeparator(f[at])) ++at;
+  if (at == server || at + 1 >= f.size()) return false;
+  return !IsSeparator(f[at + 1]);
+}
+
+HRESULT NUVDLNameCheckPlatformFolder(const NUVDLNameDefinition& d, std::string* reason) {
+  const NUVUnicodeString& folder = d.Folder();
+  if (folder.IsEmpty() || NUVDLNameIsAbsoluteFolder(folder, NUVDLNamePlatformSlot)) return S_OK;
+  if (reason)
+    *reason = std::string(NUVDLNamePlatformSlot == NUVDLNameFolderSlot::Windows ? "the Windows folder \"" : "the Unix folder \"") +
+              NUVDLNameEscapeField(folder) + "\" is not an absolute path";
+  return NUV_E_INVALID_NAME;
+}
+
 // ---- escapes -----------------------------------------------------------------------------------
 
 std::string NUVDLNameEscapeField(const NUVUnicodeString& text, bool startsLine) {
@@ -305,9 +332,9 @@ bool NUVDLNameParseStore(const std::string& text, const std::string& file, bool 
       table.Clear();
       return false;
     }
-    // A hand-edited relative Unix folder would be taken from the current folder of each process.
-    if (!d.unixFolder.IsEmpty() && d.unixFolder[0] != u'/') {
-      error = file + ":" + std::to_string(number) + ": the Unix folder is not an absolute path";
+    // A hand-edited relative folder would be taken from the current folder of each process.
+    if (FAILED(NUVDLNameCheckPlatformFolder(d, &reason))) {
+      error = file + ":" + std::to_string(number) + ": " + reason;
       table.Clear();
       return false;
     }

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "NUVDLNameRegistry.h"
 #include "NUVHResult.h"
 #include "NUVUnicodeString.h"
 
@@ -20,6 +21,11 @@ struct NUVREGISTRY_EXPORT NUVDLNameDefinition {
   NUVUnicodeString windowsFolder;
   NUVUnicodeString parent;
   char lock = 'V';  // 'V' unlocked, 'O' locked
+
+  // The folder a platform uses: the running platform's unless told.
+  const NUVUnicodeString& Folder(NUVDLNameFolderSlot slot = NUVDLNamePlatformSlot) const {
+    return slot == NUVDLNameFolderSlot::Windows ? windowsFolder : unixFolder;
+  }
 
   friend bool operator==(const NUVDLNameDefinition&, const NUVDLNameDefinition&) = default;
 };
@@ -62,6 +68,16 @@ private:
 NUVREGISTRY_EXPORT HRESULT NUVDLNameCheckName(const NUVUnicodeString& name, std::string* reason = nullptr);
 // A folder has no control character.
 NUVREGISTRY_EXPORT HRESULT NUVDLNameCheckFolder(const NUVUnicodeString& folder, std::string* reason = nullptr);
+
+// True when folder names the same place whatever the process's current folder and drive, on the platform
+// of slot. Unix: it starts with "/". Windows: it starts with a drive and a separator ("C:\", "C:/"), is a
+// bare drive ("C:", the drive's root: paths below it are joined with a separator), or is a share
+// ("\\server\share", "//server/share"). A path rooted without a drive ("\work", "/work") is not: it
+// names a place on whatever drive is current.
+NUVREGISTRY_EXPORT bool NUVDLNameIsAbsoluteFolder(const NUVUnicodeString& folder, NUVDLNameFolderSlot slot);
+// The folder of the running platform is empty or absolute: S_OK, else NUV_E_INVALID_NAME with a reason
+// naming the folder. A relative folder would be taken from each process's current folder.
+NUVREGISTRY_EXPORT HRESULT NUVDLNameCheckPlatformFolder(const NUVDLNameDefinition& d, std::string* reason = nullptr);
 
 // Field escapes of the text form: "\\" backslash, "\t" tab, "\n" newline, "\r" carriage return,
 // "\xHH" another control character or a file-name byte that is not UTF-8 (HH >= 80), "\uHHHH" a lone

@@ -2,6 +2,7 @@
 #include "NUVLogicalPath.h"
 
 #include "NUVDLNameRegistry.h"
+#include "NUVDLNameStore.h"
 #include "NUVFiles.h"
 #include "NUVRelease.h"
 
@@ -25,7 +26,7 @@ HRESULT NUVMakeLogicalPath(const NUVUnicodeString& folderOrDLName, const NUVUnic
   if (NUVDLNameIsKnown(folderOrDLName)) {
     path = Scheme() + folderOrDLName;
     if (!file.IsEmpty()) path += NUVUnicodeString("/") + file;
-  } else if (NUVIsAbsolutePath(folderOrDLName)) {  // a physical folder of this system
+  } else if (NUVDLNameIsAbsoluteFolder(folderOrDLName, NUVDLNamePlatformSlot)) {  // a physical folder of this system
     NUVMakePath(folderOrDLName, file, path);
   } else {
     // Neither a DLName (perhaps one just removed) nor a physical folder: composing it would name a

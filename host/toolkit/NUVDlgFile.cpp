@@ -25,20 +25,62 @@ NUVFileKind KindOf(const std::string& path) {
 }
 bool IsDirectory(const std::string& path) { return KindOf(path) == NUVFileKind::Directory; }
 bool IsRegularFile(const std::string& path) { return KindOf(path) == NUVFileKind::Regular; }
-// The folder a file dialog starts in: the user's home folder when it is an absolute folder, else "/".
+// Windows paths have a drive or a share before their first folder and take "\\" as a separator too.
+#ifdef _WIN32
+constexpr bool windowsPaths = true;
+#else
+constexpr bool windowsPaths = false;
+#endif
+bool IsSeparator(char c) { return c == '/' || (windowsPaths && c == '\\'); }
+// The root an absolute path starts with, as this dialog writes it ("/", "C:/", "//server/share/"); empty
+// for a relative path. length receives how many characters of path the root takes.
+std::string RootOf(const std::string& path, std::size_t& length) {
+  length = 0;
+  if (!NUVIsAbsolutePath(NUVUnicodeString::FromUtf8(path))) return std::string();
+  if (windowsPaths && path.size() >= 2 && path[1] == ':') {
+    length = path.size() > 2 ? 3 : 2;
+    return path.substr(0, 2) + "/";
+  }
+  if (windowsPaths && path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
+    std::size_t end = 2;
+    for (int part = 0; part < 2 && end < path.size(); ++part) {
+      while (end < path.size() && !IsSeparator(path[end])) ++end;
+      if (part == 0 && end < path.size()) ++end;
+    }
+    std::string root = path.substr(0, end);
+    for (char& c : root)
+      if (c == '\\') c = '/';
+    length = end;
+    return root + "/";
+  }
+  length = 1;
+  return "/";
+}
+// The folder a file dialog starts in: the user's home folder when it is an absolute folder, else the root.
 std::string StartFolder() {
   const char* home = NUVGetEnv("HOME");
-  return home && home[0] == '/' && IsDirectory(home) ? std::string(home) : std::string("/");
+  return home && NUVIsAbsolutePath(NUVUnicodeString::FromUtf8(home)) && IsDirectory(home) ? std::string(home)
+                                                                                         : std::string("/");
 }
-// path made absolute: a relative one is taken in folder (absolute); "." and ".." components go.
+// path made absolute: a relative one is taken in folder (absolute); "." and ".." components go, and never
+// above the root.
 std::string Absolute(const std::string& folder, const std::string& path) {
-  std::string joined = !path.empty() && path[0] == '/' ? path : folder + "/" + path;
+  std::size_t rootLength = 0;
+  std::string root = RootOf(path, rootLength);
+  std::string rest = path.substr(rootLength);
+  if (root.empty()) {
+    root = RootOf(folder, rootLength);
+    rest = folder.substr(rootLength);
+    rest += '/';
+    rest += path;
+    if (root.empty()) root.assign(1, '/');
+  }
   std::vector<std::string> parts;
   std::size_t start = 0;
-  while (start <= joined.size()) {
-    std::size_t end = joined.find('/', start);
-    if (end == std::string::npos) end = joined.size();
-    std::string part = joined.substr(start, end - start);
+  while (start <= rest.size()) {
+    std::size_t end = start;
+    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
+    std::string part = rest.substr(start, end - start);
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();
     } else if (!part.empty() && part != ".") {
@@ -46,14 +88,21 @@ std::string Absolute(const std::string& folder, const std::string& path) {
     }
     start = end + 1;
   }
-  std::string result;
-  for (const std::string& part : parts) result += "/" + part;
-  return result.empty() ? "/" : result;
+  std::string result = root;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i) result += '/';
+    result += parts[i];
+  }
+  return result;
 }
+// The folder of an absolute path (its root for a path directly below the root).
 std::string FolderOf(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+  std::size_t rootLength = 0;
+  const std::string root = RootOf(path, rootLength);
+  std::size_t slash = path.size();
+  while (slash > rootLength && !IsSeparator(path[slash - 1])) --slash;
+  if (slash <= rootLength) return root.empty() ? "." : root;
+  return path.substr(0, slash - 1);
 }
 }  // namespace
 

@@ -59,7 +59,8 @@ protected:
   std::string Define(const std::string& name, const std::string& parent = "") {
     const std::string folder = MakeFolder("folders/" + name);
     const NUVUnicodeString p(parent.c_str());
-    EXPECT_EQ(NUVSetDLNameMultiEx(name.c_str(), folder.c_str(), ("W:\\" + name).c_str(), parent.empty() ? nullptr : &p),
+    const nuvtest::DLNameFolderPair folders = nuvtest::DLNameFolders(folder, "W:\\" + name);
+    EXPECT_EQ(NUVSetDLNameMultiEx(name.c_str(), folders.unix.c_str(), folders.windows.c_str(), parent.empty() ? nullptr : &p),
               S_OK);
     return folder;
   }
@@ -466,7 +467,8 @@ TEST_F(AdminTest, AnImportReportsTheExistingNamesAndResetsTheFrameEvenWhenCancel
   Define("SUB", "A");
   Open();
   const std::string file =
-      MakeFile("in/list.txt", "A\t/tmp/a\tW:\\\\a\nNEW\t" + InHome("folders/NEW") + "\tW:\\\\new\n");
+      MakeFile("in/list.txt",
+               "A\t/tmp/a\tW:\\\\a\nNEW\t" + nuvtest::DLNameFoldersText(InHome("folders/NEW"), "W:\\\\new", "\t") + "\n");
   Pick("A");
   ASSERT_EQ(Press("PBImport"), 1);
   ASSERT_EQ(Frame()->FindAs<NUVDlgStdFile>("FSB_import")->UserChooseFile(file.c_str()), 1);

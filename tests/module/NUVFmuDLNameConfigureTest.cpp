@@ -19,8 +19,8 @@ TEST_F(ConfigureDialogTest, TableListsEveryDLNameAlphabeticallyWithFoldersAndLoc
   const std::string sub = Define("Sub", "Alpha");
   ASSERT_EQ(NUVSetLockDLName("Sub", 1), S_OK);
   Open();
-  EXPECT_EQ(Rows(), (Strings{"Alpha|W:\\Alpha|" + alpha + "|Green", "beta|W:\\beta|" + beta + "|Green",
-                             "SITE|S:\\site|/srv/site|Red", "Sub|W:\\Sub|" + sub + "|Orange"}));
+  EXPECT_EQ(Rows(), (Strings{"Alpha|" + Shown(alpha, "Alpha") + "|Green", "beta|" + Shown(beta, "beta") + "|Green",
+                             "SITE|S:\\site|/srv/site|Red", "Sub|" + Shown(sub, "Sub") + "|Orange"}));
   NUVDlgMultiList* table = Table();
   EXPECT_EQ(table->GetColumnTitle(0).ConvertToChar(), "DLName");
   EXPECT_EQ(table->GetColumnTitle(1).ConvertToChar(), "Windows Folder");
@@ -170,10 +170,12 @@ TEST_F(ConfigureDialogTest, AddNumbersTheDefaultNameAndSkipsNamesTheRegistryHold
 }
 
 TEST_F(ConfigureDialogTest, AddTakesTheWindowsFolderFromNUVDefaultDLName) {
-  ::setenv("NUVDefaultDLName", "D:\\projects", 1);
+  // On Windows the registry makes that folder: there it is one of the workspace.
+  const std::string windows = nuvtest::onWindows ? InHome("projects") : "D:\\projects";
+  ::setenv("NUVDefaultDLName", windows.c_str(), 1);
   Open();
   ASSERT_EQ(Press("Add"), 1);
-  EXPECT_EQ(Rows(), Strings{"DLNAME1|D:\\projects|/tmp|Green"});
+  EXPECT_EQ(Rows(), Strings{"DLNAME1|" + windows + "|/tmp|Green"});
 }
 
 TEST_F(ConfigureDialogTest, AddRefusedByTheRegistryShowsTheErrorAndAddsNoRow) {
@@ -246,12 +248,13 @@ TEST_F(ConfigureDialogTest, RenameMovesTheDLNameAndLaterEditsActOnTheNewName) {
   Open();
   EditCell("OLD", 0, "NEW");
   EXPECT_EQ(Names(), (Strings{"NEW", "P", "S"}));
-  EXPECT_EQ(Describe("NEW"), "NEW|" + folder + "|W:\\OLD||V");
+  EXPECT_EQ(Describe("NEW"), "NEW|" + Described(folder, "OLD") + "||V");
   EXPECT_EQ(Describe("S").substr(Describe("S").size() - 6), "|NEW|V");
   // The row keeps its DLName even when another row was selected last.
   Select({"P"});
-  EditCell("NEW", 1, "W:\\renamed");
-  EXPECT_EQ(Describe("NEW"), "NEW|" + folder + "|W:\\renamed||V");
+  const std::string renamed = nuvtest::onWindows ? InHome("renamed") : "W:\\renamed";  // made on Windows
+  EditCell("NEW", 1, renamed);
+  EXPECT_EQ(Describe("NEW"), "NEW|" + FoldersOf(folder, "OLD").unix + "|" + renamed + "||V");
   EXPECT_EQ(Describe("P").find("renamed"), std::string::npos);
   EXPECT_TRUE(Boxes().empty());
 }
@@ -273,10 +276,11 @@ TEST_F(ConfigureDialogTest, FolderEditsGoToTheRegistry) {
   Open();
   const std::string moved = InHome("moved");
   EditCell("A", 2, moved);
-  EditCell("A", 1, "E:\\a");
-  EXPECT_EQ(Describe("A"), "A|" + moved + "|E:\\a||V");
-  EXPECT_TRUE(nuvtest::Exists(moved));
-  EXPECT_EQ(Rows(), Strings{"A|E:\\a|" + moved + "|Green"});
+  const std::string windows = nuvtest::onWindows ? InHome("a") : "E:\\a";
+  EditCell("A", 1, windows);
+  EXPECT_EQ(Describe("A"), "A|" + moved + "|" + windows + "||V");
+  EXPECT_TRUE(nuvtest::Exists(nuvtest::onWindows ? windows : moved)) << "the registry made the platform's folder";
+  EXPECT_EQ(Rows(), Strings{"A|" + windows + "|" + moved + "|Green"});
 }
 
 struct FolderRefusal {
@@ -300,15 +304,17 @@ TEST_P(ConfigureDialogFolderRefusal, PutsTheRegistrysFoldersBack) {
   if (text[0] == '@') text = Home() + text.substr(1);
   EditCell("A", c.column, text);
   EXPECT_EQ(Rows(), before) << c.what;
-  EXPECT_EQ(Describe("A"), "A|" + folder + "|W:\\A||V") << c.what;
-  const std::string start = c.namesTheFolder ? (c.column == 1 ? text : "W:\\A") : "A";
+  EXPECT_EQ(Describe("A"), "A|" + Described(folder, "A") + "||V") << c.what;
+  const std::string start = c.namesTheFolder ? (c.column == 1 ? text : FoldersOf(folder, "A").windows) : "A";
   EXPECT_EQ(Boxes(), Strings{"error: DLName: " + start + c.message}) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, ConfigureDialogFolderRefusal, ::testing::Values(
-    FolderRefusal{"relative Unix folder", 2, "relative/folder", "\nInternal error.", false},
+    // The folder of the running platform is checked and made: column 2 (Unix), column 1 on Windows.
+    FolderRefusal{"relative folder of this platform", nuvtest::onWindows ? 1 : 2, "relative/folder", "\nInternal error.",
+                  false},
     FolderRefusal{"control character", 1, "W:\\a\x02", "\nInternal error.", false},
-    FolderRefusal{"a file in the way", 2, "@/afile", "\nFolder not found.\nPlease verify that the folder name is correct.",
+    FolderRefusal{"a file in the way", nuvtest::onWindows ? 1 : 2, "@/afile", "\nFolder not found.\nPlease verify that the folder name is correct.",
                   true}));
 
 // ---- Browse ----
@@ -336,18 +342,18 @@ TEST_F(ConfigureDialogTest, BrowseSetsTheChosenFolderOnEveryDLNameSelectedWhenIt
   const std::string chosen = MakeFolder("chosen");
   ASSERT_EQ(chooser->UserChooseFolder(chosen.c_str()), 1);
   EXPECT_EQ(chooser->GetVisibility(), NUVDialog::Hidden);
-  EXPECT_EQ(Describe("A"), "A|" + a + "|" + chosen + "||V");
-  EXPECT_EQ(Describe("B"), "B|" + b + "|" + chosen + "||V");
-  EXPECT_EQ(Describe("C"), "C|" + c + "|W:\\C||V");
+  EXPECT_EQ(Describe("A"), "A|" + FoldersOf(a, "A").unix + "|" + chosen + "||V");
+  EXPECT_EQ(Describe("B"), "B|" + FoldersOf(b, "B").unix + "|" + chosen + "||V");
+  EXPECT_EQ(Describe("C"), "C|" + Described(c, "C") + "||V");
   EXPECT_EQ(Describe("RED"), "RED|/srv/red|S:\\red||R");
-  EXPECT_EQ(Rows()[0], "A|" + chosen + "|" + a + "|Green");
+  EXPECT_EQ(Rows()[0], "A|" + chosen + "|" + FoldersOf(a, "A").unix + "|Green");
   EXPECT_EQ(Rows()[3], "RED|S:\\red|/srv/red|Red");
   EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(ConfigureDialogTest, BrowseRefusedForALockedDLNameRestoresItsFolders) {
   Define("A");
-  Define("L");
+  const std::string l = Define("L");
   ASSERT_EQ(NUVSetLockDLName("L", 1), S_OK);
   Open();
   Select({"A", "L"});
@@ -355,19 +361,19 @@ TEST_F(ConfigureDialogTest, BrowseRefusedForALockedDLNameRestoresItsFolders) {
   const std::string chosen = MakeFolder("chosen");
   ASSERT_EQ(Widget<NUVDlgFile>("AvailableFolders")->UserChooseFolder(chosen.c_str()), 1);
   EXPECT_EQ(Table()->GetColumnItem(1, RowOf("A")).ConvertToChar(), chosen);
-  EXPECT_EQ(Table()->GetColumnItem(1, RowOf("L")).ConvertToChar(), "W:\\L");
+  EXPECT_EQ(Table()->GetColumnItem(1, RowOf("L")).ConvertToChar(), FoldersOf(l, "L").windows);
   EXPECT_EQ(Boxes(), Strings{"error: DLName: L\nDLName locked by your administrator.\nYou are not allowed to modify it."});
 }
 
 TEST_F(ConfigureDialogTest, BrowseCancelledChangesNothing) {
-  Define("A");
+  const std::string a = Define("A");
   Open();
   Select({"A"});
   ASSERT_EQ(Press("Browse"), 1);
   auto* chooser = Widget<NUVDlgFile>("AvailableFolders");
   ASSERT_EQ(chooser->UserPressCancel(), 1);
   EXPECT_EQ(chooser->GetVisibility(), NUVDialog::Hidden);
-  EXPECT_EQ(Table()->GetColumnItem(1, 0).ConvertToChar(), "W:\\A");
+  EXPECT_EQ(Table()->GetColumnItem(1, 0).ConvertToChar(), FoldersOf(a, "A").windows);
   // Shown again on the next Browse, the same window.
   ASSERT_EQ(Press("Browse"), 1);
   EXPECT_EQ(Widget<NUVDlgFile>("AvailableFolders"), chooser);

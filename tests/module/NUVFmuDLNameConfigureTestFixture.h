@@ -45,14 +45,26 @@ protected:
 
   void Administrator() { ::setenv("NUV_SETTINGS_MODE", "a", 1); }
 
-  // Defines name over the folder folders/<name> (created), with the Windows folder W:\<name>.
+  // Defines name over the folder folders/<name> (created) on this platform, W:\<name> for the other.
   std::string Define(const std::string& name, const std::string& parent = "") {
     const std::string folder = MakeFolder("folders/" + name);
     const NUVUnicodeString p(parent.c_str());
-    EXPECT_EQ(NUVSetDLNameMultiEx(name.c_str(), folder.c_str(), ("W:\\" + name).c_str(), parent.empty() ? nullptr : &p),
+    const nuvtest::DLNameFolderPair folders = nuvtest::DLNameFolders(folder, "W:\\" + name);
+    EXPECT_EQ(NUVSetDLNameMultiEx(name.c_str(), folders.unix.c_str(), folders.windows.c_str(), parent.empty() ? nullptr : &p),
               S_OK)
         << name;
     return folder;
+  }
+  // The folders Define(name) gives: folder (what it returned) for this platform, W:\<name> for the other.
+  static nuvtest::DLNameFolderPair FoldersOf(const std::string& folder, const std::string& name) {
+    return nuvtest::DLNameFolders(folder, "W:\\" + name);
+  }
+  // Them as Describe gives them ("unix|windows") and as the table's columns 1 and 2 show them.
+  static std::string Described(const std::string& folder, const std::string& name) {
+    return nuvtest::DLNameFoldersText(folder, "W:\\" + name);
+  }
+  static std::string Shown(const std::string& folder, const std::string& name) {
+    return nuvtest::DLNameColumnsText(folder, "W:\\" + name);
   }
   // A site reference level holding the given store lines (name, Unix and Windows folder, parent and
   // lock, tab-separated); a definition locked there reads 'R'.

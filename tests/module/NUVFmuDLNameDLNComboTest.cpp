@@ -36,7 +36,8 @@ protected:
   void Define(const std::string& name, const std::string& parent = "") {
     const std::string folder = MakeFolder("folders/" + name);
     const NUVUnicodeString p(parent.c_str());
-    ASSERT_EQ(NUVSetDLNameMultiEx(name.c_str(), folder.c_str(), ("C:\\" + name).c_str(), parent.empty() ? nullptr : &p),
+    const nuvtest::DLNameFolderPair folders = nuvtest::DLNameFolders(folder, "C:\\" + name);
+    ASSERT_EQ(NUVSetDLNameMultiEx(name.c_str(), folders.unix.c_str(), folders.windows.c_str(), parent.empty() ? nullptr : &p),
               S_OK)
         << name;
   }
@@ -226,12 +227,12 @@ TEST_F(DLNComboTest, DisablingTheComboLeavesUpAlone) {
 // A store edited by hand whose parent links form a cycle, or point to a DLName that does not exist:
 // the opened list has the roots and selects the root line, and nothing hangs.
 TEST_F(DLNComboTest, DamagedParentLinksGiveTheRootsWithTheRootLineSelected) {
-  const std::string f = MakeFolder("folders/x");
+  const std::string f = nuvtest::DLNameFoldersText(MakeFolder("folders/x"), "W:x", "\t");
   nuvtest::WriteFile(StorePath(),
-                     "R\t" + f + "\tW:x\t\tV\n"
-                     "P\t" + f + "\tW:x\tQ\tV\n"
-                     "Q\t" + f + "\tW:x\tP\tV\n"
-                     "S\t" + f + "\tW:x\tGone\tV\n");
+                     "R\t" + f + "\t\tV\n"
+                     "P\t" + f + "\tQ\tV\n"
+                     "Q\t" + f + "\tP\tV\n"
+                     "S\t" + f + "\tGone\tV\n");
   for (const char* current : {"P", "Q", "S"}) {
     ASSERT_EQ(row_->SetDLName(current), S_OK) << current;
     Combo()->UserDrop();

@@ -42,11 +42,13 @@ protected:
     NUVWorkspaceTest::TearDown();
   }
 
-  // A DLName whose Unix folder is <workspace>/dl/<name> (created by the registry).
+  // A DLName whose folder on this platform is <workspace>/dl/<name> (created by the registry), the other
+  // platform's C:\<name>.
   std::string DefineDLName(const std::string& name, const std::string& parent = "") {
     std::string folder = InHome("dl/" + name);
     NUVUnicodeString p(parent.c_str());
-    EXPECT_EQ(NUVSetDLNameMultiEx(name.c_str(), folder.c_str(), ("C:\\" + name).c_str(), parent.empty() ? nullptr : &p),
+    const nuvtest::DLNameFolderPair folders = nuvtest::DLNameFolders(folder, "C:\\" + name);
+    EXPECT_EQ(NUVSetDLNameMultiEx(name.c_str(), folders.unix.c_str(), folders.windows.c_str(), parent.empty() ? nullptr : &p),
               S_OK)
         << name << ": " << NUVDLNameLastFailure();
     return folder;
@@ -56,7 +58,10 @@ protected:
     std::string text = std::string(NUVDLNameStoreHeader) + "\n";
     for (const auto& [name, parent] : definitions) {
       MakeFolder("dl/" + name);
-      text += name + "\t" + InHome("dl/" + name) + "\tC:\\\\" + name + "\t" + (parent == "-" ? "" : parent) + "\tV\n";
+      const nuvtest::DLNameFolderPair folders = nuvtest::DLNameFolders(InHome("dl/" + name), "C:\\" + name);
+      text += name + "\t" + NUVDLNameEscapeField(NUVUnicodeString::FromUtf8(folders.unix)) + "\t" +
+              NUVDLNameEscapeField(NUVUnicodeString::FromUtf8(folders.windows)) + "\t" + (parent == "-" ? "" : parent) +
+              "\tV\n";
     }
     nuvtest::WriteFile(StorePath(), text);
     EXPECT_EQ(NUVDLNameStoreProblem(), "");

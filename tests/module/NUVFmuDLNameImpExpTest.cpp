@@ -78,8 +78,13 @@ protected:
   void Define(const std::string& name, const std::string& parent = "") {
     const std::string folder = MakeFolder("folders/" + name);
     const NUVUnicodeString p(parent.c_str());
-    ASSERT_EQ(NUVSetDLNameMultiEx(name.c_str(), folder.c_str(), ("W:\\" + name).c_str(), parent.empty() ? nullptr : &p),
+    const nuvtest::DLNameFolderPair folders = nuvtest::DLNameFolders(folder, "W:\\" + name);
+    ASSERT_EQ(NUVSetDLNameMultiEx(name.c_str(), folders.unix.c_str(), folders.windows.c_str(), parent.empty() ? nullptr : &p),
               S_OK);
+  }
+  // The folder fields of an import line: folder for this platform, other (escaped) for the other one.
+  static std::string Fields(const std::string& folder, const std::string& other) {
+    return nuvtest::DLNameFoldersText(folder, other, "\t");
   }
   static Strings Names() {
     unsigned int count = 0;
@@ -261,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, ImpExpExportFailure, ::testing::Values(
 TEST_F(ImpExpTest, ImportDefinesTheFilesDLNames) {
   const std::string a = InHome("folders/A");
   const std::string b = InHome("folders/B");
-  const std::string file = MakeFile("in/list.txt", "A\t" + a + "\tW:\\\\a\nB\t" + b + "\tW:\\\\b\tA\n");
+  const std::string file = MakeFile("in/list.txt", "A\t" + Fields(a, "W:\\\\a") + "\nB\t" + Fields(b, "W:\\\\b") + "\tA\n");
   Start(NUVFmuDLNameImpExp::ImportStyle);
   Choose("FSB_import", file);
   EXPECT_EQ(Names(), (Strings{"A", "B"}));
@@ -280,7 +285,8 @@ class ImpExpExisting : public ImpExpTest, public ::testing::WithParamInterface<E
 TEST_P(ImpExpExisting, NamesTheDLNamesThatExisted) {
   ::setenv("NUV_SETTINGS_MODE", GetParam().mode, 1);
   Define("A");
-  const std::string file = MakeFile("in/list.txt", "A\t" + InHome("elsewhere") + "\tW:\\\\x\nN\t" + InHome("n") + "\tW:\\\\n\n");
+  const std::string file = MakeFile(
+      "in/list.txt", "A\t" + Fields(InHome("elsewhere"), "W:\\\\x") + "\nN\t" + Fields(InHome("n"), "W:\\\\n") + "\n");
   Start(NUVFmuDLNameImpExp::ImportStyle);
   Choose("FSB_import", file);
   EXPECT_EQ(Boxes(), Strings{std::string("error_import: Warning Import DLNames: ") + GetParam().warning + "\nA"})
@@ -303,7 +309,7 @@ TEST_F(ImpExpTest, TwelveRefusalsListTheFirstNine) {
     content += name + "\t/tmp/bad\tW:\\\\bad\n";
     if (i <= 9) expected += "\n" + name;
   }
-  content += "GOOD\t" + InHome("good") + "\tW:\\\\good\n";
+  content += "GOOD\t" + Fields(InHome("good"), "W:\\\\good") + "\n";
   Start(NUVFmuDLNameImpExp::ImportStyle);
   Choose("FSB_import", MakeFile("in/list.txt", content));
   EXPECT_EQ(Boxes(), Strings{expected});
@@ -344,7 +350,7 @@ TEST_P(ImpExpImportError, IsShownAndTheBoxStaysOpenForAnotherChoice) {
   EXPECT_EQ(box->GetVisibility(), NUVDialog::Shown);
   EXPECT_EQ(box->GetFather(), command_);
   // The next choice is a good file: the run ends.
-  Choose("FSB_import", MakeFile("in/good.txt", "G\t" + InHome("g") + "\tW:\\\\g\n"));
+  Choose("FSB_import", MakeFile("in/good.txt", "G\t" + Fields(InHome("g"), "W:\\\\g") + "\n"));
   EXPECT_EQ(statuses_, Strings{"import 2 imported:G existed:"}) << c.what;
 }
 
@@ -354,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, ImpExpImportError, ::testing::Values(
     ImportErrorCase{"comments only", "# nothing here\n\n", "The file is empty.\nYou must enter a different name."}));
 
 TEST_F(ImpExpTest, BinaryOrMalformedLinesAreRefusedAndNamed) {
-  const std::string content = std::string("\x01\x02\x00\xff\n", 5) + "only one field\n" + "OK\t" + InHome("ok") + "\tW:\\\\ok\n";
+  const std::string content = std::string("\x01\x02\x00\xff\n", 5) + "only one field\n" + "OK\t" + Fields(InHome("ok"), "W:\\\\ok") + "\n";
   Start(NUVFmuDLNameImpExp::ImportStyle);
   Choose("FSB_import", MakeFile("in/list.txt", content));
   ASSERT_EQ(Boxes().size(), 1u);

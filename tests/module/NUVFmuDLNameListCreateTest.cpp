@@ -49,25 +49,30 @@ TEST_F(DLNameCreation, TheNewNameIsTheFirstFreeOneOverAllLevels) {
 struct DefaultsCase {
   const char* name;
   bool administrator;
-  const char* level;            // "" root, "PROJ" (folders <ws>/proj, D:\proj), "WINONLY" (no Unix folder)
+  const char* level;            // "" root, "PROJ" (folders <pu> and <pw>), "WINONLY" (no folder of this platform)
   bool withDefault;             // NUVDefaultDLName=<ws>/defaults
-  const char* unixFolder;       // expected; "<ws>" stands for the workspace, "" nothing created
-  const char* windowsFolder;
+  const char* unixFolder;       // expected; "<ws>" stands for the workspace, <pu> and <pw> for PROJ's
+  const char* windowsFolder;    // Unix and Windows folders; "" nothing created
 };
 
 class DLNameCreationDefaults : public DLNameCreation, public ::testing::WithParamInterface<DefaultsCase> {};
 
 TEST_P(DLNameCreationDefaults, TheFoldersComeFromTheModeAndTheLevel) {
   const DefaultsCase& c = GetParam();
-  DefineWith("PROJ", "", InHome("proj"), "D:\\proj");
-  DefineWith("WINONLY", "", "", "W:\\only");
+  // PROJ's folder of this platform is <ws>/proj; the other platform's is /proj or D:\proj. WINONLY has
+  // only the other platform's folder (on Windows it is a DLName for Unix only).
+  const std::string projUnix = nuvtest::onWindows ? "/proj" : InHome("proj");
+  const std::string projWindows = nuvtest::onWindows ? InHome("proj") : "D:\\proj";
+  DefineWith("PROJ", "", projUnix, projWindows);
+  const nuvtest::DLNameFolderPair winOnly = nuvtest::DLNameFolders("", nuvtest::onWindows ? "/only" : "W:\\only");
+  DefineWith("WINONLY", "", winOnly.unix, winOnly.windows);
   if (c.withDefault) ::setenv("NUVDefaultDLName", InHome("defaults").c_str(), 1);
   Administrator(c.administrator);
   const std::string before = Snapshot();
   CreateFromMenu(c.level);
-  auto expand = [this](std::string s) {
-    const std::string::size_type at = s.find("<ws>");
-    if (at != std::string::npos) s.replace(at, 4, Home());
+  auto expand = [&](std::string s) {
+    for (const auto& [key, value] : {std::pair<std::string, std::string>{"<ws>", Home()}, {"<pu>", projUnix}, {"<pw>", projWindows}})
+      if (const std::string::size_type at = s.find(key); at != std::string::npos) s.replace(at, key.size(), value);
     return s;
   };
   if (*c.unixFolder == 0) {
@@ -77,7 +82,8 @@ TEST_P(DLNameCreationDefaults, TheFoldersComeFromTheModeAndTheLevel) {
     return;
   }
   EXPECT_EQ(Describe("DLNAME1"), expand(c.unixFolder) + "|" + expand(c.windowsFolder) + "|" + c.level + "|V") << c.name;
-  EXPECT_TRUE(nuvtest::Exists(expand(c.unixFolder))) << c.name << ": the registry made the folder";
+  EXPECT_TRUE(nuvtest::Exists(expand(nuvtest::onWindows ? c.windowsFolder : c.unixFolder)))
+      << c.name << ": the registry made the folder";
   EXPECT_EQ(Row("DLNAME1"), std::string(c.administrator ? "CheckUnlock" : "") + "|DLNAME1|" + expand(c.windowsFolder) +
                                 "|" + expand(c.unixFolder))
       << c.name;
@@ -92,15 +98,17 @@ INSTANTIATE_TEST_SUITE_P(
         DefaultsCase{"administrator under a DLName", true, "PROJ", true, "<ws>/defaults/DLNAME1",
                      "<ws>/defaults\\DLNAME1"},
         DefaultsCase{"user at the root", false, "", true, "<ws>/defaults/DLNAME1", "<ws>/defaults\\DLNAME1"},
-        DefaultsCase{"user under a DLName", false, "PROJ", true, "<ws>/proj/DLNAME1", "D:\\proj\\DLNAME1"},
+        DefaultsCase{"user under a DLName", false, "PROJ", true, "<pu>/DLNAME1", "<pw>\\DLNAME1"},
         DefaultsCase{"user under a Windows-only DLName", false, "WINONLY", true, "", ""}));
 
 TEST_F(DLNameCreation, WithoutNUVDefaultDLNameAnAdministratorsNewDLNameLivesInTmp) {
   Administrator(true);
-  const bool existed = nuvtest::Exists("/tmp/DLNAME1");
+  const std::string made = nuvtest::onWindows ? "C:\\DLNAME1" : "/tmp/DLNAME1";  // the platform's folder
+  const bool existed = nuvtest::Exists(made);
   CreateFromMenu("");
   EXPECT_EQ(Describe("DLNAME1"), "/tmp/DLNAME1|C:\\DLNAME1||V");
-  if (!existed) nuvtest::RemoveTree("/tmp/DLNAME1");
+  EXPECT_TRUE(nuvtest::Exists(made));
+  if (!existed) nuvtest::RemoveTree(made);
 }
 
 TEST_F(DLNameCreation, AParentFolderEndingWithASeparatorGetsNoSecondOne) {
@@ -177,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"a file in the way", NUVFaultOp::Count_, 0, "<file>",
                     "The physical path name linked with the DLName allready in use for a file"},
-        RefusalCase{"a relative Unix folder", NUVFaultOp::Count_, 0, "C:\\x",
+        // "C:\x" makes a relative Unix folder; on Windows "x" makes a relative Windows folder.
+        RefusalCase{"a relative folder of this platform", NUVFaultOp::Count_, 0, nuvtest::onWindows ? "x" : "C:\\x",
                     "Invalid name for the physical path linked with the DLName\nMeta characters are not allowed"},
         RefusalCase{"access denied", NUVFaultOp::Mkdir, EACCES, "<missing>",
                     "Cannot Create the physical path linked with the DLName\nAccess Denied"},

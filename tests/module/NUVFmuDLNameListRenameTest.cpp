@@ -52,7 +52,7 @@ TEST_F(DLNameRenaming, AUsersRenameMovesTheFoldersOfTheDLNameAndOfEverySubDLName
   EXPECT_EQ(list_->GetSelectedDLName().ConvertToChar(), "B");
   EXPECT_TRUE(boxes_.Boxes().empty()) << boxes_.Transcript();
   EXPECT_EQ(log_, (Strings{"selected A|P|0|5 after 0 boxes", "renamed 1 B"}));
-  EXPECT_TRUE(nuvtest::Exists(InHome("dl/p/A"))) << "nothing is moved on disk";
+  EXPECT_TRUE(nuvtest::Exists(PlatformFolder("p/A"))) << "nothing is moved on disk";
 }
 
 TEST_F(DLNameRenaming, FoldersFollowTheNameOnlyAtAPathComponentBoundary) {
@@ -193,9 +193,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderCase{"a bare drive keeps it", 3, "C:\\", "C:\\", ""},
                       FolderCase{"a trailing slash goes", 4, "<ws>/new/", "<ws>/new", ""},
                       FolderCase{"an emptied Windows folder", 3, "", "", kBadName},
-                      FolderCase{"a lone backslash", 3, "\\", "\\", ""},
+                      // Only the folder of the running platform must be absolute ("\\" is not on Windows).
+                      FolderCase{"a lone backslash", 3, "\\", nuvtest::onWindows ? "" : "\\",
+                                 nuvtest::onWindows ? kCannotReplacePath : ""},
                       FolderCase{"an emptied Unix folder", 4, "", "", kBadName},
-                      FolderCase{"a relative Unix folder", 4, "relative", "", kCannotReplacePath}));
+                      FolderCase{"a relative Unix folder", 4, "relative", nuvtest::onWindows ? "relative" : "",
+                                 nuvtest::onWindows ? "" : kCannotReplacePath},
+                      FolderCase{"a relative Windows folder", 3, "relative", nuvtest::onWindows ? "" : "relative",
+                                 nuvtest::onWindows ? kCannotReplacePath : ""}));
 
 TEST_F(DLNameRenaming, AUsersFolderChangeMovesTheSubDLNamesFoldersAndAStrayOneRefusesIt) {
   DefineTree();

@@ -307,7 +307,7 @@ TEST_F(DLNameList, TheFolderChooserSetsTheWindowsFolderOnOKAndStartsThereNextTim
   ASSERT_NE(chooser, nullptr);
   EXPECT_EQ(chooser->GetVisibility(), NUVDialog::Shown);
   EXPECT_EQ(chooser->GetMode(), 1) << "the standard file box, style 512";
-  EXPECT_EQ(chooser->GetDirectory().ConvertToChar().front(), '/') << "it starts in an absolute folder";
+  EXPECT_TRUE(NUVIsAbsolutePath(chooser->GetDirectory())) << "it starts in an absolute folder";
   // The chooser does not block: the user selects another row before choosing the folder.
   Click("B", 2);
   ASSERT_EQ(chooser->UserChooseFolder(U(chosen)), 1);

@@ -18,6 +18,7 @@
 #include "NUVDlgNotify.h"
 #include "NUVDlgPushItem.h"
 #include "NUVDlgStdFile.h"
+#include "NUVFiles.h"
 #include "NUVFmuDLNameList.h"
 #include "NUVRelease.h"
 #include "NUVTestSupport.h"
@@ -53,6 +54,14 @@ protected:
     for (char& c : windows)
       if (c == '/') c = '\\';
     DefineWith(name, parent, InHome("dl/" + path), windows);
+  }
+  // The folder that Define gives path on this platform, which the registry makes.
+  std::string PlatformFolder(const std::string& path) const {
+    if (!nuvtest::onWindows) return InHome("dl/" + path);
+    std::string windows = "C:\\dl\\" + path;
+    for (char& c : windows)
+      if (c == '/') c = '\\';
+    return windows;
   }
   void DefineWith(const std::string& name, const std::string& parent, const std::string& unixFolder,
                   const std::string& windowsFolder) {

@@ -41,6 +41,15 @@ protected:
     LinkSettings()->ReadSetting("NUVFmuSearchOrderFile", value);
     return value.ConvertToChar();
   }
+  // The fields of name over folder (this platform's) and other (the other platform's) as a search-order
+  // line holds them (Windows folder, then Unix folder), and the definition as Describe gives it.
+  static std::string Fields(const std::string& name, const std::string& folder, const std::string& other) {
+    return name + ";" + nuvtest::DLNameColumnsText(folder, other, ";");
+  }
+  static std::string Defined(const std::string& name, const std::string& folder, const std::string& other,
+                             const std::string& parent = "") {
+    return name + "|" + nuvtest::DLNameFoldersText(folder, other) + "|" + parent + "|V";
+  }
 };
 
 TEST_F(SearchOrderFileTest, ExportWritesEveryRowInTableOrder) {
@@ -50,7 +59,7 @@ TEST_F(SearchOrderFileTest, ExportWritesEveryRowInTableOrder) {
   const std::string path = InHome("out/list.txt");
   MakeFolder("out");
   Export(path);
-  EXPECT_EQ(nuvtest::ReadFile(path), "A;W:\\A;" + a + ";\nb;W:\\b;" + b + ";\n");
+  EXPECT_EQ(nuvtest::ReadFile(path), Fields("A", a, "W:\\A") + ";\n" + Fields("b", b, "W:\\b") + ";\n");
   EXPECT_EQ(ExportDialog()->GetVisibility(), NUVDialog::Hidden);
   EXPECT_EQ(LastExport(), path);
   EXPECT_TRUE(Boxes().empty());
@@ -107,14 +116,18 @@ TEST_F(SearchOrderFileTest, ImportOfTheFileJustExportedReportsEveryNameAsExistin
 TEST_F(SearchOrderFileTest, ExportThenImportInAnEmptiedTableGivesTheSameRowsEmptyFoldersIncluded) {
   Administrator();
   Define("A");
-  ASSERT_EQ(NUVSetDLNameMulti("WINONLY", "", "W:\\only"), S_OK);
+  // WINONLY has only the other platform's folder (on Windows a Unix one), UNIXONLY only this platform's.
+  const std::string elsewhere = nuvtest::onWindows ? "/only" : "W:\\only";
+  const nuvtest::DLNameFolderPair winOnly = nuvtest::DLNameFolders("", elsewhere);
+  ASSERT_EQ(NUVSetDLNameMulti("WINONLY", winOnly.unix.c_str(), winOnly.windows.c_str()), S_OK);
   const std::string unixOnly = MakeFolder("folders/UNIXONLY");
-  ASSERT_EQ(NUVSetDLNameMulti("UNIXONLY", unixOnly.c_str(), ""), S_OK);
+  const nuvtest::DLNameFolderPair unixOnlyFolders = nuvtest::DLNameFolders(unixOnly, "");
+  ASSERT_EQ(NUVSetDLNameMulti("UNIXONLY", unixOnlyFolders.unix.c_str(), unixOnlyFolders.windows.c_str()), S_OK);
   Open();
   const std::vector<std::string> rows = Rows();
   MakeFolder("out");
   Export(InHome("out/list.txt"));
-  EXPECT_EQ(nuvtest::ReadFile(InHome("out/list.txt")).find("UNIXONLY;;" + unixOnly + ";\n") != std::string::npos, true);
+  EXPECT_EQ(nuvtest::ReadFile(InHome("out/list.txt")).find(Fields("UNIXONLY", unixOnly, "") + ";\n") != std::string::npos, true);
   Select(Names());
   ASSERT_EQ(Press("Remove"), 1);
   ASSERT_TRUE(Rows().empty());
@@ -122,7 +135,7 @@ TEST_F(SearchOrderFileTest, ExportThenImportInAnEmptiedTableGivesTheSameRowsEmpt
   EXPECT_EQ(Rows(), rows);
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(ImportDialog()->GetVisibility(), NUVDialog::Hidden);
-  EXPECT_EQ(Describe("WINONLY"), "WINONLY||W:\\only||V");
+  EXPECT_EQ(Describe("WINONLY"), Defined("WINONLY", "", elsewhere));
 }
 
 TEST_F(SearchOrderFileTest, AFourthFieldMakesASubDLNameOfThatParent) {
@@ -130,11 +143,12 @@ TEST_F(SearchOrderFileTest, AFourthFieldMakesASubDLNameOfThatParent) {
   Open();
   const std::string sub = InHome("folders/SUB");
   const std::string root = InHome("folders/ROOT");
-  ImportText("SUB;W:\\sub;" + sub + ";P;\nROOT;W:\\root;" + root + ";\n");
-  EXPECT_EQ(Describe("SUB"), "SUB|" + sub + "|W:\\sub|P|V");
-  EXPECT_EQ(Describe("ROOT"), "ROOT|" + root + "|W:\\root||V");
+  ImportText(Fields("SUB", sub, "W:\\sub") + ";P;\n" + Fields("ROOT", root, "W:\\root") + ";\n");
+  EXPECT_EQ(Describe("SUB"), Defined("SUB", sub, "W:\\sub", "P"));
+  EXPECT_EQ(Describe("ROOT"), Defined("ROOT", root, "W:\\root"));
   EXPECT_EQ(Names(), (Strings{"P", "SUB", "ROOT"}));
-  EXPECT_EQ(Rows()[1], "SUB|W:\\sub|" + sub + "|Green");
+  ASSERT_EQ(Rows().size(), 3u);
+  EXPECT_EQ(Rows()[1], "SUB|" + nuvtest::DLNameColumnsText(sub, "W:\\sub") + "|Green");
   EXPECT_TRUE(nuvtest::Exists(sub));
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(ImportDialog()->GetVisibility(), NUVDialog::Hidden);
@@ -144,8 +158,8 @@ TEST_F(SearchOrderFileTest, EmptyLinesAndWindowsLineEndsImportWithoutAWord) {
   Open();
   const std::string a = InHome("folders/A");
   const std::string b = InHome("folders/B");
-  ImportText("\n   \r\nA;W:\\a;" + a + ";\r\n\nB;W:\\b;" + b + "\r\n");
-  EXPECT_EQ(Registry(), (Strings{"A|" + a + "|W:\\a||V", "B|" + b + "|W:\\b||V"}));
+  ImportText("\n   \r\n" + Fields("A", a, "W:\\a") + ";\r\n\n" + Fields("B", b, "W:\\b") + "\r\n");
+  EXPECT_EQ(Registry(), (Strings{Defined("A", a, "W:\\a"), Defined("B", b, "W:\\b")}));
   EXPECT_TRUE(Boxes().empty());
 }
 
@@ -156,18 +170,18 @@ TEST_F(SearchOrderFileTest, BadLinesAreReportedByNumberAndTheGoodOnesImported) {
   const std::string good2 = InHome("folders/GOOD2");
   const std::string good3 = InHome("folders/GOOD3");
   const std::string longLine = "LONG;W:\\" + std::string(300, 'x') + ";/tmp;\n";
-  const std::string content = "GOOD1;W:\\g1;" + good1 + ";\n" +                  // 1
+  const std::string content = Fields("GOOD1", good1, "W:\\g1") + ";\n" +          // 1
                               std::string("BIN\0ARY;W:\\b;/tmp/b;\n", 21) +       // 2 binary data
                               "ONLYNAME;\n" +                                    // 3 missing fields
                               ";W:\\noname;/tmp/noname;\n" +                     // 4 empty name
                               "BAD*NAME;W:\\bad;/tmp/bad;\n" +                    // 5 forbidden character
                               "OLD;W:\\old;/tmp/old;\n" +                        // 6 exists, listed
                               longLine +                                          // 7 too long
-                              "GOOD2;W:\\g2;" + good2 + ";\n" +                  // 8
+                              Fields("GOOD2", good2, "W:\\g2") + ";\n" +          // 8
                               "GOOD2;W:\\again;/tmp/again;\n" +                  // 9 twice in the file
                               "ORPHAN;W:\\o;/tmp/o;NOPARENT;\n" +                // 10 unknown parent
                               "A;B;C;D;E;\n" +                                    // 11 too many fields
-                              "GOOD3;W:\\g3;" + good3;                           // 12, no line end
+                              Fields("GOOD3", good3, "W:\\g3");                   // 12, no line end
   ImportText(content);
   EXPECT_EQ(Boxes(), (Strings{
       "error: DLName: Line 2 is not text: it is not imported.",
@@ -183,8 +197,8 @@ TEST_F(SearchOrderFileTest, BadLinesAreReportedByNumberAndTheGoodOnesImported) {
       "it is not imported."}));
   // Nothing half-defined: the good lines, whole, and nothing else.
   EXPECT_EQ(Names(), (Strings{"OLD", "GOOD1", "GOOD2", "GOOD3"}));
-  EXPECT_EQ(Registry(), (Strings{"GOOD1|" + good1 + "|W:\\g1||V", "GOOD2|" + good2 + "|W:\\g2||V",
-                                 "GOOD3|" + good3 + "|W:\\g3||V", Describe("OLD")}));
+  EXPECT_EQ(Registry(), (Strings{Defined("GOOD1", good1, "W:\\g1"), Defined("GOOD2", good2, "W:\\g2"),
+                                 Defined("GOOD3", good3, "W:\\g3"), Describe("OLD")}));
   EXPECT_EQ(ImportDialog()->GetVisibility(), NUVDialog::Shown);  // a name existed
 }
 
@@ -194,17 +208,17 @@ TEST_F(SearchOrderFileTest, ALongLineIsNotSplitAndTheLineAfterItImports) {
   // Its second half would read as a definition of its own if the line were split at the buffer.
   const std::string longLine = "LONG;W:\\" + std::string(251, 'x') + "SPLIT;W:\\s;/tmp/split;\n";
   ASSERT_GT(longLine.size(), 259u);
-  ImportText(longLine + "NEXT;W:\\n;" + next + ";\n");
+  ImportText(longLine + Fields("NEXT", next, "W:\\n") + ";\n");
   EXPECT_EQ(Boxes(), Strings{"error: DLName: Line 1 is longer than 259 characters: it is not imported."});
-  EXPECT_EQ(Registry(), Strings{"NEXT|" + next + "|W:\\n||V"});
+  EXPECT_EQ(Registry(), Strings{Defined("NEXT", next, "W:\\n")});
   EXPECT_EQ(ImportDialog()->GetVisibility(), NUVDialog::Hidden);
 }
 
 TEST_F(SearchOrderFileTest, ALineOfExactly259BytesIsRead) {
   Open();
   const std::string folder = InHome("f");
-  std::string line = "FIT;W:\\" + std::string(1, 'y') + ";" + folder + ";\n";
-  line.insert(7, std::string(259 - line.size(), 'y'));
+  std::string line = Fields("FIT", folder, "W:\\y") + ";\n";
+  line.insert(line.find("W:\\") + 3, std::string(259 - line.size(), 'y'));
   ASSERT_EQ(line.size(), 259u);
   ImportText(line);
   EXPECT_TRUE(Boxes().empty());
@@ -277,7 +291,8 @@ TEST_F(SearchOrderFileTest, AFolderHoldingASemicolonIsNotWritten) {
   Administrator();
   Define("A");
   const std::string odd = MakeFolder("odd;folder");
-  ASSERT_EQ(NUVSetDLNameMulti("ODD", odd.c_str(), "W:\\odd"), S_OK);
+  const nuvtest::DLNameFolderPair oddFolders = nuvtest::DLNameFolders(odd, "W:\\odd");
+  ASSERT_EQ(NUVSetDLNameMulti("ODD", oddFolders.unix.c_str(), oddFolders.windows.c_str()), S_OK);
   Open();
   MakeFolder("out");
   Export(InHome("out/list.txt"));
@@ -297,8 +312,10 @@ TEST_P(SearchOrderExportLineLength, IsWrittenOnlyWhenAnImportReadsItBack) {
   const std::string unixFolder = MakeFolder("long");
   // "LONG;" + Windows folder + ";" + Unix folder + ";\n"
   const std::string windowsFolder = "W:\\" + std::string(length - 8 - unixFolder.size() - 3, 'w');
-  ASSERT_EQ(NUVSetDLNameMulti("LONG", unixFolder.c_str(), windowsFolder.c_str()), S_OK);
-  const std::string line = "LONG;" + windowsFolder + ";" + unixFolder + ";\n";
+  // On Windows the folders change places: the real one is the Windows folder.
+  const nuvtest::DLNameFolderPair folders = nuvtest::DLNameFolders(unixFolder, windowsFolder);
+  ASSERT_EQ(NUVSetDLNameMulti("LONG", folders.unix.c_str(), folders.windows.c_str()), S_OK);
+  const std::string line = Fields("LONG", unixFolder, windowsFolder) + ";\n";
   ASSERT_EQ(line.size(), length);
   Open();
   MakeFolder("out");

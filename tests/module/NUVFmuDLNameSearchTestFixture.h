@@ -40,7 +40,9 @@ protected:
   std::string Define(const std::string& name, const std::string& parent, const std::string& folder) {
     const std::string path = MakeFolder("folders/" + folder);
     const NUVUnicodeString p(parent.c_str());
-    const HRESULT rc = NUVSetDLNameMultiEx(name.c_str(), path.c_str(), ("W:" + name).c_str(), parent.empty() ? nullptr : &p);
+    const nuvtest::DLNameFolderPair folders = nuvtest::DLNameFolders(path, "W:" + name);
+    const HRESULT rc =
+        NUVSetDLNameMultiEx(name.c_str(), folders.unix.c_str(), folders.windows.c_str(), parent.empty() ? nullptr : &p);
     EXPECT_EQ(rc, S_OK) << "defining " << name;
     return path;
   }

@@ -172,10 +172,12 @@ TEST_F(DLNameTreeTest, WalkGoesBelowOnlyTheDLNamesItIsToldTo) {
   EXPECT_EQ(visits, (std::vector<std::string>{"R>A", "R>D"}));
 }
 
-// A DLName defined for Windows only: known, listed, its folder present and empty.
+// A DLName defined only for the other platform (for Windows only on Linux, for Unix only on Windows):
+// known, listed, its folder present and empty.
 TEST_F(DLNameTreeTest, AWindowsOnlyDLNameHasAnEmptyFolderAndItsLogicalPath) {
   WriteStore({{"R", ""}});
-  nuvtest::WriteFile(StorePath(), nuvtest::ReadFile(StorePath()) + "W\t\tC:\\\\w\t\tV\n");
+  const std::string fields = nuvtest::DLNameFoldersText("", nuvtest::onWindows ? "/w" : "C:\\\\w", "\t");
+  nuvtest::WriteFile(StorePath(), nuvtest::ReadFile(StorePath()) + "W\t" + fields + "\t\tV\n");
   EXPECT_TRUE(Tree::IsDLName("W"));
   EXPECT_EQ(Strings(Tree::Roots(SortAlphabetically).names), (std::vector<std::string>{"R", "W"}));
   const std::optional<NUVUnicodeString> folder = Tree::FolderOf("W");

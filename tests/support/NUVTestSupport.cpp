@@ -103,6 +103,10 @@ std::string MakeTempFolder(const std::string& prefix) {
   const char* root = std::getenv("NUV_TEST_ROOT");
   std::string base = root && *root ? root : NUV_TEST_ROOT;
   std::filesystem::create_directories(base);
+#ifdef _WIN32
+  // A Windows folder is absolute only with its drive: "/work/..." becomes "Z:/work/..." under Wine.
+  base = std::filesystem::absolute(base).generic_string();
+#endif
   std::string templ = base + "/" + prefix + "-XXXXXX";
   std::vector<char> buf(templ.begin(), templ.end());
   buf.push_back('\0');

@@ -24,7 +24,8 @@ void KeepStartEnvironment();
 // program passes run whole as well as one test a process.
 void RestoreProcessState();
 
-// Creates a fresh temporary folder below the build tree's test root.
+// Creates a fresh temporary folder below the build tree's test root: an absolute path of the running
+// system, with "/" separators ("Z:/..." with its drive on Windows).
 std::string MakeTempFolder(const std::string& prefix);
 void RemoveTree(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
@@ -32,6 +33,44 @@ std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);
 // Sets the file's modification time to seconds since the epoch.
 void SetModifiedTime(const std::string& path, std::time_t seconds);
+
+// The tests run on Windows: there a DLName's Windows folder is the one the registry uses.
+#ifdef _WIN32
+inline constexpr bool onWindows = true;
+#else
+inline constexpr bool onWindows = false;
+#endif
+
+// path as the running system writes it: with "\\" separators on Windows, unchanged elsewhere.
+inline std::string NativePath(std::string path) {
+  if (onWindows)
+    for (char& c : path)
+      if (c == '/') c = '\\';
+  return path;
+}
+
+// A DLName's two folders, named by the platform they serve.
+struct DLNameFolderPair {
+  std::string unix;
+  std::string windows;
+};
+// The folders to define a DLName with: `folder` (a real folder of the test) in the running platform's
+// slot (unix on Linux, windows on Windows), `other` in the other slot.
+inline DLNameFolderPair DLNameFolders(const std::string& folder, const std::string& other = "") {
+  if (onWindows) return {other, folder};
+  return {folder, other};
+}
+
+// The folders of DLNameFolders(folder, other) as the registry hands them out, Unix folder first
+// ("unix|windows"), and as the DLName lists show them, Windows folder first ("windows|unix").
+inline std::string DLNameFoldersText(const std::string& folder, const std::string& other, const std::string& separator = "|") {
+  const DLNameFolderPair pair = DLNameFolders(folder, other);
+  return pair.unix + separator + pair.windows;
+}
+inline std::string DLNameColumnsText(const std::string& folder, const std::string& other, const std::string& separator = "|") {
+  const DLNameFolderPair pair = DLNameFolders(folder, other);
+  return pair.windows + separator + pair.unix;
+}
 
 struct ProcessResult {
   int status = -1;      // exit status, or 128 + signal

@@ -20,7 +20,7 @@ protected:
   }
   std::string Chosen(const std::string& dlname, const std::string& folder) {
     return "OK: DLName chosen\n  logical path:   dlname://" + dlname + "\n  printable path: " + dlname +
-           "\n  physical path:  " + InHome("demo/" + folder) + "\n";
+           "\n  physical path:  " + nuvtest::NativePath(InHome("demo/" + folder)) + "\n";
   }
 };
 

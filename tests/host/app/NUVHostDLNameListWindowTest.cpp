@@ -19,6 +19,18 @@ protected:
     ASSERT_EQ(RunNuvhost({"dlnames", "list"}).status, 0);
   }
   std::string Tree() { return RunNuvhost({"dlnames", "tree"}).out; }
+  // The folders the demo gives the DLName over demo/<path>, as the tree shows them (Unix, then Windows):
+  // the running platform's below the workspace, the other platform's a folder of its kind.
+  std::string DemoFolders(const std::string& path) const {
+    auto backslashed = [](std::string s) {
+      for (char& c : s)
+        if (c == '/') c = '\\';
+      return s;
+    };
+    const std::string here = nuvtest::NativePath(InHome("demo/" + path));
+    const std::string other = nuvtest::onWindows ? "/nuvdemo/" + path : backslashed("C:\\nuvdemo\\" + path);
+    return nuvtest::DLNameFoldersText(here, other, "  ");
+  }
 };
 
 TEST_F(DLNameListWindow, AUserCreatesRenamesAndDeletesBelowADLName) {
@@ -36,8 +48,7 @@ TEST_F(DLNameListWindow, AUserCreatesRenamesAndDeletesBelowADLName) {
   EXPECT_EQ(r.err, "");
   EXPECT_NE(r.out.find("\"ENGINE\" icon=I_Folder"), std::string::npos) << r.out;
   const std::string tree = Tree();
-  EXPECT_NE(tree.find("\n     WHEELS  [V]  " + InHome("demo/projects/WHEELS") + "  C:\\nuvdemo\\projects\\WHEELS\n"),
-            std::string::npos)
+  EXPECT_NE(tree.find("\n     WHEELS  [V]  " + DemoFolders("projects/WHEELS") + "\n"), std::string::npos)
       << tree;
   EXPECT_EQ(tree.find("BODY"), std::string::npos) << tree;
   EXPECT_EQ(tree.find("DLNAME1"), std::string::npos) << tree;
@@ -57,7 +68,8 @@ TEST_F(DLNameListWindow, AnAdministratorLocksADLNameAndChoosesItsWindowsFolder) 
   EXPECT_EQ(r.err, "");
   const std::string tree = Tree();
   EXPECT_NE(tree.find("SCRATCH  [O]"), std::string::npos) << tree;
-  EXPECT_NE(tree.find("LIBRARY  [V]  " + InHome("demo/library") + "  " + chosen + "\n"), std::string::npos) << tree;
+  const std::string unixFolder = nuvtest::DLNameFolders(InHome("demo/library"), "/nuvdemo/library").unix;
+  EXPECT_NE(tree.find("LIBRARY  [V]  " + unixFolder + "  " + chosen + "\n"), std::string::npos) << tree;
 }
 
 TEST_F(DLNameListWindow, ARefusedRenameShowsTheErrorAndKeepsTheName) {

@@ -44,6 +44,15 @@ protected:
     return r;
   }
 
+  // The folder fields of a definition line: folder for this platform, other (escaped) for the other one;
+  // and the two folders as Describe gives them (other unescaped).
+  static std::string Fields(const std::string& folder, const std::string& other) {
+    return nuvtest::DLNameFoldersText(folder, other, "\t");
+  }
+  static std::string Pair(const std::string& folder, const std::string& other) {
+    return nuvtest::DLNameFoldersText(folder, other);
+  }
+
   // A store at another path: what a second workspace sees.
   void UseOtherStore(const std::string& name) { ::setenv("NUV_DLNAME_STORE", InHome(name).c_str(), 1); }
 
@@ -51,9 +60,12 @@ protected:
     ASSERT_EQ(Add("ZROOT"), S_OK);
     ASSERT_EQ(Add("A ROOT"), S_OK);
     ASSERT_EQ(Add("child", "ZROOT"), S_OK);
-    ASSERT_EQ(Add("grand\xFF", "child", InHome("f/caf\xE9")), S_OK);  // bytes that are not UTF-8
+    // Bytes that are not UTF-8 in the name, and in the folder where the system's names are bytes (Windows
+    // names are UTF-16 text).
+    ASSERT_EQ(Add("grand\xFF", "child", InHome(nuvtest::onWindows ? "f/caf\xC3\xA9" : "f/caf\xE9")), S_OK);
     ASSERT_EQ(Add("#first", "A ROOT"), S_OK);
-    ASSERT_EQ(NUVSetDLNameMulti(U("ZROOT"), U(InHome("f/Z")), U("\\\\server\\share\\t\\n")), S_OK);
+    const nuvtest::DLNameFolderPair z = nuvtest::DLNameFolders(InHome("f/Z"), "\\\\server\\share\\t\\n");
+    ASSERT_EQ(NUVSetDLNameMulti(U("ZROOT"), U(z.unix), U(z.windows)), S_OK);
     ASSERT_EQ(NUVSetLockDLName(U("child"), 1), S_OK);
     NUVUnicodeString root("A ROOT");
     ASSERT_EQ(NUVSetDLNameMultiEx(U("windows only"), NUVUnicodeString(), U("C:\\w"), &root), S_OK);  // no Unix folder
@@ -87,46 +99,49 @@ TEST_F(ExportImport, ImportGivesOneEntryPerDefinitionLineAndGoesOnAfterBadOnes) 
   const std::string file = MakeFile("in.txt",
       "# a comment\n"
       "\n"
-      "NEW\t" + InHome("new") + "\tC:\\\\new\r\n"
+      "NEW\t" + Fields(InHome("new"), "C:\\\\new") + "\r\n"
       "only two\tfields\n"
       "BAD*\t" + InHome("bad") + "\tC:\\\\bad\n"
       "ORPHAN\t" + InHome("orphan") + "\tC:\\\\o\tNOPARENT\n"
       "EXISTS\t" + InHome("exists-new") + "\tC:\\\\e\n"
-      "SUB\t" + InHome("new/sub") + "\tC:\\\\new\\\\sub\tNEW\tO\n"
+      "SUB\t" + Fields(InHome("new/sub"), "C:\\\\new\\\\sub") + "\tNEW\tO\n"
       "   \n"
-      "RELATIVE\trelative/folder\tC:\\\\r\n");
+      "RELATIVE\t" + Fields("relative/folder", "C:\\\\r") + "\n");
   ImportResult r = Import(file, 'u');
   // A line that does not parse is named by its raw text, a bad name by its name field.
   EXPECT_EQ(r.names, (std::vector<std::string>{"NEW", "only two\tfields", "BAD*", "ORPHAN", "EXISTS", "SUB", "RELATIVE"}));
   EXPECT_EQ(r.statuses, (std::vector<int>{0, NUV_E_BAD_FORMAT, NUV_E_INVALID_NAME, E_FAIL, 1, 0, NUV_E_INVALID_NAME}));
-  EXPECT_EQ(Describe("NEW"), InHome("new") + "|C:\\new||V");
-  EXPECT_EQ(Describe("SUB"), InHome("new/sub") + "|C:\\new\\sub|NEW|O");
+  EXPECT_EQ(Describe("NEW"), Pair(InHome("new"), "C:\\new") + "||V");
+  EXPECT_EQ(Describe("SUB"), Pair(InHome("new/sub"), "C:\\new\\sub") + "|NEW|O");
   EXPECT_TRUE(nuvtest::Exists(InHome("new/sub")));
-  EXPECT_EQ(Describe("EXISTS"), InHome("exists-old") + "|C:\\f\\EXISTS||V");  // user mode: not overwritten
+  EXPECT_EQ(Describe("EXISTS"), Pair(InHome("exists-old"), "C:\\f\\EXISTS") + "||V");  // user mode: not overwritten
   EXPECT_EQ(Describe("ORPHAN"), "");
 }
 
 TEST_F(ExportImport, ANameOrFolderRefusalHasTheCodeOfTheSameDefinitionGivenToSetDLNameMultiEx) {
-  struct Case { const char* what; std::string name, unixFolder, windowsFolder, parent; HRESULT expected; std::string entry; };
+  // folder is this platform's, other the other platform's (on Linux the Unix and the Windows folder).
+  struct Case { const char* what; std::string name, folder, other, parent; HRESULT expected; std::string entry; };
   const std::string home = Home();
   const Case cases[] = {
       {"meta character", "BAD*", home + "/bad", "C:\\\\bad", "", NUV_E_INVALID_NAME, "BAD*"},
       {"leading blank", " LEAD", home + "/lead", "C:\\\\lead", "", NUV_E_INVALID_NAME, " LEAD"},
       {"escaped control character", "A\\x01B", home + "/ab", "C:\\\\ab", "", NUV_E_INVALID_NAME, "A\\x01B"},
       {"escaped backslash", "A\\\\B", home + "/ab", "C:\\\\ab", "", NUV_E_INVALID_NAME, "A\\\\B"},
-      {"control character in the Unix folder", "GOOD", home + "/g\\x01", "C:\\\\g", "", NUV_E_INVALID_NAME, "GOOD"},
-      {"control character in the Windows folder", "GOOD", home + "/g", "C:\\t\\\\g", "", NUV_E_INVALID_NAME, "GOOD"},
-      {"relative Unix folder", "GOOD", "relative/g", "C:\\\\g", "", NUV_E_INVALID_NAME, "GOOD"},
+      {"control character in this platform's folder", "GOOD", home + "/g\\x01", "C:\\\\g", "", NUV_E_INVALID_NAME, "GOOD"},
+      {"control character in the other platform's folder", "GOOD", home + "/g", "C:\\t\\\\g", "", NUV_E_INVALID_NAME, "GOOD"},
+      {"relative folder of this platform", "GOOD", "relative/g", "C:\\\\g", "", NUV_E_INVALID_NAME, "GOOD"},
       {"parent that cannot be a DLName", "GOOD", home + "/g", "C:\\\\g", "NO*PE", E_FAIL, "GOOD"},
   };
   for (const Case& c : cases) {
-    ImportResult r = Import(MakeFile("in.txt", c.name + "\t" + c.unixFolder + "\t" + c.windowsFolder + "\t" + c.parent + "\n"), 'a');
+    const nuvtest::DLNameFolderPair fields = nuvtest::DLNameFolders(c.folder, c.other);
+    ImportResult r =
+        Import(MakeFile("in.txt", c.name + "\t" + fields.unix + "\t" + fields.windows + "\t" + c.parent + "\n"), 'a');
     EXPECT_EQ(r.names, std::vector<std::string>{c.entry}) << c.what;
     EXPECT_EQ(r.statuses, std::vector<int>{c.expected}) << c.what;
 
     NUVUnicodeString name, unixFolder, windowsFolder, parent;
-    ASSERT_TRUE(NUVDLNameUnescapeField(c.name, name) && NUVDLNameUnescapeField(c.unixFolder, unixFolder) &&
-                NUVDLNameUnescapeField(c.windowsFolder, windowsFolder) && NUVDLNameUnescapeField(c.parent, parent))
+    ASSERT_TRUE(NUVDLNameUnescapeField(c.name, name) && NUVDLNameUnescapeField(fields.unix, unixFolder) &&
+                NUVDLNameUnescapeField(fields.windows, windowsFolder) && NUVDLNameUnescapeField(c.parent, parent))
         << c.what;
     EXPECT_EQ(NUVSetDLNameMultiEx(name, unixFolder, windowsFolder, c.parent.empty() ? nullptr : &parent), c.expected)
         << c.what;
@@ -140,14 +155,14 @@ TEST_F(ExportImport, ALineWithANulByteIsRefusedAloneAndLongLinesStayWhole) {
   const std::string file = MakeFile("in.txt", nulLine + "\n"
                                               "NULB\t" + InHome("nb") + "\tC:\\\\nb\t\tV\n" +
                                               std::string("X\0Y\t", 4) + InHome("xy") + "\tC:\\\\xy\n"
-                                              "LONG\t" + InHome("long") + "\t" + longFolder + "\n"
+                                              "LONG\t" + Fields(InHome("long"), longFolder) + "\n"
                                               "LAST\t" + InHome("last") + "\tC:\\\\last");
   ImportResult r = Import(file, 'a');
   EXPECT_EQ(r.names, (std::vector<std::string>{nulLine, "NULB", std::string("X\0Y\t", 4) + InHome("xy") + "\tC:\\\\xy",
                                                 "LONG", "LAST"}));
   EXPECT_EQ(r.statuses, (std::vector<int>{NUV_E_BAD_FORMAT, 0, NUV_E_BAD_FORMAT, 0, 0}));
   EXPECT_EQ(Describe("NULB"), InHome("nb") + "|C:\\nb||V");
-  EXPECT_EQ(Describe("LONG"), InHome("long") + "|D:\\" + std::string(5000, 'w') + "||V");
+  EXPECT_EQ(Describe("LONG"), Pair(InHome("long"), "D:\\" + std::string(5000, 'w')) + "||V");
   EXPECT_EQ(Describe("LAST"), InHome("last") + "|C:\\last||V");
   EXPECT_EQ(Names(), (std::vector<std::string>{"LAST", "LONG", "NULB"}));
 }
@@ -155,10 +170,10 @@ TEST_F(ExportImport, ALineWithANulByteIsRefusedAloneAndLongLinesStayWhole) {
 TEST_F(ExportImport, AnExistingDLNameIsOverwrittenUnlessTheModeIsExactlyLowerU) {
   for (char mode : {'u', 'U', 'a', 'A', '\0'}) {
     ASSERT_EQ(Add("EXISTS", "", InHome("old")), S_OK);
-    const std::string file = MakeFile("in.txt", "EXISTS\t" + InHome("new") + "\tC:\\\\new\n");
+    const std::string file = MakeFile("in.txt", "EXISTS\t" + Fields(InHome("new"), "C:\\\\new") + "\n");
     ImportResult r = Import(file, mode);
     EXPECT_EQ(r.statuses, std::vector<int>{1}) << int(mode);
-    EXPECT_EQ(Describe("EXISTS"), mode == 'u' ? InHome("old") + "|C:\\f\\EXISTS||V" : InHome("new") + "|C:\\new||V")
+    EXPECT_EQ(Describe("EXISTS"), mode == 'u' ? Pair(InHome("old"), "C:\\f\\EXISTS") + "||V" : Pair(InHome("new"), "C:\\new") + "||V")
         << int(mode);
   }
 }

@@ -1,12 +1,17 @@
 // The DLName registry: definitions, the tree, folders, validation, locks, the reference level and
 // savepoints, as the module and nuvhost see them through the service.
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "NUVFaultSeam.h"
+#include "NUVFiles.h"
 #include "NUVRegistryTestHelpers.h"
 
 using Registry = NUVRegistryTest;
@@ -23,17 +28,18 @@ TEST_F(Registry, AnEmptyStoreHasNoDLNames) {
 TEST_F(Registry, DefinitionsPersistInTheStoreFile) {
   ASSERT_EQ(Add("PROJ"), S_OK);
   ASSERT_EQ(Add("ENGINE", "PROJ"), S_OK);
-  EXPECT_EQ(Describe("ENGINE"), InHome("f/ENGINE") + "|C:\\f\\ENGINE|PROJ|V");
-  EXPECT_EQ(Describe("PROJ"), InHome("f/PROJ") + "|C:\\f\\PROJ||V");
+  EXPECT_EQ(Describe("ENGINE"), Added("ENGINE") + "|PROJ|V");
+  EXPECT_EQ(Describe("PROJ"), Added("PROJ") + "||V");
   std::string text = nuvtest::ReadFile(StorePath());
-  EXPECT_NE(text.find("ENGINE\t" + InHome("f/ENGINE") + "\tC:\\\\f\\\\ENGINE\tPROJ\tV\n"), std::string::npos) << text;
+  const std::string fields = nuvtest::DLNameFoldersText(InHome("f/ENGINE"), "C:\\\\f\\\\ENGINE", "\t");
+  EXPECT_NE(text.find("ENGINE\t" + fields + "\tPROJ\tV\n"), std::string::npos) << text;
 
   NUVOwnedString folder;
   ASSERT_EQ(NUVGetDLName(U("ENGINE"), folder.Out()), S_OK);
   EXPECT_EQ(folder.Value().ConvertToChar(), InHome("f/ENGINE"));
   NUVOwnedString u, w;
   ASSERT_EQ(NUVGetDLNameMulti(U("PROJ"), u.Out(), w.Out()), S_OK);
-  EXPECT_EQ(u.Value().ConvertToChar() + "|" + w.Value().ConvertToChar(), InHome("f/PROJ") + "|C:\\f\\PROJ");
+  EXPECT_EQ(u.Value().ConvertToChar() + "|" + w.Value().ConvertToChar(), Added("PROJ"));
 }
 
 TEST_F(Registry, UnknownOrEmptyNamesAreNotFoundAndCaseMatters) {
@@ -68,8 +74,8 @@ TEST_F(Registry, SubListsAreDirectChildrenInNameOrder) {
 struct CreationCase {
   const char* what;
   std::string name;
-  std::string unixFolder;  // relative to the workspace unless it starts with '/' or is "relative"
-  std::string windowsFolder;
+  std::string folder;  // this platform's: relative to the workspace unless it starts with '/' or is "relative"
+  std::string other;   // the other platform's
   std::string parent;
   NUVFaultOp fault;
   int err;
@@ -83,10 +89,11 @@ TEST_P(RegistryCreation, FailuresAreToldApartAndChangeNothing) {
   ASSERT_EQ(Add("PARENT"), S_OK);
   MakeFile("a-file", "x");
   std::string before = nuvtest::ReadFile(StorePath());
-  std::string folder = c.unixFolder[0] == '/' || c.unixFolder == "relative" ? c.unixFolder : InHome(c.unixFolder);
+  const nuvtest::DLNameFolderPair folders =
+      nuvtest::DLNameFolders(c.folder[0] == '/' || c.folder == "relative" ? c.folder : InHome(c.folder), c.other);
   if (c.err) NUVFaultFailNth(c.fault, 1, c.err);
   NUVUnicodeString parent = U(c.parent);
-  HRESULT h = NUVSetDLNameMultiEx(U(c.name), U(folder), U(c.windowsFolder), c.parent.empty() ? nullptr : &parent);
+  HRESULT h = NUVSetDLNameMultiEx(U(c.name), U(folders.unix), U(folders.windows), c.parent.empty() ? nullptr : &parent);
   NUVFaultReset();
   EXPECT_EQ(h, c.expected) << c.what;
   EXPECT_FALSE(NUVDLNameLastFailure().empty()) << c.what;
@@ -104,18 +111,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegistryCreation, ::testing::Values(
     CreationCase{"meta character", "N*", "n", "C:\\n", "", NUVFaultOp::Open, 0, NUV_E_INVALID_NAME},
     CreationCase{"empty name", "", "n", "C:\\n", "", NUVFaultOp::Open, 0, NUV_E_INVALID_NAME},
     CreationCase{"control character in a folder", "N", "n\nx", "C:\\n", "", NUVFaultOp::Open, 0, NUV_E_INVALID_NAME},
-    CreationCase{"control character in the Windows folder", "N", "n", "C:\\\tn", "", NUVFaultOp::Open, 0,
+    CreationCase{"control character in the other folder", "N", "n", "C:\\\tn", "", NUVFaultOp::Open, 0,
                  NUV_E_INVALID_NAME},
-    CreationCase{"relative Unix folder", "N", "relative", "C:\\n", "", NUVFaultOp::Open, 0, NUV_E_INVALID_NAME}),
+    CreationCase{"relative folder", "N", "relative", "C:\\n", "", NUVFaultOp::Open, 0, NUV_E_INVALID_NAME}),
     [](const auto& info) { return NUVCaseName(info.param.what); });
 
-TEST_F(Registry, AnEmptyUnixFolderIsADefinitionForWindowsOnly) {
+// On Linux a definition for Windows only, on Windows one for Unix only.
+TEST_F(Registry, AnEmptyPlatformFolderIsADefinitionForTheOtherPlatformOnly) {
   ASSERT_EQ(Add("P"), S_OK);
   NUVUnicodeString parent("P");
-  ASSERT_EQ(NUVSetDLNameMultiEx(U("WINONLY"), NUVUnicodeString(), U("C:\\w"), &parent), S_OK);
-  ASSERT_EQ(NUVSetDLNameMulti(U("ROOTWIN"), NUVUnicodeString(), U("D:\\r")), S_OK);
-  EXPECT_EQ(Describe("WINONLY"), "|C:\\w|P|V");
-  EXPECT_EQ(Describe("ROOTWIN"), "|D:\\r||V");
+  const nuvtest::DLNameFolderPair w = nuvtest::DLNameFolders("", "C:\\w"), r = nuvtest::DLNameFolders("", "D:\\r");
+  ASSERT_EQ(NUVSetDLNameMultiEx(U("WINONLY"), U(w.unix), U(w.windows), &parent), S_OK);
+  ASSERT_EQ(NUVSetDLNameMulti(U("ROOTWIN"), U(r.unix), U(r.windows)), S_OK);
+  const std::string winOnly = nuvtest::DLNameFoldersText("", "C:\\w") + "|P|V";
+  EXPECT_EQ(Describe("WINONLY"), winOnly);
+  EXPECT_EQ(Describe("ROOTWIN"), nuvtest::DLNameFoldersText("", "D:\\r") + "||V");
   {
     NUVOwnedString u, w, p;
     ASSERT_EQ(NUVGetDLNameMultiEx(U("ROOTWIN"), u.Out(), w.Out(), p.Out()), S_OK);
@@ -140,29 +150,32 @@ TEST_F(Registry, AnEmptyUnixFolderIsADefinitionForWindowsOnly) {
     EXPECT_EQ(NUVGetDLNameExp(U(expression), path.Out(), name.Out(), 0), E_FAIL) << expression;
     EXPECT_FALSE(path.IsPresent()) << expression;
   }
-  // A relative Unix folder is still refused, also when redefining.
-  EXPECT_EQ(NUVSetDLNameMultiEx(U("WINONLY"), U("relative"), U("C:\\w"), &parent), NUV_E_INVALID_NAME);
-  EXPECT_EQ(Describe("WINONLY"), "|C:\\w|P|V");
+  // A relative folder of this platform is still refused, also when redefining.
+  const nuvtest::DLNameFolderPair relative = nuvtest::DLNameFolders("relative", "C:\\w");
+  EXPECT_EQ(NUVSetDLNameMultiEx(U("WINONLY"), U(relative.unix), U(relative.windows), &parent), NUV_E_INVALID_NAME);
+  EXPECT_EQ(Describe("WINONLY"), winOnly);
   EXPECT_FALSE(Exists("relative"));
   // The definition survives the store: read again by a process that did not write it.
   nuvtest::WriteFile(StorePath(), nuvtest::ReadFile(StorePath()) + "# touched\n");
-  EXPECT_EQ(Describe("WINONLY"), "|C:\\w|P|V");
+  EXPECT_EQ(Describe("WINONLY"), winOnly);
 }
 
 TEST_F(Registry, NameRules) {
   const char* refused[] = {" A", "A ", "A\tB", "A\x7F", "A\"", "A*", "A/B", "A<", "A>", "A?", "A\\B", "\xC2\x85x", ".", ".."};
   for (const char* name : refused) EXPECT_EQ(Add(name), NUV_E_INVALID_NAME) << name;
   const char* accepted[] = {"A B", "dlname1", "\xC3\x89T\xC3\x89", "#hash", "a:b|c", "bad\xFFname", "...", ".hidden", "a..b"};
-  for (const char* name : accepted) EXPECT_EQ(Add(name), S_OK) << name;
+  // A name that Windows cannot hold as a folder name ("a:b|c", bytes that are not UTF-8) gets another folder there.
+  for (std::size_t i = 0; i < std::size(accepted); ++i)
+    EXPECT_EQ(Add(accepted[i], "", nuvtest::onWindows ? InHome("f/n" + std::to_string(i)) : ""), S_OK) << accepted[i];
   EXPECT_EQ(Names().size(), std::size(accepted));
 }
 
-TEST_F(Registry, CreationAndRedefinitionMakeTheUnixFolder) {
+TEST_F(Registry, CreationAndRedefinitionMakeThePlatformsFolder) {
   ASSERT_EQ(Add("A", "", InHome("deep/down/a")), S_OK);
   EXPECT_TRUE(Exists(InHome("deep/down/a")));
   ASSERT_EQ(Add("A", "", InHome("moved/a")), S_OK);
   EXPECT_TRUE(Exists(InHome("moved/a")));
-  EXPECT_EQ(Describe("A"), InHome("moved/a") + "|C:\\f\\A||V");
+  EXPECT_EQ(Describe("A"), Added("A", InHome("moved/a")) + "||V");
 }
 
 TEST_F(Registry, RedefinitionKeepsTheLockAndSetMultiKeepsTheParent) {
@@ -170,24 +183,30 @@ TEST_F(Registry, RedefinitionKeepsTheLockAndSetMultiKeepsTheParent) {
   ASSERT_EQ(Add("C", "P"), S_OK);
   ASSERT_EQ(NUVSetLockDLName(U("C"), 1), S_OK);
   Administrator(true);
-  ASSERT_EQ(NUVSetDLNameMulti(U("C"), U(InHome("c2")), U("D:\\c2")), S_OK);
-  EXPECT_EQ(Describe("C"), InHome("c2") + "|D:\\c2|P|O");
-  ASSERT_EQ(NUVSetDLNameMultiEx(U("C"), U(InHome("c2")), U("D:\\c2"), nullptr), S_OK);
-  EXPECT_EQ(Describe("C"), InHome("c2") + "|D:\\c2||O");
-  ASSERT_EQ(NUVSetDLNameMulti(U("NEW"), U(InHome("n")), U("D:\\n")), S_OK);
-  EXPECT_EQ(Describe("NEW"), InHome("n") + "|D:\\n||V");
+  const nuvtest::DLNameFolderPair c2 = nuvtest::DLNameFolders(InHome("c2"), "D:\\c2");
+  ASSERT_EQ(NUVSetDLNameMulti(U("C"), U(c2.unix), U(c2.windows)), S_OK);
+  EXPECT_EQ(Describe("C"), c2.unix + "|" + c2.windows + "|P|O");
+  ASSERT_EQ(NUVSetDLNameMultiEx(U("C"), U(c2.unix), U(c2.windows), nullptr), S_OK);
+  EXPECT_EQ(Describe("C"), c2.unix + "|" + c2.windows + "||O");
+  const nuvtest::DLNameFolderPair n = nuvtest::DLNameFolders(InHome("n"), "D:\\n");
+  ASSERT_EQ(NUVSetDLNameMulti(U("NEW"), U(n.unix), U(n.windows)), S_OK);
+  EXPECT_EQ(Describe("NEW"), n.unix + "|" + n.windows + "||V");
 }
 
 TEST_F(Registry, ASetThatChangesNothingSucceedsWithoutWriting) {
   ASSERT_EQ(Add("P"), S_OK);
   ASSERT_EQ(Add("C", "P"), S_OK);
   ASSERT_EQ(NUVSetLockDLName(U("C"), 1), S_OK);
-  struct stat before {}, after {};
-  ::stat(StorePath().c_str(), &before);
+  NUVFileIdentity before, after;
+  ASSERT_EQ(NUVGetFileIdentity(StorePath(), before), S_OK);
+  const std::string text = nuvtest::ReadFile(StorePath());
   NUVUnicodeString parent("P");
-  EXPECT_EQ(NUVSetDLNameMultiEx(U("C"), U(InHome("f/C")), U("C:\\f\\C"), &parent), S_OK);  // locked, user mode
-  ::stat(StorePath().c_str(), &after);
-  EXPECT_EQ(before.st_ino, after.st_ino);
+  const nuvtest::DLNameFolderPair same = nuvtest::DLNameFolders(InHome("f/C"), "C:\\f\\C");
+  EXPECT_EQ(NUVSetDLNameMultiEx(U("C"), U(same.unix), U(same.windows), &parent), S_OK);  // locked, user mode
+  ASSERT_EQ(NUVGetFileIdentity(StorePath(), after), S_OK);
+  EXPECT_EQ(before.inode, after.inode);
+  EXPECT_EQ(before.mtimeNs, after.mtimeNs);
+  EXPECT_EQ(nuvtest::ReadFile(StorePath()), text) << "a write would give the store a new stamp";
 }
 
 TEST_F(Registry, AParentCycleIsRefused) {
@@ -196,7 +215,7 @@ TEST_F(Registry, AParentCycleIsRefused) {
   ASSERT_EQ(Add("C", "B"), S_OK);
   EXPECT_EQ(Add("A", "C"), E_FAIL);
   EXPECT_EQ(Add("A", "A"), E_FAIL);
-  EXPECT_EQ(Describe("A"), InHome("f/A") + "|C:\\f\\A||V");
+  EXPECT_EQ(Describe("A"), Added("A") + "||V");
   EXPECT_EQ(Add("C", "A"), S_OK);  // moving below another ancestor is fine
   EXPECT_EQ(SubNames("A"), (std::vector<std::string>{"B", "C"}));
 }
@@ -226,9 +245,9 @@ TEST_F(Registry, RenameMovesTheSubDLNamesAndRefusesANameInUse) {
   EXPECT_EQ(NUVRenameDLName(U("NOPE"), U("Y")), E_FAIL);
   ASSERT_EQ(NUVRenameDLName(U("A"), U("Z")), S_OK);
   EXPECT_EQ(Describe("A"), "");
-  EXPECT_EQ(Describe("Z"), InHome("f/A") + "|C:\\f\\A||O");
+  EXPECT_EQ(Describe("Z"), Added("A") + "||O");
   EXPECT_EQ(SubNames("Z"), (std::vector<std::string>{"B", "C"}));
-  EXPECT_EQ(Describe("B"), InHome("f/B") + "|C:\\f\\B|Z|V");
+  EXPECT_EQ(Describe("B"), Added("B") + "|Z|V");
   EXPECT_EQ(SubNames(""), (std::vector<std::string>{"X", "Z"}));
 }
 
@@ -239,13 +258,15 @@ struct LockedChange {
 };
 
 HRESULT RedefineL(const std::string& home) {
-  return NUVSetDLNameMultiEx(NUVUnicodeString("L"), NUVUnicodeString((home + "/elsewhere").c_str()),
-                             NUVUnicodeString("C:\\f\\L"), nullptr);
+  const nuvtest::DLNameFolderPair folders = nuvtest::DLNameFolders(home + "/elsewhere", "C:\\f\\L");
+  return NUVSetDLNameMultiEx(NUVUnicodeString("L"), NUVUnicodeString(folders.unix.c_str()),
+                             NUVUnicodeString(folders.windows.c_str()), nullptr);
 }
 HRESULT ReparentL(const std::string& home) {
   NUVUnicodeString parent("P");
-  return NUVSetDLNameMultiEx(NUVUnicodeString("L"), NUVUnicodeString((home + "/f/L").c_str()),
-                             NUVUnicodeString("C:\\f\\L"), &parent);
+  const nuvtest::DLNameFolderPair folders = nuvtest::DLNameFolders(home + "/f/L", "C:\\f\\L");
+  return NUVSetDLNameMultiEx(NUVUnicodeString("L"), NUVUnicodeString(folders.unix.c_str()),
+                             NUVUnicodeString(folders.windows.c_str()), &parent);
 }
 HRESULT RemoveL(const std::string&) { return NUVRemoveDLName(NUVUnicodeString("L")); }
 HRESULT RenameL(const std::string&) { return NUVRenameDLName(NUVUnicodeString("L"), NUVUnicodeString("L2")); }
@@ -282,7 +303,7 @@ protected:
                                          "SITE\t/srv/site\tS:\\\\site\t\tO\n"
                                          "SITESUB\t/srv/site/sub\tS:\\\\site\\\\sub\tSITE\tR\n"
                                          "OPEN\t/srv/open\tS:\\\\open\t\tV\n");
-    nuvtest::WriteFile(StorePath(), std::string("SITE\t") + InHome("mine") + "\tC:\\\\mine\t\tV\n");
+    nuvtest::WriteFile(StorePath(), "SITE\t" + nuvtest::DLNameFoldersText(InHome("mine"), "C:\\\\mine", "\t") + "\t\tV\n");
     ::setenv("NUVReferenceSettingPath", ref.c_str(), 1);
   }
 };
@@ -301,7 +322,8 @@ TEST_F(RegistryReference, ALockedReferenceDefinitionRefusesEveryChangeInEveryMod
     Administrator(admin);
     std::string before = Snapshot();
     EXPECT_EQ(Add("SITE", "", InHome("other")), NUV_E_LOCKED) << admin;
-    EXPECT_EQ(NUVSetDLNameMulti(U("SITESUB"), U(InHome("x")), U("x")), NUV_E_LOCKED) << admin;
+    const nuvtest::DLNameFolderPair x = nuvtest::DLNameFolders(InHome("x"), "x");
+    EXPECT_EQ(NUVSetDLNameMulti(U("SITESUB"), U(x.unix), U(x.windows)), NUV_E_LOCKED) << admin;
     EXPECT_EQ(NUVRemoveDLName(U("SITESUB")), NUV_E_LOCKED) << admin;
     EXPECT_EQ(NUVRenameDLName(U("SITE"), U("S2")), NUV_E_LOCKED) << admin;
     EXPECT_EQ(NUVSetLockDLName(U("SITE"), 0), NUV_E_LOCKED) << admin;
@@ -313,7 +335,7 @@ TEST_F(RegistryReference, ALockedReferenceDefinitionRefusesEveryChangeInEveryMod
 TEST_F(RegistryReference, AnUnlockedReferenceDefinitionMayBeRedefinedButNotRemoved) {
   EXPECT_EQ(NUVRemoveDLName(U("OPEN")), NUV_E_ACCESS_DENIED);
   ASSERT_EQ(Add("OPEN", "", InHome("open")), S_OK);
-  EXPECT_EQ(Describe("OPEN"), InHome("open") + "|C:\\f\\OPEN||V");
+  EXPECT_EQ(Describe("OPEN"), Added("OPEN", InHome("open")) + "||V");
   ASSERT_EQ(NUVRemoveDLName(U("OPEN")), S_OK);  // the workspace's own definition goes, the site's shows again
   EXPECT_EQ(Describe("OPEN"), "/srv/open|S:\\open||V");
   ASSERT_EQ(Add("MINE", "SITE"), S_OK);  // the workspace may add below a site DLName
@@ -372,11 +394,18 @@ TEST_F(Registry, RollbackKeepsWhatAnotherProcessChanged) {
   ASSERT_EQ(Add("MINE"), S_OK);
   ASSERT_EQ(NUVCommitDLName(), S_OK);
   ASSERT_EQ(NUVRemoveDLName(U("MINE")), S_OK);
+#ifndef _WIN32
   pid_t pid = ::fork();
   if (pid == 0) _exit(SUCCEEDED(Add("THEIRS")) ? 0 : 1);
   int status = -1;
   ::waitpid(pid, &status, 0);
   ASSERT_EQ(status, 0);
+#else
+  // No fork on Windows: the other process is nuvhost.
+  const nuvtest::DLNameFolderPair theirs = nuvtest::DLNameFolders(InHome("f/THEIRS"), "C:\\f\\THEIRS");
+  const nuvtest::ProcessResult other = nuvtest::RunNuvhost({"dlnames", "add", "THEIRS", theirs.unix, theirs.windows});
+  ASSERT_EQ(other.status, 0) << other.err;
+#endif
   ASSERT_EQ(NUVRollbackDLName(), S_OK);
   EXPECT_EQ(Names(), (std::vector<std::string>{"MINE", "THEIRS"}));
 }
@@ -391,8 +420,17 @@ TEST_F(Registry, AChangeByAnotherProcessIsSeenAtTheNextRead) {
 
 TEST_F(Registry, AStoreRewrittenWithTheSameFileIdentityIsStillReadAgain) {
   ASSERT_EQ(Add("AAAA"), S_OK);
-  struct stat st {};
-  ASSERT_EQ(::stat(StorePath().c_str(), &st), 0);
+  if (nuvtest::onWindows) {
+    // The time set below keeps whole seconds only there: the store gets such a time, just ahead of now, and
+    // is read once, so that the registry holds that identity.
+    const auto ahead = std::chrono::ceil<std::chrono::seconds>(std::filesystem::file_time_type::clock::now()) +
+                       std::chrono::seconds(1);
+    std::filesystem::last_write_time(std::filesystem::u8path(StorePath()), ahead);
+    ASSERT_EQ(Names(), std::vector<std::string>{"AAAA"});
+  }
+  NUVFileIdentity st;
+  ASSERT_EQ(NUVGetFileIdentity(StorePath(), st), S_OK);
+  const auto modified = std::filesystem::last_write_time(std::filesystem::u8path(StorePath()));
   // Another writer, within the same time stamp tick: same inode, same size, same time.
   std::string text = nuvtest::ReadFile(StorePath());
   for (std::size_t at; (at = text.find("AAAA")) != std::string::npos;) text.replace(at, 4, "BBBB");
@@ -400,18 +438,19 @@ TEST_F(Registry, AStoreRewrittenWithTheSameFileIdentityIsStillReadAgain) {
   ASSERT_NE(stamp, std::string::npos) << text;
   text[stamp + 8] = text[stamp + 8] == '0' ? '1' : '0';
   nuvtest::WriteFile(StorePath(), text);
-  const struct timespec times[2] = {st.st_atim, st.st_mtim};
-  ASSERT_EQ(::utimensat(AT_FDCWD, StorePath().c_str(), times, 0), 0);
-  struct stat again {};
-  ASSERT_EQ(::stat(StorePath().c_str(), &again), 0);
-  ASSERT_EQ(again.st_ino, st.st_ino);
-  ASSERT_EQ(again.st_size, st.st_size);
+  std::filesystem::last_write_time(std::filesystem::u8path(StorePath()), modified);
+  NUVFileIdentity again;
+  ASSERT_EQ(NUVGetFileIdentity(StorePath(), again), S_OK);
+  ASSERT_EQ(again.inode, st.inode);
+  ASSERT_EQ(again.size, st.size);
+  ASSERT_EQ(again.mtimeNs, st.mtimeNs);
   EXPECT_EQ(Names(), std::vector<std::string>{"BBBB"});
 }
 
 TEST_F(Registry, ANameWithBytesThatAreNotUtf8SurvivesTheStore) {
   const std::string name = "caf\xE9-\xFF";  // Latin-1 bytes from a file name
-  const std::string folder = InHome("dir-\xE9");
+  // Where the system's names are bytes, the folder holds them too (Windows names are UTF-16 text).
+  const std::string folder = InHome(nuvtest::onWindows ? "dir-\xC3\xA9" : "dir-\xE9");
   ASSERT_EQ(Add(name, "", folder), S_OK);
   EXPECT_TRUE(Exists(folder));
   std::string text = nuvtest::ReadFile(StorePath());
@@ -420,7 +459,7 @@ TEST_F(Registry, ANameWithBytesThatAreNotUtf8SurvivesTheStore) {
   // Read back by a fresh process.
   nuvtest::WriteFile(StorePath(), text + "# touched\n");
   ASSERT_EQ(Names(), std::vector<std::string>{name});
-  EXPECT_EQ(Describe(name), folder + "|C:\\f\\" + name + "||V");
+  EXPECT_EQ(Describe(name), Added(name, folder) + "||V");
 }
 
 struct DamagedStore {
@@ -456,7 +495,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegistryDamaged, ::testing::Values(
     DamagedStore{"bad escape", "A\t/a\\q\t\t\tV\n", 1},
     DamagedStore{"invalid name", "A\t/a\t\t\tV\nB*\t/b\t\t\tV\n", 2},
     DamagedStore{"defined twice", "A\t/a\t\t\tV\nB\t/b\t\t\tV\nA\t/c\t\t\tV\n", 3},
-    DamagedStore{"relative Unix folder", "A\t/a\t\t\tV\nB\tb/c\t\t\tV\n", 2},
+    DamagedStore{"relative folder", nuvtest::onWindows ? "A\t\tC:\\\\a\t\tV\nB\t\tb/c\t\tV\n" : "A\t/a\t\t\tV\nB\tb/c\t\t\tV\n", 2},
     DamagedStore{"dot name", "A\t/a\t\t\tV\n..\t/b\t\t\tV\n", 2},
     DamagedStore{"comment not UTF-8", "A\t/a\t\t\tV\n# caf\xE9\n", 2}),
     [](const auto& info) { return NUVCaseName(info.param.what); });
@@ -491,7 +530,7 @@ TEST_F(Registry, AParseableStoreWithACycleOrAnUnknownParentLoadsAsItIs) {
   EXPECT_EQ(SubNames(""), (std::vector<std::string>{"A", "R"}));
 }
 
-TEST_F(Registry, DLNameExpressionsResolveToTheUnixFolder) {
+TEST_F(Registry, DLNameExpressionsResolveToThePlatformsFolder) {
   ASSERT_EQ(Add("D"), S_OK);
   struct Case { const char* expression; std::string path; };
   const Case cases[] = {{"D", InHome("f/D")}, {"D/sub/a.txt", InHome("f/D/sub/a.txt")},

@@ -45,9 +45,16 @@ TEST_F(LogicalPath, DLNamesAndTheirFiles) {
 
 TEST_F(LogicalPath, PhysicalFoldersAreJoinedAndPrintUnchanged) {
   ASSERT_EQ(Add("PROJ"), S_OK);
-  EXPECT_EQ(Make("/data/proj", "a.txt"), "/data/proj/a.txt");
-  EXPECT_EQ(Make("/data/proj/", "a.txt"), "/data/proj/a.txt");
-  EXPECT_EQ(Make("/data/proj", nullptr), "/data/proj");
+  // A physical folder of this system: "/..." here, a drive or a share folder on Windows.
+  const std::string proj = nuvtest::onWindows ? "C:\\data\\proj" : "/data/proj";
+  EXPECT_EQ(Make(proj, "a.txt"), proj + "/a.txt");
+  const std::string separator = nuvtest::onWindows ? "\\" : "/";
+  EXPECT_EQ(Make(proj + separator, "a.txt"), proj + separator + "a.txt");
+  EXPECT_EQ(Make(proj, nullptr), proj);
+  if (nuvtest::onWindows) {
+    EXPECT_EQ(Make("c:/data", "a.txt"), "c:/data/a.txt");
+    EXPECT_EQ(Make("\\\\server\\share", "a.txt"), "\\\\server\\share/a.txt");
+  }
   EXPECT_EQ(Printable("/data/proj/a.txt"), "/data/proj/a.txt");
   EXPECT_EQ(Printable("C:\\data\\a.txt"), "C:\\data\\a.txt");
   NUVOwnedString out;
@@ -62,10 +69,15 @@ TEST_F(LogicalPath, ANameThatIsNeitherADLNameNorAnAbsoluteFolderIsRefused) {
   // Another process removes GONE: this one composes no path in it, and none in the current folder.
   nuvtest::ProcessResult removed = nuvtest::RunNuvhost({"dlnames", "remove", "GONE"});
   ASSERT_EQ(removed.status, 0) << removed.err;
-  // Nor does a Windows drive or share folder name a folder here: joined with a file it would be a
-  // path relative to the current folder.
-  for (const char* folder : {"GONE", "proj", "relative/dir", "./x", "C:", "C:rel", "\\", "dlname://PROJ",
-                             "C:\\data", "c:/data", "\\\\server\\share"})
+  // Nor does a folder of the other system name a folder here (a Windows drive or share folder on
+  // Linux, a folder rooted without a drive on Windows): joined with a file it would be a path relative
+  // to the current folder or drive.
+  const std::vector<const char*> elsewhere =
+      nuvtest::onWindows ? std::vector<const char*>{"/data", "/"}
+                         : std::vector<const char*>{"C:", "C:\\data", "c:/data", "\\\\server\\share"};
+  std::vector<const char*> refused = {"GONE", "proj", "relative/dir", "./x", "C:rel", "\\", "dlname://PROJ"};
+  refused.insert(refused.end(), elsewhere.begin(), elsewhere.end());
+  for (const char* folder : refused)
     for (const char* file : {"a.txt", static_cast<const char*>(nullptr)}) {
       NUVOwnedString out;
       NUVUnicodeString f = file ? U(file) : NUVUnicodeString();

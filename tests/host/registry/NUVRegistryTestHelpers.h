@@ -23,8 +23,15 @@ protected:
   // Creates or redefines name with folders below the workspace; parent "" makes a root.
   HRESULT Add(const std::string& name, const std::string& parent = "", const std::string& unixFolder = "") {
     NUVUnicodeString p = U(parent);
-    std::string folder = unixFolder.empty() ? InHome("f/" + name) : unixFolder;
-    return NUVSetDLNameMultiEx(U(name), U(folder), U("C:\\f\\" + name), parent.empty() ? nullptr : &p);
+    const nuvtest::DLNameFolderPair folders =
+        nuvtest::DLNameFolders(unixFolder.empty() ? InHome("f/" + name) : unixFolder, "C:\\f\\" + name);
+    return NUVSetDLNameMultiEx(U(name), U(folders.unix), U(folders.windows), parent.empty() ? nullptr : &p);
+  }
+
+  // The folders Add gives name, as Describe shows them: folder (default <ws>/f/<name>) for this platform,
+  // C:\f\<name> for the other.
+  std::string Added(const std::string& name, const std::string& folder = "") const {
+    return nuvtest::DLNameFoldersText(folder.empty() ? InHome("f/" + name) : folder, "C:\\f\\" + name);
   }
 
   static std::vector<std::string> Names(HRESULT* result = nullptr) {

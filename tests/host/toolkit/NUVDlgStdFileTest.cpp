@@ -8,6 +8,7 @@
 
 #include "NUVDlgDialog.h"
 #include "NUVDlgStdFile.h"
+#include "NUVFiles.h"
 #include "NUVToolkitTestSupport.h"
 
 namespace {
@@ -52,7 +53,7 @@ TEST_F(StdFile, RelativeTextsAreTakenInTheFolderShown) {
   ASSERT_EQ(box->UserChooseFile(U("a.txt")), 1);
   EXPECT_EQ(box->GetSelection().ConvertToChar(), InHome("docs/a.txt"));
   box->SetDirectory(U(""));
-  EXPECT_EQ(box->GetDirectory().ConvertToChar().front(), '/');
+  EXPECT_TRUE(NUVIsAbsolutePath(box->GetDirectory())) << box->GetDirectory().ConvertToChar();
 }
 
 struct ChooseFolderCase {
