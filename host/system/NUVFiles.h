@@ -110,6 +110,14 @@ private:
 // file whatever the process's current folder. A Windows drive or share path is not one here.
 NUVSYSTEM_EXPORT bool NUVIsAbsolutePath(const NUVUnicodeString& path);
 
+// What separates the folders of a list of folders in one variable (NUV_RESOURCE_PATH): ':' on POSIX
+// systems, ';' on Windows, whose paths hold a ':' after their drive.
+#ifdef _WIN32
+constexpr char NUVPathListSeparator = ';';
+#else
+constexpr char NUVPathListSeparator = ':';
+#endif
+
 // folder joined with name by one "/" (name alone when folder is empty).
 NUVSYSTEM_EXPORT HRESULT NUVMakePath(const NUVUnicodeString& folder, const NUVUnicodeString& name, NUVUnicodeString& path);
 

@@ -95,7 +95,8 @@ TEST_F(MsgCatalog, SkipsMalformedLinesAndNamesFileAndLine) {
 
 TEST_F(MsgCatalog, SearchesThePathFoldersInOrderAndTheFirstFileWins) {
   std::string first = MakeFolder("first"), second = MakeFolder("second");
-  ::setenv("NUV_RESOURCE_PATH", (first + "::" + second).c_str(), 1);
+  const std::string separator(1, NUVPathListSeparator);
+  ::setenv("NUV_RESOURCE_PATH", (first + separator + separator + second).c_str(), 1);
   WriteCatalog(second, "NUVOrder", "Only.Second = from second\nBoth = second\n");
   EXPECT_EQ(Build("NUVOrder", "Only.Second", {}, "d"), "from second");
   EXPECT_EQ(Build("NUVOrder", "Both", {}, "d"), "second");
