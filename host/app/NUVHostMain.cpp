@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "NUVEnv.h"
 #include "NUVProcess.h"
+#include "NUVUnicodeString.h"
 
 #include "NUVFmuDocEnvManager.h"
 #include "NUVHostCommandTable.h"
@@ -170,7 +172,10 @@ void NUVHostFlushOutput() {
   if (std::fflush(stdout) != 0) NUVHostNoteOutputError(errno);
 }
 
-int main(int argc, char** argv) {
+namespace {
+
+// The program, its arguments in UTF-8.
+int Main(int argc, char** argv) {
   NUVHostOptions options;
   if (const char* m = NUVGetEnv("NUV_MODULE_PATH"); m && *m) options.modulePath = m;
   const NUVHostCommand host = HostOptions();
@@ -224,3 +229,19 @@ int main(int argc, char** argv) {
   NUVFmuDocEnvManager::ReleaseProcessManager();
   return CheckOutput(status);
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Windows hands a program its arguments as UTF-16: the commands get them as UTF-8, as everywhere else.
+int wmain(int argc, wchar_t** wargv) {
+  std::vector<std::string> utf8;
+  for (int i = 0; i < argc; ++i) utf8.push_back(NUVUnicodeString(wargv[i]).ConvertToChar());
+  std::vector<char*> argv;
+  for (std::string& a : utf8) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return Main(argc, argv.data());
+}
+#else
+int main(int argc, char** argv) { return Main(argc, argv); }
+#endif

@@ -139,9 +139,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, TypedNames,
 
 TEST_F(Selection, ANameWithItsOwnFolderIsComposedThere) {
   Open(Multiple);
-  Type("\"Other/x.txt\"\"y.txt\"\"Other/readme\"\"/abs/z.txt\"");
+  // A physical folder of this system: rooted here, with its drive on Windows.
+  const std::string physical = nuvtest::onWindows ? "C:/abs/z.txt" : "/abs/z.txt";
+  Type("\"Other/x.txt\"\"y.txt\"\"Other/readme\"\"" + physical + "\"");
   // A folder that is no DLName is taken as a physical folder.
-  EXPECT_EQ(Paths(4), (Lines{"dlname://Other/x.txt", "dlname://P/y.txt", "dlname://Other/readme", "/abs/z.txt"}));
+  EXPECT_EQ(Paths(4), (Lines{"dlname://Other/x.txt", "dlname://P/y.txt", "dlname://Other/readme", physical}));
   // The first path is the whole typed text in the current DLName.
   EXPECT_EQ(SelectedPath(), "dlname://P/Other/x.txt");
 }
@@ -425,23 +427,31 @@ TEST_F(SearchFromTheDialog, SeveralFoundFilesKeepTheirDLNames) {
   EXPECT_EQ(hostOK_, 1);
 }
 
-// Names come back from the search as they are, whatever characters they hold.
+// Names come back from the search as they are, whatever characters they hold. A Windows folder cannot
+// hold a name with a double quote (the editor's own separator): there the name has single quotes, a
+// comma and a hash.
+#ifndef _WIN32
+const std::string kQuoted = "say \"hi\".txt";
+#else
+const std::string kQuoted = "say 'hi', #1.txt";
+#endif
+
 TEST_F(SearchFromTheDialog, AFoundNameWithQuotesIsOneFile) {
-  FileIn("P", "say \"hi\".txt");
+  FileIn("P", kQuoted);
   Open(Multiple);
-  PickFound(PressSearch(), {"say \"hi\".txt"});
-  EXPECT_EQ(SelectedNames(), (Lines{"say \"hi\".txt"}));
+  PickFound(PressSearch(), {kQuoted});
+  EXPECT_EQ(SelectedNames(), (Lines{kQuoted}));
   PressOK();
   ASSERT_EQ(hostOK_, 1);
   ASSERT_EQ(NUVFmuPrivateServices::_sLastSelectedPath.Size(), 1);
-  EXPECT_EQ(NUVFmuPrivateServices::_sLastSelectedPath[1].ConvertToChar(), "dlname://P/say \"hi\".txt");
-  EXPECT_EQ(SelectedPath(), "dlname://P/say \"hi\".txt");
+  EXPECT_EQ(NUVFmuPrivateServices::_sLastSelectedPath[1].ConvertToChar(), "dlname://P/" + kQuoted);
+  EXPECT_EQ(SelectedPath(), "dlname://P/" + kQuoted);
 }
 
 TEST_F(SearchFromTheDialog, SeveralFoundNamesWithQuotesStayWhole) {
-  FileIn("P", "say \"hi\".txt");
+  FileIn("P", kQuoted);
   Open(Multiple);
-  Lines picked = PickFound(PressSearch(), {"say \"hi\".txt", "inner.txt"});
+  Lines picked = PickFound(PressSearch(), {kQuoted, "inner.txt"});
   ASSERT_EQ(picked.size(), 2u);
   PressOK();
   ASSERT_EQ(hostOK_, 1);

@@ -167,8 +167,13 @@ TEST(DLNameModuleLoad, CreatesNoWindowAndTouchesNoFile) {
     return;
   }
   std::string root = nuvtest::MakeTempFolder("load");
+#ifdef _WIN32
+  const std::string self = NUV_BIN_DIR "/NUVFmuDLNameDocEnvTest";
+#else
+  const std::string self = "/proc/self/exe";
+#endif
   nuvtest::ProcessResult r = nuvtest::RunProgram(
-      "/proc/self/exe", {"--gtest_filter=DLNameModuleLoad.CreatesNoWindowAndTouchesNoFile"}, "",
+      self, {"--gtest_filter=DLNameModuleLoad.CreatesNoWindowAndTouchesNoFile"}, "",
       {"NUV_LOAD_CHILD=1", "NUV_HOME=" + root + "/home", "NUV_DLNAME_STORE=" + root + "/store/dlnames",
        "XDG_DATA_HOME=" + root + "/xdg", "HOME=" + root + "/user"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;

@@ -1,8 +1,6 @@
 // The environment's requests as the host makes them: the dialog box in both modes, and the document
 // selector "Logical File System" found as an extension of the environment, with its texts, codes,
 // the host's "File" environment and its chooser.
-#include <dlfcn.h>
-
 #include <gtest/gtest.h>
 
 #include "NUVFmuDLNameDocChooser.h"
@@ -13,7 +11,26 @@
 #include "NUVFmuDocEnv.h"
 #include "NUVIFmuDocumentSelector.h"
 
+#ifdef _WIN32
+#include "NUVProcess.h"
+#else
+#include <dlfcn.h>
+#endif
+
 namespace {
+
+// The address the program's own export table gives for name.
+void* ExportedByName(const char* name) {
+#ifdef _WIN32
+  // Loading the running program again hands back the program itself.
+  std::string error;
+  void* self = NUVLoadLibrary(NUVProgramFolder() + "/NUVFmuDLNameDocSelectorTest.exe", error);
+  EXPECT_NE(self, nullptr) << error;
+  return NUVLibrarySymbol(self, name);
+#else
+  return ::dlsym(RTLD_DEFAULT, name);
+#endif
+}
 
 using EnvironmentRequests = DLNameEnvTest;
 
@@ -46,7 +63,7 @@ TEST_F(EnvironmentRequests, RowsOfTheDialogTheChooserAndTheSelector) {
     EXPECT_STREQ(r.meta->GetBase()->GetName(), r.base);
     NUVCreator creator = NUVFindCreator(r.meta, r.interfaceMeta->GetIID());
     ASSERT_NE(creator, nullptr);
-    EXPECT_EQ(reinterpret_cast<void*>(creator), dlsym(RTLD_DEFAULT, r.creator)) << "exported by name";
+    EXPECT_EQ(reinterpret_cast<void*>(creator), ExportedByName(r.creator)) << "exported by name";
   }
 }
 

@@ -1,9 +1,9 @@
 // The search dialog as its user and its opener see it: how it opens, sorting by column, the detail
 // panel, the options with their locks and what they write, the root option, and the reports of OK
 // and of closing the window.
-#include <unistd.h>
-
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 
 #include "NUVDocEnvSettings.h"
 #include "NUVFmuDLNameAdminController.h"
@@ -374,10 +374,16 @@ TEST_F(SearchDialogTest, AStoredValueThatIsNeitherOnNorOffKeepsTheAdministrators
 // Files larger than the KB count can hold show the largest count, and a selection of several adds
 // them up without wrapping.
 TEST_F(SearchDialogTest, HugeSizesAreCappedAndTheirTotalDoesNotWrap) {
-  const off_t fiveTiB = off_t{5} << 40;
+  const std::uintmax_t fiveTiB = std::uintmax_t{5} << 40;
   for (const char* name : {"huge1.img", "huge2.img"}) {
     const std::string path = MakeFile(std::string("folders/Beta/") + name);
-    if (::truncate(path.c_str(), fiveTiB) != 0) GTEST_SKIP() << "this file system cannot hold a sparse 5 TiB file";
+#ifdef _WIN32
+    if (!nuvtest::windows::ResizeSparse(path, fiveTiB)) GTEST_SKIP() << "this file system cannot hold a sparse 5 TiB file";
+#else
+    std::error_code error;
+    std::filesystem::resize_file(path, fiveTiB, error);
+    if (error) GTEST_SKIP() << "this file system cannot hold a sparse 5 TiB file: " << error.message();
+#endif
   }
   Open(0x8000, "Beta");
   SearchFor("huge*");

@@ -121,10 +121,12 @@ TEST_F(SearchWorkspaceTest, ParentLinksThatFormACycleAreSearchedOnce) {
   const std::string r = MakeFolder("folders/R");
   File("P", "p.txt", 1, 1700000000);
   File("Q", "q.txt", 1, 1700000000);
-  nuvtest::WriteFile(StorePath(),
-                     "R\t" + r + "\tW:r\t\tV\n"
-                     "P\t" + p + "\tW:p\tQ\tV\n"
-                     "Q\t" + q + "\tW:q\tP\tV\n");
+  // A store line: name, Unix folder, Windows folder, parent, lock.
+  auto line = [](const char* name, const std::string& folder, const char* other, const char* parent) {
+    const nuvtest::DLNameFolderPair f = nuvtest::DLNameFolders(folder, other);
+    return std::string(name) + "\t" + f.unix + "\t" + f.windows + "\t" + parent + "\tV\n";
+  };
+  nuvtest::WriteFile(StorePath(), line("R", r, "W:r", "") + line("P", p, "W:p", "Q") + line("Q", q, "W:q", "P"));
   Open(0x8000, "P");
   ASSERT_EQ(Widget<NUVDlgCombo>("Cmb/Combo")->GetLine(0).ConvertToChar(), "P");
   SearchFor("*");

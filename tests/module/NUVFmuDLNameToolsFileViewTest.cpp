@@ -332,7 +332,12 @@ TEST_F(FileView, ReplayVariablesFreeEveryViewAtExit) {
   for (const Case& c : cases) {
     EXPECT_EXIT(
         {
+#ifndef _WIN32
           if (c.variable) ::setenv(c.variable, "", 1);  // defined, even empty
+#else
+          // Windows' C runtime holds no empty variable (setting one removes it): defined with a value.
+          if (c.variable) ::setenv(c.variable, "1", 1);
+#endif
           View* a = nullptr;
           View* b = nullptr;
           View::CreateView(a);

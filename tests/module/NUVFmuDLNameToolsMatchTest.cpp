@@ -3,7 +3,9 @@
 // library's glob on generated cases, and time that stays polynomial on hostile patterns.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fnmatch.h>
+#endif
 
 #include <random>
 #include <string>
@@ -15,6 +17,25 @@ namespace {
 
 bool Matches(const char* pattern, const std::string& name) {
   return NUVFmuDLNameToolsMatch(NUVUnicodeString(pattern)).Match(NUVUnicodeString(name.c_str())) == 0;
+}
+
+// The C library's glob without brackets and escapes, as a name is matched against a pattern.
+bool Glob(const std::string& pattern, const std::string& name) {
+#ifndef _WIN32
+  return ::fnmatch(pattern.c_str(), name.c_str(), FNM_NOESCAPE) == 0;
+#else
+  // The C library of Windows has no fnmatch: the same language ('*', '?', every other character
+  // itself) by the textbook table, whether pattern[i..] matches name[j..].
+  const std::size_t m = pattern.size(), n = name.size();
+  std::vector<std::vector<char>> rest(m + 1, std::vector<char>(n + 1, 0));
+  rest[m][n] = 1;
+  for (std::size_t i = m; i-- > 0;)
+    for (std::size_t j = n + 1; j-- > 0;) {
+      if (pattern[i] == '*') rest[i][j] = rest[i + 1][j] || (j < n && rest[i][j + 1]);
+      else rest[i][j] = j < n && (pattern[i] == '?' || pattern[i] == name[j]) && rest[i + 1][j + 1];
+    }
+  return rest[0][0] != 0;
+#endif
 }
 
 struct Gap {
@@ -136,7 +157,7 @@ TEST(NUVFmuDLNameToolsMatch, AgreesWithTheCLibraryGlobOnGeneratedCases) {
     const NUVFmuDLNameToolsMatch m{NUVUnicodeString(pattern.c_str())};
     for (int i = 0; i < 12; ++i) {
       std::string name = RandomText(rng, nameAlphabet, 10);
-      const bool glob = ::fnmatch(pattern.c_str(), name.c_str(), FNM_NOESCAPE) == 0;
+      const bool glob = Glob(pattern, name);
       const NUVUnicodeString wide(name.c_str());
       const bool ours = m.Match(wide) == 0;
       ASSERT_EQ(ours, glob) << "pattern '" << pattern << "' name '" << name << "'";
@@ -165,7 +186,7 @@ TEST(NUVFmuDLNameToolsMatch, AgreesWithTheCLibraryGlobOnNamesBuiltToMatch) {
       else name += c;
     }
     if (!name.empty() && p % 2) name[std::uniform_int_distribution<std::size_t>(0, name.size() - 1)(rng)] = 'c';
-    const bool glob = ::fnmatch(pattern.c_str(), name.c_str(), FNM_NOESCAPE) == 0;
+    const bool glob = Glob(pattern, name);
     ASSERT_EQ(Matches(pattern.c_str(), name), glob) << "pattern '" << pattern << "' name '" << name << "'";
   }
 }
@@ -173,7 +194,7 @@ TEST(NUVFmuDLNameToolsMatch, AgreesWithTheCLibraryGlobOnNamesBuiltToMatch) {
 TEST(NUVFmuDLNameToolsMatch, AgreesWithTheCLibraryGlobOnEveryDocumentedCase) {
   for (const MatchCase& c : kDocumentedCases) {
     if (!*c.pattern) continue;  // the C library's empty pattern matches the empty name; ours nothing
-    const bool glob = ::fnmatch(c.pattern, c.name, FNM_NOESCAPE) == 0;
+    const bool glob = Glob(c.pattern, c.name);
     EXPECT_EQ(Matches(c.pattern, c.name), glob) << "pattern '" << c.pattern << "' name '" << c.name << "'";
   }
 }

@@ -1,11 +1,13 @@
 // The file list's context menu: deleting the selected files and renaming one, on real files of the
 // DLName's folder, with the confirmation, the read-only warning and the refusals the user sees.
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 
 #include "NUVFmuDLNameDialogBoxTestFixture.h"
 #include "NUVFmuFilePreviewFrame.h"
 #include "NUVFmuServices.h"
+#include "NUVProcess.h"
 #include "NUVRecord.h"
 
 namespace {
@@ -188,8 +190,7 @@ const char kForbidden[] =
 
 INSTANTIATE_TEST_SUITE_P(
     Names, RenameTable,
-    ::testing::Values(RenameCase{"summary.md", "summary.md", nullptr}, RenameCase{"a:b", "a:b.txt", nullptr},
-                      RenameCase{"a|b.txt", "a|b.txt", nullptr},
+    ::testing::Values(RenameCase{"summary.md", "summary.md", nullptr},
                       RenameCase{"", nullptr, "The new name is empty: please type a file name."},
                       RenameCase{"what?", nullptr, kForbidden}, RenameCase{"x*y", nullptr, kForbidden},
                       RenameCase{"../up", nullptr, kForbidden}, RenameCase{"in\\side", nullptr, kForbidden},
@@ -199,6 +200,41 @@ INSTANTIATE_TEST_SUITE_P(
                       RenameCase{"b.txt", nullptr,
                                  "A file named b.txt\n  already exists in this folder.\n  Please choose another name."}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+#ifndef _WIN32
+// Colon and vertical bar pass the check and are ordinary characters of a Unix name; Windows cannot
+// hold them (the counterpart below).
+INSTANTIATE_TEST_SUITE_P(UnixNames, RenameTable,
+                         ::testing::Values(RenameCase{"a:b", "a:b.txt", nullptr},
+                                           RenameCase{"a|b.txt", "a|b.txt", nullptr}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+#else
+// Colon and vertical bar pass the check and go to the system, which refuses them on Windows: the file
+// keeps its name and the user is told why.
+class NamesWindowsCannotHold : public FileManagement, public ::testing::WithParamInterface<const char*> {};
+
+bool UnderWine() {
+  std::string error;
+  return NUVLibrarySymbol(NUVLoadLibrary("ntdll.dll", error), "wine_get_version") != nullptr;
+}
+
+TEST_P(NamesWindowsCannotHold, AreRefusedByTheSystem) {
+  const std::string typed = GetParam();
+  if (typed.find(':') != std::string::npos && UnderWine())
+    GTEST_SKIP() << "Wine lets a colon into a file name, which Windows refuses (and no Windows program lists)";
+  Rename("report.txt", typed);
+  EXPECT_TRUE(OnDisk("report.txt")) << typed;
+  EXPECT_EQ(List()->GetRenameRefusal(), nullptr) << typed;  // not the name check's refusal
+  ASSERT_EQ(boxes_.Boxes().size(), 1u) << typed;
+  EXPECT_EQ(boxes_.Boxes()[0].key, "error");
+  EXPECT_EQ(boxes_.Boxes()[0].text, "report.txt\n  could not be renamed to\n  " + typed +
+                                        "\n  The new name is too long, or not a valid file name in this folder.");
+  EXPECT_EQ(Column(0), (Lines{"Sub", "a.txt", "b.txt", "c.txt", "report.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NamesWindowsCannotHold, ::testing::Values("a:b.txt", "a|b.txt"),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+#endif
 
 // The selected file renamed through the menu: what the dialog then selects, shows and hands back.
 struct RenamedSelectionCase {
@@ -242,7 +278,13 @@ TEST_F(FileManagement, ANameWithoutExtensionStaysWithoutOne) {
   nuvtest::FireIdle(1);
   Rename("README", "NOTES");
   EXPECT_TRUE(OnDisk("NOTES"));
-  EXPECT_FALSE(OnDisk("NOTES."));
+#ifndef _WIN32
+  EXPECT_FALSE(OnDisk("NOTES."));  // Windows drops a trailing dot: there the folder's names tell
+#endif
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+  EXPECT_NE(std::find(names.begin(), names.end(), "NOTES"), names.end());
+  EXPECT_EQ(std::find(names.begin(), names.end(), "NOTES."), names.end());
   EXPECT_NE(RowOf("NOTES"), -1);
 }
 
@@ -341,8 +383,15 @@ TEST_F(FileManagement, ARenameTheSystemRefusesSaysWhy) {
   EXPECT_EQ(boxes_.Boxes()[0].key, "error");
   EXPECT_EQ(boxes_.Boxes()[0].style, 0x10000200u);
   EXPECT_EQ(boxes_.Boxes()[0].title, "Error");
+#ifndef _WIN32
   EXPECT_EQ(boxes_.Boxes()[0].text, "report.txt\n  could not be renamed to\n  " + longName +
                                         ".txt\n  The new name is too long, or not a valid file name in this folder.");
+#else
+  // Wine answers a name too long as a file not found: the reason is the system's, the rest ours.
+  const std::string ours = "report.txt\n  could not be renamed to\n  " + longName + ".txt\n  ";
+  EXPECT_EQ(boxes_.Boxes()[0].text.substr(0, ours.size()), ours);
+  EXPECT_GT(boxes_.Boxes()[0].text.size(), ours.size());
+#endif
 }
 
 TEST_F(FileManagement, DotNamesAreRefused) {
@@ -371,7 +420,8 @@ TEST_P(FolderRows, AreNeverOffered) {
   std::string folder = DefineDLName("P");
   // Inner: a sub-DLName whose folder lies in P's folder, listed as a plain folder in a plain listing.
   NUVUnicodeString parent("P");
-  ASSERT_EQ(NUVSetDLNameMultiEx("Inner", (folder + "/inner").c_str(), "C:\\P\\inner", &parent), S_OK);
+  const nuvtest::DLNameFolderPair inner = nuvtest::DLNameFolders(folder + "/inner", "C:\\P\\inner");
+  ASSERT_EQ(NUVSetDLNameMultiEx("Inner", inner.unix.c_str(), inner.windows.c_str(), &parent), S_OK);
   FileIn("P", "a.txt");
   NUVFmuDevelFlags::SetDLNameNewUI(c.newUI ? 1 : 0);
   NUVDocEnvSettings::Set(2, c.setting2);

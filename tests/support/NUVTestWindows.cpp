@@ -6,10 +6,13 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#include <winioctl.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -114,8 +117,11 @@ char* mkdtemp(char* templ) {
 
 namespace nuvtest::windows {
 
-ProcessResult Run(const std::string& program, const std::vector<std::string>& args, const std::string& input,
-                  const std::vector<std::string>& env) {
+namespace {
+
+// Run, with the standard output a pipe nobody reads when outputUnread.
+ProcessResult Start(const std::string& program, const std::vector<std::string>& args, const std::string& input,
+                    const std::vector<std::string>& env, bool outputUnread) {
   ProcessResult result;
   std::string exe = program;
   const std::size_t slash = exe.find_last_of("/\\");
@@ -141,6 +147,13 @@ ProcessResult Run(const std::string& program, const std::vector<std::string>& ar
   block += L'\0';
 
   HANDLE in = Inheritable(inPath, false), out = Inheritable(outPath, true), err = Inheritable(errPath, true);
+  if (outputUnread) {
+    ::CloseHandle(out);
+    HANDLE reader = nullptr;
+    SECURITY_ATTRIBUTES sa {sizeof sa, nullptr, TRUE};
+    if (!::CreatePipe(&reader, &out, &sa, 0)) out = INVALID_HANDLE_VALUE;
+    if (reader) ::CloseHandle(reader);  // the reader is gone before the first write
+  }
   STARTUPINFOW si {};
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESTDHANDLES;
@@ -167,7 +180,145 @@ ProcessResult Run(const std::string& program, const std::vector<std::string>& ar
     result.err = "cannot start " + exe + ": error " + std::to_string(::GetLastError());
   }
   RemoveTree(folder);
+  // The files go once the ended program's handles are closed, which may come a little after its end.
+  for (int wait = 0; wait < 200 && ::GetFileAttributesW(Wide(folder).c_str()) != INVALID_FILE_ATTRIBUTES; ++wait) {
+    if (::RemoveDirectoryW(Wide(folder).c_str()) || ::GetLastError() != ERROR_DIR_NOT_EMPTY) break;
+    ::Sleep(5);
+  }
   return result;
+}
+
+}  // namespace
+
+ProcessResult Run(const std::string& program, const std::vector<std::string>& args, const std::string& input,
+                  const std::vector<std::string>& env) {
+  return Start(program, args, input, env, false);
+}
+
+ProcessResult RunWithOutputUnread(const std::string& program, const std::vector<std::string>& args) {
+  return Start(program, args, "", {}, true);
+}
+
+}  // namespace nuvtest::windows
+
+namespace {
+
+using nuvtest::windows::ChildStep;
+
+std::map<std::string, ChildStep>& ChildSteps() {
+  static std::map<std::string, ChildStep> steps;
+  return steps;
+}
+
+constexpr const char* kChildStepVariable = "NUV_TEST_CHILD_STEP";
+constexpr const char* kChildArgsVariable = "NUV_TEST_CHILD_STEP_ARGS";
+
+// Arguments as hexadecimal digits, each ended by '.': any bytes pass the environment unchanged.
+std::string EncodeArgs(const std::vector<std::string>& args) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (const std::string& a : args) {
+    for (unsigned char c : a) (out += digits[c >> 4]) += digits[c & 15];
+    out += '.';
+  }
+  return out;
+}
+
+std::vector<std::string> DecodeArgs(const std::string& text) {
+  std::vector<std::string> args(1);
+  auto value = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '.') { args.emplace_back(); ++i; continue; }
+    if (i + 1 >= text.size()) break;
+    args.back() += static_cast<char>(value(text[i]) * 16 + value(text[i + 1]));
+    i += 2;
+  }
+  args.pop_back();
+  return args;
+}
+
+std::string Variable(const char* name) {
+  const std::wstring wide = Wide(name);
+  const DWORD n = ::GetEnvironmentVariableW(wide.c_str(), nullptr, 0);
+  if (n == 0) return {};
+  std::wstring value(n, L'\0');
+  value.resize(::GetEnvironmentVariableW(wide.c_str(), value.data(), n));
+  return Narrow(value);
+}
+
+// In a child started for a step: the environment it was started with (main gives every test program
+// a fresh one), put back before the step runs once the program's tests would start.
+class ChildStepRunner : public ::testing::EmptyTestEventListener {
+public:
+  ChildStepRunner(std::string name, std::map<std::string, std::string> env)
+      : name_(std::move(name)), env_(std::move(env)) {}
+  void OnTestProgramStart(const ::testing::UnitTest&) override {
+    const auto started = env_.find("HOME");
+    if (const char* home = std::getenv("HOME"); home && (started == env_.end() || started->second != home)) {
+      const std::string root = std::filesystem::path(home).parent_path().string();  // main's fresh folder
+      nuvtest::RemoveTree(root);
+    }
+    for (const auto& [name, value] : Environment())
+      if (!env_.count(name)) ::unsetenv(name.c_str());
+    for (const auto& [name, value] : env_) ::setenv(name.c_str(), value.c_str(), 1);
+    const auto step = ChildSteps().find(name_);
+    int status = 126;
+    if (step != ChildSteps().end()) status = step->second(DecodeArgs(Variable(kChildArgsVariable)));
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+
+private:
+  std::string name_;
+  std::map<std::string, std::string> env_;
+};
+
+// Before main: a program started for a step runs that step instead of its tests.
+const bool childStepNoted = [] {
+  const std::string name = Variable(kChildStepVariable);
+  if (!name.empty())
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ChildStepRunner(name, Environment()));
+  return true;
+}();
+
+}  // namespace
+
+namespace nuvtest::windows {
+
+bool RegisterChildStep(const char* name, ChildStep step) {
+  ChildSteps()[name] = step;
+  return true;
+}
+
+int RunChildStep(ChildStep step, const std::vector<std::string>& args) {
+  std::string name;
+  for (const auto& [n, s] : ChildSteps())
+    if (s == step) name = n;
+  std::wstring self(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = ::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
+    if (n < self.size()) { self.resize(n); break; }
+    self.resize(self.size() * 2);
+  }
+  if (name.empty() || self.empty()) return -1;
+  const ProcessResult r = Run(Narrow(self), {}, "",
+                              {std::string(kChildStepVariable) + "=" + name, std::string(kChildArgsVariable) + "=" + EncodeArgs(args)});
+  std::fputs(r.out.c_str(), stdout);
+  std::fputs(r.err.c_str(), stderr);
+  return r.status;
+}
+
+bool ResizeSparse(const std::string& path, unsigned long long size) {
+  HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD got = 0;
+  LARGE_INTEGER end;
+  end.QuadPart = static_cast<LONGLONG>(size);
+  const bool done = ::DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &got, nullptr) &&
+                    ::SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(file);
+  ::CloseHandle(file);
+  return done;
 }
 
 }  // namespace nuvtest::windows

@@ -271,11 +271,22 @@ TEST_F(HostCommandLine, ABadValueOfADialogOptionIsAUsageError) {
   EXPECT_EQ(r.err, "nuvhost: open: no DLName is called NOPE\n");
 }
 
-// The output goes to a full disk: the command fails with a message instead of exit 0.
+// The output goes to a full disk (on Windows, which has no device that is always full: to a pipe
+// whose reader has gone): the command fails with a message instead of exit 0.
 TEST_F(HostCommandLine, AFailedWriteOfTheOutputIsAFailure) {
-  ASSERT_EQ(NUVSetDLNameMultiEx("PROJ", MakeFolder("proj").c_str(), "C:\\proj", nullptr), S_OK);
+  const nuvtest::DLNameFolderPair folders = nuvtest::DLNameFolders(MakeFolder("proj"), "C:\\proj");
+  ASSERT_EQ(NUVSetDLNameMultiEx("PROJ", folders.unix.c_str(), folders.windows.c_str(), nullptr), S_OK);
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"dlnames", "list"}, {"search", "*"}, {"match", "*", "a"}, {"--help"}, {"open", "--help"}}) {
+#ifdef _WIN32
+    ProcessResult r = nuvtest::windows::RunWithOutputUnread(NUV_BIN_DIR "/nuvhost", args);
+    EXPECT_EQ(r.status, 1) << Joined(args);
+    // One line; the cause is the C runtime's text for the failed write.
+    const std::string prefix = "nuvhost: cannot write the output: ";
+    EXPECT_EQ(r.err.rfind(prefix, 0), 0u) << Joined(args) << ": " << r.err;
+    EXPECT_GT(r.err.size(), prefix.size() + 1) << Joined(args) << ": " << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << Joined(args) << ": " << r.err;
+#else
     std::string command = "exec \"$0\"";
     for (std::size_t i = 0; i < args.size(); ++i) command += " \"$" + std::to_string(i + 1) + "\"";
     std::vector<std::string> shell = {"-c", command + " >/dev/full", NUV_BIN_DIR "/nuvhost"};
@@ -286,6 +297,7 @@ TEST_F(HostCommandLine, AFailedWriteOfTheOutputIsAFailure) {
     EXPECT_TRUE(r.err == "nuvhost: cannot write the output: No space left on device\n" ||
                 r.err == "nuvhost: cannot write the output: write error\n")
         << Joined(args) << ": " << r.err;
+#endif
   }
 }
 

@@ -1,9 +1,14 @@
 // nuvhost dlnames and the workspace view, run as a user runs them: exit status, output and the store.
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
+#ifdef _WIN32
+#include <thread>
+#else
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "NUVDLNameRegistry.h"
 #include "NUVFaultSeam.h"
@@ -35,34 +40,55 @@ protected:
     nuvtest::ProcessResult r = Run(args);
     ASSERT_EQ(r.status, 0) << args[0] << ": " << r.err;
   }
+  // "add NAME UNIX WINDOWS [PARENT]" with folder (a folder of the test) in the running platform's slot.
+  static std::vector<std::string> Add(const std::string& name, const std::string& folder, const std::string& other,
+                                      const std::string& parent = "") {
+    const nuvtest::DLNameFolderPair f = nuvtest::DLNameFolders(folder, other);
+    std::vector<std::string> args = {"add", name, f.unix, f.windows};
+    if (!parent.empty()) args.push_back(parent);
+    return args;
+  }
+  // The two folders as a listing shows them, tab between; as a tree shows them, two blanks between.
+  static std::string Listed(const std::string& folder, const std::string& other) {
+    return nuvtest::DLNameFoldersText(folder, other, "\t");
+  }
+  static std::string Shown(const std::string& folder, const std::string& other) {
+    return nuvtest::DLNameFoldersText(folder, other, "  ");
+  }
+  // The two folders as a line of the store or of an import file holds them: backslashes doubled.
+  static std::string Stored(const std::string& folder, const std::string& other) {
+    std::string stored;
+    for (char c : Listed(folder, other)) stored += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return stored;
+  }
 };
 
 TEST_F(HostDlnames, AddListTreeAndChange) {
-  MustRun({"add", "PROJ", InHome("proj"), "C:\\proj"});
-  MustRun({"add", "ENGINE", InHome("proj/engine"), "C:\\proj\\engine", "PROJ"});
-  MustRun({"add", "LIB", InHome("lib"), "D:\\lib"});
+  MustRun(Add("PROJ", InHome("proj"), "C:\\proj"));
+  MustRun(Add("ENGINE", InHome("proj/engine"), "C:\\proj\\engine", "PROJ"));
+  MustRun(Add("LIB", InHome("lib"), "D:\\lib"));
   MustRun({"lock", "LIB"});
   EXPECT_TRUE(nuvtest::Exists(InHome("proj/engine")));
 
   nuvtest::ProcessResult list = Run({"list"});
   ASSERT_EQ(list.status, 0) << list.err;
-  EXPECT_EQ(list.out, "ENGINE\t" + InHome("proj/engine") + "\tC:\\proj\\engine\tPROJ\tV\n"
-                      "LIB\t" + InHome("lib") + "\tD:\\lib\t\tO\n"
-                      "PROJ\t" + InHome("proj") + "\tC:\\proj\t\tV\n");
+  EXPECT_EQ(list.out, "ENGINE\t" + Listed(InHome("proj/engine"), "C:\\proj\\engine") + "\tPROJ\tV\n"
+                      "LIB\t" + Listed(InHome("lib"), "D:\\lib") + "\t\tO\n"
+                      "PROJ\t" + Listed(InHome("proj"), "C:\\proj") + "\t\tV\n");
 
   nuvtest::ProcessResult tree = Run({"tree"});
   ASSERT_EQ(tree.status, 0) << tree.err;
-  EXPECT_EQ(tree.out, "LIB  [O]  " + InHome("lib") + "  D:\\lib\n"
-                      "PROJ  [V]  " + InHome("proj") + "  C:\\proj\n"
-                      "     ENGINE  [V]  " + InHome("proj/engine") + "  C:\\proj\\engine\n");
+  EXPECT_EQ(tree.out, "LIB  [O]  " + Shown(InHome("lib"), "D:\\lib") + "\n"
+                      "PROJ  [V]  " + Shown(InHome("proj"), "C:\\proj") + "\n"
+                      "     ENGINE  [V]  " + Shown(InHome("proj/engine"), "C:\\proj\\engine") + "\n");
 
   MustRun({"rename", "PROJ", "PROJECTS"});
   MustRun({"remove", "ENGINE"});
-  EXPECT_EQ(Run({"list"}).out, "LIB\t" + InHome("lib") + "\tD:\\lib\t\tO\n"
-                               "PROJECTS\t" + InHome("proj") + "\tC:\\proj\t\tV\n");
+  EXPECT_EQ(Run({"list"}).out, "LIB\t" + Listed(InHome("lib"), "D:\\lib") + "\t\tO\n"
+                               "PROJECTS\t" + Listed(InHome("proj"), "C:\\proj") + "\t\tV\n");
   EXPECT_NE(Run({"unlock", "LIB"}).status, 0);
   ASSERT_EQ(RunNuvhost({"--admin", "dlnames", "unlock", "LIB"}).status, 0);
-  EXPECT_NE(Run({"list"}).out.find("D:\\lib\t\tV\n"), std::string::npos);
+  EXPECT_NE(Run({"list"}).out.find(Listed(InHome("lib"), "D:\\lib") + "\t\tV\n"), std::string::npos);
 }
 
 struct HostFailure {
@@ -71,13 +97,15 @@ struct HostFailure {
   std::string line;  // the whole message line
 };
 
+void PrintTo(const HostFailure& c, std::ostream* os) { *os << c.what; }
+
 class HostDlnamesFailure : public HostDlnames, public ::testing::WithParamInterface<HostFailure> {};
 
 TEST_P(HostDlnamesFailure, SaysWhatFailedWithTheResultCodeAndExits1) {
   const HostFailure& c = GetParam();
-  MustRun({"add", "P", InHome("p"), "C:\\p"});
-  MustRun({"add", "S", InHome("p/s"), "C:\\p\\s", "P"});
-  MustRun({"add", "L", InHome("l"), "C:\\l"});
+  MustRun(Add("P", InHome("p"), "C:\\p"));
+  MustRun(Add("S", InHome("p/s"), "C:\\p\\s", "P"));
+  MustRun(Add("L", InHome("l"), "C:\\l"));
   MustRun({"lock", "L"});
   const std::string before = nuvtest::ReadFile(StorePath());
   nuvtest::ProcessResult r = Run(c.args);
@@ -129,11 +157,15 @@ TEST_F(HostDlnames, ADamagedStoreIsReportedWithFileAndLineAndLeftAlone) {
 }
 
 TEST_F(HostDlnames, ExportAndImportRoundTripIncludingNamesThatAreNotUtf8) {
+#ifdef _WIN32
+  const std::string odd = "caf\xC3\xA9";  // Windows hands a program its arguments as UTF-16: a name beyond ASCII
+#else
   const std::string odd = "caf\xE9";  // a Latin-1 byte
-  MustRun({"add", "ROOT", InHome("root"), "C:\\root"});
-  MustRun({"add", odd, InHome("root/" + odd), "C:\\root\\x", "ROOT"});
+#endif
+  MustRun(Add("ROOT", InHome("root"), "C:\\root"));
+  MustRun(Add(odd, InHome("root/" + odd), "C:\\root\\x", "ROOT"));
   const std::string listed = Run({"list"}).out;
-  EXPECT_NE(listed.find(odd + "\t" + InHome("root/" + odd) + "\t"), std::string::npos) << listed;
+  EXPECT_NE(listed.find(odd + "\t" + Listed(InHome("root/" + odd), "C:\\root\\x") + "\t"), std::string::npos) << listed;
 
   nuvtest::ProcessResult exported = Run({"export", InHome("defs.txt")});
   ASSERT_EQ(exported.status, 0) << exported.err;
@@ -151,7 +183,7 @@ TEST_F(HostDlnames, ExportAndImportRoundTripIncludingNamesThatAreNotUtf8) {
 }
 
 TEST_F(HostDlnames, ImportReportsRefusedLines) {
-  MakeFile("in.txt", "GOOD\t" + InHome("good") + "\tC:\\\\good\nnot a definition\n");
+  MakeFile("in.txt", "GOOD\t" + Stored(InHome("good"), "C:\\good") + "\nnot a definition\n");
   nuvtest::ProcessResult r = Run({"import", InHome("in.txt")});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "imported\tGOOD\nrefused\tnot a definition\t0x8007000B\n");
@@ -165,29 +197,29 @@ TEST_F(HostDlnames, ImportReportsRefusedLines) {
 }
 
 TEST_F(HostDlnames, ANulByteInAnImportLineRefusesOnlyThatLine) {
-  MakeFile("in.txt", std::string("NULA\t/tmp/na\tC:\\\\na\0\n", 21) + "NULB\t" + InHome("nb") + "\tC:\\\\nb\t\tV\n");
+  MakeFile("in.txt", std::string("NULA\t/tmp/na\tC:\\\\na\0\n", 21) + "NULB\t" + Stored(InHome("nb"), "C:\\nb") + "\t\tV\n");
   nuvtest::ProcessResult r = Run({"import", InHome("in.txt")});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("\nimported\tNULB\n"), std::string::npos) << r.out;
   EXPECT_NE(r.err.find("cannot import 1 of the 2 definitions"), std::string::npos) << r.err;
-  EXPECT_EQ(Run({"list"}).out, "NULB\t" + InHome("nb") + "\tC:\\nb\t\tV\n");
+  EXPECT_EQ(Run({"list"}).out, "NULB\t" + Listed(InHome("nb"), "C:\\nb") + "\t\tV\n");
 }
 
 TEST_F(HostDlnames, ACrashDuringTheWriteLeavesTheOldOrTheNewStore) {
-  MustRun({"add", "OLD", InHome("old"), "C:\\old"});
+  MustRun(Add("OLD", InHome("old"), "C:\\old"));
   const std::string old = nuvtest::ReadFile(StorePath());
   for (const char* step : {"after-temp", "after-write", "after-flush"}) {
-    nuvtest::ProcessResult r = Run({"add", "NEW", InHome("new"), "C:\\new"}, {std::string("NUV_FAULT_CRASH=") + step});
+    nuvtest::ProcessResult r = Run(Add("NEW", InHome("new"), "C:\\new"), {std::string("NUV_FAULT_CRASH=") + step});
     EXPECT_EQ(r.status, NUVFaultCrashExitStatus) << step;
     EXPECT_EQ(nuvtest::ReadFile(StorePath()), old) << step;
   }
-  nuvtest::ProcessResult r = Run({"add", "NEW", InHome("new"), "C:\\new"}, {"NUV_FAULT_CRASH=after-rename"});
+  nuvtest::ProcessResult r = Run(Add("NEW", InHome("new"), "C:\\new"), {"NUV_FAULT_CRASH=after-rename"});
   EXPECT_EQ(r.status, NUVFaultCrashExitStatus);
   EXPECT_NE(Run({"list"}).out.find("NEW\t"), std::string::npos);
 }
 
 TEST_F(HostDlnames, AFailedExportLeavesThePreviousExportWhole) {
-  MustRun({"add", "A", InHome("a"), "C:\\a"});
+  MustRun(Add("A", InHome("a"), "C:\\a"));
   const std::string previous = MakeFile("defs.txt", "the export of yesterday\n");
   const struct { const char* what; std::vector<std::string> env; std::string store; } cases[] = {
       {"the disk is full", {"NUV_FAULT=write:0:28:.tmp."}, ""},
@@ -206,13 +238,14 @@ TEST_F(HostDlnames, AFailedExportLeavesThePreviousExportWhole) {
 }
 
 TEST_F(HostDlnames, AFailedAddRemovesTheFolderItMade) {
-  nuvtest::ProcessResult r = Run({"add", "NEW", InHome("made/new"), "C:\\new"}, {"NUV_FAULT=rename:0:13:.tmp."});
+  nuvtest::ProcessResult r = Run(Add("NEW", InHome("made/new"), "C:\\new"), {"NUV_FAULT=rename:0:13:.tmp."});
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_NE(r.err.find("cannot write the DLName store " + StorePath()), std::string::npos) << r.err;
   EXPECT_FALSE(nuvtest::Exists(InHome("made")));
   EXPECT_EQ(Run({"list"}).out, "");
 }
 
+#ifndef _WIN32  // other users and permission bits: Wine applies no access rights of its own
 // Run as a user without the right to write the store's folder (when the tests run as root, as the
 // unprivileged user nobody): the change is refused naming the store, and nothing is made.
 TEST_F(HostDlnames, AUserWhoCannotWriteTheStoreFolderChangesNothing) {
@@ -234,7 +267,9 @@ TEST_F(HostDlnames, AUserWhoCannotWriteTheStoreFolderChangesNothing) {
   EXPECT_FALSE(nuvtest::Exists(open + "/new"));
   EXPECT_EQ(nuvtest::ReadFile(StorePath()), "");
 }
+#endif
 
+#ifndef _WIN32  // a shell: its memory limit (ulimit), its pipes and /dev/null
 // A valid chain of 100,000 sub-DLNames: the tree, the workspace view, the file dialog at its deepest
 // level and a search through it all end normally, within a memory limit far below what lines or
 // paths of quadratic size would need.
@@ -268,19 +303,36 @@ TEST_F(HostDlnames, AChainOfAHundredThousandLevelsIsShownOpenedAndSearched) {
   }
 }
 
+#endif
+
 TEST_F(HostDlnames, ConcurrentNuvhostProcessesLoseNoChange) {
   constexpr int perProcess = 8;
+  // Each adds its DLNames one nuvhost after the other; the number of failed adds.
+  auto adds = [&](const std::string& prefix) {
+    int failures = 0;
+    for (int i = 0; i < perProcess; ++i) {
+      std::string name = prefix + std::to_string(i);
+      const nuvtest::ProcessResult r = Run(Add(name, InHome("c/" + name), "C:\\c"));
+      if (r.status != 0) {
+        ++failures;
+        std::fprintf(stderr, "add %s: %s", name.c_str(), r.err.c_str());
+      }
+    }
+    return failures;
+  };
+#ifdef _WIN32
+  // No fork: two threads, each starting its nuvhost processes.
+  int failures[2] = {-1, -1};
+  std::thread x([&] { failures[0] = adds("X"); }), y([&] { failures[1] = adds("Y"); });
+  x.join();
+  y.join();
+  EXPECT_EQ(failures[0], 0);
+  EXPECT_EQ(failures[1], 0);
+#else
   std::vector<pid_t> children;
   for (const char* prefix : {"X", "Y"}) {
     pid_t pid = ::fork();
-    if (pid == 0) {
-      int failures = 0;
-      for (int i = 0; i < perProcess; ++i) {
-        std::string name = std::string(prefix) + std::to_string(i);
-        if (Run({"add", name, InHome("c/" + name), "C:\\c"}).status != 0) ++failures;
-      }
-      _exit(failures);
-    }
+    if (pid == 0) _exit(adds(prefix));
     children.push_back(pid);
   }
   for (pid_t pid : children) {
@@ -288,6 +340,7 @@ TEST_F(HostDlnames, ConcurrentNuvhostProcessesLoseNoChange) {
     ::waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
+#endif
   std::string list = Run({"list"}).out;
   for (const char* prefix : {"X", "Y"})
     for (int i = 0; i < perProcess; ++i)
@@ -302,7 +355,15 @@ TEST_F(HostWorkspace, ANewWorkspaceGetsADemoOnceAndShowsItsTree) {
   EXPECT_NE(first.err.find(InHome("demo")), std::string::npos) << first.err;
   EXPECT_NE(first.out.find("Workspace: " + Home() + "\n"), std::string::npos) << first.out;
   EXPECT_NE(first.out.find("DLName store: " + StorePath() + "\n"), std::string::npos) << first.out;
+#ifdef _WIN32
+  // The Unix folder comes first; the Windows folder, the one used here, is written with backslashes.
+  EXPECT_NE(first.out.find("\n     ENGINE  [V]  /nuvdemo/projects/engine  " + nuvtest::NativePath(InHome("demo/projects/engine")) +
+                           "\n"),
+            std::string::npos)
+      << first.out;
+#else
   EXPECT_NE(first.out.find("\n     ENGINE  [V]  " + InHome("demo/projects/engine") + "  "), std::string::npos) << first.out;
+#endif
   EXPECT_NE(first.out.find("\n          ENGINE_DRAWINGS  [V]  "), std::string::npos) << first.out;
   for (const char* file : {"projects/overview.txt", "projects/engine/piston.prt", "projects/engine/drawings/tolerances.pdf",
                            "library/bolts.csv", "scratch/todo.txt"})

@@ -1,6 +1,8 @@
 // nuvhost open, save-as and selectors as a user runs them: the File requests through the DLName
 // environment, what the host receives on OK, Cancel, the file a Save As writes, and the selector.
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -14,9 +16,16 @@ protected:
   void SetUp() override {
     NUVWorkspaceTest::SetUp();
     parts_ = MakeFolder("parts");
-    ASSERT_EQ(NUVSetDLNameMultiEx("Parts", parts_.c_str(), "C:\\parts", nullptr), S_OK) << NUVDLNameLastFailure();
+    Define("Parts", parts_, "C:\\parts");
     MakeFile("parts/axle.prt", "axle");
     MakeFile("parts/body.prt", "body");
+  }
+  // A DLName whose folder is the test's folder, other its folder for the other platform.
+  static void Define(const char* name, const std::string& folder, const std::string& other,
+                     const NUVUnicodeString* parent = nullptr) {
+    const nuvtest::DLNameFolderPair folders = nuvtest::DLNameFolders(folder, other);
+    ASSERT_EQ(NUVSetDLNameMultiEx(name, folders.unix.c_str(), folders.windows.c_str(), parent), S_OK)
+        << NUVDLNameLastFailure();
   }
   static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
   std::string parts_;
@@ -37,7 +46,13 @@ TEST_F(HostFileRequests, OpenPrintsWhatTheHostReceives) {
 // Names typed with a folder that is no folder of this system, or that climbs out of the DLName, are
 // refused at OK: the host receives no path, least of all one relative to its current folder.
 TEST_F(HostFileRequests, ATypedNameOutsideEveryDLNameIsRefusedAtOK) {
-  for (const char* typed : {"C:\\\\dir\\\\x.prt", "\\\\\\\\srv\\\\sh\\\\x.prt", "../x.prt", "sub/../../x.prt"}) {
+#ifdef _WIN32
+  // Drive and share paths are folders of this system; a climb may be written with backslashes.
+  const char* names[] = {"..\\\\x.prt", "sub\\\\..\\\\..\\\\x.prt", "../x.prt", "sub/../../x.prt"};
+#else
+  const char* names[] = {"C:\\\\dir\\\\x.prt", "\\\\\\\\srv\\\\sh\\\\x.prt", "../x.prt", "sub/../../x.prt"};
+#endif
+  for (const char* typed : names) {
     SCOPED_TRACE(typed);
     const nuvtest::ProcessResult r = nuvtest::RunNuvhost(
         {"open", "--from", "dlname://Parts"}, std::string("type FileNameEditor \"") + typed + "\"\nok\ncancel\n");
@@ -101,9 +116,9 @@ TEST_F(HostFileRequests, SaveAsWritesTheChosenFileAndAsksBeforeReplacingIt) {
 // DLName of the same name, and the host is told that one path.
 TEST_F(HostFileRequests, SaveAsWithAFolderPartWritesWhereItChecked) {
   std::string elsewhere = MakeFolder("elsewhere");
-  ASSERT_EQ(NUVSetDLNameMultiEx("Other", elsewhere.c_str(), "C:\\elsewhere", nullptr), S_OK);
+  Define("Other", elsewhere, "C:\\elsewhere");
   NUVUnicodeString other("Other");
-  ASSERT_EQ(NUVSetDLNameMultiEx("SUB", (elsewhere + "/sub").c_str(), "C:\\elsewhere\\sub", &other), S_OK);
+  Define("SUB", elsewhere + "/sub", "C:\\elsewhere\\sub", &other);
   MakeFolder("parts/SUB");
   nuvtest::ProcessResult r = nuvtest::RunNuvhost({"save-as", "--from", "dlname://Parts", "--name", "SUB/x"});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
@@ -114,6 +129,7 @@ TEST_F(HostFileRequests, SaveAsWithAFolderPartWritesWhereItChecked) {
   EXPECT_FALSE(nuvtest::Exists(elsewhere + "/sub/x"));
 }
 
+#ifndef _WIN32  // named pipes: a Windows folder cannot hold one (its pipes live apart, in \\.\pipe\)
 // Clicking a named pipe in the file list previews its kind without reading it (reading a pipe waits
 // for a writer forever); a regular file is still read.
 TEST_F(HostFileRequests, ThePreviewReadsOnlyRegularFiles) {
@@ -134,6 +150,7 @@ TEST_F(HostFileRequests, ThePreviewReadsOnlyRegularFiles) {
         << r.out;
   }
 }
+#endif
 
 // A file whose content cannot be read previews as unreadable, without a partial text.
 TEST_F(HostFileRequests, ThePreviewOfAFileThatCannotBeReadSaysSo) {

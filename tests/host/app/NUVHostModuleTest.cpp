@@ -46,16 +46,26 @@ TEST_F(Nuvhost, ComponentsFindsEveryExportedCreatorByName) {
 struct BadModule {
   const char* what;
   std::string path;
-  const char* reason;
+  std::vector<const char*> reasons;  // one of them
 };
 
 TEST_F(Nuvhost, UnusableModuleIsOneLineAndExitTwo) {
+#ifdef _WIN32
+  // The system's own text for a file that is no executable image: Wine's, then Windows'.
+  std::string text = MakeFile("notalibrary.dll", "plain text\n");
+  const BadModule cases[] = {
+      {"missing", InHome("missing/NUVFmuDLName.dll"), {"no such file"}},
+      {"not a library", text, {"Bad EXE format", "is not a valid Win32 application"}},
+      {"another library", NUV_BIN_DIR "/NUVSystem.dll", {"does not export NUVFmuDLNameHostTools"}},
+  };
+#else
   std::string text = MakeFile("notalibrary.so", "plain text\n");
   const BadModule cases[] = {
-      {"missing", InHome("missing/libNUVFmuDLName.so"), "no such file"},
-      {"not a library", text, "file too short"},
-      {"another library", NUV_BIN_DIR "/libNUVSystem.so", "does not export NUVFmuDLNameHostTools"},
+      {"missing", InHome("missing/libNUVFmuDLName.so"), {"no such file"}},
+      {"not a library", text, {"file too short"}},
+      {"another library", NUV_BIN_DIR "/libNUVSystem.so", {"does not export NUVFmuDLNameHostTools"}},
   };
+#endif
   for (const BadModule& c : cases) {
     for (bool byEnvironment : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + (byEnvironment ? " (NUV_MODULE_PATH)" : " (--module)"));
@@ -64,7 +74,9 @@ TEST_F(Nuvhost, UnusableModuleIsOneLineAndExitTwo) {
       EXPECT_EQ(r.status, 2);
       EXPECT_EQ(LineCount(r.err), 1) << r.err;
       EXPECT_NE(r.err.find("nuvhost: cannot use module " + c.path + ": "), std::string::npos) << r.err;
-      EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+      bool named = false;
+      for (const char* reason : c.reasons) named = named || r.err.find(reason) != std::string::npos;
+      EXPECT_TRUE(named) << r.err;
       EXPECT_EQ(r.out, "");
     }
   }

@@ -24,7 +24,8 @@ protected:
   }
   void Define(const std::string& name, const std::string& parent, const std::string& folder) {
     const NUVUnicodeString p(parent.c_str());
-    ASSERT_EQ(NUVSetDLNameMultiEx(name.c_str(), MakeFolder("folders/" + folder).c_str(), ("W:" + name).c_str(),
+    const nuvtest::DLNameFolderPair folders = nuvtest::DLNameFolders(MakeFolder("folders/" + folder), "W:" + name);
+    ASSERT_EQ(NUVSetDLNameMultiEx(name.c_str(), folders.unix.c_str(), folders.windows.c_str(),
                                   parent.empty() ? nullptr : &p),
               S_OK);
   }
@@ -137,6 +138,7 @@ TEST_F(HostSearchTest, ASiteLocksAnOptionAtTheReferenceLevel) {
   EXPECT_NE(r.out.find("root-dlnames\ton\tlocked\tRootDLName\n"), std::string::npos) << r.out;
 }
 
+#ifndef _WIN32  // tabs, line ends and backslashes: a Windows file name cannot hold them
 // A name holding a tab, a newline, a carriage return or a backslash keeps its line and its six fields.
 TEST_F(HostSearchTest, PrintedFieldsEscapeWhatWouldBreakTheirLines) {
   const struct {
@@ -167,6 +169,7 @@ TEST_F(HostSearchTest, PrintedFieldsEscapeWhatWouldBreakTheirLines) {
   for (const auto& c : cases)
     EXPECT_NE(report.out.find("\nresult: Beta\t" + c.printed + "\n"), std::string::npos) << c.printed << "\n" << report.out;
 }
+#endif
 
 // A search runs as the dialog would: an option the site locked keeps its locked value whatever the
 // command line asks, and a request for the other value gets one note.

@@ -1,6 +1,8 @@
 // The document environments' settings: defaults, values held for the session, and what a commit
 // stores for later processes.
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -13,13 +15,20 @@ namespace {
 
 class DocEnvSettings : public NUVWorkspaceTest {};
 
-// Another session sets the attributes, commits when asked and ends; true when all went well.
+// Another session sets the attributes ("ATTRIBUTE=VALUE"), commits when the first argument is
+// "commit" and ends; 0 when all went well.
+NUV_CHILD_STEP(SetDocEnvSettings) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const int attribute = std::stoi(args[i]), value = std::stoi(args[i].substr(args[i].find('=') + 1));
+    if (NUVDocEnvSettings::Set(attribute, value) != S_OK || NUVDocEnvSettings::Get(attribute) != value) return 1;
+  }
+  return args[0] == "commit" && NUVDocEnvSettings::CommitModification() != S_OK ? 1 : 0;
+}
+
 bool AnotherProcessSets(std::vector<std::pair<int, int>> values, bool commit) {
-  return RunInChildProcess([&] {
-    for (auto [attribute, value] : values)
-      if (NUVDocEnvSettings::Set(attribute, value) != S_OK || NUVDocEnvSettings::Get(attribute) != value) return 1;
-    return commit && NUVDocEnvSettings::CommitModification() != S_OK ? 1 : 0;
-  }) == 0;
+  std::vector<std::string> args = {commit ? "commit" : "keep"};
+  for (auto [attribute, value] : values) args.push_back(std::to_string(attribute) + "=" + std::to_string(value));
+  return RunInChildProcess(SetDocEnvSettings, args) == 0;
 }
 
 }  // namespace

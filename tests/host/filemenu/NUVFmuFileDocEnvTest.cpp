@@ -24,7 +24,9 @@ protected:
   void SetUp() override {
     NUVWorkspaceTest::SetUp();
     folder_ = MakeFolder("parts");
-    ASSERT_EQ(NUVSetDLNameMultiEx("Parts", folder_.c_str(), "C:\\parts", nullptr), S_OK) << NUVDLNameLastFailure();
+    const nuvtest::DLNameFolderPair folders = nuvtest::DLNameFolders(folder_, "C:\\parts");
+    ASSERT_EQ(NUVSetDLNameMultiEx("Parts", folders.unix.c_str(), folders.windows.c_str(), nullptr), S_OK)
+        << NUVDLNameLastFailure();
     MakeFile("parts/bolt.prt", "bolt");
     MakeFolder("parts/sub");
   }
@@ -81,8 +83,16 @@ TEST_F(FileDocEnv, DocumentIdsNameTheRealFile) {
       {"a folder is no document", "dlname://Parts/sub", "", "0x80070057"},
       {"empty name", "", "", "0x80070057"},
       {"a relative path names no file", "bolt.prt", "", "0x8007007B"},
+#ifdef _WIN32
+      // Drive and share paths are absolute here; a drive's path without a separator is taken from that
+      // drive's current folder.
+      {"a drive path to no file", "C:\\data\\bolt.prt", "", "0x80070002"},
+      {"a share path to no file", "\\\\srv\\share\\bolt.prt", "", "0x80070002"},
+      {"a path relative to a drive's current folder names no file", "C:bolt.prt", "", "0x8007007B"},
+#else
       {"a Windows drive path names no file here", "C:\\data\\bolt.prt", "", "0x8007007B"},
       {"a Windows share path names no file here", "\\\\srv\\share\\bolt.prt", "", "0x8007007B"},
+#endif
       {"a path climbing out of its DLName", "dlname://Parts/../Parts/bolt.prt", "", "0x8007007B"},
       {"a path through the DLName's own folder", "dlname://Parts/./bolt.prt", "", "0x8007007B"},
       {"a climb written with backslashes", "dlname://Parts/sub\\..\\bolt.prt", "", "0x8007007B"},

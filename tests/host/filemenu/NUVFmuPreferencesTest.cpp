@@ -1,4 +1,7 @@
 // Per-dialog preferences: the key of a dialog, its anchor, and the last DLName kept for it.
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "NUVFmuChildProcess.h"
@@ -16,6 +19,26 @@ NUVFmuPreferences* AnchorOf(const char* dialogName) {
   NUVFmuPreferences* anchor = nullptr;
   EXPECT_EQ(NUVFmuPreferences::GetAnchor(key, anchor), S_OK);
   return anchor;
+}
+
+// Another session keeps the last DLName of dialogs of an environment: ENVIRONMENT, then DIALOG VALUE
+// pairs; 0 when every write went well.
+NUV_CHILD_STEP(WriteLastDLNames) {
+  int failures = 0;
+  for (std::size_t i = 1; i + 1 < args.size(); i += 2) {
+    NUVString key;
+    NUVFmuPreferences* anchor = nullptr;
+    failures += NUVFmuPreferences::ComputeKey(nullptr, args[0].c_str(), args[i].c_str(), key) != S_OK ||
+                NUVFmuPreferences::GetAnchor(key, anchor) != S_OK ||
+                anchor->WritePreference(1, args[i + 1].c_str()) != S_OK;
+  }
+  return failures;
+}
+
+// Another session reads the last DLName of dialog DIALOG; 0 when it is VALUE.
+NUV_CHILD_STEP(ReadsLastDLName) {
+  NUVUnicodeString value;
+  return AnchorOf(args[0].c_str())->ReadPreference(1, value) == S_OK && value == NUVUnicodeString(args[1].c_str()) ? 0 : 1;
 }
 
 }  // namespace
@@ -39,13 +62,7 @@ TEST_F(FmuPreferences, TheLastDLNameOfADialogReachesLaterSessions) {
   EXPECT_EQ(AnchorOf("FileOpen")->ReadPreference(1, value), E_FAIL);
   EXPECT_TRUE(value.IsEmpty());
 
-  ASSERT_EQ(RunInChildProcess([] {
-              return AnchorOf("FileOpen")->WritePreference(1, "PROJ") == S_OK &&
-                             AnchorOf("SaveAs")->WritePreference(1, "ARCHIVE") == S_OK
-                         ? 0
-                         : 1;
-            }),
-            0);
+  ASSERT_EQ(RunInChildProcess(WriteLastDLNames, {NUVFmu::NUVFmuDLNameDocEnv, "FileOpen", "PROJ", "SaveAs", "ARCHIVE"}), 0);
   EXPECT_EQ(AnchorOf("FileOpen")->ReadPreference(1, value), S_OK);
   EXPECT_EQ(value.ConvertToChar(), "PROJ");
   EXPECT_EQ(AnchorOf("SaveAs")->ReadPreference(1, value), S_OK);
@@ -53,28 +70,15 @@ TEST_F(FmuPreferences, TheLastDLNameOfADialogReachesLaterSessions) {
   EXPECT_EQ(AnchorOf("FileOpen")->ReadPreference(2, value), E_FAIL);   // each type on its own
 
   ASSERT_EQ(AnchorOf("FileOpen")->WritePreference(1, "SUB"), S_OK);
-  EXPECT_EQ(RunInChildProcess([] {
-              NUVUnicodeString v;
-              return AnchorOf("FileOpen")->ReadPreference(1, v) == S_OK && v == NUVUnicodeString("SUB") ? 0 : 1;
-            }),
-            0);
+  EXPECT_EQ(RunInChildProcess(ReadsLastDLName, {"FileOpen", "SUB"}), 0);
 }
 
 TEST_F(FmuPreferences, AnyEnvironmentAndDialogNameKeepsItsOwnPreference) {
   const char* dialogs[] = {"#comment-like", " leading blank", "trailing blank ", "a=b", "back\\slash", "tab\there",
                            "new\nline", "caf\xC3\xA9"};
-  ASSERT_EQ(RunInChildProcess([&] {
-              int failures = 0;
-              for (const char* dialog : dialogs) {
-                NUVString key;
-                NUVFmuPreferences* anchor = nullptr;
-                failures += NUVFmuPreferences::ComputeKey(nullptr, "# site env", dialog, key) != S_OK ||
-                            NUVFmuPreferences::GetAnchor(key, anchor) != S_OK ||
-                            anchor->WritePreference(1, NUVUnicodeString("DLName of ") + dialog) != S_OK;
-              }
-              return failures;
-            }),
-            0);
+  std::vector<std::string> written = {"# site env"};
+  for (const char* dialog : dialogs) written.insert(written.end(), {dialog, std::string("DLName of ") + dialog});
+  ASSERT_EQ(RunInChildProcess(WriteLastDLNames, written), 0);
   for (const char* dialog : dialogs) {
     NUVString key;
     NUVFmuPreferences* anchor = nullptr;

@@ -2,6 +2,8 @@
 // paths last selected in a file dialog; the environment lookup.
 #include <cerrno>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -108,17 +110,31 @@ TEST_F(FmuConfiguration, TheNewUIFlagIsOffByDefaultAndConfigurableEitherWay) {
 
 class FmuLastSelectedPaths : public NUVWorkspaceTest {};
 
+// Another session empties the list of last selected paths and appends each argument; 0 when all
+// went well.
+NUV_CHILD_STEP(RecordLastSelectedPaths) {
+  auto& list = NUVFmuPrivateServices::_sLastSelectedPath;
+  list.RemoveAll();
+  for (const std::string& p : args)
+    if (list.Append(p.c_str()) != S_OK) return 1;
+  return list.Size() == static_cast<int>(args.size()) ? 0 : 2;
+}
+
+// Another session reads the list of last selected paths; 0 when it holds exactly the arguments.
+NUV_CHILD_STEP(HoldsLastSelectedPaths) {
+  auto& list = NUVFmuPrivateServices::_sLastSelectedPath;
+  if (list.Size() != static_cast<int>(args.size())) return 1;
+  for (std::size_t i = 0; i < args.size(); ++i)
+    if (!(list[static_cast<int>(i) + 1] == NUVUnicodeString(args[i].c_str()))) return 2;
+  return 0;
+}
+
 TEST_F(FmuLastSelectedPaths, ListHoldsTheConfirmedPathsForLaterSessions) {
   auto& paths = NUVFmuPrivateServices::_sLastSelectedPath;
   EXPECT_TRUE(paths.IsEmpty());
-  int child = RunInChildProcess([] {
-    auto& list = NUVFmuPrivateServices::_sLastSelectedPath;
-    list.RemoveAll();
-    for (const char* p : {"dlname://PROJ/a.prt", "dlname://PROJ/b c.prt", "dlname://X/odd=\\name\n.txt"})
-      if (list.Append(p) != S_OK) return 1;
-    return list.Size() == 3 ? 0 : 2;
-  });
-  ASSERT_EQ(child, 0);
+  ASSERT_EQ(RunInChildProcess(RecordLastSelectedPaths,
+                              {"dlname://PROJ/a.prt", "dlname://PROJ/b c.prt", "dlname://X/odd=\\name\n.txt"}),
+            0);
   ASSERT_EQ(paths.Size(), 3);
   EXPECT_EQ(paths[1].ConvertToChar(), "dlname://PROJ/a.prt");
   EXPECT_EQ(paths[2].ConvertToChar(), "dlname://PROJ/b c.prt");
@@ -129,11 +145,7 @@ TEST_F(FmuLastSelectedPaths, ListHoldsTheConfirmedPathsForLaterSessions) {
   // Emptying it for the next confirmation reaches later sessions too.
   ASSERT_EQ(paths.RemoveAll(), S_OK);
   ASSERT_EQ(paths.Append("dlname://Q/only.drw"), S_OK);
-  EXPECT_EQ(RunInChildProcess([] {
-              auto& list = NUVFmuPrivateServices::_sLastSelectedPath;
-              return list.Size() == 1 && list[1] == NUVUnicodeString("dlname://Q/only.drw") ? 0 : 1;
-            }),
-            0);
+  EXPECT_EQ(RunInChildProcess(HoldsLastSelectedPaths, {"dlname://Q/only.drw"}), 0);
 }
 
 TEST_F(FmuLastSelectedPaths, AFailedWriteKeepsTheListInThisSession) {
@@ -144,7 +156,7 @@ TEST_F(FmuLastSelectedPaths, AFailedWriteKeepsTheListInThisSession) {
   EXPECT_EQ(paths.Size(), 1);
   EXPECT_EQ(paths[1].ConvertToChar(), "dlname://PROJ/a.prt");
   ASSERT_EQ(paths.Append("dlname://PROJ/b.prt"), S_OK);   // the next write stores both
-  EXPECT_EQ(RunInChildProcess([] { return NUVFmuPrivateServices::_sLastSelectedPath.Size() == 2 ? 0 : 1; }), 0);
+  EXPECT_EQ(RunInChildProcess(HoldsLastSelectedPaths, {"dlname://PROJ/a.prt", "dlname://PROJ/b.prt"}), 0);
 }
 
 TEST(FmuGetEnv, AnswersTheValueOrAnEmptyText) {

@@ -1,6 +1,8 @@
 // The file menu's services to the file dialog: file types and their rows, Save As formats, and the
 // current directory each environment remembers.
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -121,16 +123,34 @@ TEST(FmuServicesSaveAs, OffersOnlyFormatsTheDocumentCanBeSavedAs) {
 
 class FmuServicesCurrentDirectory : public NUVWorkspaceTest {};
 
+// Another session sets the current directory of an environment: VALUE ENVIRONMENT; 0 when it went well.
+NUV_CHILD_STEP(SetCurrentDirectory) {
+  return NUVFmuServices::SetFmuCurrentDirectory(args[0].c_str(), args[1].c_str()) == S_OK ? 0 : 1;
+}
+
+// Another session reads the current directory of environment ENVIRONMENT; 0 when it is VALUE.
+NUV_CHILD_STEP(HasCurrentDirectory) {
+  return NUVFmuServices::GetFmuCurrentDLName(args[0].c_str()) == NUVUnicodeString(args[1].c_str()) ? 0 : 1;
+}
+
+// Session SESSION records a current directory for each of COUNT environments of its own; the number
+// of failed writes.
+NUV_CHILD_STEP(RecordCurrentDirectories) {
+  int failures = 0;
+  for (int e = 0; e < std::stoi(args[1]); ++e) {
+    std::string env = "Env" + args[0] + "_" + std::to_string(e);
+    failures += NUVFmuServices::SetFmuCurrentDirectory(("DIR" + env).c_str(), env.c_str()) != S_OK;
+  }
+  return failures;
+}
+
 TEST_F(FmuServicesCurrentDirectory, AnswersExactlyWhatWasStoredInALaterProcess) {
   using NUVFmu::NUVFmuDLNameDocEnv;
   EXPECT_TRUE(NUVFmuServices::GetFmuCurrentDLName(NUVFmuDLNameDocEnv).IsEmpty());
 
   const char* stored[] = {"PROJ", " lead and trail ", "a=b\\c\nd", "caf\xC3\xA9", "bad\xFF" "bytes"};
   for (const char* value : stored) {
-    int child = RunInChildProcess([&] {
-      return NUVFmuServices::SetFmuCurrentDirectory(value, NUVFmuDLNameDocEnv) == S_OK ? 0 : 1;
-    });
-    ASSERT_EQ(child, 0) << value;
+    ASSERT_EQ(RunInChildProcess(SetCurrentDirectory, {value, NUVFmuDLNameDocEnv}), 0) << value;
     EXPECT_EQ(NUVFmuServices::GetFmuCurrentDLName(NUVFmuDLNameDocEnv).ConvertToChar(), value);
   }
   // Each environment keeps its own.
@@ -140,8 +160,7 @@ TEST_F(FmuServicesCurrentDirectory, AnswersExactlyWhatWasStoredInALaterProcess) 
 
   // An empty text forgets it.
   EXPECT_EQ(NUVFmuServices::SetFmuCurrentDirectory("", NUVFmuDLNameDocEnv), S_OK);
-  EXPECT_EQ(RunInChildProcess([&] { return NUVFmuServices::GetFmuCurrentDLName(NUVFmuDLNameDocEnv).IsEmpty() ? 0 : 1; }),
-            0);
+  EXPECT_EQ(RunInChildProcess(HasCurrentDirectory, {NUVFmuDLNameDocEnv, ""}), 0);
   EXPECT_EQ(NUVFmuServices::SetFmuCurrentDirectory("PROJ", ""), E_INVALIDARG);
 }
 
@@ -152,33 +171,14 @@ TEST_F(FmuServicesCurrentDirectory, AFailedWriteIsReportedAndTheStoredValueStays
   EXPECT_EQ(NUVFmuServices::SetFmuCurrentDirectory("LOST", NUVFmuDLNameDocEnv), NUV_E_DISK_FULL);
   NUVFaultReset();
   EXPECT_EQ(NUVFmuServices::GetFmuCurrentDLName(NUVFmuDLNameDocEnv).ConvertToChar(), "KEPT");
-  EXPECT_EQ(RunInChildProcess([&] {
-              return NUVFmuServices::GetFmuCurrentDLName(NUVFmuDLNameDocEnv) == NUVUnicodeString("KEPT") ? 0 : 1;
-            }),
-            0);
+  EXPECT_EQ(RunInChildProcess(HasCurrentDirectory, {NUVFmuDLNameDocEnv, "KEPT"}), 0);
 }
 
 TEST_F(FmuServicesCurrentDirectory, SessionsRecordingAtTheSameTimeLoseNoRecord) {
   constexpr int kSessions = 4, kEnvironments = 12;
-  std::vector<pid_t> children;
-  for (int s = 0; s < kSessions; ++s) {
-    pid_t pid = ::fork();
-    if (pid == 0) {
-      int failures = 0;
-      for (int e = 0; e < kEnvironments; ++e) {
-        std::string env = "Env" + std::to_string(s) + "_" + std::to_string(e);
-        failures += NUVFmuServices::SetFmuCurrentDirectory(("DIR" + env).c_str(), env.c_str()) != S_OK;
-      }
-      ::_exit(failures);
-    }
-    ASSERT_GT(pid, 0);
-    children.push_back(pid);
-  }
-  for (pid_t pid : children) {
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+  std::vector<std::vector<std::string>> sessions;
+  for (int s = 0; s < kSessions; ++s) sessions.push_back({std::to_string(s), std::to_string(kEnvironments)});
+  for (int status : RunInChildProcesses(RecordCurrentDirectories, sessions)) EXPECT_EQ(status, 0);
   for (int s = 0; s < kSessions; ++s) {
     for (int e = 0; e < kEnvironments; ++e) {
       std::string env = "Env" + std::to_string(s) + "_" + std::to_string(e);
