@@ -4,15 +4,19 @@
 // Then 10,000 definitions filled into an empty store one change at a time (NUVSetDLNameMultiEx, as the
 // configuration page's search-order import makes them) beside the same definitions imported in one
 // call (NUVSysImportDLNames), with the ratio of the two: changes one by one must not grow with the
-// square of their count.
+// square of their count. Beside them the device's floor for changes that are each on disk when their
+// call returns: 10,000 small appends to a file in the same folder, each followed by fdatasync, in a
+// plain C loop, with the ratio of the changes one by one to it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -205,8 +209,27 @@ void FillOneByOne(benchmark::State& state) {
   }
 }
 
+// The floor: count appends of a journal change's size to a new file in the store's folder, each
+// flushed with fdatasync before the next, as a plain C loop.
+void FlushFloor(benchmark::State& state) {
+  static int serial = 0;
+  const int count = static_cast<int>(state.range(0));
+  char record[101];
+  std::memset(record, 'x', sizeof record);
+  record[sizeof record - 1] = '\n';
+  for (auto _ : state) {
+    const std::string path = Root() + "/floor-" + std::to_string(serial++);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) std::abort();
+    for (int i = 0; i < count; ++i)
+      if (::write(fd, record, sizeof record) != static_cast<ssize_t>(sizeof record) || ::fdatasync(fd) != 0) std::abort();
+    ::close(fd);
+  }
+}
+
 BENCHMARK(FillByImport)->Arg(10000)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(FillOneByOne)->Arg(10000)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(FlushFloor)->Arg(10000)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // Keeps the medians, by operation and store size, for the ratio table.
 class MedianReporter : public benchmark::ConsoleReporter {
@@ -242,7 +265,14 @@ int main(int argc, char** argv) {
   if (batch != reporter.medians.end() && single != reporter.medians.end() && batch->second.count(10000) &&
       single->second.count(10000)) {
     const double b = batch->second[10000] / 1e6, o = single->second[10000] / 1e6;  // in ms
-    std::printf("\n10000 definitions: one by one %.1f ms, imported at once %.1f ms, ratio %.2f\n", o, b, o / b);
+    std::printf("\n%-34s %12s %12s %8s  %s\n", "10000 definitions", "one by one", "against", "ratio", "target");
+    std::printf("%-34s %9.1f ms %9.1f ms %8.2f  %s\n", "imported at once", o, b, o / b, "at most 3");
+    auto floor = reporter.medians.find("FlushFloor");
+    if (floor != reporter.medians.end() && floor->second.count(10000)) {
+      const double f = floor->second[10000] / 1e6;
+      std::printf("%-34s %9.1f ms %9.1f ms %8.2f  %s\n", "floor: append + fdatasync, C loop", o, f, o / f,
+                  "(the device's flush cost)");
+    }
   }
   benchmark::Shutdown();
   std::filesystem::remove_all(Root());

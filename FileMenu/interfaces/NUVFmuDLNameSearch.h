@@ -124,7 +124,8 @@ private:
   void SearchFiles(const NUVUnicodeString& dlname, const std::function<NUVUnicodeString()>& levelPath,
                    const NUVFmuDLNameToolsMatch& matcher, std::uint64_t flags);
   // The files of the folders searched so far whose statuses are not read yet: read for all of them
-  // in one call, then their records added in the order the folders were searched.
+  // in one call, then their records added in the order the folders were searched. A cancelled read
+  // adds the files whose statuses were read and stops the search.
   void AddPendingFiles();
 
   NUVDlgLabel* searchLabel_ = nullptr;
@@ -156,6 +157,7 @@ private:
   struct PendingFolder;                         // an open folder and its matching names
   std::vector<PendingFolder> pendingFolders_;
   std::size_t pendingNames_ = 0;
+  bool stopped_ = false;   // the person cancelled a folder's read: the search keeps what it found
   NUVListValNUVUnicodeString skipList_;   // sub-DLNames met inside a named DLName
   bool compact_ = false;
   NUVFmuDLNameSearch_SearchNotification resultNotification_;

@@ -6,21 +6,24 @@
 #include <map>
 #include <memory>
 #include <vector>
+
+#include "NUVWinApi.h"
 #endif
 
 #include "NUVRelease.h"
 
 #ifdef _WIN32
-// Windows keeps the environment as UTF-16: a variable is read wide and answered as UTF-8. The text
-// answered stays valid after the variable changes (the earlier texts are kept).
+// Windows keeps the environment as UTF-16: a variable is read wide from the process's environment
+// (where, unlike the C runtime's copy, a variable may be defined as empty) and answered as UTF-8.
+// The text answered stays valid after the variable changes (the earlier texts are kept).
 const char* NUVGetEnv(const char* name) {
   if (!name || !*name) return nullptr;
   const std::u16string units = NUVUnicodeString(name).Units();
-  const wchar_t* value = ::_wgetenv(std::wstring(units.begin(), units.end()).c_str());
-  if (!value) return nullptr;
+  std::wstring value;
+  if (!nuvwin::EnvironmentVariable(std::wstring(units.begin(), units.end()), value)) return nullptr;
   static std::map<std::string, std::unique_ptr<std::string>> answered;
   static std::vector<std::unique_ptr<std::string>> earlier;
-  std::string utf8 = NUVUnicodeString(value).ConvertToChar();
+  std::string utf8 = NUVUnicodeString(std::u16string(value.begin(), value.end())).ConvertToChar();
   std::unique_ptr<std::string>& slot = answered[name];
   if (!slot || *slot != utf8) {
     if (slot) earlier.push_back(std::move(slot));

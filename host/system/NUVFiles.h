@@ -48,9 +48,12 @@ NUVSYSTEM_EXPORT HRESULT NUVReadDirectory(NUVDirectory* directory, NUVDirEntry& 
 // Closes and nulls the directory; null is fine.
 NUVSYSTEM_EXPORT HRESULT NUVCloseDirectory(NUVDirectory*& directory);
 // The statuses of count entries of an open directory, named as NUVReadDirectory gave them, in one
-// call: results[i] is S_OK with statuses[i] filled, or the failure of entry i's status. A large
-// folder's statuses are read by worker threads that are done when the call returns; the fault seam
-// sees the reads in the order of names. E_POINTER without a directory.
+// call: results[i] is S_OK with statuses[i] filled, or the failure of entry i's status. Opening a
+// folder reads its names only; the statuses are read here, by worker threads, while the caller keeps
+// the front end alive as for a folder read (NUVProgress.h). Cancelled, the call answers
+// NUV_E_CANCELLED: the statuses read before Cancel are answered, the others NUV_E_CANCELLED, and the
+// workers left reading write nothing more. The fault seam sees the reads in the order of names.
+// E_POINTER without a directory.
 NUVSYSTEM_EXPORT HRESULT NUVReadDirectoryStatuses(NUVDirectory* directory, const NUVUnicodeString* names,
                                                   std::size_t count, NUVStat64* statuses, HRESULT* results);
 // The same for the entries of several open directories at once, one request each, read in the
@@ -106,6 +109,14 @@ private:
 // True when path is absolute on the running system ("/..." here): only such a path names the same
 // file whatever the process's current folder. A Windows drive or share path is not one here.
 NUVSYSTEM_EXPORT bool NUVIsAbsolutePath(const NUVUnicodeString& path);
+
+// What separates the folders of a list of folders in one variable (NUV_RESOURCE_PATH): ':' on POSIX
+// systems, ';' on Windows, whose paths hold a ':' after their drive.
+#ifdef _WIN32
+constexpr char NUVPathListSeparator = ';';
+#else
+constexpr char NUVPathListSeparator = ':';
+#endif
 
 // folder joined with name by one "/" (name alone when folder is empty).
 NUVSYSTEM_EXPORT HRESULT NUVMakePath(const NUVUnicodeString& folder, const NUVUnicodeString& name, NUVUnicodeString& path);

@@ -19,12 +19,12 @@ NUVSYSTEM_EXPORT void NUVNoteEntryRead();
 // A folder read under way, as the front end shows it while it waits.
 struct NUVFolderReadProgress {
   const char* folder = "";            // the folder's path
-  unsigned long long entriesRead = 0; // its entries read so far (an entry counts once its status is read)
+  unsigned long long entriesRead = 0; // its entries' names (or the statuses asked for) read so far
   double seconds = 0;                 // since the read began
   bool finished = false;              // the read is over (read or cancelled): the last call of it
 };
-// Called on the thread of the host call, about every 20 ms, while a folder's entries and their
-// statuses are read by a worker, so that the front end keeps its window alive: repaints, shows the
+// Called on the thread of the host call, about every 20 ms, while a folder's entries or the
+// statuses of entries are read by workers, so that the front end keeps its window alive: repaints, shows the
 // progress, lets the person cancel (NUVCancelFolderReads). Other input of the person should wait.
 // A read that called it calls it once more, finished, when it is over.
 using NUVFolderReadKeepAlive = void (*)(const NUVFolderReadProgress& progress);

@@ -134,7 +134,7 @@ std::vector<std::string> NUVResourceFiles::SearchFolders() {
     std::string all = path;
     std::size_t start = 0;
     while (start <= all.size()) {
-      std::size_t colon = all.find(':', start);
+      std::size_t colon = all.find(NUVPathListSeparator, start);
       if (colon == std::string::npos) colon = all.size();
       if (colon > start) folders.push_back(all.substr(start, colon - start));
       start = colon + 1;

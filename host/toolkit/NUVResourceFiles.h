@@ -1,10 +1,10 @@
 // NUVResourceFiles.h
 // Finds and reads the toolkit's resource files and message catalogs: plain text files named after a
 // class or catalog ("NUVFmuDLNameList.resources", "NUVFmuDLNameList.catalog"), one "key = text" a
-// line. The folders searched, in order: each folder of $NUV_RESOURCE_PATH (colon-separated), then the
-// folder "resources" beside the toolkit library (where the module's resources are installed, and where
-// a build tree holds its copy of the source tree's). The first folder holding the file supplies it
-// whole.
+// line. The folders searched, in order: each folder of $NUV_RESOURCE_PATH (separated by ':', by ';'
+// on Windows), then the folder "resources" beside the toolkit library (where the module's resources
+// are installed, and where a build tree holds its copy of the source tree's). The first folder
+// holding the file supplies it whole.
 #pragma once
 #include "NUVToolkitExport.h"
 #include <string>

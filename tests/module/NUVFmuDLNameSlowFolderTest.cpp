@@ -1,10 +1,12 @@
 // NUVFmuDLNameSlowFolderTest.cpp
 // A slow folder (every status call slowed by the fault seam) read by the file dialog and the search
-// while the person presses Cancel: the file dialog shows what it shows for a folder that cannot be
-// read and nothing else changes, the same folder listed again lists every file; the search stops at
-// the folder being read and keeps the rows it found before.
+// while the person presses Cancel as the files' statuses are read: the file dialog shows what it
+// shows for a folder that cannot be read and nothing else changes, the same folder listed again
+// lists every file; the search stops and keeps the rows it found before, the files whose statuses
+// were read among them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -86,24 +88,32 @@ protected:
 
 TEST_F(SlowSearch, CancelledInTheMiddleKeepsTheRowsFoundBefore) {
   Open(0x8000, "A");
-  SearchFor("*.txt");
-  const std::vector<std::string> all = Rows();
-  ASSERT_EQ(all, (Lines{"Upper.TXT|A/B/Upper.TXT|5 Kb|TXT", "deep.txt|A/B/D/deep.txt|10 Kb|txt", "f.txt|A/B/f.txt|2 Kb|txt",
-                       "f.txt|A/f.txt|1 Kb|txt"}));
+  SearchFor("*");
+  const Lines all = Rows();
+  const std::string deep = "deep.txt|A/B/D/deep.txt|10 Kb|txt";
+  ASSERT_EQ(std::count(all.begin(), all.end(), deep), 1);
+  ASSERT_GT(all.size(), 1500u);
 
   NUVFaultSetDelay(2ms);
   cancelIn = "/A/B";
   reads = 0;
-  SearchFor("*.txt");
+  SearchFor("*");
   EXPECT_GT(reads, 0);
-  // The levels are read deepest first: D's file was found before B was read; B, cancelled, and A
-  // after it give nothing, and no box interrupts.
-  EXPECT_EQ(Rows(), Lines{"deep.txt|A/B/D/deep.txt|10 Kb|txt"});
+  // The levels are searched deepest first and their statuses asked in that order: D's file was
+  // read before Cancel, B's 1,500 files were being read, and none of A's own files was reached.
+  const Lines some = Rows();
+  EXPECT_EQ(std::count(some.begin(), some.end(), deep), 1);
+  EXPECT_LT(some.size(), all.size() - 100);
+  for (const std::string& row : some) {
+    EXPECT_EQ(std::count(all.begin(), all.end(), row), 1) << row;
+    EXPECT_NE(row.rfind("f.txt|A/f.txt|", 0), 0u) << "A's files come after B's";
+    EXPECT_NE(row.rfind("g.doc|A/g.doc|", 0), 0u) << "A's files come after B's";
+  }
   EXPECT_TRUE(reports_.empty());
 
   ActAgain();
   NUVFaultSetDelay(0us);
-  SearchFor("*.txt");
+  SearchFor("*");
   EXPECT_EQ(Rows(), all);
 }
 

@@ -120,9 +120,10 @@ bool EndsWith(const NUVUnicodeString& text, const NUVUnicodeString& end, bool ig
 }
 
 // Adds a record for every entry of directory that passes the type and name tests: a file (plain
-// listing: any entry) with its size and time. The statuses of a batch of names are read in one call.
-void AddFolderEntries(NUVFmuDLNameToolsFileView* view, NUVDirectory* directory, const NUVFmuDLNameFilterPattern& types,
-                      const NamePattern& pattern, bool plainListing) {
+// listing: any entry) with its size and time. The statuses of a batch of names are read in one call;
+// a failed call (the person cancelled the read) ends the listing with its result.
+HRESULT AddFolderEntries(NUVFmuDLNameToolsFileView* view, NUVDirectory* directory, const NUVFmuDLNameFilterPattern& types,
+                         const NamePattern& pattern, bool plainListing) {
   using View = NUVFmuDLNameToolsFileView;
   constexpr std::size_t kBatch = 8192;
   const NUVUnicodeString dot("."), dotdot("..");
@@ -130,11 +131,12 @@ void AddFolderEntries(NUVFmuDLNameToolsFileView* view, NUVDirectory* directory, 
   std::vector<NUVStat64> statuses;
   std::vector<HRESULT> results;
   names.reserve(kBatch);
-  auto flush = [&]() {
+  auto flush = [&]() -> HRESULT {
     if (!plainListing) {
       statuses.assign(names.size(), NUVStat64());
       results.assign(names.size(), S_OK);
-      NUVReadDirectoryStatuses(directory, names.data(), names.size(), statuses.data(), results.data());
+      const HRESULT rc = NUVReadDirectoryStatuses(directory, names.data(), names.size(), statuses.data(), results.data());
+      if (FAILED(rc)) return rc;
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (plainListing) {
@@ -147,6 +149,7 @@ void AddFolderEntries(NUVFmuDLNameToolsFileView* view, NUVDirectory* directory, 
                       GetFileExtensionName(names[i]), View::SizeInKB(statuses[i].size), NUVTime(statuses[i].mtime));
     }
     names.clear();
+    return S_OK;
   };
   NUVDirEntry entry;
   int end = 0;
@@ -155,9 +158,10 @@ void AddFolderEntries(NUVFmuDLNameToolsFileView* view, NUVDirectory* directory, 
     if (name == dot || name == dotdot) continue;
     if (!types.Accepts(name) || !PassesNameTest(name, pattern)) continue;
     names.push_back(name);
-    if (names.size() == kBatch) flush();
+    if (names.size() == kBatch)
+      if (const HRESULT rc = flush(); FAILED(rc)) return rc;
   }
-  flush();
+  return flush();
 }
 
 }  // namespace
@@ -555,18 +559,22 @@ void NUVFmuDLNameDialogBox::ListFolder() {
     }
   }
 
+  // A folder whose entries' statuses could not be read (the person cancelled a slow read) shows as
+  // one that cannot be opened.
   NUVDirectory* directory = nullptr;
-  if (FAILED(NUVOpenDirectory(folder, directory))) {
-    ShowFolderNotFound(folder);
-  } else {
+  HRESULT listed = NUVOpenDirectory(folder, directory);
+  if (SUCCEEDED(listed)) {
     const int row = fileTypeCombo_ ? fileTypeCombo_->GetSelect() : -1;
     const NUVFmuDLNameFilterPattern types(fileTypeCombo_ && row >= 0 && row < filterPatterns_.Size()
                                               ? filterPatterns_[row + 1]
                                               : NUVUnicodeString());
     NamePattern pattern = ReadNamePattern(fileNameEditor_ ? fileNameEditor_->GetText() : NUVUnicodeString());
-
-    AddFolderEntries(records_->Records(), directory, types, pattern, plainListing_);
+    listed = AddFolderEntries(records_->Records(), directory, types, pattern, plainListing_);
     NUVCloseDirectory(directory);
+  }
+  if (FAILED(listed)) {
+    ShowFolderNotFound(folder);
+  } else {
     fileList_->ClearLine(-1);
     records_->ForgetSort();
     ShowSorted(NUVFmuDLNameToolsFileView::SortByName);

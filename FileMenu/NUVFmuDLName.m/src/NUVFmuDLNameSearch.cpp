@@ -383,7 +383,9 @@ void NUVFmuDLNameSearch::Search(const NUVUnicodeString& path, const NUVFmuDLName
   // are searched once all its sub-DLNames are done.
   const bool caseSensitive = (flags & CaseSensitiveFlag) != 0;
   const bool walkBelow = IsOn(subDLName_);
+  stopped_ = false;
   const auto visit = [&](const NUVFmuDLNameTree::Level& level, const NUVUnicodeString& sub) {
+    if (stopped_) return false;
     if (!level.DLName().IsEmpty()) skipList_.Append(sub);
     const int match = caseSensitive ? matcher.Match(sub) : matcher.Match(sub.Lowered());
     if (match == 0) {
@@ -412,11 +414,14 @@ void NUVFmuDLNameSearch::Search(const NUVUnicodeString& path, const NUVFmuDLName
 
 void NUVFmuDLNameSearch::SearchFiles(const NUVUnicodeString& dlname, const std::function<NUVUnicodeString()>& levelPath,
                                      const NUVFmuDLNameToolsMatch& matcher, std::uint64_t flags) {
-  if (dlname.IsEmpty() || !(flags & DLNamesAndFilesMode) || !dlnameOnly_ || IsOn(dlnameOnly_)) return;
+  if (stopped_ || dlname.IsEmpty() || !(flags & DLNamesAndFilesMode) || !dlnameOnly_ || IsOn(dlnameOnly_)) return;
   NUVOwnedString folder, unread;
   if (FAILED(NUVGetDLNameExp(dlname, folder.Out(), unread.Out(), 0)) || !folder.IsPresent()) return;
   NUVDirectory* directory = nullptr;
-  if (FAILED(NUVOpenDirectory(*folder.Get(), directory))) return;   // nothing opened, nothing to close
+  if (const HRESULT opened = NUVOpenDirectory(*folder.Get(), directory); FAILED(opened)) {
+    stopped_ = opened == NUV_E_CANCELLED;  // nothing opened, nothing to close
+    return;
+  }
 
   const bool caseSensitive = (flags & CaseSensitiveFlag) != 0;
   const NUVUnicodeString dot("."), dotdot("..");
@@ -476,7 +481,8 @@ void NUVFmuDLNameSearch::AddPendingFiles() {
     results[f].assign(folder.names.size(), S_OK);
     requests[f] = {folder.directory, folder.names.data(), folder.names.size(), statuses[f].data(), results[f].data()};
   }
-  NUVReadDirectoriesStatuses(requests.data(), requests.size());
+  // Cancelled, the files whose statuses were read are found; the others fail and are left out.
+  if (FAILED(NUVReadDirectoriesStatuses(requests.data(), requests.size()))) stopped_ = true;
   NUVUnicodeString location;
   for (std::size_t f = 0; f < pendingFolders_.size(); ++f) {
     PendingFolder& folder = pendingFolders_[f];

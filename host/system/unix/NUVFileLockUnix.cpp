@@ -93,9 +93,15 @@ NUVFileLock::NUVFileLock(const std::string& path) : lockPath_(path + ".lock") {
     }
     Pause();
   }
+  // The holder is written only when the file names another: a process that takes the lock again and
+  // again changes nothing on disk, and the flush of what it writes under the lock carries no change of
+  // the lock file.
   if (writable) {
-    const std::string holder = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd_, 0) == 0) (void)!::pwrite(fd_, holder.data(), holder.size(), 0);
+    const std::string holder = std::to_string(::getpid());
+    if (HolderOf(fd_) != holder) {
+      const std::string line = holder + "\n";
+      if (::ftruncate(fd_, 0) == 0) (void)!::pwrite(fd_, line.data(), line.size(), 0);
+    }
   }
 }
 

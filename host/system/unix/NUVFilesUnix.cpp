@@ -3,43 +3,22 @@
 #include "NUVFiles.h"
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <map>
-#include <random>
+#include <memory>
 #include <sched.h>
-#include <thread>
 #include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "NUVFaultSeam.h"
-#include "NUVProgress.h"
+#include "NUVFolderRead.h"
+#include "NUVOpenFiles.h"
 #include "NUVProcess.h"
 #include "NUVUnixCalls.h"
-
-struct NUVDirectory {
-  DIR* dir = nullptr;
-  std::string folder;
-  NUVUnicodeString prefix;      // the folder and "/", as entry paths begin
-  std::string lastName;         // the name of the entry read last
-  NUVUnicodeString lastPath;    // and its path as the entry gave it
-  // The entries as the folder's read gave them, with their statuses and their results.
-  std::vector<std::string> names;
-  std::vector<NUVStat64> statuses;
-  std::vector<HRESULT> results;
-  int readError = 0;            // the errno that ended the listing after the last name; 0: its end
-  std::size_t next = 0;         // the entry NUVReadDirectory gives next
-  std::size_t statusCursor = 0; // where the statuses asked for are looked up next
-};
 
 namespace {
 
@@ -49,13 +28,6 @@ using nuvunix::ReadFailure;
 bool Fail(NUVFaultOp op, const std::string& path) { return nuvunix::Faulted(op, path.c_str()); }
 
 thread_local int lastError = 0;
-
-
-// The directory that read the last entry. A status asked for that entry's path is read relative
-// to the open directory (fstatat) instead of walking the whole path again. Only for a folder given
-// as an absolute path, so that a change of the working folder cannot make the two differ; while
-// the folder is being read the status is that of the entry in the folder opened.
-NUVDirectory* gLastReader = nullptr;
 
 NUVFileKind KindOf(mode_t mode) {
   if (S_ISREG(mode)) return NUVFileKind::Regular;
@@ -98,112 +70,6 @@ public:
 private:
   int fd_;
 };
-
-// A file being replaced by the safe write: the temporary file beside it, open for writing.
-struct Replacement {
-  std::string path;
-  std::string temp;
-  std::string folder;
-  int fd = -1;
-};
-
-constexpr int kTemporaryRandomLength = 12;
-
-// An unpredictable suffix: a local user who can write the folder cannot plant a link at the name
-// before it is made.
-std::string RandomSuffix() {
-  static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static std::mt19937_64 generator{std::random_device{}()};
-  std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof alphabet) - 2);
-  std::string suffix(kTemporaryRandomLength, 'x');
-  for (char& c : suffix) c = alphabet[pick(generator)];
-  return suffix;
-}
-
-// Makes the temporary file of a replacement of path: a new file, made exclusively (never through a
-// link or an existing file) under "<path>.tmp.<pid>.<random>" in path's folder. It takes the mode and,
-// where the process may set it, the owner of the regular file it replaces; a new file gets the mode
-// the umask gives.
-HRESULT BeginReplacement(const std::string& path, Replacement& r) {
-  r.path = path;
-  const auto slash = path.rfind('/');
-  r.folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  struct stat target {};
-  const bool replacing = ::lstat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode);
-  const std::string stem = path + ".tmp." + std::to_string(::getpid()) + ".";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    r.temp = stem + RandomSuffix();
-    r.fd = nuvunix::Open(r.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (r.fd >= 0 || errno != EEXIST) break;
-  }
-  if (r.fd < 0) return Failure(errno);
-  if (replacing) {
-    struct stat made {};
-    if (::fstat(r.fd, &made) == 0 && (made.st_uid != target.st_uid || made.st_gid != target.st_gid))
-      (void)::fchown(r.fd, target.st_uid, target.st_gid);  // refused unless the process may give it away
-    (void)::fchmod(r.fd, target.st_mode & 07777);
-  }
-  NUVFaultReachStep(NUVSafeWriteStep::AfterTemp);
-  return S_OK;
-}
-
-// Ends a replacement: after a good write (written succeeded) the temporary file is flushed to disk
-// and renamed over the path, then the folder is flushed; otherwise it is removed and path is left as
-// it was. Answers the first failure.
-HRESULT FinishReplacement(Replacement& r, HRESULT written) {
-  HRESULT rc = written;
-  if (SUCCEEDED(rc)) NUVFaultReachStep(NUVSafeWriteStep::AfterWrite);
-  if (SUCCEEDED(rc) && nuvunix::Flush(r.fd, r.temp.c_str()) != 0) rc = Failure(errno);
-  if (::close(r.fd) != 0 && SUCCEEDED(rc)) rc = Failure(errno);
-  r.fd = -1;
-  if (SUCCEEDED(rc)) NUVFaultReachStep(NUVSafeWriteStep::AfterFlush);
-  if (SUCCEEDED(rc) && nuvunix::Rename(r.temp.c_str(), r.path.c_str()) != 0) rc = Failure(errno);
-  if (FAILED(rc)) {
-    ::unlink(r.temp.c_str());
-    return rc;
-  }
-  NUVFaultReachStep(NUVSafeWriteStep::AfterRename);
-  const int dfd = ::open(r.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return S_OK;
-}
-
-// A file opened by NUVFOpen. One opened for writing ("w") is a replacement: written to its temporary
-// file through a buffer and put in place by NUVFClose.
-struct OpenFile {
-  FILE* file = nullptr;          // reading and appending
-  std::string path;
-  bool replacing = false;
-  Replacement replacement;
-  std::string buffer;            // written, not yet handed to the system
-  HRESULT failure = S_OK;        // the first failed write of a replacement
-};
-
-std::map<unsigned int, OpenFile>& Files() {
-  static std::map<unsigned int, OpenFile> files;
-  return files;
-}
-unsigned int nextDescriptor = 1;
-constexpr std::size_t kWriteBuffer = 1 << 16;
-
-// Hands the buffered bytes of a replacement to the system; remembers the first failure.
-void FlushBuffer(OpenFile& f) {
-  std::size_t done = 0;
-  while (SUCCEEDED(f.failure) && done < f.buffer.size()) {
-    const ssize_t n = nuvunix::Write(f.replacement.fd, f.buffer.data() + done, f.buffer.size() - done,
-                                     f.replacement.temp.c_str());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      f.failure = nuvunix::Failure(errno);
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  f.buffer.clear();
-}
 
 }  // namespace
 
@@ -277,437 +143,92 @@ void NUVRemoveEmptyFolders(const std::string& folder, const std::string& top) {
   }
 }
 
-namespace {
 
-// Worker threads for a folder's statuses: one per processor this process may run on, at most 8, and
-// none below 256 entries a thread: starting one costs more than a few hundred statuses, most of
-// all on a busy machine.
-unsigned int StatusWorkers(std::size_t count) {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  const unsigned int cpus =
-      ::sched_getaffinity(0, sizeof set, &set) == 0 ? static_cast<unsigned int>(CPU_COUNT(&set)) : 1u;
-  const std::size_t byWork = count / 256;
-  return static_cast<unsigned int>(std::max<std::size_t>(1, std::min<std::size_t>({cpus, 8, byWork})));
-}
-
-// The statuses one call reads, shared with its workers.
-struct StatusItem {
-  int fd;
-  std::string bytes;
-  NUVStat64* status;
-  HRESULT* result;
-};
-struct StatusBatch {
-  std::vector<StatusItem> items;
-  std::chrono::microseconds delay{0};                 // the fault seam's slow file server, each status
-  const std::atomic<bool>* stop = nullptr;            // set: the statuses left are not read
-  std::atomic<unsigned long long>* counted = nullptr; // counts the statuses read
-  std::atomic<std::size_t> next{0};  // the first item no reader has taken
-  std::atomic<int> active{0};        // readers between taking items and having read them
-  std::mutex mutex;
-  std::condition_variable idle;
-};
-
-// Waits delay (the fault seam's slow file server), a few milliseconds at a time; false once stop is
-// set.
-bool Pause(std::chrono::microseconds delay, const std::atomic<bool>* stop) {
-  constexpr std::chrono::microseconds kSlice(5000);
-  while (delay.count() > 0 && !(stop && stop->load())) {
-    const std::chrono::microseconds step = std::min(delay, kSlice);
-    std::this_thread::sleep_for(step);
-    delay -= step;
-  }
-  return !(stop && stop->load());
-}
-
-// Takes items a chunk at a time and reads their statuses until none is left. An item's answer is
-// written before its reader leaves, so that the caller, waiting for no reader to be active once
-// every item is taken, reads complete answers.
-void ReadStatuses(StatusBatch& batch) {
-  constexpr std::size_t kChunk = 64;
-  auto leave = [&batch] {
-    if (batch.active.fetch_sub(1) == 1) {
-      std::lock_guard<std::mutex> lock(batch.mutex);
-      batch.idle.notify_all();
-    }
-  };
-  for (;;) {
-    batch.active.fetch_add(1);
-    const std::size_t begin = batch.next.fetch_add(kChunk);
-    if (begin >= batch.items.size()) {
-      leave();
-      return;
-    }
-    const std::size_t end = std::min(batch.items.size(), begin + kChunk);
-    for (std::size_t i = begin; i < end; ++i) {
-      StatusItem& item = batch.items[i];
-      if (FAILED(*item.result)) continue;
-      if (!Pause(batch.delay, batch.stop)) {
-        *item.result = NUV_E_CANCELLED;
-        continue;
-      }
-      struct stat st {};
-      if (::fstatat(item.fd, item.bytes.c_str(), &st, 0) != 0) *item.result = NUVHResultFromErrno(errno);
-      else FillStatus(st, *item.status);
-      if (batch.counted) batch.counted->fetch_add(1, std::memory_order_relaxed);
-    }
-    leave();
-  }
-}
-
-// Reads the statuses of the batch's items. The workers help while there is work; this thread reads
-// too and waits only for the statuses a worker is reading, never for a worker that has not started
-// (on a busy machine it may start late, find nothing left and end).
-void ReadBatch(const std::shared_ptr<StatusBatch>& batch) {
-  const unsigned int workers = StatusWorkers(batch->items.size());
-  for (unsigned int t = 1; t < workers; ++t) std::thread([batch] { ReadStatuses(*batch); }).detach();
-  ReadStatuses(*batch);
-  std::unique_lock<std::mutex> lock(batch->mutex);
-  batch->idle.wait(lock, [&batch] { return batch->active.load() == 0; });
-}
-
-}  // namespace
+// ---- The folder calls that folder reading (NUVFolderRead.cpp) builds on ----
 
 namespace {
 
 constexpr int kCancelled = -1;  // lastError of a read the person cancelled
 
-// One folder's read: opening it, its entries and their statuses. Shared by the caller and the worker
-// that reads, so that a read the caller gave up on ends by itself whenever the folder answers.
-struct FolderRead {
-  std::string folder;
-  std::chrono::microseconds delay{0};  // the fault seam's slow file server
-  DIR* dir = nullptr;
-  int openError = 0;
-  std::vector<std::string> names;
-  std::vector<NUVStat64> statuses;
-  std::vector<HRESULT> results;
-  int readError = 0;
-  std::atomic<unsigned long long> read{0};
-  std::atomic<bool> abandoned{false};
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool done = false;
+}  // namespace
 
-  ~FolderRead() {
-    if (dir) ::closedir(dir);
-  }
-  void Run() {
-    if (Pause(delay, &abandoned)) {
-      dir = ::opendir(folder.c_str());
-      if (!dir) openError = errno;
-    }
-    if (dir) {
-      for (;;) {
-        errno = 0;
-        const struct dirent* e = ::readdir(dir);
-        if (!e) {
-          readError = errno;
-          break;
-        }
-        names.emplace_back(e->d_name);
-      }
-      statuses.assign(names.size(), NUVStat64());
-      results.assign(names.size(), S_OK);
-      auto batch = std::make_shared<StatusBatch>();
-      batch->delay = delay;
-      batch->stop = &abandoned;
-      batch->counted = &read;
-      batch->items.reserve(names.size());
-      const int fd = ::dirfd(dir);
-      for (std::size_t i = 0; i < names.size(); ++i) batch->items.push_back({fd, names[i], &statuses[i], &results[i]});
-      ReadBatch(batch);
-    }
-    std::lock_guard<std::mutex> lock(mutex);
-    done = true;
-    changed.notify_all();
-  }
+namespace nuvsys {
+
+struct SystemFolder {
+  DIR* dir = nullptr;
 };
 
-using Clock = std::chrono::steady_clock;
-
-// Reads the folder in a worker while this thread keeps the front end alive; false when the person
-// cancelled (the worker is left to end by itself).
-bool ReadFolder(const std::shared_ptr<FolderRead>& read) {
-  if (!NUVFolderReadWorker()) {
-    read->Run();
-    return true;
+SystemFolder* OpenSystemFolder(const std::string& folder, SystemError& error) {
+  error = 0;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) {
+    error = static_cast<SystemError>(errno);
+    return nullptr;
   }
-  if (NUVFolderReadsCancelled()) return false;
-  std::thread worker([read] { read->Run(); });
-  const Clock::time_point started = Clock::now();
-  NUVFolderReadProgress progress;
-  progress.folder = read->folder.c_str();
-  NUVFolderReadKeepAlive told = nullptr;  // the keep-alive called, told again at the end
-  auto tell = [&](NUVFolderReadKeepAlive keepAlive) {
-    progress.entriesRead = read->read.load(std::memory_order_relaxed);
-    progress.seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    keepAlive(progress);
-  };
-  bool cancelled = false;
-  std::unique_lock<std::mutex> lock(read->mutex);
-  for (;;) {
-    if (read->changed.wait_for(lock, std::chrono::milliseconds(20), [&] { return read->done; })) break;
-    lock.unlock();
-    if (NUVFolderReadKeepAlive keepAlive = NUVFolderReadKeepAliveNow()) {
-      told = keepAlive;
-      tell(keepAlive);
-    }
-    lock.lock();
-    if (read->done) break;
-    if (NUVFolderReadsCancelled()) {
-      cancelled = true;
-      read->abandoned = true;
-      break;
-    }
-  }
-  lock.unlock();
-  if (cancelled) worker.detach();
-  else worker.join();
-  if (told) {
-    progress.finished = true;
-    tell(told);
-  }
-  return !cancelled;
+  return new SystemFolder{dir};
 }
 
-}  // namespace
+bool ReadSystemFolderName(SystemFolder* folder, std::string& name, SystemError& error) {
+  errno = 0;
+  const struct dirent* e = ::readdir(folder->dir);
+  if (!e) {
+    error = static_cast<SystemError>(errno);
+    return false;
+  }
+  name.assign(e->d_name);
+  return true;
+}
+
+SystemError ReadEntryStatus(SystemFolder* folder, const char* name, NUVStat64& status) {
+  struct stat st {};
+  if (::fstatat(::dirfd(folder->dir), name, &st, 0) != 0) return static_cast<SystemError>(errno);
+  FillStatus(st, status);
+  return 0;
+}
+
+void CloseSystemFolder(SystemFolder* folder) {
+  if (!folder) return;
+  ::closedir(folder->dir);
+  delete folder;
+}
+
+HRESULT SystemFailure(SystemError error, bool remember) {
+  const int err = static_cast<int>(error);
+  return remember ? Failure(err) : NUVHResultFromErrno(err);
+}
+
+HRESULT OpenFolderFailure(const std::string&, SystemError error) { return Failure(static_cast<int>(error)); }
+
+HRESULT ReadFolderFailure(SystemError error) { return ReadFailure(static_cast<int>(error)); }
+
+bool Faulted(NUVFaultOp op, const std::string& path, HRESULT& rc) {
+  if (!Fail(op, path)) return false;
+  rc = Failure(errno);
+  return true;
+}
+
+void NoteCancelled() { lastError = kCancelled; }
+
+unsigned int ProcessorsAvailable() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  return ::sched_getaffinity(0, sizeof set, &set) == 0 ? static_cast<unsigned int>(CPU_COUNT(&set)) : 1u;
+}
+
+}  // namespace nuvsys
 
 std::string NUVLastErrorText() {
   if (lastError == kCancelled) return "cancelled";
   return lastError ? std::strerror(lastError) : std::string();
 }
 
-HRESULT NUVOpenDirectory(const NUVUnicodeString& folder, NUVDirectory*& directory) {
-  directory = nullptr;
-  if (folder.IsEmpty()) return NUV_E_PATH_NOT_FOUND;
-  if (Fail(NUVFaultOp::Open, folder.ConvertToChar())) return Failure(errno);
-  std::string path = folder.ConvertToChar();
-  auto read = std::make_shared<FolderRead>();
-  read->folder = path;
-  read->delay = NUVFaultDelay();
-  if (!ReadFolder(read)) {
-    lastError = kCancelled;
-    return NUV_E_CANCELLED;
-  }
-  if (!read->dir) return Failure(read->openError);
-  directory = new NUVDirectory();
-  directory->dir = read->dir;
-  directory->folder = path;
-  read->dir = nullptr;
-  directory->names = std::move(read->names);
-  directory->statuses = std::move(read->statuses);
-  directory->results = std::move(read->results);
-  directory->readError = read->readError;
-  std::string prefix = path;
-  if (prefix.empty() || prefix.back() != '/') prefix += '/';
-  directory->prefix = NUVUnicodeString::FromUtf8(prefix);
-  return S_OK;
-}
-
-HRESULT NUVReadDirectory(NUVDirectory* directory, NUVDirEntry& entry, int& end, int) {
-  end = 0;
-  if (!directory || !directory->dir) return E_POINTER;
-  for (;;) {
-    if (directory->next == directory->names.size()) {
-      if (directory->readError != 0) return Failure(directory->readError);
-      end = 1;
-      return S_OK;
-    }
-    const std::string& name = directory->names[directory->next++];
-    if (Fail(NUVFaultOp::ReadDir, directory->folder)) continue;  // an entry that cannot be read is left out
-    NUVNoteEntryRead();
-    // The path is the folder's prefix and the name (a "/" ends any partial UTF-8 sequence, so this
-    // is the text of the whole path's bytes); both reuse the entry's storage.
-    entry.name.AssignUtf8(name.c_str());
-    entry.path = directory->prefix;
-    entry.path += entry.name;
-    if (directory->folder.front() == '/') {
-      directory->lastName = name;
-      directory->lastPath = entry.path;
-      gLastReader = directory;
-    } else if (gLastReader == directory) {
-      gLastReader = nullptr;
-    }
-    return S_OK;
-  }
-}
-
-HRESULT NUVCloseDirectory(NUVDirectory*& directory) {
-  if (directory) {
-    if (gLastReader == directory) gLastReader = nullptr;
-    if (directory->dir) ::closedir(directory->dir);
-    delete directory;
-  }
-  directory = nullptr;
-  return S_OK;
-}
-
-HRESULT NUVReadDirectoryStatuses(NUVDirectory* directory, const NUVUnicodeString* names, std::size_t count,
-                                 NUVStat64* statuses, HRESULT* results) {
-  if (!directory || !directory->dir) return E_POINTER;
-  if (count == 0) return S_OK;
-  const NUVDirectoryStatuses request{directory, names, count, statuses, results};
-  return NUVReadDirectoriesStatuses(&request, 1);
-}
-
-HRESULT NUVReadDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::size_t count) {
-  if (count == 0) return S_OK;
-  if (!requests) return E_POINTER;
-  for (std::size_t r = 0; r < count; ++r) {
-    const NUVDirectoryStatuses& q = requests[r];
-    if (!q.directory || !q.directory->dir) return E_POINTER;
-    if (q.count > 0 && (!q.names || !q.statuses || !q.results)) return E_POINTER;
-  }
-  // Every entry as one item: its directory, its name's bytes, where its answer goes. The fault seam
-  // sees them first, in order, so that the n-th status fails as it would read one by one. The
-  // statuses the folder's read gave are answered as they are; any other is read now.
-  auto batch = std::make_shared<StatusBatch>();
-  std::string path, bytes;
-  for (std::size_t r = 0; r < count; ++r) {
-    const NUVDirectoryStatuses& q = requests[r];
-    NUVDirectory& d = *q.directory;
-    path = d.folder;
-    if (path.empty() || path.back() != '/') path += '/';
-    const std::size_t folderLength = path.size();
-    const int fd = ::dirfd(d.dir);
-    for (std::size_t i = 0; i < q.count; ++i) {
-      bytes = q.names[i].ConvertToChar();
-      path.resize(folderLength);
-      path += bytes;
-      if (Fail(NUVFaultOp::Stat, path)) {
-        q.results[i] = Failure(errno);
-        continue;
-      }
-      // The names asked for come in the order read, most often: look from the last one found on.
-      std::size_t at = d.statusCursor;
-      while (at < d.names.size() && d.names[at] != bytes) ++at;
-      if (at == d.names.size()) {
-        q.results[i] = S_OK;
-        batch->items.push_back({fd, bytes, &q.statuses[i], &q.results[i]});
-        continue;
-      }
-      d.statusCursor = at + 1;
-      q.results[i] = d.results[at];
-      q.statuses[i] = d.statuses[at];
-    }
-  }
-  if (!batch->items.empty()) ReadBatch(batch);
-  return S_OK;
-}
-
-HRESULT NUVFileStat64(const NUVUnicodeString& path, NUVStat64& status, int) {
-  Pause(NUVFaultDelay(), nullptr);
-  if (gLastReader && gLastReader->dir && path == gLastReader->lastPath) {
-    if (Fail(NUVFaultOp::Stat, path.ConvertToChar())) return Failure(errno);
-    struct stat st {};
-    if (::fstatat(::dirfd(gLastReader->dir), gLastReader->lastName.c_str(), &st, 0) != 0)
-      return Failure(errno);
-    FillStatus(st, status);
-    return S_OK;
-  }
-  return NUVGetFileInfo(path.ConvertToChar().c_str(), status);
-}
-
 HRESULT NUVGetFileInfo(const char* path, NUVStat64& status) {
   if (!path || !*path) return NUV_E_PATH_NOT_FOUND;
-  Pause(NUVFaultDelay(), nullptr);
+  nuvsys::Pause(NUVFaultDelay(), nullptr);
   struct stat st {};
   if (nuvunix::Stat(path, &st) != 0) return Failure(errno);
   FillStatus(st, status);
   return S_OK;
-}
-
-HRESULT NUVFOpen(const NUVUnicodeString& path, const char* mode, unsigned int& descriptor) {
-  descriptor = 0;
-  if (!mode || path.IsEmpty()) return E_INVALIDARG;
-  std::string p = path.ConvertToChar();
-  struct stat st {};
-  if (mode[0] != 'w' && Fail(NUVFaultOp::Open, p)) return Failure(errno);
-  if (::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return NUV_E_ACCESS_DENIED;
-  if (mode[0] == 'w') {
-    OpenFile f;
-    f.path = p;
-    f.replacing = true;
-    if (HRESULT rc = BeginReplacement(p, f.replacement); FAILED(rc)) return rc;
-    descriptor = nextDescriptor++;
-    Files()[descriptor] = std::move(f);
-    return S_OK;
-  }
-  FILE* f = std::fopen(p.c_str(), mode);
-  if (!f) return Failure(errno);
-  descriptor = nextDescriptor++;
-  OpenFile& opened = Files()[descriptor];
-  opened.file = f;
-  opened.path = p;
-  return S_OK;
-}
-
-HRESULT NUVFGets(char* buffer, int size, unsigned int descriptor) {
-  auto it = Files().find(descriptor);
-  if (it == Files().end() || !it->second.file || !buffer || size <= 1) return E_INVALIDARG;
-  if (!std::fgets(buffer, size, it->second.file)) return E_FAIL;
-  return S_OK;
-}
-
-int NUVFEof(unsigned int descriptor) {
-  auto it = Files().find(descriptor);
-  if (it == Files().end() || !it->second.file) return 0;
-  int c = std::fgetc(it->second.file);
-  if (c == EOF) return 0;
-  std::ungetc(c, it->second.file);
-  return 1;
-}
-
-HRESULT NUVFWrite(unsigned int descriptor, const void* data, std::size_t length) {
-  auto it = Files().find(descriptor);
-  if (it == Files().end()) return E_INVALIDARG;
-  if (length == 0) return S_OK;
-  OpenFile& f = it->second;
-  if (f.replacing) {
-    if (FAILED(f.failure)) return f.failure;
-    if (Fail(NUVFaultOp::Write, f.replacement.temp)) return f.failure = Failure(errno);
-    f.buffer.append(static_cast<const char*>(data), length);
-    if (f.buffer.size() >= kWriteBuffer) FlushBuffer(f);
-    return f.failure;
-  }
-  if (!f.file) return E_INVALIDARG;
-  if (Fail(NUVFaultOp::Write, f.path)) return Failure(errno);
-  if (std::fwrite(data, 1, length, f.file) != length) return Failure(errno);
-  return S_OK;
-}
-
-HRESULT NUVFDiscard(unsigned int descriptor) {
-  auto it = Files().find(descriptor);
-  if (it == Files().end()) return E_INVALIDARG;
-  OpenFile& f = it->second;
-  if (f.replacing) {
-    ::close(f.replacement.fd);
-    ::unlink(f.replacement.temp.c_str());
-  } else if (f.file) {
-    std::fclose(f.file);
-  }
-  Files().erase(it);
-  return S_OK;
-}
-
-HRESULT NUVFClose(unsigned int descriptor) {
-  auto it = Files().find(descriptor);
-  if (it == Files().end()) return E_INVALIDARG;
-  if (it->second.replacing) {
-    OpenFile& f = it->second;
-    FlushBuffer(f);
-    HRESULT written = FinishReplacement(f.replacement, f.failure);
-    Files().erase(it);
-    return written;
-  }
-  int rc = 0;
-  if (Fail(NUVFaultOp::Flush, it->second.path)) { rc = -1; }
-  if (std::fclose(it->second.file) != 0) rc = -1;
-  int err = errno;
-  Files().erase(it);
-  return rc == 0 ? S_OK : Failure(err);
 }
 
 int NUVFileAccess(const NUVUnicodeString& path, int mode) {
@@ -779,23 +300,6 @@ HRESULT NUVMakeDirectories(const std::string& folder, std::string* firstMade) {
     pos = next + 1;
   }
   return S_OK;
-}
-
-HRESULT NUVSafeWriteFile(const std::string& path, const std::string& content) {
-  Replacement replacement;
-  HRESULT rc = BeginReplacement(path, replacement);
-  if (FAILED(rc)) return rc;
-  std::size_t done = 0;
-  while (done < content.size()) {
-    const ssize_t n = nuvunix::Write(replacement.fd, content.data() + done, content.size() - done, replacement.temp.c_str());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      rc = Failure(errno);
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return FinishReplacement(replacement, rc);
 }
 
 HRESULT NUVReadWholeFile(const std::string& path, std::string& content, NUVFileIdentity* identity, std::uint64_t limit) {
@@ -885,53 +389,94 @@ HRESULT NUVGetFileIdentity(const std::string& path, NUVFileIdentity& identity) {
   return S_OK;
 }
 
-HRESULT NUVListFolder(const std::string& folder, std::vector<std::string>& names) {
-  names.clear();
-  if (folder.empty()) return NUV_E_PATH_NOT_FOUND;
-  if (Fail(NUVFaultOp::Open, folder)) return Failure(errno);
-  DIR* directory = ::opendir(folder.c_str());
-  if (!directory) return Failure(errno);
-  HRESULT rc = S_OK;
-  for (;;) {
-    errno = 0;
-    const struct dirent* entry = ::readdir(directory);
-    if (!entry) {
-      if (errno != 0) rc = ReadFailure(errno);
-      break;
-    }
-    if (Fail(NUVFaultOp::ReadDir, folder)) continue;  // an entry that cannot be read is left out
-    const std::string_view name(entry->d_name);
-    if (name == "." || name == "..") continue;
-    names.emplace_back(name);
+// ---- The calls that open files and the safe write (NUVOpenFiles.cpp) build on ----
+
+namespace nuvsys {
+
+struct Replacement {
+  std::string path;
+  std::string temp;
+  std::string folder;
+  int fd = -1;
+};
+
+HRESULT CreateTemporary(const std::string& path, const std::string& temp, Replacement*& replacement, bool& taken) {
+  replacement = nullptr;
+  taken = false;
+  struct stat target {};
+  const bool replacing = ::lstat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode);
+  const int fd = nuvunix::Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    taken = errno == EEXIST;
+    return Failure(errno);
   }
-  ::closedir(directory);
-  return rc;
+  if (replacing) {
+    struct stat made {};
+    if (::fstat(fd, &made) == 0 && (made.st_uid != target.st_uid || made.st_gid != target.st_gid))
+      (void)::fchown(fd, target.st_uid, target.st_gid);  // refused unless the process may give it away
+    (void)::fchmod(fd, target.st_mode & 07777);
+  }
+  const auto slash = path.rfind('/');
+  replacement = new Replacement{path, temp, slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash), fd};
+  return S_OK;
 }
 
-void NUVRemoveStaleTemporaries(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);  // with its '/'
-  const std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp.";
-  std::vector<std::string> names;
-  if (FAILED(NUVListFolder(folder, names))) return;
-  for (const std::string& name : names) {
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-    // "<pid>.<random>" as the safe write names them (or "<pid>" alone, as earlier versions did).
-    std::string_view digits = std::string_view(name).substr(prefix.size());
-    if (const std::size_t dot = digits.find('.'); dot != std::string_view::npos) {
-      const std::string_view random = digits.substr(dot + 1);
-      if (random.size() != kTemporaryRandomLength ||
-          random.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789") != std::string_view::npos)
-        continue;
-      digits = digits.substr(0, dot);
+HRESULT WriteTemporary(Replacement* r, const void* data, std::size_t length) {
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t n = nuvunix::Write(r->fd, static_cast<const char*>(data) + done, length - done, r->temp.c_str());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Failure(errno);
     }
-    if (digits.empty() || digits.size() > 9 || digits[0] == '0' ||
-        digits.find_first_not_of("0123456789") != std::string_view::npos)
-      continue;
-    const long pid = std::stol(std::string(digits));
-    if (pid == NUVCurrentProcessId() || NUVProcessExists(pid)) continue;
-    const std::string file = (slash == std::string::npos ? std::string() : folder) + name;
-    struct stat st {};
-    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(file.c_str());
+    done += static_cast<std::size_t>(n);
   }
+  return S_OK;
 }
+
+HRESULT FinishReplacement(Replacement* r, HRESULT written) {
+  const std::unique_ptr<Replacement> owned(r);
+  HRESULT rc = written;
+  if (SUCCEEDED(rc)) NUVFaultReachStep(NUVSafeWriteStep::AfterWrite);
+  if (SUCCEEDED(rc) && nuvunix::Flush(r->fd, r->temp.c_str()) != 0) rc = Failure(errno);
+  if (::close(r->fd) != 0 && SUCCEEDED(rc)) rc = Failure(errno);
+  if (SUCCEEDED(rc)) NUVFaultReachStep(NUVSafeWriteStep::AfterFlush);
+  if (SUCCEEDED(rc) && nuvunix::Rename(r->temp.c_str(), r->path.c_str()) != 0) rc = Failure(errno);
+  if (FAILED(rc)) {
+    ::unlink(r->temp.c_str());
+    return rc;
+  }
+  NUVFaultReachStep(NUVSafeWriteStep::AfterRename);
+  const int dfd = ::open(r->folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return S_OK;
+}
+
+void AbandonReplacement(Replacement* r) {
+  const std::unique_ptr<Replacement> owned(r);
+  ::close(r->fd);
+  ::unlink(r->temp.c_str());
+}
+
+std::FILE* OpenStream(const std::string& path, const char* mode, HRESULT& rc) {
+  std::FILE* f = std::fopen(path.c_str(), mode);
+  rc = f ? S_OK : Failure(errno);
+  return f;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+HRESULT StreamFailure(int err) { return Failure(err); }
+
+void RemoveRegularFile(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+}
+
+}  // namespace nuvsys

@@ -4,20 +4,17 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <map>
+#include <memory>
+#include <unordered_map>
+#include <thread>
 
 #include "NUVFaultSeam.h"
+#include "NUVFolderRead.h"
+#include "NUVOpenFiles.h"
 #include "NUVProcess.h"
 #include "NUVWinCalls.h"
-
-struct NUVDirectory {
-  nuvwin::Find* find = nullptr;
-  std::string folder;
-  NUVUnicodeString prefix;   // the folder and "/", as entry paths begin
-  std::wstring pending;      // the first name, read when the folder was opened
-  bool hasPending = false;
-};
 
 namespace {
 
@@ -36,17 +33,6 @@ bool Fail(NUVFaultOp op, const std::string& path, HRESULT& rc) {
   rc = SeamFailure(err);
   return true;
 }
-
-struct OpenFile {
-  FILE* file = nullptr;
-  std::string path;
-};
-
-std::map<unsigned int, OpenFile>& Files() {
-  static std::map<unsigned int, OpenFile> files;
-  return files;
-}
-unsigned int nextDescriptor = 1;
 
 NUVFileKind KindOf(const nuvwin::FileInfo& info) {
   if (info.device) return NUVFileKind::Device;
@@ -78,7 +64,7 @@ NUVFileIdentity IdentityOf(const nuvwin::FileInfo& info) {
   return id;
 }
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+using nuvsys::IsSeparator;
 
 // A missing path whose folder part runs into a file: the name is used by a file.
 HRESULT MissingOrFile(const std::string& path, Error error) {
@@ -93,6 +79,12 @@ HRESULT MissingOrFile(const std::string& path, Error error) {
     }
   }
   return Failure(error);
+}
+
+// The result code of a Win32 error.
+HRESULT ResultOf(Error error) {
+  if (error == nuvwin::kAlreadyExists || error == nuvwin::kFileExists) return NUV_E_ALREADY_EXISTS;
+  return static_cast<HRESULT>(0x80070000u | (error & 0xFFFFu));
 }
 
 bool IsNotFound(Error error) { return error == nuvwin::kFileNotFound || error == nuvwin::kPathNotFound; }
@@ -160,8 +152,7 @@ bool Faulted(NUVFaultOp op, const std::string& path, int& err) {
 
 HRESULT Failure(Error error) {
   lastErrorText = ErrorText(error);
-  if (error == kAlreadyExists || error == kFileExists) return NUV_E_ALREADY_EXISTS;
-  return static_cast<HRESULT>(0x80070000u | (error & 0xFFFFu));
+  return ResultOf(error);
 }
 
 HRESULT SeamFailure(int err) {
@@ -176,119 +167,90 @@ HRESULT ReadFailure(Error error) {
 
 }  // namespace nuvwin
 
-std::string NUVLastErrorText() { return lastErrorText; }
+// ---- The folder calls that folder reading (NUVFolderRead.cpp) builds on ----
 
-HRESULT NUVOpenDirectory(const NUVUnicodeString& folder, NUVDirectory*& directory) {
-  directory = nullptr;
-  if (folder.IsEmpty()) return NUV_E_PATH_NOT_FOUND;
-  std::string path = folder.ConvertToChar();
-  HRESULT rc = S_OK;
-  if (Fail(NUVFaultOp::Open, path, rc)) return rc;
+namespace nuvsys {
+
+// The listing tells each entry's status with its name: a folder is read in one pass, as fast as the
+// system lists it. Only a link's status is read through the link.
+struct SystemFolder {
   nuvwin::Find* find = nullptr;
-  std::wstring first;
-  if (const Error e = nuvwin::FindOpen(Wide(path), find, first)) return MissingOrFile(path, e);
-  directory = new NUVDirectory{find, path, {}, first, !first.empty()};
-  std::string prefix = path;
-  if (!IsSeparator(prefix.back())) prefix += '/';
-  directory->prefix = NUVUnicodeString::FromUtf8(prefix);
-  return S_OK;
-}
+  std::wstring prefix;       // the folder and a separator, as entry paths begin
+  std::wstring first;        // the first name, read when the folder was opened
+  nuvwin::FileInfo firstInfo;
+  bool hasFirst = false;
+  std::unordered_map<std::string, nuvwin::FileInfo> listed;  // what the listing told of each name
+};
 
-HRESULT NUVReadDirectory(NUVDirectory* directory, NUVDirEntry& entry, int& end, int) {
-  end = 0;
-  if (!directory || !directory->find) return E_POINTER;
-  for (;;) {
-    std::wstring name;
-    if (directory->hasPending) {
-      name = std::move(directory->pending);
-      directory->hasPending = false;
-    } else if (const Error e = nuvwin::FindNext(directory->find, name)) {
-      if (e != nuvwin::kNoMoreFiles) return Failure(e);
-      end = 1;
-      return S_OK;
-    }
-    HRESULT ignored = S_OK;
-    if (Fail(NUVFaultOp::ReadDir, directory->folder, ignored)) continue;  // an entry that cannot be read is left out
-    entry.name = NUVUnicodeString(std::u16string(name.begin(), name.end()));
-    entry.path = directory->prefix;
-    entry.path += entry.name;
-    return S_OK;
+SystemFolder* OpenSystemFolder(const std::string& folder, SystemError& error) {
+  error = 0;
+  auto opened = std::make_unique<SystemFolder>();
+  opened->prefix = Wide(folder);
+  if (const Error e = nuvwin::FindOpen(opened->prefix, opened->find, opened->first, &opened->firstInfo)) {
+    error = e;
+    return nullptr;
   }
+  if (!IsSeparator(folder.back())) opened->prefix += L'\\';
+  opened->hasFirst = !opened->first.empty();  // an empty folder (a drive's root) may list no name
+  return opened.release();
 }
 
-HRESULT NUVCloseDirectory(NUVDirectory*& directory) {
-  if (directory) {
-    nuvwin::FindClose(directory->find);
-    delete directory;
+bool ReadSystemFolderName(SystemFolder* folder, std::string& name, SystemError& error) {
+  std::wstring wide;
+  nuvwin::FileInfo info;
+  if (folder->hasFirst) {
+    wide = std::move(folder->first);
+    info = folder->firstInfo;
+    folder->hasFirst = false;
+  } else if (const Error e = nuvwin::FindNext(folder->find, wide, &info)) {
+    error = e == nuvwin::kNoMoreFiles ? 0 : e;
+    return false;
   }
-  directory = nullptr;
-  return S_OK;
+  name = nuvwin::Narrow(wide);
+  folder->listed[name] = info;
+  return true;
 }
 
-HRESULT NUVFileStat64(const NUVUnicodeString& path, NUVStat64& status, int) {
-  return NUVGetFileInfo(path.ConvertToChar().c_str(), status);
+SystemError ReadEntryStatus(SystemFolder* folder, const char* name, NUVStat64& status) {
+  if (const auto at = folder->listed.find(name); at != folder->listed.end() && !at->second.link) {
+    FillStatus(at->second, status);
+    return 0;
+  }
+  nuvwin::FileInfo info;
+  if (const Error e = nuvwin::GetInfo(folder->prefix + Wide(name), info)) return e;
+  FillStatus(info, status);
+  return 0;
 }
+
+void CloseSystemFolder(SystemFolder* folder) {
+  if (!folder) return;
+  nuvwin::FindClose(folder->find);
+  delete folder;
+}
+
+HRESULT SystemFailure(SystemError error, bool remember) { return remember ? Failure(error) : ResultOf(error); }
+
+HRESULT OpenFolderFailure(const std::string& folder, SystemError error) { return MissingOrFile(folder, error); }
+
+HRESULT ReadFolderFailure(SystemError error) { return ReadFailure(error); }
+
+bool Faulted(NUVFaultOp op, const std::string& path, HRESULT& rc) { return Fail(op, path, rc); }
+
+void NoteCancelled() { lastErrorText = "cancelled"; }
+
+unsigned int ProcessorsAvailable() { return std::thread::hardware_concurrency(); }
+
+}  // namespace nuvsys
+
+std::string NUVLastErrorText() { return lastErrorText; }
 
 HRESULT NUVGetFileInfo(const char* path, NUVStat64& status) {
   if (!path || !*path) return NUV_E_PATH_NOT_FOUND;
+  nuvsys::Pause(NUVFaultDelay(), nullptr);
   nuvwin::FileInfo info;
   if (HRESULT rc = Info(path, info); FAILED(rc)) return rc;
   FillStatus(info, status);
   return S_OK;
-}
-
-HRESULT NUVFOpen(const NUVUnicodeString& path, const char* mode, unsigned int& descriptor) {
-  descriptor = 0;
-  if (!mode || path.IsEmpty()) return E_INVALIDARG;
-  std::string p = path.ConvertToChar();
-  HRESULT rc = S_OK;
-  if (Fail(NUVFaultOp::Open, p, rc)) return rc;
-  nuvwin::FileInfo info;
-  if (nuvwin::GetInfo(Wide(p), info) == 0 && info.directory) return NUV_E_ACCESS_DENIED;
-  // Bytes as they are on disk: never the C runtime's line-end translation.
-  std::wstring wideMode(mode, mode + std::strlen(mode));
-  if (wideMode.find(L'b') == std::wstring::npos) wideMode += L'b';
-  FILE* f = ::_wfopen(Wide(p).c_str(), wideMode.c_str());
-  if (!f) return SeamFailure(errno);
-  descriptor = nextDescriptor++;
-  Files()[descriptor] = OpenFile{f, p};
-  return S_OK;
-}
-
-HRESULT NUVFGets(char* buffer, int size, unsigned int descriptor) {
-  auto it = Files().find(descriptor);
-  if (it == Files().end() || !buffer || size <= 1) return E_INVALIDARG;
-  if (!std::fgets(buffer, size, it->second.file)) return E_FAIL;
-  return S_OK;
-}
-
-int NUVFEof(unsigned int descriptor) {
-  auto it = Files().find(descriptor);
-  if (it == Files().end()) return 0;
-  int c = std::fgetc(it->second.file);
-  if (c == EOF) return 0;
-  std::ungetc(c, it->second.file);
-  return 1;
-}
-
-HRESULT NUVFWrite(unsigned int descriptor, const void* data, std::size_t length) {
-  auto it = Files().find(descriptor);
-  if (it == Files().end()) return E_INVALIDARG;
-  if (length == 0) return S_OK;
-  HRESULT rc = S_OK;
-  if (Fail(NUVFaultOp::Write, it->second.path, rc)) return rc;
-  if (std::fwrite(data, 1, length, it->second.file) != length) return SeamFailure(errno);
-  return S_OK;
-}
-
-HRESULT NUVFClose(unsigned int descriptor) {
-  auto it = Files().find(descriptor);
-  if (it == Files().end()) return E_INVALIDARG;
-  HRESULT rc = S_OK;
-  Fail(NUVFaultOp::Flush, it->second.path, rc);
-  if (std::fclose(it->second.file) != 0 && SUCCEEDED(rc)) rc = SeamFailure(errno);
-  Files().erase(it);
-  return rc;
 }
 
 int NUVFileAccess(const NUVUnicodeString& path, int mode) {
@@ -350,34 +312,6 @@ HRESULT NUVMakeDirectories(const std::string& folder, std::string* firstMade) {
   return S_OK;
 }
 
-HRESULT NUVSafeWriteFile(const std::string& path, const std::string& content) {
-  const std::string temp = path + ".tmp." + std::to_string(NUVCurrentProcessId());
-  HandleHolder file;
-  if (HRESULT rc = Open(temp, nuvwin::Open::CreateAlways, file); FAILED(rc)) return rc;
-  NUVFaultReachStep(NUVSafeWriteStep::AfterTemp);
-  HRESULT rc = S_OK;
-  std::size_t done = 0;
-  while (SUCCEEDED(rc) && done < content.size()) {
-    if (Fail(NUVFaultOp::Write, temp, rc)) break;
-    std::size_t n = 0;
-    if (const Error e = nuvwin::Write(file.Get(), content.data() + done, content.size() - done, n)) rc = Failure(e);
-    done += n;
-  }
-  if (SUCCEEDED(rc)) NUVFaultReachStep(NUVSafeWriteStep::AfterWrite);
-  if (SUCCEEDED(rc) && !Fail(NUVFaultOp::Flush, temp, rc))
-    if (const Error e = nuvwin::Flush(file.Get())) rc = Failure(e);
-  file.Release();
-  if (SUCCEEDED(rc)) NUVFaultReachStep(NUVSafeWriteStep::AfterFlush);
-  if (SUCCEEDED(rc) && !Fail(NUVFaultOp::Rename, temp, rc))
-    if (const Error e = nuvwin::Move(Wide(temp), Wide(path), true)) rc = Failure(e);
-  if (FAILED(rc)) {
-    nuvwin::RemoveFile(Wide(temp));
-    return rc;
-  }
-  NUVFaultReachStep(NUVSafeWriteStep::AfterRename);  // MOVEFILE_WRITE_THROUGH: the rename is on disk
-  return S_OK;
-}
-
 HRESULT NUVReadWholeFile(const std::string& path, std::string& content, NUVFileIdentity* identity,
                          std::uint64_t limit) {
   content.clear();
@@ -428,63 +362,6 @@ HRESULT NUVGetFileIdentity(const std::string& path, NUVFileIdentity& identity) {
   return S_OK;
 }
 
-HRESULT NUVListFolder(const std::string& folder, std::vector<std::string>& names) {
-  names.clear();
-  if (folder.empty()) return NUV_E_PATH_NOT_FOUND;
-  NUVDirectoryHolder directory;
-  if (HRESULT rc = directory.Open(NUVUnicodeString::FromUtf8(folder)); FAILED(rc)) return rc;
-  for (;;) {
-    NUVDirEntry entry;
-    int end = 0;
-    if (HRESULT rc = NUVReadDirectory(directory.Get(), entry, end, 0); FAILED(rc)) return rc;
-    if (end) break;
-    std::string name = entry.name.ConvertToChar();
-    if (name != "." && name != "..") names.push_back(std::move(name));
-  }
-  return S_OK;
-}
-
-void NUVRemoveStaleTemporaries(const std::string& path) {
-  std::size_t slash = path.find_last_of("/\\");
-  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);  // with its separator
-  const std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp.";
-  std::vector<std::string> names;
-  if (FAILED(NUVListFolder(folder, names))) return;
-  for (const std::string& name : names) {
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string_view digits = std::string_view(name).substr(prefix.size());
-    if (digits.size() > 9 || digits[0] == '0' ||
-        digits.find_first_not_of("0123456789") != std::string_view::npos)
-      continue;
-    const long pid = std::stol(std::string(digits));
-    if (pid == NUVCurrentProcessId() || NUVProcessExists(pid)) continue;
-    const std::string file = (slash == std::string::npos ? std::string() : folder) + name;
-    nuvwin::FileInfo info;
-    if (nuvwin::GetInfo(Wide(file), info, false) == 0 && !info.directory && !info.link) nuvwin::RemoveFile(Wide(file));
-  }
-}
-
-HRESULT NUVReadDirectoryStatuses(NUVDirectory* directory, const NUVUnicodeString* names, std::size_t count,
-                                 NUVStat64* statuses, HRESULT* results) {
-  if (!directory) return E_POINTER;
-  for (std::size_t i = 0; i < count; ++i) {
-    NUVUnicodeString path = directory->prefix;
-    path += names[i];
-    statuses[i] = NUVStat64();
-    results[i] = NUVFileStat64(path, statuses[i], 0);
-  }
-  return S_OK;
-}
-
-HRESULT NUVReadDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::size_t count) {
-  HRESULT rc = S_OK;
-  for (std::size_t i = 0; i < count; ++i) {
-    const NUVDirectoryStatuses& r = requests[i];
-    if (HRESULT one = NUVReadDirectoryStatuses(r.directory, r.names, r.count, r.statuses, r.results); FAILED(one)) rc = one;
-  }
-  return rc;
-}
-
 // Absolute on Windows: a drive and a separator ("C:/", "C:\"), a share ("//server", "\\server"), or
 // the current drive's root ("/dir").
 bool NUVIsAbsolutePath(const NUVUnicodeString& path) {
@@ -493,8 +370,6 @@ bool NUVIsAbsolutePath(const NUVUnicodeString& path) {
   return n >= 3 && path[1] == u':' && (path[2] == u'/' || path[2] == u'\\') &&
          ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z'));
 }
-
-HRESULT NUVFDiscard(unsigned int descriptor) { return NUVFClose(descriptor); }
 
 void NUVRemoveEmptyFolders(const std::string& folder, const std::string& top) {
   if (top.empty() || folder.compare(0, top.size(), top) != 0) return;
@@ -507,3 +382,92 @@ void NUVRemoveEmptyFolders(const std::string& folder, const std::string& top) {
     current.resize(slash);
   }
 }
+
+// ---- The calls that open files and the safe write (NUVOpenFiles.cpp) build on ----
+
+namespace nuvsys {
+
+struct Replacement {
+  std::string path;
+  std::string temp;
+  HandleHolder file;
+};
+
+// CREATE_NEW with FILE_FLAG_OPEN_REPARSE_POINT: fails on any existing name, a link's included.
+HRESULT CreateTemporary(const std::string& path, const std::string& temp, Replacement*& replacement, bool& taken) {
+  replacement = nullptr;
+  taken = false;
+  auto made = std::make_unique<Replacement>();
+  made->path = path;
+  made->temp = temp;
+  HRESULT rc = S_OK;
+  if (Fail(NUVFaultOp::Open, temp, rc)) return rc;
+  if (const Error e = nuvwin::OpenFile(Wide(temp), nuvwin::Open::CreateNew, made->file.Ref())) {
+    taken = e == nuvwin::kFileExists || e == nuvwin::kAlreadyExists;
+    return Failure(e);
+  }
+  replacement = made.release();
+  return S_OK;
+}
+
+HRESULT WriteTemporary(Replacement* r, const void* data, std::size_t length) {
+  std::size_t done = 0;
+  HRESULT rc = S_OK;
+  while (done < length) {
+    if (Fail(NUVFaultOp::Write, r->temp, rc)) return rc;
+    std::size_t n = 0;
+    if (const Error e = nuvwin::Write(r->file.Get(), static_cast<const char*>(data) + done, length - done, n))
+      return Failure(e);
+    done += n;
+  }
+  return S_OK;
+}
+
+// MOVEFILE_WRITE_THROUGH: the rename is on disk when MoveFileExW returns, no folder to flush.
+HRESULT FinishReplacement(Replacement* r, HRESULT written) {
+  const std::unique_ptr<Replacement> owned(r);
+  HRESULT rc = written;
+  if (SUCCEEDED(rc)) NUVFaultReachStep(NUVSafeWriteStep::AfterWrite);
+  if (SUCCEEDED(rc) && !Fail(NUVFaultOp::Flush, r->temp, rc))
+    if (const Error e = nuvwin::Flush(r->file.Get())) rc = Failure(e);
+  r->file.Release();
+  if (SUCCEEDED(rc)) NUVFaultReachStep(NUVSafeWriteStep::AfterFlush);
+  if (SUCCEEDED(rc) && !Fail(NUVFaultOp::Rename, r->temp, rc))
+    if (const Error e = nuvwin::Move(Wide(r->temp), Wide(r->path), true)) rc = Failure(e);
+  if (FAILED(rc)) {
+    nuvwin::RemoveFile(Wide(r->temp));
+    return rc;
+  }
+  NUVFaultReachStep(NUVSafeWriteStep::AfterRename);
+  return S_OK;
+}
+
+void AbandonReplacement(Replacement* r) {
+  const std::unique_ptr<Replacement> owned(r);
+  r->file.Release();
+  nuvwin::RemoveFile(Wide(r->temp));
+}
+
+// Bytes as they are on disk: never the C runtime's line-end translation.
+std::FILE* OpenStream(const std::string& path, const char* mode, HRESULT& rc) {
+  std::wstring wideMode(mode, mode + std::strlen(mode));
+  if (wideMode.find(L'b') == std::wstring::npos) wideMode += L'b';
+  std::FILE* f = ::_wfopen(Wide(path).c_str(), wideMode.c_str());
+  rc = f ? S_OK : SeamFailure(errno);
+  return f;
+}
+
+bool IsFolder(const std::string& path) {
+  nuvwin::FileInfo info;
+  return nuvwin::GetInfo(Wide(path), info) == 0 && info.directory;
+}
+
+HRESULT StreamFailure(int err) { return SeamFailure(err); }
+
+void RemoveRegularFile(const std::string& path) {
+  nuvwin::FileInfo info;
+  if (nuvwin::GetInfo(Wide(path), info, false) == 0 && !info.directory && !info.link && !info.device)
+    nuvwin::RemoveFile(Wide(path));
+}
+
+}  // namespace nuvsys

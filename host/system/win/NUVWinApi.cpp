@@ -22,13 +22,19 @@ std::int64_t Nanoseconds(const FILETIME& t) {
   return (static_cast<std::int64_t>(ticks) - 116444736000000000LL) * 100;
 }
 
+// The attributes, size and times that a handle's information and a folder's listing both tell.
+template <class Data>
+void FillCommon(const Data& d, FileInfo& info) {
+  info.directory = (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  info.readOnly = (d.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+  info.link = (d.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  info.size = (static_cast<std::uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
+  info.mtimeNs = Nanoseconds(d.ftLastWriteTime);
+  info.ctimeNs = std::max(info.mtimeNs, Nanoseconds(d.ftCreationTime));
+}
+
 void Fill(const BY_HANDLE_FILE_INFORMATION& i, FileInfo& info) {
-  info.directory = (i.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  info.readOnly = (i.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
-  info.link = (i.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-  info.size = (static_cast<std::uint64_t>(i.nFileSizeHigh) << 32) | i.nFileSizeLow;
-  info.mtimeNs = Nanoseconds(i.ftLastWriteTime);
-  info.ctimeNs = std::max(info.mtimeNs, Nanoseconds(i.ftCreationTime));
+  FillCommon(i, info);
   info.volume = i.dwVolumeSerialNumber;
   info.index = (static_cast<std::uint64_t>(i.nFileIndexHigh) << 32) | i.nFileIndexLow;
 }
@@ -82,7 +88,13 @@ struct Find {
   HANDLE handle = INVALID_HANDLE_VALUE;
 };
 
-Error FindOpen(const std::wstring& folder, Find*& find, std::wstring& firstName) {
+// What a folder's listing tells of an entry.
+void Fill(const WIN32_FIND_DATAW& d, FileInfo& info) {
+  info = FileInfo();
+  FillCommon(d, info);
+}
+
+Error FindOpen(const std::wstring& folder, Find*& find, std::wstring& firstName, FileInfo* firstInfo) {
   find = nullptr;
   std::wstring pattern = folder;
   if (!pattern.empty() && pattern.back() != L'/' && pattern.back() != L'\\') pattern += L'\\';
@@ -102,14 +114,16 @@ Error FindOpen(const std::wstring& folder, Find*& find, std::wstring& firstName)
   }
   find = new Find{h};
   firstName = data.cFileName;
+  if (firstInfo) Fill(data, *firstInfo);
   return 0;
 }
 
-Error FindNext(Find* find, std::wstring& name) {
+Error FindNext(Find* find, std::wstring& name, FileInfo* info) {
   if (!find || find->handle == INVALID_HANDLE_VALUE) return ERROR_NO_MORE_FILES;
   WIN32_FIND_DATAW data {};
   if (!::FindNextFileW(find->handle, &data)) return Last();
   name = data.cFileName;
+  if (info) Fill(data, *info);
   return 0;
 }
 
@@ -138,7 +152,9 @@ Error OpenFile(const std::wstring& path, Open how, Handle& file) {
     case Open::CreateNew: access = GENERIC_WRITE; disposition = CREATE_NEW; break;
     case Open::OpenAlways: access = GENERIC_READ | GENERIC_WRITE; disposition = OPEN_ALWAYS; break;
   }
-  HANDLE h = ::CreateFileW(path.c_str(), access, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // A new file is made at the name itself, never through a link there.
+  const DWORD flags = FILE_ATTRIBUTE_NORMAL | (how == Open::CreateNew ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+  HANDLE h = ::CreateFileW(path.c_str(), access, kShareAll, nullptr, disposition, flags, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     file = nullptr;
     return Last();
@@ -201,6 +217,24 @@ std::string ErrorText(Error error) {
     out.pop_back();
   if (out.empty()) out = "error " + std::to_string(error);
   return out;
+}
+
+bool EnvironmentVariable(const std::wstring& name, std::wstring& value) {
+  value.clear();
+  for (DWORD size = 256;;) {
+    value.resize(size);
+    ::SetLastError(0);
+    const DWORD n = ::GetEnvironmentVariableW(name.c_str(), value.data(), size);
+    if (n == 0) {
+      value.clear();
+      return Last() != ERROR_ENVVAR_NOT_FOUND;  // 0 and no error: defined, empty
+    }
+    if (n < size) {
+      value.resize(n);
+      return true;
+    }
+    size = n;  // the size needed, with the terminating null
+  }
 }
 
 unsigned long CurrentProcessId() { return ::GetCurrentProcessId(); }

@@ -36,10 +36,11 @@ struct FileInfo {
 Error GetInfo(const std::wstring& path, FileInfo& info, bool followLinks = true);
 Error GetInfo(Handle file, FileInfo& info);
 
-// Reading a folder: the first name comes with FindOpen, kNoMoreFiles ends FindNext.
+// Reading a folder: the first name comes with FindOpen, kNoMoreFiles ends FindNext. info, when given,
+// receives what the folder tells of the entry itself (of a link, the link: no volume, no index).
 struct Find;
-Error FindOpen(const std::wstring& folder, Find*& find, std::wstring& firstName);
-Error FindNext(Find* find, std::wstring& name);
+Error FindOpen(const std::wstring& folder, Find*& find, std::wstring& firstName, FileInfo* firstInfo = nullptr);
+Error FindNext(Find* find, std::wstring& name, FileInfo* info = nullptr);
 void FindClose(Find* find);
 
 Error CreateFolder(const std::wstring& path);
@@ -49,6 +50,7 @@ Error RemoveFile(const std::wstring& path);
 Error Move(const std::wstring& from, const std::wstring& to, bool replace);
 
 // Files by handle, shared for reading, writing and deleting so that others may replace them.
+// CreateNew fails on any existing name, a link's included.
 enum class Open { Read, CreateAlways, CreateNew, OpenAlways };
 Error OpenFile(const std::wstring& path, Open how, Handle& file);
 Error Read(Handle file, void* buffer, std::size_t length, std::size_t& got);
@@ -62,6 +64,9 @@ void Close(Handle file);
 
 // The system's words for an error.
 std::string ErrorText(Error error);
+
+// The variable's value in the process's environment; false when it is not defined (an empty one is).
+bool EnvironmentVariable(const std::wstring& name, std::wstring& value);
 
 unsigned long CurrentProcessId();
 bool ProcessExists(unsigned long pid);

@@ -172,8 +172,8 @@ TEST_F(ConsoleAtATerminal, ALongSearchShowsTheEntriesReadOnlyAtATerminal) {
 namespace {
 
 // A slow folder (every status 2 ms late) searched in the console at a terminal: the count and the
-// folder show while it is read, Ctrl-C cancels the read and the console goes on; the same search
-// again finds the file.
+// folder show while its files' statuses are read, Ctrl-C cancels the read and the console goes on
+// with the files read before; a search again finds the file.
 TEST_F(ConsoleAtATerminal, CtrlCCancelsTheReadOfASlowFolderAndTheConsoleGoesOn) {
   const std::string slow = MakeFolder("slow");
   for (int i = 0; i < 5000; ++i) nuvtest::WriteFile(slow + "/f" + std::to_string(i) + ".txt", "");
@@ -183,11 +183,15 @@ TEST_F(ConsoleAtATerminal, CtrlCCancelsTheReadOfASlowFolderAndTheConsoleGoesOn) 
   Terminal terminal;
   ASSERT_TRUE(terminal.Started());
   ASSERT_TRUE(terminal.WaitForPrompts(1)) << terminal.Screen();
-  terminal.Type("search --files --from SLOW f4999.*\r");
+  terminal.Type("search --files --from SLOW f*\r");
   ASSERT_TRUE(terminal.WaitFor(", reading " + slow + " (Ctrl-C cancels)")) << terminal.Screen();
   terminal.Type("\x03");  // Ctrl-C
   ASSERT_TRUE(terminal.WaitForPrompts(2)) << terminal.Screen();
-  EXPECT_EQ(terminal.Screen().find("f4999.txt\t"), std::string::npos) << "cancelled: " << terminal.Screen();
+  std::size_t listed = 0;
+  for (std::size_t at = terminal.Screen().find("file\tf"); at != std::string::npos;
+       at = terminal.Screen().find("file\tf", at + 1))
+    ++listed;
+  EXPECT_LT(listed, 5000u) << "cancelled: " << terminal.Screen();
   terminal.Type("search --files --from SLOW f4999.*\r");
   ASSERT_TRUE(terminal.WaitForPrompts(3)) << terminal.Screen();
   EXPECT_NE(terminal.Screen().find("file\tf4999.txt\t"), std::string::npos) << terminal.Screen();

@@ -45,6 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DurableAppend, ::testing::Values(
 
 using DurableAppendFile = NUVWorkspaceTest;
 
+// Symbolic links: making one on Windows needs a privilege, and Wine makes none that Windows calls see.
+#ifndef _WIN32
 TEST_F(DurableAppendFile, DoesNotWriteThroughALink) {
   const std::string target = MakeFile("target", "kept\n");
   ASSERT_EQ(::symlink(target.c_str(), InHome("journal").c_str()), 0);
@@ -52,5 +54,6 @@ TEST_F(DurableAppendFile, DoesNotWriteThroughALink) {
   EXPECT_TRUE(FAILED(NUVAppendDurably(InHome("journal"), 5, "new\n", identity)));
   EXPECT_EQ(nuvtest::ReadFile(target), "kept\n");
 }
+#endif
 
 }  // namespace

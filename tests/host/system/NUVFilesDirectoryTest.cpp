@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,10 +30,18 @@ protected:
     MakeFile(relative + "/large.asm", std::string(5000, 'y'));
     MakeFile(relative + "/\xff\xfe raw.bin", "zz");
     MakeFolder(relative + "/sub");
+#ifndef _WIN32  // making a link on Windows needs a privilege, and Wine makes none that Windows calls see
     EXPECT_EQ(::symlink((folder + "/small.prt").c_str(), (folder + "/link").c_str()), 0);
     EXPECT_EQ(::symlink((folder + "/missing").c_str(), (folder + "/dangling").c_str()), 0);
+#endif
     return folder;
   }
+  // The links MakeSampleFolder makes: to a file, and to nothing.
+#ifdef _WIN32
+  static constexpr int kLinks = 0;
+#else
+  static constexpr int kLinks = 2;
+#endif
 
   struct Answer {
     HRESULT rc;
@@ -73,13 +82,16 @@ TEST_F(FolderReading, EntriesHaveTheirPathsAndTheStatusTheirPathsGive) {
       ExpectSame(ByEntryPath(entry.path), ByPath(entry.path), opened + " | " + name);
     }
     NUVCloseDirectory(directory);
-    EXPECT_EQ(seen, 7) << opened;
+    EXPECT_EQ(seen, 5 + kLinks) << opened;
   }
   EXPECT_EQ(ByEntryPath(NUVUnicodeString((folder + "/dangling").c_str())).rc, ByPath((folder + "/dangling").c_str()).rc);
   EXPECT_TRUE(FAILED(ByPath((folder + "/dangling").c_str()).rc));
 }
 
 TEST_F(FolderReading, AFolderWhoseNameIsNotUtf8KeepsItsBytesInEveryPath) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows names are UTF-16: the counterpart, a name with a lone surrogate, Wine cannot make";
+#endif
   const std::string folder = MakeSampleFolder("caf\xe9/\xc3");
   NUVDirectory* directory = nullptr;
   ASSERT_EQ(NUVOpenDirectory(NUVUnicodeString(folder.c_str()), directory), S_OK);
@@ -93,7 +105,7 @@ TEST_F(FolderReading, AFolderWhoseNameIsNotUtf8KeepsItsBytesInEveryPath) {
     files += SUCCEEDED(a.rc) && !(a.status.mode & NUVStatDirectoryBit);
   }
   NUVCloseDirectory(directory);
-  EXPECT_EQ(files, 5);   // four files and the link to one
+  EXPECT_EQ(files, 4 + kLinks / 2);   // four files and the link to one
 }
 
 TEST_F(FolderReading, EarlierEntriesAndClosedFoldersAnswerForTheirPaths) {
@@ -115,7 +127,7 @@ TEST_F(FolderReading, EarlierEntriesAndClosedFoldersAnswerForTheirPaths) {
   const NUVUnicodeString last = entry.path;
   NUVCloseDirectory(directory);
   EXPECT_EQ(directory, nullptr);
-  ASSERT_EQ(::unlink((folder + "/large.asm").c_str()), 0);
+  ASSERT_EQ(std::remove((folder + "/large.asm").c_str()), 0);
   for (const auto& [name, path] : paths) ExpectSame(ByEntryPath(path), ByPath(path), "after closing " + name);
   EXPECT_TRUE(FAILED(ByEntryPath(NUVUnicodeString((folder + "/large.asm").c_str())).rc));
   ExpectSame(ByEntryPath(last), ByPath(last), "the last entry after closing");
@@ -164,7 +176,7 @@ TEST_F(FolderReading, StatusesOfManyEntriesInOneCallAreThoseTheirPathsGive) {
   ASSERT_EQ(NUVReadDirectoryStatuses(directory, names.data(), names.size(), statuses.data(), results.data()), S_OK);
   NUVCloseDirectory(directory);
   NUVFaultReset();
-  ASSERT_EQ(names.size(), 3000u + 7u + 2u + 1u);  // the files, the sample, "." and "..", "gone"
+  ASSERT_EQ(names.size(), 3000u + 5u + kLinks + 2u + 1u);  // the files, the sample, "." and "..", "gone"
   for (std::size_t i = 0; i < names.size(); ++i) {
     const NUVUnicodeString path = NUVUnicodeString((folder + "/").c_str()) + names[i];
     if (i == 4) {

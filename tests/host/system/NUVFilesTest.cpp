@@ -8,6 +8,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include <cstdint>
 #include <cstdlib>
@@ -105,15 +108,21 @@ TEST_F(Files, FOpenRefusesAFolder) {
   EXPECT_EQ(NUVFClose(fd), S_OK);
 }
 
-// Root may write any file, but a file that has no write bit at all is answered not writable.
+// Root may write any file, but a file that has no write bit at all is answered not writable. On
+// Windows chmod sets the read-only attribute when the owner's write bit is off: the same table holds.
 TEST_F(Files, FileWithoutWriteBitsIsNotWritable) {
   const struct {
-    mode_t mode;
+    int mode;
     int writable;
   } cases[] = {{0644, 0}, {0200, 0}, {0444, -1}, {0400, -1}, {0000, -1}};
+#ifdef _WIN32
+  const char* const asRoot = "";
+#else
+  const char* const asRoot = ::geteuid() == 0 ? " as root" : "";
+#endif
   for (const auto& c : cases) {
     SCOPED_TRACE("mode 0" + std::to_string(c.mode >> 6) + std::to_string((c.mode >> 3) & 7) + std::to_string(c.mode & 7) +
-                 (::geteuid() == 0 ? " as root" : ""));
+                 asRoot);
     const std::string file = MakeFile("access.txt", "x");
     ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
     EXPECT_EQ(NUVFileAccess(Text(file), 2), c.writable);
@@ -122,13 +131,33 @@ TEST_F(Files, FileWithoutWriteBitsIsNotWritable) {
   EXPECT_EQ(NUVFileAccess(Text(InHome("missing.txt")), 2), -1);
 }
 
+#ifdef _WIN32
+extern "C" __declspec(dllimport) int __stdcall SetFilePointerEx(void* file, long long to, long long* at, unsigned long how);
+extern "C" __declspec(dllimport) int __stdcall SetEndOfFile(void* file);
+#endif
+
+// Makes the file size bytes long without writing them (the C runtime's _chsize_s would write zeros).
+bool MakeSparse(const std::string& path, std::uint64_t size) {
+#ifdef _WIN32
+  const int fd = ::_open(path.c_str(), _O_WRONLY | _O_BINARY);
+  if (fd < 0) return false;
+  void* file = reinterpret_cast<void*>(::_get_osfhandle(fd));
+  const bool made = SetFilePointerEx(file, static_cast<long long>(size), nullptr, 0) && SetEndOfFile(file);
+  ::_close(fd);
+  return made;
+#else
+  const int fd = ::open(path.c_str(), O_WRONLY);
+  if (fd < 0) return false;
+  const bool made = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+  ::close(fd);
+  return made;
+#endif
+}
+
 TEST_F(Files, StatusMarksFoldersAndGivesSizesPastFourGiB) {
   const std::uint64_t big = (std::uint64_t{5} << 30) + 7;  // sparse: no blocks are written
   const std::string sparse = MakeFile("sparse.bin");
-  const int fd = ::open(sparse.c_str(), O_WRONLY);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(big)), 0);
-  ::close(fd);
+  ASSERT_TRUE(MakeSparse(sparse, big));
   const struct {
     std::string path;
     bool folder;

@@ -1,14 +1,18 @@
 // NUVFolderReadProgressTest.cpp
-// A slow folder is read by a worker while the caller keeps the front end alive: the keep-alive is
-// told the folder and the entries read so far, Cancel ends the read as a folder that cannot be read
-// ("cancelled") and every read after it until reads resume, a folder that never answers is left to
-// its worker, and the same folder read again lists every entry.
+// A slow folder is read by workers while the caller keeps the front end alive, its names at the open
+// and then the statuses asked for: the keep-alive is told the folder and the entries read so far,
+// Cancel ends the open or the statuses as a folder that cannot be read ("cancelled") and every read
+// after it until reads resume, a folder that never answers is left to its worker, and the same folder
+// read again lists every entry. A cancelled statuses call answers those read before Cancel, and the
+// workers left reading never write into the caller's answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "NUVFaultSeam.h"
@@ -51,14 +55,25 @@ protected:
     for (int i = 0; i < count; ++i) MakeFile(relative + "/f" + std::to_string(i) + ".txt", "x");
     return folder;
   }
-  // The names the folder lists ("." and ".." left out) and the open's result.
+  // The names the folder lists ("." and ".." left out) whose statuses were read, as the file dialog
+  // reads them, and the result of the open or else of the statuses call.
   static HRESULT List(const std::string& folder, std::set<std::string>& names) {
     names.clear();
     NUVDirectoryHolder directory{NUVUnicodeString(folder.c_str())};
+    std::vector<NUVUnicodeString> listed;
     NUVDirEntry entry;
     while (directory.Next(entry))
-      if (entry.name != "." && entry.name != "..") names.insert(entry.name.ConvertToChar());
-    return directory.Result();
+      if (entry.name != "." && entry.name != "..") listed.push_back(entry.name);
+    if (FAILED(directory.Result()) || listed.empty()) return directory.Result();
+    std::vector<NUVStat64> statuses(listed.size());
+    std::vector<HRESULT> results(listed.size(), E_FAIL);
+    const HRESULT rc =
+        NUVReadDirectoryStatuses(directory.Get(), listed.data(), listed.size(), statuses.data(), results.data());
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+      if (SUCCEEDED(results[i])) names.insert(listed[i].ConvertToChar());
+      else EXPECT_TRUE(results[i] == NUV_E_CANCELLED && rc == NUV_E_CANCELLED) << listed[i].ConvertToChar();
+    }
+    return rc;
   }
 };
 
@@ -101,7 +116,7 @@ TEST_P(CancelledRead, FailsAsAnUnreadableFolderUntilReadsResume) {
   EXPECT_EQ(List(folder, names), NUV_E_CANCELLED);
   const auto took = Clock::now() - seen.cancelledAt;
   EXPECT_EQ(NUVLastErrorText(), "cancelled");
-  EXPECT_TRUE(names.empty());
+  EXPECT_LT(names.size(), 2000u);
   EXPECT_LT(took, 200ms) << "Cancel ends the read at once";
 
   NUVFaultSetDelay(0us);
@@ -114,9 +129,56 @@ TEST_P(CancelledRead, FailsAsAnUnreadableFolderUntilReadsResume) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reads, CancelledRead,
-                         ::testing::Values(CancelCase{"SlowServer", 2ms, 0.1},
-                                           CancelCase{"ServerThatNeverAnswers", 3600s, 0.0}),
+                         ::testing::Values(CancelCase{"SlowServerWhileStatusesAreRead", 2ms, 0.1},
+                                           CancelCase{"ServerThatNeverAnswersTheOpen", 3600s, 0.0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Two folders' statuses in one call, cancelled while the second one's are read: the first folder's,
+// asked first, are read with their sizes; no answer is left unset; after the call the workers that
+// are still reading write nothing into the caller's answers, and the folders close safely.
+TEST_F(SlowFolder, CancelledStatusesAnswerWhatWasReadAndLeaveTheCallersAnswersAlone) {
+  const std::string first = MakeFolder("first");
+  MakeFile("first/a.txt", "12345");
+  const std::string second = MakeFiles("second", 2000);
+  NUVFaultSetDelay(2ms);
+  seen.cancelAfterSeconds = 0.1;
+  NUVDirectory* one = nullptr;
+  NUVDirectory* two = nullptr;
+  ASSERT_EQ(NUVOpenDirectory(NUVUnicodeString(first.c_str()), one), S_OK);
+  ASSERT_EQ(NUVOpenDirectory(NUVUnicodeString(second.c_str()), two), S_OK);
+  const NUVUnicodeString oneNames[] = {NUVUnicodeString("a.txt")};
+  std::vector<NUVUnicodeString> twoNames;
+  for (int i = 0; i < 2000; ++i) twoNames.emplace_back(("f" + std::to_string(i) + ".txt").c_str());
+  NUVStat64 oneStatuses[1];
+  HRESULT oneResults[1] = {E_FAIL};
+  std::vector<NUVStat64> twoStatuses(twoNames.size());
+  const HRESULT unset = static_cast<HRESULT>(0x80001234u);
+  std::vector<HRESULT> twoResults(twoNames.size(), unset);
+  const NUVDirectoryStatuses requests[] = {{one, oneNames, 1, oneStatuses, oneResults},
+                                           {two, twoNames.data(), twoNames.size(), twoStatuses.data(), twoResults.data()}};
+  EXPECT_EQ(NUVReadDirectoriesStatuses(requests, 2), NUV_E_CANCELLED);
+  EXPECT_EQ(NUVLastErrorText(), "cancelled");
+  EXPECT_EQ(oneResults[0], S_OK);
+  EXPECT_EQ(oneStatuses[0].size, 5u);
+  std::size_t read = 0, cancelled = 0;
+  for (std::size_t i = 0; i < twoNames.size(); ++i) {
+    if (twoResults[i] == S_OK) {
+      ++read;
+      EXPECT_EQ(twoStatuses[i].size, 1u);
+    } else if (twoResults[i] == NUV_E_CANCELLED) {
+      ++cancelled;
+    }
+  }
+  EXPECT_EQ(read + cancelled, twoNames.size()) << "every answer is set";
+  EXPECT_GT(cancelled, 0u);
+  EXPECT_EQ(seen.folders.count(second), 1u) << "the keep-alive names the folder being read";
+
+  NUVCloseDirectory(one);
+  NUVCloseDirectory(two);
+  std::fill(twoResults.begin(), twoResults.end(), unset);
+  std::this_thread::sleep_for(50ms);  // several of the workers' delays
+  EXPECT_EQ(std::count(twoResults.begin(), twoResults.end(), unset), static_cast<long>(twoResults.size()));
+}
 
 TEST_F(SlowFolder, WithoutTheWorkerTheReadListsTheSameAndNeverWaitsOnTheFrontEnd) {
   const std::string folder = MakeFiles("slow", 300);

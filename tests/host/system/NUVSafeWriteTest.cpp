@@ -19,6 +19,7 @@
 #include "NUVFaultSeam.h"
 #include "NUVFiles.h"
 #include "NUVFmuStateFile.h"
+#include "NUVProcess.h"
 #include "NUVSettingRepository.h"
 #include "NUVTestSupport.h"
 
@@ -83,10 +84,12 @@ protected:
     NUVWorkspaceTest::TearDown();
   }
   HRESULT Write() { return GetParam().write(target_); }
+#ifndef _WIN32
   unsigned int ModeOf(const std::string& path) const {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 ? static_cast<unsigned int>(st.st_mode & 07777) : 0u;
   }
+#endif
   // The files beside the target whose names begin with its own, the target left out.
   std::vector<std::string> Leftovers() const {
     std::vector<std::string> found;
@@ -102,12 +105,19 @@ protected:
   mode_t savedUmask_ = ::umask(022);
 };
 
+// The names an attacker can foresee: the old fixed temporary names.
+std::vector<std::string> ForeseeableNames(const std::string& target) {
+  return {target + ".tmp." + std::to_string(NUVCurrentProcessId()), target + ".tmp", target + ".new", target + "~"};
+}
+
+// Symbolic links: making one on Windows needs a privilege, and Wine makes none that Windows calls see;
+// the planted files below are the Windows counterpart.
+#ifndef _WIN32
 TEST_P(HostileFolder, NoPlantedLinkIsWrittenThrough) {
   ASSERT_EQ(Write(), S_OK);
   const std::string victim = MakeFile("outside/victim", "# precious\n");
   // Links at the names an attacker can foresee: the old fixed temporary names and the target itself.
-  const std::vector<std::string> planted = {target_ + ".tmp." + std::to_string(::getpid()), target_ + ".tmp",
-                                            target_ + ".new", target_ + "~"};
+  const std::vector<std::string> planted = ForeseeableNames(target_);
   for (const auto& link : planted) ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0) << link;
   std::filesystem::remove(target_);
   ASSERT_EQ(::symlink(victim.c_str(), target_.c_str()), 0);
@@ -121,7 +131,19 @@ TEST_P(HostileFolder, NoPlantedLinkIsWrittenThrough) {
     EXPECT_TRUE(S_ISLNK(st.st_mode)) << link;
   }
 }
+#endif
 
+TEST_P(HostileFolder, NoFilePlantedAtAForeseeableNameIsWrittenOrRemoved) {
+  ASSERT_EQ(Write(), S_OK);
+  const std::vector<std::string> planted = ForeseeableNames(target_);
+  for (const auto& name : planted) nuvtest::WriteFile(name, "# planted\n");
+  EXPECT_EQ(Write(), S_OK);
+  EXPECT_NE(nuvtest::ReadFile(target_), "# planted\n");
+  for (const auto& name : planted) EXPECT_EQ(nuvtest::ReadFile(name), "# planted\n") << name;
+}
+
+// Mode bits, the umask and owners: Windows has none of them.
+#ifndef _WIN32
 TEST_P(HostileFolder, AReplacedFileKeepsItsModeAndANewFileGetsTheUmasks) {
   const struct { mode_t umask; unsigned int newMode; } fresh[] = {{022, 0644}, {077, 0600}, {002, 0664}};
   for (const auto& c : fresh) {
@@ -150,6 +172,7 @@ TEST_P(HostileFolder, AReplacedFileKeepsItsOwner) {
   EXPECT_EQ(st.st_uid, 65534u);
   EXPECT_EQ(st.st_gid, 65534u);
 }
+#endif
 
 TEST_P(HostileFolder, AFailedWriteLeavesTheOldFileAndNoTemporary) {
   ASSERT_EQ(Write(), S_OK);

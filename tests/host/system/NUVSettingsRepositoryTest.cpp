@@ -2,12 +2,11 @@
 // reference level's values and locks, and the administrator's changes to it.
 #include <cerrno>
 #include <cstdlib>
-#include <functional>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "../filemenu/NUVFmuChildProcess.h"
 #include "NUVFaultSeam.h"
 #include "NUVSettingInfo.h"
 #include "NUVSettingRepository.h"
@@ -15,13 +14,31 @@
 
 namespace {
 
-// Runs body in a new process (another program using the same workspace) and answers its exit status.
-int InAnotherProcess(const std::function<int()>& body) {
-  pid_t pid = ::fork();
-  if (pid == 0) _exit(body());
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+// Steps of another program using the same workspace, run in another process.
+NUV_CHILD_STEP(CommitTypedSettings) {
+  (void)args;
+  NUVSettingRepository* r = NUVSettingRepository::GetRepository("SymbolicLinks");
+  if (r->WriteSetting("Text", NUVUnicodeString(u"caf\u00e9 \"x\"")) || r->WriteSetting("Count", 42) ||
+      r->WriteSetting("Flag", true) || r->WriteSetting("Byte", static_cast<unsigned char>(7)))
+    return 1;
+  return r->Commit() == S_OK ? 0 : 2;
+}
+
+NUV_CHILD_STEP(CommitTheirsAndMine) {
+  (void)args;
+  NUVSettingRepository* other = NUVSettingRepository::GetRepository("SymbolicLinks");
+  other->Rollback();   // what the parent had pending is not the other's
+  other->WriteSetting("Theirs", 3);
+  other->WriteSetting("Mine", 10);
+  return other->Commit() == S_OK ? 0 : 1;
+}
+
+// Exits with the value of args[0] as the other process reads it.
+NUV_CHILD_STEP(ReadIntSetting) {
+  int v = 0;
+  NUVSettingRepository::GetRepository("SymbolicLinks")->Rollback();
+  NUVSettingRepository::GetRepository("SymbolicLinks")->ReadSetting(args.at(0).c_str(), v);
+  return v;
 }
 
 class SettingsTest : public NUVWorkspaceTest {
@@ -95,14 +112,7 @@ TEST_F(SettingsTest, AWriteStaysPendingUntilCommitAndRollbackDropsIt) {
 }
 
 TEST_F(SettingsTest, CommittedSettingsReachTheNextProcess) {
-  int status = InAnotherProcess([] {
-    NUVSettingRepository* r = NUVSettingRepository::GetRepository("SymbolicLinks");
-    if (r->WriteSetting("Text", NUVUnicodeString(u"caf\u00e9 \"x\"")) || r->WriteSetting("Count", 42) ||
-        r->WriteSetting("Flag", true) || r->WriteSetting("Byte", static_cast<unsigned char>(7)))
-      return 1;
-    return r->Commit() == S_OK ? 0 : 2;
-  });
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(RunInChildProcess(CommitTypedSettings), 0);
   NUVSettingRepository* r = Repo();
   NUVUnicodeString text;
   int count = 0;
@@ -123,14 +133,7 @@ TEST_F(SettingsTest, ACommitKeepsWhatAnotherProcessCommittedMeanwhile) {
   ASSERT_EQ(r->WriteSetting("Mine", 1), S_OK);
   ASSERT_EQ(r->Commit(), S_OK);
   ASSERT_EQ(r->WriteSetting("MineAgain", 2), S_OK);   // pending here while the other process commits
-  ASSERT_EQ(InAnotherProcess([] {
-              NUVSettingRepository* other = NUVSettingRepository::GetRepository("SymbolicLinks");
-              other->Rollback();   // what this process had pending is not the other's
-              other->WriteSetting("Theirs", 3);
-              other->WriteSetting("Mine", 10);
-              return other->Commit() == S_OK ? 0 : 1;
-            }),
-            0);
+  ASSERT_EQ(RunInChildProcess(CommitTheirsAndMine), 0);
   int v = 0;
   EXPECT_EQ(r->ReadSetting("Theirs", v), S_OK) << "a change on disk is read again";
   EXPECT_EQ(v, 3);
@@ -140,12 +143,7 @@ TEST_F(SettingsTest, ACommitKeepsWhatAnotherProcessCommittedMeanwhile) {
     EXPECT_EQ(r->ReadSetting(key, v), S_OK) << key;
     EXPECT_EQ(v, expected) << key;
   }
-  EXPECT_EQ(InAnotherProcess([] {
-              int v = 0;
-              NUVSettingRepository::GetRepository("SymbolicLinks")->ReadSetting("MineAgain", v);
-              return v;
-            }),
-            2);
+  EXPECT_EQ(RunInChildProcess(ReadIntSetting, {"MineAgain"}), 2);
 }
 
 struct TypedRead {
@@ -235,13 +233,7 @@ TEST_F(SettingsTest, AFailedCommitKeepsTheChangesPendingAndTheFileAsItWas) {
 
   NUVFaultReset();
   ASSERT_EQ(r->Commit(), S_OK);
-  EXPECT_EQ(InAnotherProcess([] {
-              int v = 0;
-              NUVSettingRepository::GetRepository("SymbolicLinks")->Rollback();
-              NUVSettingRepository::GetRepository("SymbolicLinks")->ReadSetting("k", v);
-              return v;
-            }),
-            2);
+  EXPECT_EQ(RunInChildProcess(ReadIntSetting, {"k"}), 2);
 }
 
 TEST_F(SettingsTest, AnUnreadableFileIsNeverOverwritten) {

@@ -7,6 +7,11 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -22,14 +27,30 @@ namespace {
 
 using SystemLayer = NUVWorkspaceTest;
 
+// A path that names no regular file and that opening for reading could wait on: a named pipe on a
+// POSIX system; on Windows, whose pipes are outside the folders, the null device.
+struct OtherKind {
+  std::string path;
+  NUVFileKind kind;
+};
+OtherKind MakeOtherKind(const std::string& path) {
+#ifdef _WIN32
+  (void)path;
+  return {"NUL", NUVFileKind::Device};
+#else
+  EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  return {path, NUVFileKind::Pipe};
+#endif
+}
+
 TEST_F(SystemLayer, IdentityTellsKindAndChanges) {
   const std::string file = MakeFile("a.txt", "one");
   const std::string folder = MakeFolder("sub");
-  ASSERT_EQ(::mkfifo(InHome("pipe").c_str(), 0600), 0);
+  const OtherKind other = MakeOtherKind(InHome("pipe"));
   const struct { std::string path; bool exists; NUVFileKind kind; } cases[] = {
       {file, true, NUVFileKind::Regular},
       {folder, true, NUVFileKind::Directory},
-      {InHome("pipe"), true, NUVFileKind::Pipe},
+      {other.path, true, other.kind},
       {InHome("missing"), false, NUVFileKind::Missing},
   };
   for (const auto& c : cases) {
@@ -51,11 +72,11 @@ TEST_F(SystemLayer, IdentityTellsKindAndChanges) {
 
 TEST_F(SystemLayer, TheHeadOfAFileIsReadOnlyForARegularFile) {
   const std::string file = MakeFile("long.txt", std::string(100, 'x') + "end");
-  ASSERT_EQ(::mkfifo(InHome("pipe").c_str(), 0600), 0);  // opening it for reading would wait
+  const OtherKind other = MakeOtherKind(InHome("pipe"));  // opening it for reading would wait
   const struct { std::string path; std::size_t limit; NUVFileKind kind; std::string bytes; std::uint64_t size; } cases[] = {
       {file, 4, NUVFileKind::Regular, "xxxx", 103},
       {file, 1000, NUVFileKind::Regular, std::string(100, 'x') + "end", 103},
-      {InHome("pipe"), 100, NUVFileKind::Pipe, "", 0},
+      {other.path, 100, other.kind, "", 0},
       {Home(), 100, NUVFileKind::Directory, "", 0},
   };
   for (const auto& c : cases) {
@@ -133,15 +154,30 @@ TEST_F(SystemLayer, TheDirectoryHolderClosesWhatItOpened) {
   EXPECT_EQ(seen, std::vector<std::string>{"only"});
 }
 
+#ifdef _WIN32
+extern "C" __declspec(dllimport) unsigned long __stdcall GetProcessId(void* process);
+#endif
+
 TEST(Processes, OnlyRunningProcessesExist) {
   EXPECT_EQ(NUVCurrentProcessId(), static_cast<long>(::getpid()));
   EXPECT_TRUE(NUVProcessExists(NUVCurrentProcessId()));
+#ifdef _WIN32
+  // A child that ended, its process still held (so that its id is not used again) and waited for.
+  const intptr_t child = ::_spawnlp(_P_NOWAIT, "cmd.exe", "cmd.exe", "/c", "exit", nullptr);
+  ASSERT_NE(child, -1);
+  const long pid = static_cast<long>(GetProcessId(reinterpret_cast<void*>(child)));
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ASSERT_EQ(::_cwait(&status, child, 0), child);
+  EXPECT_FALSE(NUVProcessExists(pid));
+#else
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) _exit(0);
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);  // reaped: the id names no process now
   EXPECT_FALSE(NUVProcessExists(child));
+#endif
   EXPECT_FALSE(NUVProcessExists(0));
   EXPECT_FALSE(NUVProcessExists(-1));
 }

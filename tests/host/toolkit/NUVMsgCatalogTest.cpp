@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "NUVFiles.h"
 #include "NUVMsgCatalog.h"
 #include "NUVResourceFiles.h"
 #include "NUVTestSupport.h"
@@ -94,7 +95,8 @@ TEST_F(MsgCatalog, SkipsMalformedLinesAndNamesFileAndLine) {
 
 TEST_F(MsgCatalog, SearchesThePathFoldersInOrderAndTheFirstFileWins) {
   std::string first = MakeFolder("first"), second = MakeFolder("second");
-  ::setenv("NUV_RESOURCE_PATH", (first + "::" + second).c_str(), 1);
+  const std::string separator(1, NUVPathListSeparator);
+  ::setenv("NUV_RESOURCE_PATH", (first + separator + separator + second).c_str(), 1);
   WriteCatalog(second, "NUVOrder", "Only.Second = from second\nBoth = second\n");
   EXPECT_EQ(Build("NUVOrder", "Only.Second", {}, "d"), "from second");
   EXPECT_EQ(Build("NUVOrder", "Both", {}, "d"), "second");
@@ -122,7 +124,17 @@ TEST_F(MsgCatalog, FallsBackToTheResourcesBesideTheLibrary) {
   std::vector<std::string> folders = NUVResourceFiles::SearchFolders();
   ASSERT_EQ(folders.size(), 2u) << "no folder of the source tree is searched";
   EXPECT_EQ(folders[0], Resources());
+#ifdef _WIN32
+  // Windows names the library's folder with its drive ("Z:" under Wine): the same folder, by identity.
+  NUVFileIdentity found, built;
+  ASSERT_EQ(NUVGetFileIdentity(folders[1], found), S_OK);
+  ASSERT_EQ(NUVGetFileIdentity(std::string(NUV_BIN_DIR) + "/resources", built), S_OK);
+  EXPECT_TRUE(found.exists);
+  EXPECT_EQ(found, built) << folders[1];
+  EXPECT_NE(folders[1].find(NUV_BIN_DIR "/resources"), std::string::npos) << folders[1];
+#else
   EXPECT_EQ(folders[1], std::string(NUV_BIN_DIR) + "/resources");
+#endif
 
   std::string beside = folders[1] + "/NUVTestBesideLibrary" + std::to_string(::getpid()) + ".catalog";
   nuvtest::WriteFile(beside, "Key = beside the library\n");
@@ -136,7 +148,7 @@ TEST(BuildResources, BesideTheLibraryAreTheSourceTreesResourcesAsTheyStand) {
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(NUV_SOURCE_DIR "/FileMenu/resources")) {
     std::string name = entry.path().filename().string();
-    EXPECT_EQ(nuvtest::ReadFile(std::string(NUV_BIN_DIR) + "/resources/" + name), nuvtest::ReadFile(entry.path()))
+    EXPECT_EQ(nuvtest::ReadFile(std::string(NUV_BIN_DIR) + "/resources/" + name), nuvtest::ReadFile(entry.path().string()))
         << name;
     ++files;
   }

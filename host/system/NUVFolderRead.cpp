@@ -1,0 +1,481 @@
+// NUVFolderRead.cpp
+// Folder reading of the host's system library, the same on every system: the workers that read a
+// folder's names and the statuses asked for while the caller keeps the front end alive, Cancel, and
+// the directory calls built on them. The system's own calls are in unix/ and win/.
+#include "NUVFolderRead.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "NUVProgress.h"
+
+namespace nuvsys {
+namespace {
+
+// An open folder, closed when the directory and every status batch reading in it are done with it.
+struct OpenFolder {
+  SystemFolder* handle = nullptr;
+  OpenFolder() = default;
+  OpenFolder(const OpenFolder&) = delete;
+  OpenFolder& operator=(const OpenFolder&) = delete;
+  ~OpenFolder() { CloseSystemFolder(handle); }
+};
+
+}  // namespace
+}  // namespace nuvsys
+
+struct NUVDirectory {
+  std::shared_ptr<nuvsys::OpenFolder> open;
+  nuvsys::SystemFolder* handle = nullptr;  // open's
+  std::string folder;
+  NUVUnicodeString prefix;      // the folder and a separator, as entry paths begin
+  bool absolute = false;        // the folder was given as an absolute path
+  std::string lastName;         // the name of the entry read last
+  NUVUnicodeString lastPath;    // and its path as the entry gave it
+  std::vector<std::string> names;  // the entries' names as the folder's read gave them
+  nuvsys::SystemError readError = 0;  // what ended the listing after the last name; 0: its end
+  std::size_t next = 0;         // the entry NUVReadDirectory gives next
+};
+
+namespace nuvsys {
+
+namespace {
+
+// Worker threads for a batch of statuses: one per processor this process may run on, at most 8, and
+// none below 256 entries a thread: starting one costs more than a few hundred statuses, most of
+// all on a busy machine.
+unsigned int StatusWorkers(std::size_t count) {
+  const unsigned int cpus = std::max(1u, ProcessorsAvailable());
+  const std::size_t byWork = count / 256;
+  return static_cast<unsigned int>(std::max<std::size_t>(1, std::min<std::size_t>({cpus, 8, byWork})));
+}
+
+using Clock = std::chrono::steady_clock;
+
+// How long a worker looks for its next task, and a caller for its answer, before it sleeps; while it
+// looks it lets any other thread that waits for the processor run.
+constexpr std::chrono::microseconds kLook(300);
+void Relax() { std::this_thread::yield(); }
+
+// The threads that read folders and statuses, kept between reads: starting a thread for each of a
+// search's thousand folders would cost more than reading them. A task goes to a thread waiting for
+// one, else to a new one, so that a read that never answers holds only its own thread. A thread that
+// ends a task looks for the next one a moment before it sleeps (a search opens its folders one after
+// the other, and waking a sleeping thread costs more than reading a small folder); one idle for a
+// while ends. Never destroyed: a thread may still wait on it as the process ends.
+class WorkerThreads {
+public:
+  static WorkerThreads& Shared() {
+    static WorkerThreads* threads = new WorkerThreads();
+    return *threads;
+  }
+  void Post(std::function<void()> task) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    tasks_.push_back(std::move(task));
+    queued_.store(tasks_.size(), std::memory_order_release);
+    if (tasks_.size() <= spinning_) return;  // a looking thread takes it
+    if (tasks_.size() <= spinning_ + idle_) {
+      lock.unlock();
+      posted_.notify_one();
+      return;
+    }
+    lock.unlock();
+    std::thread([this] { Serve(); }).detach();
+  }
+
+private:
+  void Serve() {
+    constexpr std::chrono::seconds kIdleEnd(10);
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      if (tasks_.empty()) {
+        ++spinning_;
+        lock.unlock();
+        const Clock::time_point until = Clock::now() + kLook;
+        while (queued_.load(std::memory_order_acquire) == 0 && Clock::now() < until)
+          Relax();
+        lock.lock();
+        --spinning_;
+      }
+      if (tasks_.empty()) {
+        ++idle_;
+        const bool posted = posted_.wait_for(lock, kIdleEnd, [this] { return !tasks_.empty(); });
+        --idle_;
+        if (!posted) return;
+      }
+      std::function<void()> task = std::move(tasks_.front());
+      tasks_.pop_front();
+      queued_.store(tasks_.size(), std::memory_order_release);
+      lock.unlock();
+      task();
+      task = nullptr;  // what the task holds goes before the thread waits again
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable posted_;
+  std::deque<std::function<void()>> tasks_;
+  std::atomic<std::size_t> queued_{0};  // tasks_.size(), for the threads looking without the lock
+  std::size_t spinning_ = 0;            // threads looking for a task before they sleep
+  std::size_t idle_ = 0;                // threads sleeping until a task comes
+};
+
+// Work done by workers while the caller keeps the front end alive, shared by both so that work the
+// caller gave up on (Cancel) ends by itself whenever the folder answers.
+struct WorkerJob {
+  std::atomic<unsigned long long> counted{0};  // the entries (or statuses) read so far
+  std::atomic<bool> abandoned{false};          // set: the caller gave up, what is left is not read
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool done = false;
+  std::atomic<bool> over{false};  // done, for a caller that looks without the lock
+
+  void Finish() {
+    std::lock_guard<std::mutex> lock(mutex);
+    done = true;
+    over.store(true, std::memory_order_release);
+    changed.notify_all();
+  }
+  void WaitDone() {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [this] { return done; });
+  }
+};
+
+// Waits for job, which start() hands to its workers, while this thread keeps the front end alive:
+// the keep-alive is told the folder folderNow() names and the count every 20 ms. False when the
+// person cancelled: the job is abandoned and left to its workers.
+template <class Start, class FolderNow>
+bool WaitKeepingAlive(WorkerJob& job, Start start, FolderNow folderNow) {
+  if (NUVFolderReadsCancelled()) return false;
+  start();
+  const Clock::time_point started = Clock::now();
+  // Most folders answer within a fraction of a millisecond: looked for a moment before sleeping,
+  // the answer costs no wake-up of this thread.
+  while (!job.over.load(std::memory_order_acquire) && Clock::now() - started < kLook)
+    Relax();
+  NUVFolderReadProgress progress;
+  NUVFolderReadKeepAlive told = nullptr;  // the keep-alive called, told again at the end
+  auto tell = [&](NUVFolderReadKeepAlive keepAlive) {
+    progress.folder = folderNow();
+    progress.entriesRead = job.counted.load(std::memory_order_relaxed);
+    progress.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    keepAlive(progress);
+  };
+  bool cancelled = false;
+  std::unique_lock<std::mutex> lock(job.mutex);
+  for (;;) {
+    if (job.changed.wait_for(lock, std::chrono::milliseconds(20), [&] { return job.done; })) break;
+    lock.unlock();
+    if (NUVFolderReadKeepAlive keepAlive = NUVFolderReadKeepAliveNow()) {
+      told = keepAlive;
+      tell(keepAlive);
+    }
+    lock.lock();
+    if (job.done) break;
+    if (NUVFolderReadsCancelled()) {
+      cancelled = true;
+      job.abandoned = true;
+      break;
+    }
+  }
+  lock.unlock();
+  if (told) {
+    progress.finished = true;
+    tell(told);
+  }
+  return !cancelled;
+}
+
+// One folder's read: opening it and the names of its entries.
+struct FolderRead : WorkerJob {
+  std::string folder;
+  std::chrono::microseconds delay{0};  // the fault seam's slow file server
+  std::shared_ptr<OpenFolder> open = std::make_shared<OpenFolder>();
+  SystemError openError = 0;
+  std::vector<std::string> names;
+  SystemError readError = 0;
+
+  void Run() {
+    if (Pause(delay, &abandoned)) open->handle = OpenSystemFolder(folder, openError);
+    if (open->handle) {
+      std::string name;
+      while (!abandoned.load(std::memory_order_relaxed) && ReadSystemFolderName(open->handle, name, readError)) {
+        names.push_back(std::move(name));
+        counted.fetch_add(1, std::memory_order_relaxed);
+      }
+    }
+    Finish();
+  }
+};
+
+// Reads the folder, in a worker while this thread keeps the front end alive where folder reads run
+// in one; false when the person cancelled.
+bool ReadFolder(const std::shared_ptr<FolderRead>& read) {
+  if (!NUVFolderReadWorker()) {
+    read->Run();
+    return true;
+  }
+  return WaitKeepingAlive(*read, [&read] { WorkerThreads::Shared().Post([read] { read->Run(); }); },
+                          [&read] { return read->folder.c_str(); });
+}
+
+// The statuses one call asks for, each an item of an open folder, read by workers into the batch's
+// own answers: a caller that gave up (Cancel) takes only the answers written, and the workers that
+// are still reading never touch its memory. The batch keeps the folders open until it ends.
+struct StatusItem {
+  SystemFolder* folder;
+  std::size_t name;     // where the name's bytes begin in the batch's names
+  std::size_t request;  // which directory of the call, and which of its names
+  std::size_t index;
+};
+struct StatusBatch : WorkerJob {
+  std::vector<StatusItem> items;
+  std::string names;                                  // every item's name, each ended by a NUL
+  std::vector<std::shared_ptr<OpenFolder>> open;      // by request
+  std::vector<std::string> folders;                   // by request, as the progress names them
+  std::vector<NUVStat64> statuses;                    // by item
+  std::vector<HRESULT> results;                       // by item
+  std::unique_ptr<std::atomic<bool>[]> answered;      // by item: its status and result are written
+  std::chrono::microseconds delay{0};                 // the fault seam's slow file server, each status
+  std::atomic<std::size_t> next{0};                   // the first item no reader has taken
+  std::atomic<std::size_t> finished{0};               // the items read or given up
+  std::atomic<std::size_t> reading{0};                // the request of an item being read
+
+  void Prepare() {
+    statuses.assign(items.size(), NUVStat64());
+    results.assign(items.size(), S_OK);
+    answered = std::make_unique<std::atomic<bool>[]>(items.size());
+  }
+};
+
+// Takes items a chunk at a time and reads their statuses until none is left; the reader that ends
+// the last chunk finishes the batch.
+void ReadStatuses(StatusBatch& batch) {
+  constexpr std::size_t kChunk = 64;
+  for (;;) {
+    const std::size_t begin = batch.next.fetch_add(kChunk);
+    if (begin >= batch.items.size()) return;
+    const std::size_t end = std::min(batch.items.size(), begin + kChunk);
+    for (std::size_t i = begin; i < end; ++i) {
+      const StatusItem& item = batch.items[i];
+      batch.reading.store(item.request, std::memory_order_relaxed);
+      if (!Pause(batch.delay, &batch.abandoned)) continue;
+      if (const SystemError e = ReadEntryStatus(item.folder, batch.names.c_str() + item.name, batch.statuses[i]))
+        batch.results[i] = SystemFailure(e, false);
+      batch.answered[i].store(true, std::memory_order_release);
+      batch.counted.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (batch.finished.fetch_add(end - begin) + (end - begin) == batch.items.size()) batch.Finish();
+  }
+}
+
+// Reads the batch's statuses: by workers while this thread keeps the front end alive where folder
+// reads run in one, else by workers and this thread together. False when the person cancelled.
+bool ReadBatch(const std::shared_ptr<StatusBatch>& batch) {
+  batch->Prepare();
+  const unsigned int workers = StatusWorkers(batch->items.size());
+  auto startWorkers = [&batch](unsigned int count) {
+    for (unsigned int t = 0; t < count; ++t) WorkerThreads::Shared().Post([batch] { ReadStatuses(*batch); });
+  };
+  if (!NUVFolderReadWorker()) {
+    startWorkers(workers - 1);
+    ReadStatuses(*batch);
+    batch->WaitDone();
+    return true;
+  }
+  return WaitKeepingAlive(*batch, [&] { startWorkers(workers); },
+                          [&batch] { return batch->folders[batch->reading.load(std::memory_order_relaxed)].c_str(); });
+}
+
+// The directory that read the last entry. A status asked for that entry's path is read relative
+// to the open directory instead of walking the whole path again. Only for a folder given as an
+// absolute path, so that a change of the working folder cannot make the two differ; while the
+// folder is being read the status is that of the entry in the folder opened.
+NUVDirectory* gLastReader = nullptr;
+
+}  // namespace
+
+bool Pause(std::chrono::microseconds delay, const std::atomic<bool>* stop) {
+  constexpr std::chrono::microseconds kSlice(5000);
+  while (delay.count() > 0 && !(stop && stop->load())) {
+    const std::chrono::microseconds step = std::min(delay, kSlice);
+    std::this_thread::sleep_for(step);
+    delay -= step;
+  }
+  return !(stop && stop->load());
+}
+
+}  // namespace nuvsys
+
+using nuvsys::Faulted;
+using nuvsys::SystemError;
+
+HRESULT NUVOpenDirectory(const NUVUnicodeString& folder, NUVDirectory*& directory) {
+  directory = nullptr;
+  if (folder.IsEmpty()) return NUV_E_PATH_NOT_FOUND;
+  std::string path = folder.ConvertToChar();
+  HRESULT rc = S_OK;
+  if (Faulted(NUVFaultOp::Open, path, rc)) return rc;
+  auto read = std::make_shared<nuvsys::FolderRead>();
+  read->folder = path;
+  read->delay = NUVFaultDelay();
+  if (!nuvsys::ReadFolder(read)) {
+    nuvsys::NoteCancelled();
+    return NUV_E_CANCELLED;
+  }
+  if (!read->open->handle) return nuvsys::OpenFolderFailure(path, read->openError);
+  directory = new NUVDirectory();
+  directory->open = std::move(read->open);
+  directory->handle = directory->open->handle;
+  directory->folder = path;
+  directory->names = std::move(read->names);
+  directory->readError = read->readError;
+  std::string prefix = path;
+  if (prefix.empty() || !nuvsys::IsSeparator(prefix.back())) prefix += '/';
+  directory->prefix = NUVUnicodeString::FromUtf8(prefix);
+  directory->absolute = NUVIsAbsolutePath(directory->prefix);
+  return S_OK;
+}
+
+HRESULT NUVReadDirectory(NUVDirectory* directory, NUVDirEntry& entry, int& end, int) {
+  using nuvsys::gLastReader;
+  end = 0;
+  if (!directory || !directory->handle) return E_POINTER;
+  for (;;) {
+    if (directory->next == directory->names.size()) {
+      if (directory->readError != 0) return nuvsys::SystemFailure(directory->readError, true);
+      end = 1;
+      return S_OK;
+    }
+    const std::string& name = directory->names[directory->next++];
+    HRESULT ignored = S_OK;
+    if (Faulted(NUVFaultOp::ReadDir, directory->folder, ignored)) continue;  // an entry that cannot be read is left out
+    NUVNoteEntryRead();
+    // The path is the folder's prefix and the name (a separator ends any partial UTF-8 sequence, so
+    // this is the text of the whole path's bytes); both reuse the entry's storage.
+    entry.name.AssignUtf8(name.c_str());
+    entry.path = directory->prefix;
+    entry.path += entry.name;
+    if (directory->absolute) {
+      directory->lastName = name;
+      directory->lastPath = entry.path;
+      gLastReader = directory;
+    } else if (gLastReader == directory) {
+      gLastReader = nullptr;
+    }
+    return S_OK;
+  }
+}
+
+HRESULT NUVCloseDirectory(NUVDirectory*& directory) {
+  if (directory) {
+    if (nuvsys::gLastReader == directory) nuvsys::gLastReader = nullptr;
+    delete directory;  // the folder closes with the last status batch that reads in it
+  }
+  directory = nullptr;
+  return S_OK;
+}
+
+HRESULT NUVReadDirectoryStatuses(NUVDirectory* directory, const NUVUnicodeString* names, std::size_t count,
+                                 NUVStat64* statuses, HRESULT* results) {
+  if (!directory || !directory->handle) return E_POINTER;
+  if (count == 0) return S_OK;
+  const NUVDirectoryStatuses request{directory, names, count, statuses, results};
+  return NUVReadDirectoriesStatuses(&request, 1);
+}
+
+HRESULT NUVReadDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::size_t count) {
+  if (count == 0) return S_OK;
+  if (!requests) return E_POINTER;
+  for (std::size_t r = 0; r < count; ++r) {
+    const NUVDirectoryStatuses& q = requests[r];
+    if (!q.directory || !q.directory->handle) return E_POINTER;
+    if (q.count > 0 && (!q.names || !q.statuses || !q.results)) return E_POINTER;
+  }
+  // Every entry as one item: its directory, its name's bytes, where its answer goes. The fault seam
+  // sees them first, in order, so that the n-th status fails as it would read one by one.
+  auto batch = std::make_shared<nuvsys::StatusBatch>();
+  batch->delay = NUVFaultDelay();
+  batch->open.reserve(count);
+  batch->folders.reserve(count);
+  std::size_t total = 0;
+  for (std::size_t r = 0; r < count; ++r) total += requests[r].count;
+  batch->items.reserve(total);
+  std::string path, bytes;
+  for (std::size_t r = 0; r < count; ++r) {
+    const NUVDirectoryStatuses& q = requests[r];
+    NUVDirectory& d = *q.directory;
+    batch->open.push_back(d.open);
+    batch->folders.push_back(d.folder);
+    path = d.folder;
+    if (path.empty() || !nuvsys::IsSeparator(path.back())) path += '/';
+    const std::size_t folderLength = path.size();
+    for (std::size_t i = 0; i < q.count; ++i) {
+      bytes = q.names[i].ConvertToChar();
+      path.resize(folderLength);
+      path += bytes;
+      if (Faulted(NUVFaultOp::Stat, path, q.results[i])) continue;
+      batch->items.push_back({d.handle, batch->names.size(), r, i});
+      batch->names += bytes;
+      batch->names += '\0';
+    }
+  }
+  if (batch->items.empty()) return S_OK;
+  const bool read = nuvsys::ReadBatch(batch);
+  // A cancelled batch answers the statuses written before Cancel; the others are cancelled.
+  for (std::size_t i = 0; i < batch->items.size(); ++i) {
+    const nuvsys::StatusItem& item = batch->items[i];
+    const NUVDirectoryStatuses& q = requests[item.request];
+    if (!batch->answered[i].load(std::memory_order_acquire)) {
+      q.results[item.index] = NUV_E_CANCELLED;
+      continue;
+    }
+    q.results[item.index] = batch->results[i];
+    q.statuses[item.index] = batch->statuses[i];
+  }
+  if (!read) {
+    nuvsys::NoteCancelled();
+    return NUV_E_CANCELLED;
+  }
+  return S_OK;
+}
+
+HRESULT NUVFileStat64(const NUVUnicodeString& path, NUVStat64& status, int) {
+  using nuvsys::gLastReader;
+  nuvsys::Pause(NUVFaultDelay(), nullptr);
+  if (gLastReader && gLastReader->handle && path == gLastReader->lastPath) {
+    HRESULT rc = S_OK;
+    if (Faulted(NUVFaultOp::Stat, path.ConvertToChar(), rc)) return rc;
+    if (const SystemError e = nuvsys::ReadEntryStatus(gLastReader->handle, gLastReader->lastName.c_str(), status))
+      return nuvsys::SystemFailure(e, true);
+    return S_OK;
+  }
+  return NUVGetFileInfo(path.ConvertToChar().c_str(), status);
+}
+
+HRESULT NUVListFolder(const std::string& folder, std::vector<std::string>& names) {
+  names.clear();
+  if (folder.empty()) return NUV_E_PATH_NOT_FOUND;
+  HRESULT rc = S_OK;
+  if (Faulted(NUVFaultOp::Open, folder, rc)) return rc;
+  SystemError error = 0;
+  nuvsys::SystemFolder* handle = nuvsys::OpenSystemFolder(folder, error);
+  if (!handle) return nuvsys::OpenFolderFailure(folder, error);
+  std::string name;
+  while (nuvsys::ReadSystemFolderName(handle, name, error)) {
+    HRESULT ignored = S_OK;
+    if (Faulted(NUVFaultOp::ReadDir, folder, ignored)) continue;  // an entry that cannot be read is left out
+    if (name == "." || name == "..") continue;
+    names.push_back(std::move(name));
+  }
+  nuvsys::CloseSystemFolder(handle);
+  return error ? nuvsys::ReadFolderFailure(error) : S_OK;
+}
