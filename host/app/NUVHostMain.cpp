@@ -41,6 +41,13 @@ NUVHostCommand HostOptions() {
   return c;
 }
 
+// How the folders of a list variable are separated on this system.
+#ifdef _WIN32
+#define NUV_HOST_LIST_SEPARATOR "(;)"
+#else
+#define NUV_HOST_LIST_SEPARATOR "(:)"
+#endif
+
 const char kEnvironment[] =
     "Environment:\n"
     "  NUV_HOME                the workspace: DLName store, settings, preferences\n"
@@ -50,7 +57,7 @@ const char kEnvironment[] =
     "  NUV_DLNAME_STORE        the DLName store file (default $NUV_HOME/dlnames)\n"
     "  NUV_SETTINGS_MODE       u user (default) or a administrator\n"
     "  NUVReferenceSettingPath the site's reference folder (DLNames and settings)\n"
-    "  NUV_RESOURCE_PATH       folders searched first for resources and catalogs (:)\n"
+    "  NUV_RESOURCE_PATH       folders searched first for resources and catalogs " NUV_HOST_LIST_SEPARATOR "\n"
     "  NUV_MODULE_PATH         the module library (default: the one beside nuvhost)\n"
     "  NUV_COMPAT_LEVEL        gates up to this compatibility level answer true\n"
     "  NUV_COMPAT_LEVEL_<n>    1 or 0: the gate of one compatibility level\n"
