@@ -161,8 +161,15 @@ ProcessResult Start(const std::string& program, const std::vector<std::string>& 
   si.hStdOutput = out;
   si.hStdError = err;
   PROCESS_INFORMATION pi {};
-  const BOOL started = ::CreateProcessW(Wide(exe).c_str(), command.data(), nullptr, nullptr, TRUE,
-                                        CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, block.data(), nullptr, &si, &pi);
+  // Under Wine on a loaded machine a process start now and then fails with an internal error of the
+  // Wine server, not of the program: that start is tried again.
+  BOOL started = FALSE;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    started = ::CreateProcessW(Wide(exe).c_str(), command.data(), nullptr, nullptr, TRUE,
+                               CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, block.data(), nullptr, &si, &pi);
+    if (started || ::GetLastError() != ERROR_INTERNAL_ERROR) break;
+    ::Sleep(200);
+  }
   ::CloseHandle(in);
   ::CloseHandle(out);
   ::CloseHandle(err);
