@@ -10,8 +10,6 @@
 
 #include "NUVWinApi.h"
 
-#include <cstring>
-
 namespace nuvwin {
 
 namespace {
@@ -75,36 +73,10 @@ Error GetInfo(Handle file, FileInfo& info) {
     info.device = true;
     return 0;
   }
-  // The file's identity from its id information (the volume's serial and the file's id); asking the
-  // handle's whole information instead reads the volume's information each time, which some file
-  // systems answer slowly.
-  FILE_BASIC_INFO basic {};
-  FILE_STANDARD_INFO standard {};
-  FILE_ID_INFO id {};
-  if (::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) &&
-      ::GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard) &&
-      ::GetFileInformationByHandleEx(file, FileIdInfo, &id, sizeof id)) {
-    auto time = [](const LARGE_INTEGER& t) {
-      return Nanoseconds(FILETIME{static_cast<DWORD>(t.LowPart), static_cast<DWORD>(t.HighPart)});
-    };
-    info.directory = (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    info.readOnly = (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
-    info.link = (basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-    info.size = static_cast<std::uint64_t>(standard.EndOfFile.QuadPart);
-    info.mtimeNs = time(basic.LastWriteTime);
-    // the change time also moves when only the attributes change
-    info.ctimeNs = std::max({info.mtimeNs, time(basic.CreationTime), time(basic.ChangeTime)});
-    info.volume = id.VolumeSerialNumber;
-    std::uint64_t low = 0;
-    std::memcpy(&low, id.FileId.Identifier, sizeof low);
-    std::uint64_t high = 0;
-    std::memcpy(&high, id.FileId.Identifier + sizeof low, sizeof high);
-    info.index = low ^ (high * 0x9E3779B97F4A7C15ULL);
-    return 0;
-  }
   BY_HANDLE_FILE_INFORMATION i {};
   if (!::GetFileInformationByHandle(file, &i)) return Last();
   Fill(i, info);
+  FILE_BASIC_INFO basic {};  // the change time also moves when only the attributes change
   if (::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic)) {
     FILETIME changed {static_cast<DWORD>(basic.ChangeTime.LowPart), static_cast<DWORD>(basic.ChangeTime.HighPart)};
     info.ctimeNs = std::max(info.ctimeNs, Nanoseconds(changed));
