@@ -68,6 +68,10 @@ void NUVHostEnsureDemoWorkspace() {
       NUVSafeWriteFile(folder + "/" + file, SampleText(file));
     }
   }
+  std::string shown = root;  // in the running system's own separators
+  if (windowsHere)
+    for (char& c : shown)
+      if (c == '/') c = '\\';
   std::fprintf(stderr, "nuvhost: new workspace: %d demo DLNames made, their folders and sample files are in %s\n",
-               made, root.c_str());
+               made, shown.c_str());
 }

@@ -49,7 +49,7 @@ HRESULT NUVGetEnvValue(const char* name, NUVUnicodeString*& value) {
 std::string NUVHomeFolder() {
   if (const char* h = NUVGetEnv("NUV_HOME"); h && *h) return h;
 #ifdef _WIN32
-  if (const char* a = NUVGetEnv("APPDATA"); a && *a) return std::string(a) + "/nuvhost";
+  if (const char* a = NUVGetEnv("APPDATA"); a && *a) return std::string(a) + "\\nuvhost";
 #endif
   if (const char* x = NUVGetEnv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/nuvhost";
   const char* home = NUVGetEnv("HOME");

@@ -352,7 +352,7 @@ class HostWorkspace : public NUVWorkspaceTest {};
 TEST_F(HostWorkspace, ANewWorkspaceGetsADemoOnceAndShowsItsTree) {
   nuvtest::ProcessResult first = RunNuvhost({});
   ASSERT_EQ(first.status, 0) << first.err;
-  EXPECT_NE(first.err.find(InHome("demo")), std::string::npos) << first.err;
+  EXPECT_NE(first.err.find("are in " + nuvtest::NativePath(InHome("demo")) + "\n"), std::string::npos) << first.err;
   EXPECT_NE(first.out.find("Workspace: " + Home() + "\n"), std::string::npos) << first.out;
   EXPECT_NE(first.out.find("DLName store: " + StorePath() + "\n"), std::string::npos) << first.out;
 #ifdef _WIN32
