@@ -41,18 +41,21 @@ NUVHostCommand HostOptions() {
   return c;
 }
 
-// How the folders of a list variable are separated on this system.
+// What the help says of each system: how a list variable separates its folders, the default workspace.
 #ifdef _WIN32
 #define NUV_HOST_LIST_SEPARATOR "(;)"
+#define NUV_HOST_HOME_DEFAULT "                          (default %APPDATA%\\nuvhost)\n"
 #else
 #define NUV_HOST_LIST_SEPARATOR "(:)"
+#define NUV_HOST_HOME_DEFAULT                                      \
+  "                          (default $XDG_DATA_HOME/nuvhost, that is\n" \
+  "                          ~/.local/share/nuvhost)\n"
 #endif
 
 const char kEnvironment[] =
     "Environment:\n"
     "  NUV_HOME                the workspace: DLName store, settings, preferences\n"
-    "                          (default $XDG_DATA_HOME/nuvhost, that is\n"
-    "                          ~/.local/share/nuvhost)\n"
+    NUV_HOST_HOME_DEFAULT
     "  XDG_DATA_HOME           where the default workspace lies\n"
     "  NUV_DLNAME_STORE        the DLName store file (default $NUV_HOME/dlnames)\n"
     "  NUV_SETTINGS_MODE       u user (default) or a administrator\n"
