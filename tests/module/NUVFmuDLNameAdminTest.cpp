@@ -58,10 +58,7 @@ protected:
   void Administrator() { ::setenv("NUV_SETTINGS_MODE", "a", 1); }
   std::string Define(const std::string& name, const std::string& parent = "") {
     const std::string folder = MakeFolder("folders/" + name);
-    const NUVUnicodeString p(parent.c_str());
-    const nuvtest::DLNameFolderPair folders = nuvtest::DLNameFolders(folder, "W:\\" + name);
-    EXPECT_EQ(NUVSetDLNameMultiEx(name.c_str(), folders.unix.c_str(), folders.windows.c_str(), parent.empty() ? nullptr : &p),
-              S_OK);
+    EXPECT_EQ(nuvtest::DefineDLName(name, folder, "W:\\" + name, parent), S_OK);
     return folder;
   }
   // The site's reference level: its DLName store lines and its settings files.
@@ -142,15 +139,7 @@ protected:
     }
     FAIL() << name << " is not in the combo";
   }
-  static Strings Registry() {
-    unsigned int count = 0;
-    NUVUnicodeString** names = nullptr;
-    NUVGetDLNameList(nullptr, nullptr, count, names);
-    NUVOwnedStrings owned(count, names);
-    Strings list;
-    for (unsigned int i = 0; i < count; ++i) list.push_back(names[i]->ConvertToChar());
-    return list;
-  }
+  static Strings Registry() { return nuvtest::DLNameNames(); }
   // The four options as stored: DLNames only, sub-DLNames, case, root DLNames.
   static std::string StoredOptions() {
     std::string text;

@@ -48,11 +48,7 @@ protected:
   // Defines name over the folder folders/<name> (created) on this platform, W:\<name> for the other.
   std::string Define(const std::string& name, const std::string& parent = "") {
     const std::string folder = MakeFolder("folders/" + name);
-    const NUVUnicodeString p(parent.c_str());
-    const nuvtest::DLNameFolderPair folders = nuvtest::DLNameFolders(folder, "W:\\" + name);
-    EXPECT_EQ(NUVSetDLNameMultiEx(name.c_str(), folders.unix.c_str(), folders.windows.c_str(), parent.empty() ? nullptr : &p),
-              S_OK)
-        << name;
+    EXPECT_EQ(nuvtest::DefineDLName(name, folder, "W:\\" + name, parent), S_OK) << name;
     return folder;
   }
   // The folders Define(name) gives: folder (what it returned) for this platform, W:\<name> for the other.
@@ -151,12 +147,8 @@ protected:
 
   // Every definition of the registry: name, Unix folder, Windows folder, parent and lock.
   static std::vector<std::string> Registry() {
-    unsigned int count = 0;
-    NUVUnicodeString** names = nullptr;
-    NUVGetDLNameList(nullptr, nullptr, count, names);
-    NUVOwnedStrings owned(count, names);
     std::vector<std::string> definitions;
-    for (unsigned int i = 0; i < count; ++i) definitions.push_back(Describe(names[i]->ConvertToChar()));
+    for (const std::string& name : nuvtest::DLNameNames()) definitions.push_back(Describe(name));
     std::sort(definitions.begin(), definitions.end());
     return definitions;
   }

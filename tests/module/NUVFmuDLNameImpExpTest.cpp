@@ -76,25 +76,13 @@ protected:
     nuvtest::ProcessDelayedDestructions();
   }
   void Define(const std::string& name, const std::string& parent = "") {
-    const std::string folder = MakeFolder("folders/" + name);
-    const NUVUnicodeString p(parent.c_str());
-    const nuvtest::DLNameFolderPair folders = nuvtest::DLNameFolders(folder, "W:\\" + name);
-    ASSERT_EQ(NUVSetDLNameMultiEx(name.c_str(), folders.unix.c_str(), folders.windows.c_str(), parent.empty() ? nullptr : &p),
-              S_OK);
+    ASSERT_EQ(nuvtest::DefineDLName(name, MakeFolder("folders/" + name), "W:\\" + name, parent), S_OK);
   }
   // The folder fields of an import line: folder for this platform, other (escaped) for the other one.
   static std::string Fields(const std::string& folder, const std::string& other) {
     return nuvtest::DLNameFoldersText(folder, other, "\t");
   }
-  static Strings Names() {
-    unsigned int count = 0;
-    NUVUnicodeString** names = nullptr;
-    NUVGetDLNameList(nullptr, nullptr, count, names);
-    NUVOwnedStrings owned(count, names);
-    Strings list;
-    for (unsigned int i = 0; i < count; ++i) list.push_back(names[i]->ConvertToChar());
-    return list;
-  }
+  static Strings Names() { return nuvtest::DLNameNames(); }
   Strings Boxes() const {
     Strings boxes;
     for (const nuvtest::ModalRecord& box : modal_.Boxes()) boxes.push_back(box.key + ": " + box.title + ": " + box.text);

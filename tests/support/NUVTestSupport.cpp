@@ -16,6 +16,7 @@
 
 #include <map>
 
+#include "NUVDLNameRegistry.h"
 #include "NUVDocEnvSettings.h"
 #include "NUVDocumentSession.h"
 #include "NUVFaultSeam.h"
@@ -23,6 +24,7 @@
 #include "NUVFmuPrivateServices.h"
 #include "NUVProgress.h"
 #include "NUVRecord.h"
+#include "NUVRelease.h"
 #include "NUVSettingRepository.h"
 #include "NUVSysCheckFailure.h"
 #include "NUVSysPreferenceRepository.h"
@@ -139,6 +141,23 @@ std::string ReadFile(const std::string& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+HRESULT DefineDLName(const std::string& name, const std::string& folder, const std::string& other,
+                     const std::string& parent) {
+  const DLNameFolderPair folders = DLNameFolders(folder, other);
+  const NUVUnicodeString p(parent.c_str());
+  return NUVSetDLNameMultiEx(name.c_str(), folders.unix.c_str(), folders.windows.c_str(), parent.empty() ? nullptr : &p);
+}
+
+std::vector<std::string> DLNameNames() {
+  unsigned int count = 0;
+  NUVUnicodeString** names = nullptr;
+  NUVGetDLNameList(nullptr, nullptr, count, names);
+  NUVOwnedStrings owned(count, names);
+  std::vector<std::string> list;
+  for (unsigned int i = 0; i < count; ++i) list.push_back(names[i]->ConvertToChar());
+  return list;
 }
 
 void SetModifiedTime(const std::string& path, std::time_t seconds) {

@@ -2,6 +2,7 @@
 // The test fixture: every test gets a fresh workspace folder as NUV_HOME, with the DLName store, the
 // resource path, HOME and XDG_DATA_HOME inside the build tree, and a clean fault seam.
 #pragma once
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -63,6 +64,13 @@ inline DLNameFolderPair DLNameFolders(const std::string& folder, const std::stri
 
 // The folders of DLNameFolders(folder, other) as the registry hands them out, Unix folder first
 // ("unix|windows"), and as the DLName lists show them, Windows folder first ("windows|unix").
+// Defines name (under parent when not empty) with DLNameFolders(folder, other); the registry's result
+// (an HRESULT: this header is also read beside <windows.h>, which has a result type of its own).
+std::int32_t DefineDLName(const std::string& name, const std::string& folder, const std::string& other,
+                     const std::string& parent = "");
+// The names of every DLName the registry holds, in its order.
+std::vector<std::string> DLNameNames();
+
 inline std::string DLNameFoldersText(const std::string& folder, const std::string& other, const std::string& separator = "|") {
   const DLNameFolderPair pair = DLNameFolders(folder, other);
   return pair.unix + separator + pair.windows;
