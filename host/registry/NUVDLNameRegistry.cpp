@@ -496,6 +496,7 @@ HRESULT WriteThrough(Level& ws, const std::string& path, const std::string& chan
 
   // The whole store, with the journal's changes folded in; a journal that a crash leaves beside the new
   // store names the old one and is passed over.
+  NUVRemoveStaleTemporaries(path);
   const std::string stamp = NewStamp();
   const std::string store = NUVDLNameFormatStore(ws.table, stamp);
   if (HRESULT h = NUVSafeWriteFile(path, store); FAILED(h))
@@ -532,7 +533,6 @@ HRESULT Transact(bool record, Apply&& apply) {
   if (HRESULT h = CheckStoreWritable(path, folder); FAILED(h)) return h;
   NUVFileLock lock(path);
   if (FAILED(lock.Result())) return Fail(lock.Result(), lock.Why());
-  NUVRemoveStaleTemporaries(path);
   HRESULT h = Ensure();
   if (FAILED(h)) return h;
 

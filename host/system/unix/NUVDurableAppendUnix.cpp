@@ -40,7 +40,7 @@ HRESULT Append(int fd, const std::string& path, std::uint64_t offset, const std:
   NUVFaultReachStep(NUVSafeWriteStep::MidAppend);
   rc = WriteAll(fd, bytes.data() + half, bytes.size() - half, path.c_str());
   if (FAILED(rc)) return rc;
-  if (nuvunix::Flush(fd, path.c_str()) != 0) return nuvunix::Failure(errno);
+  if (nuvunix::FlushData(fd, path.c_str()) != 0) return nuvunix::Failure(errno);
   return S_OK;
 }
 

@@ -111,6 +111,11 @@ int Flush(int fd, const char* path) {
   return ::fsync(fd);
 }
 
+int FlushData(int fd, const char* path) {
+  if (Faulted(NUVFaultOp::Flush, path)) return -1;
+  return ::fdatasync(fd);
+}
+
 int Rename(const char* from, const char* to) {
   if (Faulted(NUVFaultOp::Rename, from)) return -1;
   return ::rename(from, to);
@@ -277,27 +282,36 @@ HRESULT NUVRenameFile(const char* oldPath, const char* newPath) {
 HRESULT NUVMakeDirectories(const std::string& folder, std::string* firstMade) {
   if (firstMade) firstMade->clear();
   if (folder.empty()) return NUV_E_PATH_NOT_FOUND;
-  std::string partial;
-  std::size_t pos = 0;
-  while (pos <= folder.size()) {
-    std::size_t next = folder.find('/', pos);
-    std::string piece = folder.substr(0, next == std::string::npos ? folder.size() : next);
-    if (!piece.empty()) {
-      struct stat st {};
-      if (nuvunix::Stat(piece.c_str(), &st) == 0) {
-        if (!S_ISDIR(st.st_mode)) return NUV_E_NAME_USED_BY_FILE;
-      } else if (errno == ENOENT) {
-        if (nuvunix::Mkdir(piece.c_str(), 0777) == 0) {
-          if (firstMade && firstMade->empty()) *firstMade = piece;
-        } else if (errno != EEXIST) {
-          return Failure(errno);
-        }
-      } else {
-        return Failure(errno);
-      }
+  // From the folder up to the first ancestor that exists (most often the folder itself or its
+  // parent), then down again, making each missing folder.
+  std::vector<std::string> missing;
+  std::string piece = folder;
+  while (!piece.empty()) {
+    struct stat st {};
+    if (nuvunix::Stat(piece.c_str(), &st) == 0) {
+      if (!S_ISDIR(st.st_mode)) return NUV_E_NAME_USED_BY_FILE;
+      break;
     }
-    if (next == std::string::npos) break;
-    pos = next + 1;
+    if (errno != ENOENT && errno != ENOTDIR) return Failure(errno);
+    missing.push_back(piece);
+    std::size_t slash = piece.find_last_of('/');
+    while (slash != std::string::npos && slash > 0 && piece[slash - 1] == '/') --slash;
+    if (slash == std::string::npos || slash == 0) break;  // a relative first name, or the root
+    piece.resize(slash);
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (nuvunix::Mkdir(it->c_str(), 0777) == 0) {
+      if (firstMade && firstMade->empty()) *firstMade = *it;
+      continue;
+    }
+    const int err = errno;
+    struct stat st {};
+    if (err == EEXIST && nuvunix::Stat(it->c_str(), &st) == 0) {
+      if (!S_ISDIR(st.st_mode)) return NUV_E_NAME_USED_BY_FILE;
+      continue;
+    }
+    if (err == ENOTDIR) return NUV_E_NAME_USED_BY_FILE;
+    return Failure(err);
   }
   return S_OK;
 }

@@ -20,6 +20,8 @@ int Mkdir(const char* path, int mode);
 ssize_t Read(int fd, void* buffer, std::size_t length, const char* path);
 ssize_t Write(int fd, const void* data, std::size_t length, const char* path);
 int Flush(int fd, const char* path);
+// As Flush, for the data and what reading it back needs (its size), not the times.
+int FlushData(int fd, const char* path);
 int Rename(const char* from, const char* to);
 
 // The result code of errno err, remembered for NUVLastErrorText.

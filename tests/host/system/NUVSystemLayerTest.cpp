@@ -135,6 +135,36 @@ TEST_F(SystemLayer, AFolderListsItsNamesAndFailsAsAWhole) {
   EXPECT_EQ(NUVListFolder(InHome("none"), names), NUV_E_PATH_NOT_FOUND);
 }
 
+TEST_F(SystemLayer, MakingFoldersMakesTheMissingOnesAndNamesTheFirstMade) {
+  MakeFolder("have/deep");
+  MakeFile("have/file", "x");
+  const struct {
+    std::string folder;
+    HRESULT result;
+    std::string firstMade;   // relative to the workspace; empty when none was made
+    std::string exists;      // a folder there afterwards
+  } cases[] = {
+      {"have/deep", S_OK, "", "have/deep"},
+      {"have/new", S_OK, "have/new", "have/new"},
+      {"have/a/b/c", S_OK, "have/a", "have/a/b/c"},
+      {"fresh/x/", S_OK, "fresh", "fresh/x"},
+      {"have/file", NUV_E_NAME_USED_BY_FILE, "", ""},
+      {"have/file/under", NUV_E_NAME_USED_BY_FILE, "", ""},
+      {"have/file/under/more", NUV_E_NAME_USED_BY_FILE, "", ""},
+  };
+  for (const auto& c : cases) {
+    std::string made = "not set";
+    EXPECT_EQ(NUVMakeDirectories(InHome(c.folder), &made), c.result) << c.folder;
+    EXPECT_EQ(made, c.firstMade.empty() ? std::string() : InHome(c.firstMade)) << c.folder;
+    if (!c.exists.empty()) {
+      NUVFileIdentity id;
+      EXPECT_EQ(NUVGetFileIdentity(InHome(c.exists), id), S_OK) << c.folder;
+      EXPECT_EQ(id.kind, NUVFileKind::Directory) << c.folder;
+    }
+  }
+  EXPECT_EQ(NUVMakeDirectories(""), NUV_E_PATH_NOT_FOUND);
+}
+
 TEST_F(SystemLayer, TheDirectoryHolderClosesWhatItOpened) {
   const std::string folder = MakeFolder("held");
   MakeFile("held/only");
