@@ -30,6 +30,23 @@ struct OpenFolder {
 }  // namespace
 }  // namespace nuvsys
 
+// A folder's names in one block of bytes, each ended by a NUL: a folder of many files costs a few
+// allocations, not one a name, and is freed as fast.
+class NUVFolderNames {
+public:
+  void Add(const std::string& name) {
+    starts_.push_back(bytes_.size());
+    bytes_.append(name);
+    bytes_.push_back('\0');
+  }
+  std::size_t size() const { return starts_.size(); }
+  const char* At(std::size_t i) const { return bytes_.c_str() + starts_[i]; }
+
+private:
+  std::string bytes_;
+  std::vector<std::size_t> starts_;
+};
+
 struct NUVDirectory {
   std::shared_ptr<nuvsys::OpenFolder> open;
   nuvsys::SystemFolder* handle = nullptr;  // open's
@@ -38,7 +55,7 @@ struct NUVDirectory {
   bool absolute = false;        // the folder was given as an absolute path
   std::string lastName;         // the name of the entry read last
   NUVUnicodeString lastPath;    // and its path as the entry gave it
-  std::vector<std::string> names;  // the entries' names as the folder's read gave them
+  NUVFolderNames names;            // the entries' names as the folder's read gave them
   nuvsys::SystemError readError = 0;  // what ended the listing after the last name; 0: its end
   std::size_t next = 0;         // the entry NUVReadDirectory gives next
 };
@@ -200,7 +217,7 @@ struct FolderRead : WorkerJob {
   std::chrono::microseconds delay{0};  // the fault seam's slow file server
   std::shared_ptr<OpenFolder> open = std::make_shared<OpenFolder>();
   SystemError openError = 0;
-  std::vector<std::string> names;
+  NUVFolderNames names;
   SystemError readError = 0;
 
   void Run() {
@@ -208,7 +225,7 @@ struct FolderRead : WorkerJob {
     if (open->handle) {
       std::string name;
       while (!abandoned.load(std::memory_order_relaxed) && ReadSystemFolderName(open->handle, name, readError)) {
-        names.push_back(std::move(name));
+        names.Add(name);
         counted.fetch_add(1, std::memory_order_relaxed);
       }
     }
@@ -355,13 +372,13 @@ HRESULT NUVReadDirectory(NUVDirectory* directory, NUVDirEntry& entry, int& end, 
       end = 1;
       return S_OK;
     }
-    const std::string& name = directory->names[directory->next++];
+    const char* name = directory->names.At(directory->next++);
     HRESULT ignored = S_OK;
     if (Faulted(NUVFaultOp::ReadDir, directory->folder, ignored)) continue;  // an entry that cannot be read is left out
     NUVNoteEntryRead();
     // The path is the folder's prefix and the name (a separator ends any partial UTF-8 sequence, so
     // this is the text of the whole path's bytes); both reuse the entry's storage.
-    entry.name.AssignUtf8(name.c_str());
+    entry.name.AssignUtf8(name);
     entry.path = directory->prefix;
     entry.path += entry.name;
     if (directory->absolute) {

@@ -51,20 +51,8 @@ std::u16string PieceText(std::mt19937& rng) {
   return text;
 }
 
-TEST_F(FileViewOrder, EveryKeySortsAsTheRecordComparisonOrders) {
-  View* view = nullptr;
-  ASSERT_EQ(View::CreateView(view), S_OK);
-  std::mt19937 rng(11);
-  std::uniform_int_distribution<int> kind(0, 2);
-  std::uniform_int_distribution<std::uint32_t> kb(0, 3);
-  std::uniform_int_distribution<std::int64_t> minutes(-3, 3);
-  for (int i = 0; i < 2000; ++i) {
-    const std::int64_t time = 1773065142 + 60 * minutes(rng) + (i % 7);   // minutes around 2026-03-09
-    ASSERT_EQ(View::AddRecord(view, NUVUnicodeString(PieceText(rng)), NUVUnicodeString(PieceText(rng)),
-                              NUVUnicodeString(PieceText(rng)), kind(rng), NUVUnicodeString(PieceText(rng)),
-                              i % 5 == 0 ? 4000000000u : kb(rng), NUVTime(i % 3 == 0 ? -time : time)),
-              S_OK);
-  }
+// Every key's sort of the view against the record rules, and Compare against them.
+void ExpectEveryKeySortsAsTheRules(View* view) {
   std::vector<const View*> added;
   for (const View* r = view->GetFirstRecord(); r; r = r->GetNextRecord()) added.push_back(r);
 
@@ -87,6 +75,44 @@ TEST_F(FileViewOrder, EveryKeySortsAsTheRecordComparisonOrders) {
         ASSERT_EQ((compared > 0) - (compared < 0), rule) << "key " << key << ", records " << i << " and " << j;
       }
   }
+}
+
+TEST_F(FileViewOrder, EveryKeySortsAsTheRecordComparisonOrders) {
+  View* view = nullptr;
+  ASSERT_EQ(View::CreateView(view), S_OK);
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> kind(0, 2);
+  std::uniform_int_distribution<std::uint32_t> kb(0, 3);
+  std::uniform_int_distribution<std::int64_t> minutes(-3, 3);
+  for (int i = 0; i < 2000; ++i) {
+    const std::int64_t time = 1773065142 + 60 * minutes(rng) + (i % 7);   // minutes around 2026-03-09
+    ASSERT_EQ(View::AddRecord(view, NUVUnicodeString(PieceText(rng)), NUVUnicodeString(PieceText(rng)),
+                              NUVUnicodeString(PieceText(rng)), kind(rng), NUVUnicodeString(PieceText(rng)),
+                              i % 5 == 0 ? 4000000000u : kb(rng), NUVTime(i % 3 == 0 ? -time : time)),
+              S_OK);
+  }
+  ExpectEveryKeySortsAsTheRules(view);
+  View::DestroyView(view);
+}
+
+// A large folder's names share long beginnings ("drawing_assembly_part_...") and sizes, with
+// numbers of different lengths, names repeated, and DLNames among them.
+TEST_F(FileViewOrder, ManyNamesWithLongCommonBeginningsSortAsTheRules) {
+  View* view = nullptr;
+  ASSERT_EQ(View::CreateView(view), S_OK);
+  std::mt19937 rng(5);
+  const std::u16string stems[] = {u"drawing_assembly_part_", u"drawing_assembly_part_", u"drawing_assembly_",
+                                  u"drawing_", u"d", u"drawing_assembly_part_0000000000000000000000000000000000_"};
+  std::uniform_int_distribution<std::size_t> stem(0, std::size(stems) - 1);
+  std::uniform_int_distribution<int> number(0, 20000), kind(0, 40), kb(0, 2);
+  for (int i = 0; i < 12000; ++i) {
+    const std::u16string name = stems[stem(rng)] + NUVUnicodeString().BuildFromNum(number(rng)).Units() + u".txt";
+    ASSERT_EQ(View::AddRecord(view, NUVUnicodeString(name), NUVUnicodeString(u"/a/" + name), NUVUnicodeString(u"DL"),
+                              kind(rng) == 0 ? View::DLNameKind : View::FileKind, NUVUnicodeString(u"txt"),
+                              static_cast<std::uint32_t>(kb(rng)), NUVTime(1773065142 + 60 * (i % 3))),
+              S_OK);
+  }
+  ExpectEveryKeySortsAsTheRules(view);
   View::DestroyView(view);
 }
 

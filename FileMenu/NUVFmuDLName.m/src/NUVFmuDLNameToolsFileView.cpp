@@ -2,6 +2,8 @@
 #include "NUVFmuDLNameToolsFileView.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <ctime>
@@ -96,6 +98,80 @@ void SetNumberAndText(SortEntry& e, std::uint64_t number, const std::u16string& 
   e.low = UnitsAsNumber(text, 0);
   e.rest = text.size() > 4 ? text.data() + 4 : text.data();
   e.restLength = text.size() > 4 ? static_cast<std::uint32_t>(text.size() - 4) : 0;
+}
+
+// Four units of units[0..length) from unit from on as one number, as UnitsAsNumber gives them.
+std::uint64_t UnitsAsNumber(const char16_t* units, std::size_t length, std::size_t from) {
+  std::uint64_t number = 0;
+  for (std::size_t i = from; i < from + 4; ++i) number = (number << 16) | (i < length ? static_cast<std::uint64_t>(units[i]) : 0u);
+  return number;
+}
+
+// Sorts the n entries at first as less orders them, with a stable radix sort by group, high and low
+// over their bytes (a byte every entry shares costs no pass: names in Latin letters leave half of
+// them out), which keeps the order of adding. A long run of entries equal in all three (names with a
+// common beginning) is sorted the same way by the next eight units of its rest, its high and low
+// given back after; a short run, or one past the depth limit, is sorted by less.
+template <class Less>
+void RadixSort(SortEntry* first, std::size_t n, std::vector<SortEntry>& scratch, const Less& less, std::size_t depth) {
+  constexpr std::size_t kShortRun = 512;
+  constexpr std::size_t kDepths = 8;
+  if (n < kShortRun || depth > kDepths) {
+    std::sort(first, first + n, less);
+    return;
+  }
+  // Digit d, least significant first: low's eight bytes, high's eight, then the group.
+  constexpr int kDigits = 17;
+  auto digit = [](const SortEntry& e, int d) -> std::uint32_t {
+    if (d < 8) return static_cast<std::uint32_t>(e.low >> (8 * d)) & 0xFFu;
+    if (d < 16) return static_cast<std::uint32_t>(e.high >> (8 * (d - 8))) & 0xFFu;
+    return e.group & 0xFFu;
+  };
+  std::vector<std::array<std::size_t, 256>> counts(kDigits);
+  for (auto& c : counts) c.fill(0);
+  for (std::size_t i = 0; i < n; ++i)
+    for (int d = 0; d < kDigits; ++d) ++counts[static_cast<std::size_t>(d)][digit(first[i], d)];
+  if (scratch.size() < n) scratch.resize(n);
+  SortEntry* from = first;
+  SortEntry* to = scratch.data();
+  for (int d = 0; d < kDigits; ++d) {
+    std::array<std::size_t, 256>& c = counts[static_cast<std::size_t>(d)];
+    if (c[digit(from[0], d)] == n) continue;  // every entry has this byte
+    std::size_t at = 0;
+    for (std::size_t& slot : c) {
+      const std::size_t here = slot;
+      slot = at;
+      at += here;
+    }
+    for (std::size_t i = 0; i < n; ++i) to[c[digit(from[i], d)]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != first) std::copy(from, from + n, first);
+
+  const std::size_t offset = 8 * depth;  // the units of rest the run's entries share
+  for (std::size_t i = 0; i < n;) {
+    std::size_t j = i + 1;
+    while (j < n && first[j].group == first[i].group && first[j].high == first[i].high && first[j].low == first[i].low) ++j;
+    if (j - i >= kShortRun) {
+      const std::uint64_t high = first[i].high, low = first[i].low;
+      bool more = false;
+      for (std::size_t k = i; k < j; ++k) {
+        SortEntry& e = first[k];
+        e.high = UnitsAsNumber(e.rest, e.restLength, offset);
+        e.low = UnitsAsNumber(e.rest, e.restLength, offset + 4);
+        more = more || e.restLength > offset;
+      }
+      if (more) RadixSort(first + i, j - i, scratch, less, depth + 1);
+      else std::sort(first + i, first + j, less);
+      for (std::size_t k = i; k < j; ++k) {
+        first[k].high = high;
+        first[k].low = low;
+      }
+    } else if (j - i > 1) {
+      std::sort(first + i, first + j, less);
+    }
+    i = j;
+  }
 }
 
 }  // namespace
@@ -272,14 +348,15 @@ void NUVFmuDLNameToolsFileView::SortRecords(NUVFmuDLNameToolsFileView* view, int
     }
     // Equal records keep the order they were added in: the position breaks the last tie, so the
     // order is total and an unstable sort gives the stable order.
-    std::sort(entries.begin(), entries.end(), [key](const SortEntry& a, const SortEntry& b) {
+    std::vector<SortEntry> scratch;
+    RadixSort(entries.data(), entries.size(), scratch, [key](const SortEntry& a, const SortEntry& b) {
       if (a.group != b.group) return a.group < b.group;
       if (a.high != b.high) return a.high < b.high;
       if (a.low != b.low) return a.low < b.low;
       if (const int order = UnitOrder(a.rest, a.restLength, b.rest, b.restLength)) return order < 0;
       if (const int order = Compare(a.record, b.record, key)) return order < 0;
       return a.position < b.position;
-    });
+    }, 0);
     for (int i = 0; i < filled; ++i) {
       array[i] = entries[static_cast<std::size_t>(i)].record;
       array[i]->ranks_[key] = i;
