@@ -180,6 +180,15 @@ private:
 // not the library's, else 0.
 inline int NUVBenchRun(int argc, char** argv, NUVBenchMedianReporter& reporter,
                        void (*printTable)(const NUVBenchMedianReporter&)) {
+  // The repetitions of the benchmarks compared run in a random interleaving, so that a change of the
+  // machine's load during the run weighs on both sides of a ratio alike (a later
+  // --benchmark_enable_random_interleaving=false runs them one after the other).
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  std::vector<char*> args(argv, argv + argc);
+  args.insert(args.begin() + (argc > 0 ? 1 : 0), interleave);
+  args.push_back(nullptr);
+  argc = static_cast<int>(args.size()) - 1;
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   int status = 0;
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) status = 1;

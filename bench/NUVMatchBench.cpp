@@ -115,11 +115,18 @@ void HostileFnmatch(benchmark::State& state, int family) {
 void PrintTable(const NUVBenchMedianReporter& rates) {
   std::printf("\n%-44s %16s %16s %10s  (target: corpus speed-up >= 1.2; hostile: linear)\n", "case",
               "Match names/s", "fnmatch names/s", "speed-up");
-  rates.ForEachPair("/Match/", "/fnmatch/", [](const std::string& name, std::size_t at, double rate, double fnmatch) {
+  // The whole corpus: every pattern over every name once, its time the sum of the patterns' times.
+  double matchSeconds = 0, fnmatchSeconds = 0;
+  rates.ForEachPair("/Match/", "/fnmatch/", [&](const std::string& name, std::size_t at, double rate, double fnmatch) {
     std::string label = name;
     label.erase(at, 6);
     std::printf("%-44s %16.4g %16.4g %9.2fx\n", label.c_str(), rate, fnmatch, rate / fnmatch);
+    if (label.rfind("Corpus/", 0) == 0 && rate > 0 && fnmatch > 0) {
+      matchSeconds += 1 / rate;
+      fnmatchSeconds += 1 / fnmatch;
+    }
   });
+  if (matchSeconds > 0) std::printf("%-44s %16s %16s %9.2fx\n", "Corpus, all patterns", "", "", fnmatchSeconds / matchSeconds);
 }
 
 }  // namespace
@@ -127,8 +134,8 @@ void PrintTable(const NUVBenchMedianReporter& rates) {
 int main(int argc, char** argv) {
   const char* patterns[] = {"*.txt", "part*", "*_v??.*", "*a*b*c*", "*", "front_gear_*.prt", "*.t?t"};
   for (const char* p : patterns) {
-    benchmark::RegisterBenchmark((std::string("Corpus/Match/") + p).c_str(), CorpusMatch, p)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string("Corpus/fnmatch/") + p).c_str(), CorpusFnmatch, p)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("Corpus/Match/") + p).c_str(), CorpusMatch, p)->Unit(benchmark::kMillisecond)->Repetitions(7);
+    benchmark::RegisterBenchmark((std::string("Corpus/fnmatch/") + p).c_str(), CorpusFnmatch, p)->Unit(benchmark::kMillisecond)->Repetitions(7);
   }
   const char* families[] = {"(a*)x20b", "(*?)x12b", "(*aa)x8b*"};
   for (int f = 0; f < 3; ++f) {
