@@ -125,7 +125,7 @@ bool EndsWith(const NUVUnicodeString& text, const NUVUnicodeString& end, bool ig
 HRESULT AddFolderEntries(NUVFmuDLNameToolsFileView* view, NUVDirectory* directory, const NUVFmuDLNameFilterPattern& types,
                          const NamePattern& pattern, bool plainListing) {
   using View = NUVFmuDLNameToolsFileView;
-  constexpr std::size_t kBatch = 8192;
+  constexpr std::size_t kBatch = 32768;
   const NUVUnicodeString dot("."), dotdot("..");
   std::vector<NUVUnicodeString> names;
   std::vector<NUVStat64> statuses;
