@@ -88,6 +88,49 @@ bool BuildRequest(bool saveAs, const NUVHostParsedArgs& args, RequestOptions& o,
   return true;
 }
 
+// The file types the request's dialog shows: their labels and patterns, row by row.
+void ReadFileTypes(bool saveAs, NUVDocument* document, std::vector<NUVUnicodeString>& labelsOut,
+                   std::vector<NUVString>& patternsOut) {
+  NUVListValNUVUnicodeString labels, patterns;
+  if (saveAs) {
+    NUVListValNUVUnicodeString formats;
+    NUVFmuServices::GetExpTypMngrFormats(document, labels, formats);
+    NUVFmuServices::GetSaveAsFormats(document, formats, patterns);
+  } else {
+    NUVListValNUVUnicodeString extensions;
+    NUVFmuServices::ListAvailableExtensions(extensions, 1);
+    NUVFmuServices::ComputeDefaultFilters(extensions, labels, patterns, 1);
+  }
+  int count = labels.Size() < patterns.Size() ? labels.Size() : patterns.Size();
+  for (int i = 1; i <= count; ++i) {
+    labelsOut.push_back(labels[i]);
+    patternsOut.push_back(NUVString(patterns[i].ConvertToChar().c_str()));
+  }
+}
+
+// Why the row is not one of the count file types; empty when it is (or none was asked).
+std::string TypeRowProblem(int row, std::size_t count) {
+  if (row < static_cast<int>(count)) return std::string();
+  return "--type-row " + std::to_string(row) + ": the file types are rows 0 to " + std::to_string(static_cast<int>(count) - 1);
+}
+
+// The document type and the file type row of a request, checked before anything is made.
+bool CheckTypes(const RequestOptions& o, std::string& reason) {
+  NUVDocument* document = nullptr;
+  if (o.saveAs && FAILED(NUVDocumentSession::GetSession().NewDocument(NUVUnicodeString(o.type.c_str()), document))) {
+    reason = "no document type " + o.type;
+    return false;
+  }
+  if (o.typeRow >= 0) {
+    std::vector<NUVUnicodeString> labels;
+    std::vector<NUVString> patterns;
+    ReadFileTypes(o.saveAs, document, labels, patterns);
+    reason = TypeRowProblem(o.typeRow, labels.size());
+  }
+  if (document) NUVDocumentSession::GetSession().CloseDocument(document);
+  return reason.empty();
+}
+
 std::string Printable(const NUVUnicodeString& path) { return NUVHostPrintablePath(path); }
 std::string Physical(const NUVUnicodeString& path) { return NUVHostPhysicalPath(path); }
 
@@ -114,12 +157,9 @@ public:
 
   // Asks the environment for the dialog box, sets it up and shows it. False with reason on failure.
   bool Open(NUVIFmuDocEnv* environment, std::string& reason) {
-    ReadFileTypes();
-    if (options_.typeRow >= static_cast<int>(typeLabels_.size())) {
-      reason = "--type-row " + std::to_string(options_.typeRow) + ": the file types are rows 0 to " +
-               std::to_string(static_cast<int>(typeLabels_.size()) - 1);
-      return false;
-    }
+    ReadFileTypes(options_.saveAs, document_, typeLabels_, typePatterns_);
+    reason = TypeRowProblem(options_.typeRow, typeLabels_.size());
+    if (!reason.empty()) return false;
     SetVisibility(2);  // the host's window is up, as the application's frame is
     int style = options_.saveAs ? kSaveAsRequest : (options_.multiple ? kMultipleSelection : 0);
     HRESULT rc = environment->GetDialogBox(this, options_.saveAs ? "SaveAs" : "FileOpen", style, box_, document_);
@@ -210,24 +250,6 @@ private:
 
   // The host's file types: those of the documents the session opens, or the formats the document
   // can be saved as.
-  void ReadFileTypes() {
-    NUVListValNUVUnicodeString labels, patterns;
-    if (options_.saveAs) {
-      NUVListValNUVUnicodeString formats;
-      NUVFmuServices::GetExpTypMngrFormats(document_, labels, formats);
-      NUVFmuServices::GetSaveAsFormats(document_, formats, patterns);
-    } else {
-      NUVListValNUVUnicodeString extensions;
-      NUVFmuServices::ListAvailableExtensions(extensions, 1);
-      NUVFmuServices::ComputeDefaultFilters(extensions, labels, patterns, 1);
-    }
-    int count = labels.Size() < patterns.Size() ? labels.Size() : patterns.Size();
-    for (int i = 1; i <= count; ++i) {
-      typeLabels_.push_back(labels[i]);
-      typePatterns_.push_back(NUVString(patterns[i].ConvertToChar().c_str()));
-    }
-  }
-
   static NUVDlgMultiList* FindList(NUVDialog* widget) {
     if (auto* list = dynamic_cast<NUVDlgMultiList*>(widget)) return list;
     for (NUVDialog* child : widget->GetChildren())
@@ -473,12 +495,12 @@ int NUVHostSaveAsCommand(const NUVHostOptions& options, const NUVHostParsedArgs&
 
 bool NUVHostCheckOpen(const NUVHostParsedArgs& args, std::string& reason) {
   RequestOptions o;
-  return BuildRequest(false, args, o, reason);
+  return BuildRequest(false, args, o, reason) && CheckTypes(o, reason);
 }
 
 bool NUVHostCheckSaveAs(const NUVHostParsedArgs& args, std::string& reason) {
   RequestOptions o;
-  return BuildRequest(true, args, o, reason);
+  return BuildRequest(true, args, o, reason) && CheckTypes(o, reason);
 }
 
 int NUVHostSelectorsCommand(const NUVHostOptions& options, const NUVHostParsedArgs&) {

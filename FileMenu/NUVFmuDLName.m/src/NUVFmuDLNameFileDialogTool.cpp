@@ -70,41 +70,61 @@ private:
 
 const char kUsage[] = "usage: nuvhost file-dialog [--save-as [--type TYPE]] [--multiple] [--from DLNAME]";
 
-}  // namespace
-
-int NUVFmuDLNameFileDialogToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, NUVFmuDLNameHostWrite error,
-                               void* context) {
-  const NUVFmuDLNameToolOutput out(write, error, context);
+struct Request {
   bool saveAs = false, multiple = false;
   std::string from, type = "Part";
+};
+
+// The request the arguments make; 2 after a message for a bad argument or an unknown document type,
+// else 0 with document a new document of the type (Save As) or null.
+int ReadRequest(int argc, const char* const* argv, const NUVFmuDLNameToolOutput& out, Request& r, NUVDocument*& document) {
+  document = nullptr;
   for (int i = 1; i < argc && argv[i]; ++i) {
     const std::string arg = argv[i];
     if (arg == "--save-as") {
-      saveAs = true;
+      r.saveAs = true;
     } else if (arg == "--multiple") {
-      multiple = true;
+      r.multiple = true;
     } else if ((arg == "--from" || arg == "--type") && i + 1 < argc && argv[i + 1]) {
-      (arg == "--from" ? from : type) = argv[++i];
+      (arg == "--from" ? r.from : r.type) = argv[++i];
     } else if (arg != "--") {
       return out.Fail(2, "file-dialog: unexpected argument " + arg + " (" + kUsage + ")");
     }
   }
-  if (!from.empty()) {
+  if (r.saveAs && FAILED(NUVDocumentSession::GetSession().NewDocument(r.type.c_str(), document)))
+    return out.Fail(2, "file-dialog: no document type " + r.type + " (" + kUsage + ")");
+  return 0;
+}
+
+}  // namespace
+
+int NUVFmuDLNameFileDialogToolCheck(int argc, const char* const* argv, NUVFmuDLNameHostWrite error, void* context) {
+  Request r;
+  NUVDocument* document = nullptr;
+  const int status = ReadRequest(argc, argv, NUVFmuDLNameToolOutput(nullptr, error, context), r, document);
+  if (document) NUVDocumentSession::GetSession().CloseDocument(document);
+  return status;
+}
+
+int NUVFmuDLNameFileDialogToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, NUVFmuDLNameHostWrite error,
+                               void* context) {
+  const NUVFmuDLNameToolOutput out(write, error, context);
+  Request r;
+  NUVDocument* document = nullptr;
+  if (const int status = ReadRequest(argc, argv, out, r, document); status != 0) return status;
+  if (!r.from.empty()) {
     NUVOwnedString folder;
-    if (FAILED(NUVGetDLName(from.c_str(), folder.Out()))) {
-      return out.Fail(1, "file-dialog: no DLName is called " + from);
+    if (FAILED(NUVGetDLName(r.from.c_str(), folder.Out()))) {
+      if (document) NUVDocumentSession::GetSession().CloseDocument(document);
+      return out.Fail(1, "file-dialog: no DLName is called " + r.from);
     }
   }
-  NUVDocument* document = nullptr;
-  if (saveAs && FAILED(NUVDocumentSession::GetSession().NewDocument(type.c_str(), document))) {
-    return out.Fail(2, "file-dialog: no document type " + type + " (" + kUsage + ")");
-  }
-  std::uint64_t style = (saveAs ? NUVFmuDLNameDialogBox::SaveAsStyle : 0) |
-                        (multiple ? NUVFmuDLNameDialogBox::MultipleSelectionStyle : 0);
+  std::uint64_t style = (r.saveAs ? NUVFmuDLNameDialogBox::SaveAsStyle : 0) |
+                        (r.multiple ? NUVFmuDLNameDialogBox::MultipleSelectionStyle : 0);
   auto* dialog = new StandaloneFileDialog(style, document, out);
-  if (!from.empty()) dialog->SetDirectory(from.c_str());
+  if (!r.from.empty()) dialog->SetDirectory(r.from.c_str());
   dialog->SetVisibility(NUVDialog::Shown);
-  out(std::string("file dialog opened: ") + (saveAs ? "Save As" : "File Selection") + ", DLName " +
+  out(std::string("file dialog opened: ") + (r.saveAs ? "Save As" : "File Selection") + ", DLName " +
       dialog->GetCurrentDLName().ConvertToChar() + "\n");
   return 0;
 }

@@ -8,3 +8,5 @@
 // 0 opened, 2 usage or an unknown document type.
 int NUVFmuDLNameFileDialogToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, NUVFmuDLNameHostWrite error,
                                void* context);
+// Checks the arguments and the document type without opening anything: 0, or 2 after one message.
+int NUVFmuDLNameFileDialogToolCheck(int argc, const char* const* argv, NUVFmuDLNameHostWrite error, void* context);

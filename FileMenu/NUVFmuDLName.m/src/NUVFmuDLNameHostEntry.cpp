@@ -55,7 +55,7 @@ const NUVFmuDLNameHostTool kTools[] = {
     {"file-dialog", "",
      "opens the DLName file dialog on its own (File Selection, or Save As of a new document); prints what the host "
      "receives on OK or Cancel",
-     kFileDialogOptions, 0, 0, kStore, NUVFmuDLNameFileDialogToolRun, nullptr},
+     kFileDialogOptions, 0, 0, kStore, NUVFmuDLNameFileDialogToolRun, NUVFmuDLNameFileDialogToolCheck},
     {nullptr, nullptr, nullptr, nullptr, 0, 0, 0, nullptr, nullptr},  // end of the table
 };
 

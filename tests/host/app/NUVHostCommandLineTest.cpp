@@ -237,6 +237,12 @@ TEST_F(HostCommandLine, UsageErrorsSayWhatIsWrongOnOneLineAndMakeNoFile) {
       {{"dlnames", "remove", "A", "B"}, "nuvhost: dlnames remove: unexpected argument B (see nuvhost dlnames remove --help)\n"},
       {{"open", "--multiple=1"}, "nuvhost: open: option --multiple takes no value (see nuvhost open --help)\n"},
       {{"open", "--type-row", "x"}, "nuvhost: open: --type-row needs a row number from 0, not x (see nuvhost open --help)\n"},
+      {{"open", "--type-row", "99", "--cancel"},
+       "nuvhost: open: --type-row 99: the file types are rows 0 to 7 (see nuvhost open --help)\n"},
+      {{"save-as", "--type", "Nothing", "--cancel"}, "nuvhost: save-as: no document type Nothing (see nuvhost save-as --help)\n"},
+      {{"file-dialog", "--save-as", "--type", "Nothing"},
+       "nuvhost: file-dialog: no document type Nothing (usage: nuvhost file-dialog [--save-as [--type TYPE]] [--multiple] "
+       "[--from DLNAME]) (see nuvhost file-dialog --help)\n"},
       {{"--script", "x", "open"}, "nuvhost: --script takes no command (open) (see nuvhost --help)\n"},
       {{"options", "set", "bogus", "on"},
        "nuvhost: options: unknown search option bogus (usage: nuvhost options [set NAME on|off | lock NAME on|off | "
