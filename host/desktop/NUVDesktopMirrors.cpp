@@ -18,8 +18,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -65,8 +67,28 @@ protected:
   void reject() override {
     frontEnd_.Act(window_, [w = window_] { w->UserPressCancel(); });
   }
+  // Where the person moved the window and how large they made it: the toolkit's rectangle, which a
+  // window that keeps its geometry saves.
+  void moveEvent(QMoveEvent* event) override {
+    QDialog::moveEvent(event);
+    Place();
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    QDialog::resizeEvent(event);
+    Place();
+  }
 
 private:
+  void Place() {
+    if (!isVisible()) return;
+    NUVRect rect;
+    rect.x = pos().x();
+    rect.y = pos().y();
+    rect.dx = width();
+    rect.dy = height();
+    window_->UserPlaceWindow(rect);
+  }
+
   NUVDlgDialog* window_;
   NUVDesktopFrontEnd& frontEnd_;
 };
@@ -338,12 +360,14 @@ private:
     return QMessageBox::Ok;
   }
 
-  // The window's size as the toolkit has it; without one, room for its widgets and a usable list.
+  // The window's size and place as the toolkit has them; without a size, room for its widgets and a
+  // usable list; without a place, where the window system puts it.
   static void Resize(const NUVDialog& w, QWidget* window) {
     NUVRect r;
     w.GetRectDimensions(r);
     if (r.dx > 0 && r.dy > 0) window->resize(r.dx, r.dy);
     else window->resize(window->sizeHint().expandedTo(QSize(640, 420)));
+    if (r.x > 0 || r.y > 0) window->move(r.x, r.y);
   }
 
   QWidget* ParentBody() const { return parent_ ? parent_->body.data() : nullptr; }

@@ -184,6 +184,8 @@ protected:
   void Notify(NUVNotification* notification) { SendNotification(this, notification); }
   // Text of a resource key for this widget: "<key>.<suffix>" looked up in the ancestors' files.
   bool LookupWidgetText(const char* suffix, NUVUnicodeString& text) const;
+  // Keeps the rectangle the front end shows, without telling the observers (they showed it).
+  void KeepShownRect(const NUVRect& rect) { rect_ = rect; }
 
 private:
   NUVDialog* parent_;

@@ -46,6 +46,12 @@ int NUVDlgDialog::UserPressOK() { return UserNotify(&okNotification_); }
 int NUVDlgDialog::UserPressCancel() { return UserNotify(&cancelNotification_); }
 int NUVDlgDialog::UserCloseWindow() { return UserNotify(&closeNotification_); }
 
+int NUVDlgDialog::UserPlaceWindow(const NUVRect& rect) {
+  if (GetVisibility() != Shown || rect.dx <= 0 || rect.dy <= 0) return 0;
+  KeepShownRect(rect);
+  return 1;
+}
+
 std::vector<NUVDlgDialog*> NUVDlgDialog::GetWindows() { return Windows().windows; }
 
 std::vector<NUVDlgDialog*> NUVDlgDialog::GetShownWindows() {

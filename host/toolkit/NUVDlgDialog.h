@@ -29,6 +29,9 @@ public:
   virtual int UserPressOK();
   virtual int UserPressCancel();
   virtual int UserCloseWindow();
+  // The person moved or resized the window on the desktop: its rectangle is the one the desktop
+  // shows (no change is announced, the picture already shows it). 0 when the window is not shown.
+  int UserPlaceWindow(const NUVRect& rect);
 
   void Accept(NUVDlgVisitor& visitor) override;
 

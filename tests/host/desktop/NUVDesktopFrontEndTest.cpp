@@ -25,6 +25,7 @@
 
 #include "../../module/NUVFmuDLNameDialogBoxTestFixture.h"
 #include "../registry/NUVRegistryTestHelpers.h"
+#include "NUVApplication.h"
 #include "NUVApplicationFrame.h"
 #include "NUVDesktopFrontEnd.h"
 #include "NUVDlgStdFile.h"
@@ -239,6 +240,29 @@ TEST_F(DesktopFileDialog, ClosingTheWindowIsTheToolkitsWindowClose) {
   Settle();
   EXPECT_EQ(hostCancel_, 1) << "the file dialog answers its window close with Cancel";
   EXPECT_EQ(hostOK_, 0);
+}
+
+// The person moves and resizes the window, then cancels: the dialog opened next comes back where
+// they left it, at the size they gave it.
+TEST_F(DesktopFileDialog, TheWindowComesBackWhereThePersonLeftIt) {
+  OpenOnDesktop();
+  Window(dialog_)->resize(910, 655);
+  Window(dialog_)->move(140, 95);
+  Settle();
+  QTest::mouseClick(Button(dialog_, QDialogButtonBox::Cancel), Qt::LeftButton);
+  Settle();
+  ASSERT_EQ(hostCancel_, 1);
+  dialog_->DestroyDialog();
+  NUVApplication::MainApplication()->ProcessDelayedDestructions();
+  desktop_.reset();
+
+  OpenOnDesktop();
+  NUVRect rect;
+  dialog_->GetRectDimensions(rect);
+  EXPECT_EQ(rect.dx, 910);
+  EXPECT_EQ(rect.dy, 655);
+  EXPECT_EQ(Window(dialog_)->size(), QSize(910, 655));
+  EXPECT_EQ(Window(dialog_)->pos(), QPoint(140, 95));
 }
 
 TEST_F(DesktopFileDialog, TheSearchDialogListsWhatIsTypedAndGoesWithItsClose) {
