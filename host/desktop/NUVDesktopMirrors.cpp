@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -136,16 +137,41 @@ public:
     mirror.body = picture;
   }
 
+  // A frame holds its widgets in a grid, and above them the lines it shows of its own (a preview's),
+  // in a fixed-width font, while it has some.
   void VisitFrame(NUVDlgFrame& f) override {
     auto* box = ParentBody() ? new QGroupBox(ParentBody()) : nullptr;
+    QWidget* body = box;
     if (box) {
-      auto* grid = new QGridLayout(box);
+      auto* column = new QVBoxLayout(box);
+      column->setContentsMargins(0, 0, 0, 0);
+      body = new QWidget(box);
+      auto* grid = new QGridLayout(body);
       grid->setContentsMargins(4, 4, 4, 4);
+      auto* lines = new QLabel(box);
+      lines->setTextFormat(Qt::PlainText);
+      lines->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+      lines->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+      lines->setTextInteractionFlags(Qt::TextSelectableByMouse);
+      lines->setContentsMargins(4, 4, 4, 4);
+      lines->setMaximumWidth(36 * lines->fontMetrics().averageCharWidth());  // longer lines are cut
+      column->addWidget(lines, 0, Qt::AlignTop);
+      column->addWidget(body, 1);
       box->setFlat(true);
       mirror.setTitle = [box](const QString& t) { box->setTitle(t); };
+      auto show = [lines, p = &f] {
+        QStringList text;
+        for (const NUVUnicodeString& line : p->GetOwnLines()) text << NUVDesktopText(line);
+        lines->setText(text.join(QLatin1Char('\n')));
+        lines->setVisible(!text.isEmpty());
+      };
+      mirror.follow = [show](const NUVDlgChange& c) {
+        if (c.kind == NUVDlgChange::Property && c.property == NUVDlgProperty::Content) show();
+      };
+      show();
     }
     Child(f, box);
-    mirror.body = box;
+    mirror.body = body;
   }
 
   void VisitLabel(NUVDlgLabel& l) override {

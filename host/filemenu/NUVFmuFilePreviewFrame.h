@@ -32,6 +32,7 @@ public:
   const std::vector<NUVUnicodeString>& GetPreviewLines() const { return lines_; }
 
   void DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const override;
+  std::vector<NUVUnicodeString> GetOwnLines() const override { return lines_; }
 
 private:
   NUVUnicodeString path_;

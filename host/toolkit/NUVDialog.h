@@ -154,6 +154,9 @@ public:
   // What a class built on a toolkit kind adds to the text rendering: attributes on its line and detail
   // lines, after those the toolkit renders for its kind (NUVDlgRenderText). Nothing here.
   virtual void DescribeState(std::vector<std::string>& attributes, std::vector<std::string>& details) const;
+  // The lines of text a class built on a toolkit kind shows of its own (a preview's lines), for a
+  // front end to show as they are; a change of them is a Content change. None here.
+  virtual std::vector<NUVUnicodeString> GetOwnLines() const { return {}; }
   // The rendering of this widget and its subtree, indented by depth; a window below it shows as its
   // own line and details only (its widgets show when that window is rendered).
   std::string Render(int depth = 0) const;

@@ -12,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -36,6 +37,7 @@
 #include "NUVFmuDLNameList.h"
 #include "NUVFmuDLNameListWindow.h"
 #include "NUVFmuDocEnvManager.h"
+#include "NUVFmuFilePreviewFrame.h"
 #include "NUVFmuPrivateServices.h"
 #include "NUVIFmuDialogBox.h"
 #include "NUVIFmuDocEnv.h"
@@ -263,6 +265,27 @@ TEST_F(DesktopFileDialog, TheWindowComesBackWhereThePersonLeftIt) {
   EXPECT_EQ(rect.dy, 655);
   EXPECT_EQ(Window(dialog_)->size(), QSize(910, 655));
   EXPECT_EQ(Window(dialog_)->pos(), QPoint(140, 95));
+}
+
+// A click on a text file shows its first lines in the preview beside the list, the next click the
+// next file's.
+TEST_F(DesktopFileDialog, AClickedTextFileShowsItsLinesInThePreview) {
+  FileIn("PROJ", "notes.txt", "first line\nsecond line\n");
+  OpenOnDesktop();
+  auto* preview = dialog_->FindAs<NUVFmuFilePreviewFrame>("PreviewFrame");
+  ASSERT_NE(preview, nullptr);
+  ASSERT_NE(Window(preview), nullptr);
+  auto shownText = [&] {
+    for (QLabel* label : Window(preview)->findChildren<QLabel*>())
+      if (label->isVisible()) return label->text().toStdString();
+    return std::string("(no lines shown)");
+  };
+  EXPECT_EQ(shownText(), "(no lines shown)");
+  ClickRow(RowOf("a.txt"));
+  EXPECT_EQ(shownText(), "aaaa");
+  ClickRow(RowOf("notes.txt"));
+  EXPECT_EQ(shownText(), "first line\nsecond line");
+  CheckScreenshot(dialog_, "file-dialog-preview");
 }
 
 TEST_F(DesktopFileDialog, TheSearchDialogListsWhatIsTypedAndGoesWithItsClose) {
