@@ -21,6 +21,7 @@
 #include "NUVDlgNotify.h"
 #include "NUVDocument.h"
 #include "NUVDocumentSession.h"
+#include "NUVDocumentTypes.h"
 #include "NUVFiles.h"
 #include "NUVFmuDocEnv.h"
 #include "NUVFmuDocEnvManager.h"
@@ -88,14 +89,16 @@ bool BuildRequest(bool saveAs, const NUVHostParsedArgs& args, RequestOptions& o,
   return true;
 }
 
-// The file types the request's dialog shows: their labels and patterns, row by row.
-void ReadFileTypes(bool saveAs, NUVDocument* document, std::vector<NUVUnicodeString>& labelsOut,
+// The file types the request's dialog shows, row by row: their labels and patterns (Save As: those
+// of a document of type).
+void ReadFileTypes(bool saveAs, const NUVDocumentType* type, std::vector<NUVUnicodeString>& labelsOut,
                    std::vector<NUVString>& patternsOut) {
   NUVListValNUVUnicodeString labels, patterns;
   if (saveAs) {
+    if (!type) return;
     NUVListValNUVUnicodeString formats;
-    NUVFmuServices::GetExpTypMngrFormats(document, labels, formats);
-    NUVFmuServices::GetSaveAsFormats(document, formats, patterns);
+    NUVFmuServices::GetExpTypMngrFormats(*type, labels, formats);
+    NUVFmuServices::GetSaveAsFormats(*type, formats, patterns);
   } else {
     NUVListValNUVUnicodeString extensions;
     NUVFmuServices::ListAvailableExtensions(extensions, 1);
@@ -114,20 +117,20 @@ std::string TypeRowProblem(int row, std::size_t count) {
   return "--type-row " + std::to_string(row) + ": the file types are rows 0 to " + std::to_string(static_cast<int>(count) - 1);
 }
 
-// The document type and the file type row of a request, checked before anything is made.
+// The document type and the file type row of a request, checked before anything is made (no
+// document either: a document made would take the number of the one the request makes).
 bool CheckTypes(const RequestOptions& o, std::string& reason) {
-  NUVDocument* document = nullptr;
-  if (o.saveAs && FAILED(NUVDocumentSession::GetSession().NewDocument(NUVUnicodeString(o.type.c_str()), document))) {
+  const NUVDocumentType* type = o.saveAs ? NUVDocumentTypes::FindByName(NUVUnicodeString(o.type.c_str())) : nullptr;
+  if (o.saveAs && !type) {
     reason = "no document type " + o.type;
     return false;
   }
   if (o.typeRow >= 0) {
     std::vector<NUVUnicodeString> labels;
     std::vector<NUVString> patterns;
-    ReadFileTypes(o.saveAs, document, labels, patterns);
+    ReadFileTypes(o.saveAs, type, labels, patterns);
     reason = TypeRowProblem(o.typeRow, labels.size());
   }
-  if (document) NUVDocumentSession::GetSession().CloseDocument(document);
   return reason.empty();
 }
 
@@ -157,7 +160,7 @@ public:
 
   // Asks the environment for the dialog box, sets it up and shows it. False with reason on failure.
   bool Open(NUVIFmuDocEnv* environment, std::string& reason) {
-    ReadFileTypes(options_.saveAs, document_, typeLabels_, typePatterns_);
+    ReadFileTypes(options_.saveAs, document_ ? &document_->GetType() : nullptr, typeLabels_, typePatterns_);
     reason = TypeRowProblem(options_.typeRow, typeLabels_.size());
     if (!reason.empty()) return false;
     SetVisibility(2);  // the host's window is up, as the application's frame is

@@ -119,27 +119,40 @@ HRESULT NUVFmuServices::GetExpTypMngrFormats(const NUVDocument* document, NUVLis
   labels.RemoveAll();
   formats.RemoveAll();
   if (!document) return E_INVALIDARG;
-  for (const auto& format : document->GetType().saveAsFormats) {
+  GetExpTypMngrFormats(document->GetType(), labels, formats);
+  return S_OK;
+}
+
+void NUVFmuServices::GetExpTypMngrFormats(const NUVDocumentType& documentType, NUVListValNUVUnicodeString& labels,
+                                          NUVListValNUVUnicodeString& formats) {
+  labels.RemoveAll();
+  formats.RemoveAll();
+  for (const auto& format : documentType.saveAsFormats) {
     if (formats.Contains(format)) continue;
     const NUVDocumentType* type = NUVDocumentTypes::FindByExtension(format);
     NUVUnicodeString pattern = NUVUnicodeString("*.") + format;
     labels.Append(type ? type->name + " (" + pattern + ")" : format + " file (" + pattern + ")");
     formats.Append(format);
   }
-  return S_OK;
 }
 
 HRESULT NUVFmuServices::GetSaveAsFormats(const NUVDocument* document, const NUVListValNUVUnicodeString& formats,
                                          NUVListValNUVUnicodeString& patterns) {
   patterns.RemoveAll();
   if (!document) return E_INVALIDARG;
-  const NUVListValNUVUnicodeString& allowed = document->GetType().saveAsFormats;
+  GetSaveAsFormats(document->GetType(), formats, patterns);
+  return S_OK;
+}
+
+void NUVFmuServices::GetSaveAsFormats(const NUVDocumentType& documentType, const NUVListValNUVUnicodeString& formats,
+                                      NUVListValNUVUnicodeString& patterns) {
+  patterns.RemoveAll();
+  const NUVListValNUVUnicodeString& allowed = documentType.saveAsFormats;
   for (const auto& format : formats) {
     if (!ContainsIgnoringCase(allowed, format)) continue;
     NUVUnicodeString pattern = NUVUnicodeString("*.") + format;
     if (!ContainsIgnoringCase(patterns, pattern)) patterns.Append(pattern);
   }
-  return S_OK;
 }
 
 NUVUnicodeString NUVFmuServices::GetFmuCurrentDLName(const NUVString& environment) {

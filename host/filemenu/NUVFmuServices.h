@@ -9,6 +9,7 @@
 
 class NUVIDocId;
 class NUVDocument;
+struct NUVDocumentType;
 
 class NUVFILEMENUHOST_EXPORT NUVFmuServices {
 public:
@@ -42,6 +43,11 @@ public:
   // as, in the given order, each once. E_INVALIDARG (no pattern) for no document.
   static HRESULT GetSaveAsFormats(const NUVDocument* document, const NUVListValNUVUnicodeString& formats,
                                   NUVListValNUVUnicodeString& patterns);
+  // The same for a document of the type, before one is made.
+  static void GetExpTypMngrFormats(const NUVDocumentType& type, NUVListValNUVUnicodeString& labels,
+                                   NUVListValNUVUnicodeString& formats);
+  static void GetSaveAsFormats(const NUVDocumentType& type, const NUVListValNUVUnicodeString& formats,
+                               NUVListValNUVUnicodeString& patterns);
 
   // The directory last recorded for the environment, exactly as SetFmuCurrentDirectory stored it,
   // also in a later process; empty when none.

@@ -8,6 +8,7 @@
 #include "NUVDLNameRegistry.h"
 #include "NUVDocument.h"
 #include "NUVDocumentSession.h"
+#include "NUVDocumentTypes.h"
 #include "NUVFmuDLNameDialogBox.h"
 #include "NUVFmuDLNameToolOutput.h"
 #include "NUVLogicalPath.h"
@@ -75,10 +76,9 @@ struct Request {
   std::string from, type = "Part";
 };
 
-// The request the arguments make; 2 after a message for a bad argument or an unknown document type,
-// else 0 with document a new document of the type (Save As) or null.
-int ReadRequest(int argc, const char* const* argv, const NUVFmuDLNameToolOutput& out, Request& r, NUVDocument*& document) {
-  document = nullptr;
+// The request the arguments make; 2 after a message for a bad argument or an unknown document type
+// (Save As), else 0.
+int ReadRequest(int argc, const char* const* argv, const NUVFmuDLNameToolOutput& out, Request& r) {
   for (int i = 1; i < argc && argv[i]; ++i) {
     const std::string arg = argv[i];
     if (arg == "--save-as") {
@@ -91,7 +91,7 @@ int ReadRequest(int argc, const char* const* argv, const NUVFmuDLNameToolOutput&
       return out.Fail(2, "file-dialog: unexpected argument " + arg + " (" + kUsage + ")");
     }
   }
-  if (r.saveAs && FAILED(NUVDocumentSession::GetSession().NewDocument(r.type.c_str(), document)))
+  if (r.saveAs && !NUVDocumentTypes::FindByName(r.type.c_str()))
     return out.Fail(2, "file-dialog: no document type " + r.type + " (" + kUsage + ")");
   return 0;
 }
@@ -100,25 +100,21 @@ int ReadRequest(int argc, const char* const* argv, const NUVFmuDLNameToolOutput&
 
 int NUVFmuDLNameFileDialogToolCheck(int argc, const char* const* argv, NUVFmuDLNameHostWrite error, void* context) {
   Request r;
-  NUVDocument* document = nullptr;
-  const int status = ReadRequest(argc, argv, NUVFmuDLNameToolOutput(nullptr, error, context), r, document);
-  if (document) NUVDocumentSession::GetSession().CloseDocument(document);
-  return status;
+  return ReadRequest(argc, argv, NUVFmuDLNameToolOutput(nullptr, error, context), r);
 }
 
 int NUVFmuDLNameFileDialogToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, NUVFmuDLNameHostWrite error,
                                void* context) {
   const NUVFmuDLNameToolOutput out(write, error, context);
   Request r;
-  NUVDocument* document = nullptr;
-  if (const int status = ReadRequest(argc, argv, out, r, document); status != 0) return status;
+  if (const int status = ReadRequest(argc, argv, out, r); status != 0) return status;
   if (!r.from.empty()) {
     NUVOwnedString folder;
-    if (FAILED(NUVGetDLName(r.from.c_str(), folder.Out()))) {
-      if (document) NUVDocumentSession::GetSession().CloseDocument(document);
-      return out.Fail(1, "file-dialog: no DLName is called " + r.from);
-    }
+    if (FAILED(NUVGetDLName(r.from.c_str(), folder.Out()))) return out.Fail(1, "file-dialog: no DLName is called " + r.from);
   }
+  NUVDocument* document = nullptr;
+  if (r.saveAs && FAILED(NUVDocumentSession::GetSession().NewDocument(r.type.c_str(), document)))
+    return out.Fail(2, "file-dialog: no document type " + r.type + " (" + kUsage + ")");
   std::uint64_t style = (r.saveAs ? NUVFmuDLNameDialogBox::SaveAsStyle : 0) |
                         (r.multiple ? NUVFmuDLNameDialogBox::MultipleSelectionStyle : 0);
   auto* dialog = new StandaloneFileDialog(style, document, out);

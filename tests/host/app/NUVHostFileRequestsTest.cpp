@@ -112,6 +112,22 @@ TEST_F(HostFileRequests, SaveAsWritesTheChosenFileAndAsksBeforeReplacingIt) {
   EXPECT_EQ(nuvtest::ReadFile(parts_ + "/gear.prt"), "nuvhost Part document\n");
 }
 
+// The name proposed for a new document is its type's first: nothing before the dialog takes a number.
+TEST_F(HostFileRequests, SaveAsProposesTheFirstNameOfTheType) {
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+  } cases[] = {
+      {{"save-as", "--from", "dlname://Parts"}, "show\ncancel\n"},
+      {{"save-as", "--from", "dlname://Parts", "--type-row", "0"}, "show\ncancel\n"},
+      {{"console"}, "file-dialog --save-as --from Parts\nshow\nquit\n"},
+  };
+  for (const auto& c : cases) {
+    nuvtest::ProcessResult r = nuvtest::RunNuvhost(c.args, c.input);
+    EXPECT_TRUE(Has(r.out, "FileNameEditor\" text=\"Part1.prt\"")) << c.input << "\n" << r.out << r.err;
+  }
+}
+
 // A name with a folder part is saved where it was checked: in that folder of the DLName, never in a
 // DLName of the same name, and the host is told that one path.
 TEST_F(HostFileRequests, SaveAsWithAFolderPartWritesWhereItChecked) {
