@@ -3,6 +3,8 @@
 // user actions through the front end, and its follow function reads back what changed.
 #include "NUVDesktopMirrors.h"
 
+#include <memory>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -148,20 +150,25 @@ public:
       body = new QWidget(box);
       auto* grid = new QGridLayout(body);
       grid->setContentsMargins(4, 4, 4, 4);
-      auto* lines = new QLabel(box);
-      lines->setTextFormat(Qt::PlainText);
-      lines->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-      lines->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-      lines->setTextInteractionFlags(Qt::TextSelectableByMouse);
-      lines->setContentsMargins(4, 4, 4, 4);
-      lines->setMaximumWidth(36 * lines->fontMetrics().averageCharWidth());  // longer lines are cut
-      column->addWidget(lines, 0, Qt::AlignTop);
       column->addWidget(body, 1);
       box->setFlat(true);
       mirror.setTitle = [box](const QString& t) { box->setTitle(t); };
-      auto show = [lines, p = &f] {
+      // The label for the frame's own lines is made when it first has some.
+      auto show = [box, column, made = std::make_shared<QLabel*>(nullptr), p = &f] {
+        QLabel*& lines = *made;
         QStringList text;
         for (const NUVUnicodeString& line : p->GetOwnLines()) text << NUVDesktopText(line);
+        if (!lines && text.isEmpty()) return;
+        if (!lines) {
+          lines = new QLabel(box);
+          lines->setTextFormat(Qt::PlainText);
+          lines->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+          lines->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+          lines->setTextInteractionFlags(Qt::TextSelectableByMouse);
+          lines->setContentsMargins(4, 4, 4, 4);
+          lines->setMaximumWidth(36 * lines->fontMetrics().averageCharWidth());  // longer lines are cut
+          column->insertWidget(0, lines, 0, Qt::AlignTop);
+        }
         lines->setText(text.join(QLatin1Char('\n')));
         lines->setVisible(!text.isEmpty());
       };
