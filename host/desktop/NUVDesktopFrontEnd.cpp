@@ -2,6 +2,7 @@
 #include "NUVDesktopFrontEnd.h"
 
 #include <cstdlib>
+#include <initializer_list>
 #include <unordered_map>
 
 #include <QAbstractButton>
@@ -10,8 +11,12 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPointer>
+#include <QDialogButtonBox>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QSaveFile>
 #include <QTimer>
+#include <QTreeView>
 
 #include "NUVApplicationFrame.h"
 #include "NUVDesktopMirrors.h"
@@ -32,6 +37,9 @@ public:
   bool closing = false;  // the front end is going: its pictures act no more
   QPointer<QProgressDialog> progress;  // the folder read under way, once it has taken half a second
   NUVFolderReadKeepAlive previousKeepAlive = nullptr;
+  std::string mapPath;     // NUV_DESKTOP_MAP: where the map of the windows is written; empty: nowhere
+  QByteArray mapWritten;   // the map as last written
+  QTimer mapTimer;
 
   NUVDesktopMirror* Find(const NUVDialog* widget) {
     auto it = mirrors.find(widget);
@@ -93,12 +101,95 @@ void KeepWindowsAlive(const NUVFolderReadProgress& read) {
   if (idleWasActive && current == impl) impl->idle.start();
 }
 
+// The window a widget sits in: its nearest ancestor that is a window.
+const NUVDialog* WindowOf(const NUVDialog* widget) {
+  while (widget && !widget->IsWindow()) widget = widget->GetParent();
+  return widget;
+}
+
+// One line of the map: its fields, tab-separated.
+void MapLine(QByteArray& out, std::initializer_list<QByteArray> fields) {
+  bool first = true;
+  for (const QByteArray& f : fields) {
+    if (!first) out += '\t';
+    out += QByteArray(f).replace('\t', ' ').replace('\n', ' ');
+    first = false;
+  }
+  out += '\n';
+}
+
+QByteArray Num(long long n) { return QByteArray::number(n); }
+
+void MapRect(QByteArray& out, std::initializer_list<QByteArray> head, const QWidget* w, const QRect& local, QByteArray tail) {
+  const QPoint at = w->mapToGlobal(local.topLeft());
+  QByteArray line;
+  MapLine(line, head);
+  line.chop(1);
+  line += '\t' + Num(at.x()) + '\t' + Num(at.y()) + '\t' + Num(local.width()) + '\t' + Num(local.height()) + '\t' + tail + '\n';
+  out += line;
+}
+
+// The map of the shown windows, for programs that drive the desktop from outside (NUV_DESKTOP_MAP):
+// every window, every shown widget with a picture and the visible rows of each list, in screen pixels.
+QByteArray WindowMap(const NUVDesktopFrontEnd::Impl& impl) {
+  QByteArray out;
+  for (const auto& [widget, mirror] : impl.mirrors) {
+    QWidget* picture = mirror.widget;
+    if (!picture || !picture->isVisible() || !mirror.window) continue;
+    const QByteArray key = widget->GetKey().Str().c_str();
+    MapRect(out, {"window", key, picture->windowTitle().toUtf8()}, picture, picture->rect(),
+            Num(static_cast<long long>(picture->winId())));
+    if (auto* buttons = picture->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly))
+      for (QAbstractButton* b : buttons->buttons()) {
+        const auto role = buttons->standardButton(b);
+        const char* name = role == QDialogButtonBox::Ok ? "@OK" : role == QDialogButtonBox::Cancel ? "@Cancel"
+                           : role == QDialogButtonBox::Close ? "@Close" : nullptr;
+        if (name && b->isVisible()) MapRect(out, {"widget", key, name}, b, b->rect(), Num(b->hasFocus()));
+      }
+  }
+  for (const auto& [widget, mirror] : impl.mirrors) {
+    QWidget* picture = mirror.widget;
+    if (!picture || mirror.window || !picture->isVisible()) continue;
+    const NUVDialog* window = WindowOf(widget);
+    if (!window) continue;
+    const QByteArray windowKey = window->GetKey().Str().c_str();
+    const QByteArray key = widget->GetKeyPath().c_str();
+    MapRect(out, {"widget", windowKey, key}, picture, picture->rect(), Num(picture->hasFocus()));
+    auto* view = qobject_cast<QTreeView*>(picture);
+    if (!view || !view->model()) continue;
+    QWidget* port = view->viewport();
+    for (QModelIndex row = view->indexAt(QPoint(1, 1)); row.isValid(); row = view->indexBelow(row)) {
+      QRect r = view->visualRect(row);
+      if (r.top() >= port->height()) break;
+      r.setLeft(0);
+      r.setWidth(port->width());
+      MapRect(out, {"row", windowKey, key, Num(row.row())}, port, r,
+              Num(view->selectionModel() && view->selectionModel()->isRowSelected(row.row(), QModelIndex())));
+    }
+  }
+  return out;
+}
+
+void WriteWindowMap(NUVDesktopFrontEnd::Impl& impl) {
+  if (impl.mapPath.empty()) return;
+  const QByteArray map = WindowMap(impl);
+  if (map == impl.mapWritten) return;
+  QSaveFile file(QString::fromStdString(impl.mapPath));
+  if (file.open(QIODevice::WriteOnly) && file.write(map) == map.size() && file.commit()) impl.mapWritten = map;
+}
+
 }  // namespace
 
 NUVDesktopFrontEnd::NUVDesktopFrontEnd() : impl_(std::make_unique<Impl>()) {
   current = impl_.get();
   impl_->previousKeepAlive = NUVSetFolderReadKeepAlive(&KeepWindowsAlive);
   impl_->idle.setInterval(0);
+  if (const char* map = NUVGetEnv("NUV_DESKTOP_MAP"); map && *map) {
+    impl_->mapPath = map;  // written a few times a second, as the windows are laid out and moved
+    impl_->mapTimer.setInterval(50);
+    QObject::connect(&impl_->mapTimer, &QTimer::timeout, [impl = impl_.get()] { WriteWindowMap(*impl); });
+    impl_->mapTimer.start();
+  }
   QObject::connect(&impl_->idle, &QTimer::timeout, [this] {
     NUVApplication* app = NUVApplication::MainApplication();
     if (!app || app->GetSubscriberCount(NUVApplication::IdleEvent) == 0) {
