@@ -20,6 +20,7 @@
 #include "NUVHostConsoleWindows.h"
 #include "NUVHostFileRequests.h"
 #include "NUVHostModule.h"
+#include "NUVHostRequest.h"
 #include "NUVIFmuDialogBox.h"
 #include "NUVIFmuDocEnv.h"
 #include "NUVProcess.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int kChooserRequest = 0x10000000;
 constexpr int kDLNameColumn = 2;
 
 struct ChooseOptions {
@@ -57,29 +57,18 @@ std::vector<std::string> ChainTo(const std::string& dlname) {
   return chain;
 }
 
-// The host's window the chooser opens from: it receives the chooser's OK and Cancel on itself,
-// prints what the host reads and destroys the chooser through the interface.
-class HostChooserWindow : public NUVDlgDialog {
+// The host's DLName chooser request: on OK it prints what the host reads through the interface.
+class ChooserRequest : public NUVHostRequest {
 public:
-  explicit HostChooserWindow(const ChooseOptions& options) : NUVDlgDialog(nullptr, "HostChooseDLName"), options_(options) {}
-  ~HostChooserWindow() override {
-    if (box_) box_->Release();
-  }
+  explicit ChooserRequest(const ChooseOptions& options) : NUVHostRequest("HostChooseDLName"), options_(options) {}
 
-  bool Open(NUVIFmuDocEnv* environment, std::string& reason) {
-    SetVisibility(Shown);
-    if (FAILED(environment->GetDialogBox(this, "ChooseDLName", kChooserRequest, box_, nullptr)) || !box_) {
-      reason = "the DLName environment gives no DLName chooser";
+  bool Open(NUVIFmuDocEnv& environment, std::string& reason) {
+    if (!AskDialogBox(environment, "ChooseDLName", NUVIFmuDocEnv::Request::DLNameChooser, nullptr, "DLName chooser",
+                      reason))
       return false;
-    }
-    NUVDialog* chooser = box_->GetDialog();
-    AddAnalyseNotificationCB(chooser, box_->GetOKNotification(),
-                             [this](NUVCommand*, NUVNotification*, NUVCommandClientData) { OnOK(); });
-    AddAnalyseNotificationCB(chooser, box_->GetCancelNotification(),
-                             [this](NUVCommand*, NUVNotification*, NUVCommandClientData) { OnCancel(); });
-    box_->SetTitle(NUVUnicodeString::FromUtf8(options_.title.empty() ? "Choose a DLName" : options_.title));
-    box_->SetVisibility(Shown);
-    std::printf("DLName chooser shown: %s\n", chooser->GetTitle().ConvertToChar().c_str());
+    Box()->SetTitle(NUVUnicodeString::FromUtf8(options_.title.empty() ? "Choose a DLName" : options_.title));
+    Box()->SetVisibility(Shown);
+    std::printf("DLName chooser shown: %s\n", Dialog()->GetTitle().ConvertToChar().c_str());
     std::fflush(stdout);
     return true;
   }
@@ -105,7 +94,7 @@ public:
 
   // The user's actions given as options; false (with reason) when one cannot be done.
   bool Act(std::string& reason) {
-    auto* chooser = dynamic_cast<NUVDlgDialog*>(box_ ? box_->GetDialog() : nullptr);
+    NUVDlgDialog* chooser = Dialog();
     if (!chooser) {
       reason = "the chooser is gone";
       return false;
@@ -136,17 +125,13 @@ public:
     return true;
   }
 
-  bool Done() const { return done_; }
-  // The console to end once the request is done, and the flag that tells it (both outlive the
-  // window, which the console closes when it ends).
-  void EndConsoleWhenDone(NUVHostConsole* console, bool* done) {
-    console_ = console;
-    doneFlag_ = done;
-  }
+  // The flag that tells the request is done (it outlives the request, which the console closes when
+  // it ends).
+  void TellDoneTo(bool* done) { doneFlag_ = done; }
 
 private:
   NUVDlgMultiList* List() const {
-    NUVDialog* chooser = box_ ? box_->GetDialog() : nullptr;
+    NUVDialog* chooser = Dialog();
     return chooser ? chooser->FindAs<NUVDlgMultiList>("DLNameFrame/DLNameList") : nullptr;
   }
   static int RowOf(NUVDlgMultiList* list, const std::string& name) {
@@ -155,9 +140,9 @@ private:
     return -1;
   }
 
-  void OnOK() {
+  void OnOK() override {
     NUVUnicodeString path;
-    box_->GetSelectedPath(path);
+    Box()->GetSelectedPath(path);
     if (path.IsEmpty()) {
       std::printf("OK: no DLName chosen\n");
     } else {
@@ -165,42 +150,30 @@ private:
                   path.ConvertToChar().c_str(), NUVHostPrintablePath(path).c_str(),
                   NUVHostPhysicalPath(path).c_str());
     }
-    End();
+    Finish();
   }
-  void OnCancel() {
+  void OnCancel() override {
     std::printf("Cancel: no DLName chosen\n");
-    End();
+    Finish();
   }
-  // The host has read what it needs: the chooser goes, through the interface.
-  void End() {
-    std::fflush(stdout);
-    done_ = true;
+  void Finish() {
     if (doneFlag_) *doneFlag_ = true;
-    if (console_) console_->Quit();
-    if (!box_) return;
-    box_->DestroyDialog();
-    box_->Release();
-    box_ = nullptr;
+    End();
   }
 
   ChooseOptions options_;
-  NUVIFmuDialogBox* box_ = nullptr;
-  bool done_ = false;
-  NUVHostConsole* console_ = nullptr;
   bool* doneFlag_ = nullptr;
 };
 
 // Opens the chooser; with actions, runs them. 0 done or open for the user, 1 refused or still
 // open after the actions, 2 unusable.
-int StartChooser(const ChooseOptions& o, HostChooserWindow*& window) {
+int StartChooser(const ChooseOptions& o, ChooserRequest*& window) {
   window = nullptr;
-  NUVIFmuDocEnv* environment = NUVHostDLNameEnvironment();
+  NUVInterfaceRef<NUVIFmuDocEnv> environment = NUVHostRequest::Environment();
   if (!environment) return 2;
-  window = new HostChooserWindow(o);
+  window = new ChooserRequest(o);
   std::string reason;
-  const bool opened = window->Open(environment, reason);
-  environment->Release();
-  if (!opened) {
+  if (!window->Open(*environment, reason)) {
     std::fprintf(stderr, "nuvhost: choose-dlname: %s\n", reason.c_str());
     return 2;
   }
@@ -251,18 +224,19 @@ int NUVHostChooseDLNameCommand(const NUVHostOptions& options, const NUVHostParse
   }
   if (!NUVHostModule::Load(options)) return options.console ? options.console->Fail("the module cannot be loaded") : 2;
   if (options.console) {
-    HostChooserWindow* window = nullptr;
+    ChooserRequest* window = nullptr;
     const int status = StartChooser(o, window);
     return status == 0 ? 0 : options.console->Fail("the DLName chooser request was not completed");
   }
   int status = 0;
   {
     NUVHostConsole console(options);  // answers the message boxes
-    HostChooserWindow* window = nullptr;
+    ChooserRequest* window = nullptr;
     status = StartChooser(o, window);
     if (status == 0 && !o.Acts()) {
       bool done = false;
-      window->EndConsoleWhenDone(&console, &done);
+      window->EndConsoleWhenDone(&console);
+      window->TellDoneTo(&done);
       if (NUVHostWantsDesktop(options)) {
         status = NUVHostRunDesktop();  // until OK or Cancel ends the request
       } else {

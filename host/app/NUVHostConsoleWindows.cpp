@@ -18,6 +18,15 @@ NUVDlgDialog* chosen = nullptr;  // set by "use"; only trusted while still liste
 // The windows shown when "use" chose: a window shown after it becomes the active one.
 std::vector<NUVCommandRef> shownAtUse;
 
+// The windows the person sees, in creation order: the host's frames, which no front end draws, are
+// left out.
+std::vector<NUVDlgDialog*> PersonsWindows(bool shownOnly = false) {
+  std::vector<NUVDlgDialog*> windows;
+  for (NUVDlgDialog* w : shownOnly ? NUVDlgDialog::GetShownWindows() : NUVDlgDialog::GetWindows())
+    if (!w->IsApplicationFrame()) windows.push_back(w);
+  return windows;
+}
+
 bool ShownAtUse(const NUVDlgDialog* window) {
   for (const NUVCommandRef& ref : shownAtUse)
     if (ref.Get() == window) return true;
@@ -25,20 +34,20 @@ bool ShownAtUse(const NUVDlgDialog* window) {
 }
 
 bool IsAlive(NUVDlgDialog* window) {
-  for (NUVDlgDialog* w : NUVDlgDialog::GetWindows())
+  for (NUVDlgDialog* w : PersonsWindows())
     if (w == window) return true;
   return false;
 }
 
 int Number(NUVDlgDialog* window) {
-  auto windows = NUVDlgDialog::GetWindows();
+  auto windows = PersonsWindows();
   for (std::size_t i = 0; i < windows.size(); ++i)
     if (windows[i] == window) return static_cast<int>(i) + 1;
   return 0;
 }
 
 int Windows(NUVHostConsole&, const NUVHostArgs&) {
-  auto windows = NUVDlgDialog::GetWindows();
+  auto windows = PersonsWindows();
   if (windows.empty()) std::printf("no window\n");
   NUVDlgDialog* active = NUVHostActiveWindow();
   for (std::size_t i = 0; i < windows.size(); ++i)
@@ -56,7 +65,8 @@ int Show(NUVHostConsole& console, const NUVHostArgs& args) {
     std::fputs(w->Render().c_str(), stdout);
     return 0;
   }
-  std::string text = NUVDlgDialog::RenderShownWindows();
+  std::string text;
+  for (NUVDlgDialog* w : PersonsWindows(true)) text += w->Render();
   std::fputs(text.empty() ? "no window shown\n" : text.c_str(), stdout);
   return 0;
 }
@@ -67,7 +77,7 @@ int Use(NUVHostConsole& console, const NUVHostArgs& args) {
   if (!w) return console.Fail("usage: use N, a window of the list (see windows)");
   chosen = w;
   shownAtUse.clear();
-  for (NUVDlgDialog* shown : NUVDlgDialog::GetShownWindows()) shownAtUse.emplace_back(shown);
+  for (NUVDlgDialog* shown : PersonsWindows(true)) shownAtUse.emplace_back(shown);
   return 0;
 }
 
@@ -185,12 +195,12 @@ void NUVHostCloseAllWindows() {
 }
 
 NUVDlgDialog* NUVHostWindowNumber(int n) {
-  auto windows = NUVDlgDialog::GetWindows();
+  auto windows = PersonsWindows();
   return n >= 1 && static_cast<std::size_t>(n) <= windows.size() ? windows[static_cast<std::size_t>(n) - 1] : nullptr;
 }
 
 NUVDlgDialog* NUVHostActiveWindow() {
-  auto shown = NUVDlgDialog::GetShownWindows();
+  auto shown = PersonsWindows(true);
   bool newerShown = false;
   for (NUVDlgDialog* w : shown) newerShown = newerShown || !ShownAtUse(w);
   if (chosen && !newerShown && IsAlive(chosen) && chosen->GetVisibility() == NUVDialog::Shown) return chosen;

@@ -32,6 +32,7 @@
 #include "NUVHostConsoleWindows.h"
 #include "NUVHostDesktop.h"
 #include "NUVHostModule.h"
+#include "NUVHostRequest.h"
 #include "NUVIDocId.h"
 #include "NUVIFmuDialogBox.h"
 #include "NUVIFmuDocEnv.h"
@@ -42,8 +43,6 @@
 namespace {
 
 constexpr const char* kEnvironment = "NUVFmuDLNameDocEnv";
-constexpr int kSaveAsRequest = static_cast<int>(0x80000000u);
-constexpr int kMultipleSelection = 0x2000000;
 
 struct RequestOptions {
   bool saveAs = false;
@@ -148,44 +147,35 @@ void PrintPath(int number, const NUVUnicodeString& logical, const NUVIDocId* id)
               IdText(id).c_str());
 }
 
-// The host's window the request opens from: it receives the dialog's OK and Cancel, prints what the
-// host reads, saves the document of a Save As and destroys the dialog through the interface.
-class HostRequestWindow : public NUVDlgDialog {
+// The host's File Selection or Save As: it prints what the host reads on OK, saves the document of
+// a Save As, and acts as the person when the options give the actions.
+class FileRequest : public NUVHostRequest {
 public:
-  HostRequestWindow(const RequestOptions& options, NUVDocument* document)
-      : NUVDlgDialog(nullptr, options.saveAs ? "HostSaveAs" : "HostOpen"), options_(options), document_(document) {}
-  ~HostRequestWindow() override {
-    if (box_) box_->Release();
-  }
+  FileRequest(const RequestOptions& options, NUVDocument* document)
+      : NUVHostRequest(options.saveAs ? "HostSaveAs" : "HostOpen"), options_(options), document_(document) {}
 
   // Asks the environment for the dialog box, sets it up and shows it. False with reason on failure.
-  bool Open(NUVIFmuDocEnv* environment, std::string& reason) {
+  bool Open(NUVIFmuDocEnv& environment, std::string& reason) {
     ReadFileTypes(options_.saveAs, document_ ? &document_->GetType() : nullptr, typeLabels_, typePatterns_);
     reason = TypeRowProblem(options_.typeRow, typeLabels_.size());
     if (!reason.empty()) return false;
-    SetVisibility(2);  // the host's window is up, as the application's frame is
-    int style = options_.saveAs ? kSaveAsRequest : (options_.multiple ? kMultipleSelection : 0);
-    HRESULT rc = environment->GetDialogBox(this, options_.saveAs ? "SaveAs" : "FileOpen", style, box_, document_);
-    if (FAILED(rc) || !box_) {
-      reason = "the DLName environment gives no file dialog";
+    using Request = NUVIFmuDocEnv::Request;
+    const int style =
+        options_.saveAs ? Request::SaveAs : (options_.multiple ? Request::MultipleSelection : Request::FileSelection);
+    if (!AskDialogBox(environment, options_.saveAs ? "SaveAs" : "FileOpen", style, document_, "file dialog", reason))
       return false;
-    }
-    NUVDialog* dialog = box_->GetDialog();
-    AddAnalyseNotificationCB(dialog, box_->GetOKNotification(),
-                             [this](NUVCommand*, NUVNotification*, NUVCommandClientData) { OnOK(); });
-    AddAnalyseNotificationCB(dialog, box_->GetCancelNotification(),
-                             [this](NUVCommand*, NUVNotification*, NUVCommandClientData) { OnCancel(); });
-    box_->SetTitle(options_.title.empty() ? NUVUnicodeString(options_.saveAs ? "Save As" : "File Selection")
-                                          : NUVUnicodeString(options_.title.c_str()));
-    box_->SetFilters(typeLabels_.data(), typePatterns_.data(), static_cast<int>(typeLabels_.size()));
-    if (options_.typeRow >= 0) box_->SetActiveFilter(options_.typeRow);
-    if (!options_.from.empty()) box_->SetDirectory(NUVUnicodeString(options_.from.c_str()));
-    box_->SetVisibility(2);
-    Idle();
+    NUVIFmuDialogBox* box = Box();
+    box->SetTitle(options_.title.empty() ? NUVUnicodeString(options_.saveAs ? "Save As" : "File Selection")
+                                         : NUVUnicodeString(options_.title.c_str()));
+    box->SetFilters(typeLabels_.data(), typePatterns_.data(), static_cast<int>(typeLabels_.size()));
+    if (options_.typeRow >= 0) box->SetActiveFilter(options_.typeRow);
+    if (!options_.from.empty()) box->SetDirectory(NUVUnicodeString(options_.from.c_str()));
+    box->SetVisibility(Shown);
+    Settle();
     NUVUnicodeString directory;
-    box_->GetDirectory(directory);
+    box->GetDirectory(directory);
     std::printf("%s dialog shown: %s, in %s\n", options_.saveAs ? "Save As" : "File Selection",
-                box_->GetDialog()->GetTitle().ConvertToChar().c_str(),
+                box->GetDialog()->GetTitle().ConvertToChar().c_str(),
                 directory.IsEmpty() ? "(no DLName)" : Printable(directory).c_str());
     NUVHostFlushOutput();
     return true;
@@ -193,7 +183,7 @@ public:
 
   // The user's actions given as options; false (with reason) when one cannot be done.
   bool Act(std::string& reason) {
-    auto* dialog = dynamic_cast<NUVDlgDialog*>(box_ ? box_->GetDialog() : nullptr);
+    NUVDlgDialog* dialog = Dialog();
     if (!dialog) {
       reason = "the dialog is gone";
       return false;
@@ -234,25 +224,11 @@ public:
       editor->UserType(NUVUnicodeString(options_.name.c_str()));
     }
     dialog->UserPressOK();
-    Idle();
+    Settle();
     return true;
   }
 
-  bool Done() const { return done_; }
-  // The console to end once the request is done (the command line's own console).
-  void EndConsoleWhenDone(NUVHostConsole* console) { console_ = console; }
-  bool Failed() const { return failed_; }
-
 private:
-  static void Idle() {
-    NUVApplication* application = NUVApplication::MainApplication();
-    application->FireIdleNotification();
-    application->FireIdleNotification();
-    application->ProcessDelayedDestructions();
-  }
-
-  // The host's file types: those of the documents the session opens, or the formats the document
-  // can be saved as.
   static NUVDlgMultiList* FindList(NUVDialog* widget) {
     if (auto* list = dynamic_cast<NUVDlgMultiList*>(widget)) return list;
     for (NUVDialog* child : widget->GetChildren())
@@ -265,37 +241,47 @@ private:
     return -1;
   }
 
-  void OnOK() {
-    done_ = true;
+  void OnOK() override {
     if (options_.saveAs) {
       ReportSaveAs();
     } else {
-      int count = box_->GetSelectionCount();
-      std::printf("OK: %d document(s) chosen, read-only requested: %s\n", count,
-                  box_->IsReadOnlyRequested() ? "yes" : "no");
-      std::vector<NUVUnicodeString> paths(static_cast<std::size_t>(count));
-      std::vector<NUVIDocId*> ids(static_cast<std::size_t>(count), nullptr);
-      std::vector<NUVIDocId**> refs(static_cast<std::size_t>(count));
-      for (std::size_t i = 0; i < refs.size(); ++i) refs[i] = &ids[i];
-      if (count > 0) {
-        box_->GetSelectedPaths(paths.data(), count);
-        box_->GetSelectedDocIds(refs.data(), count);
-      }
-      for (int i = 0; i < count; ++i) {
-        PrintPath(i + 1, paths[static_cast<std::size_t>(i)], ids[static_cast<std::size_t>(i)]);
-        if (ids[static_cast<std::size_t>(i)]) ids[static_cast<std::size_t>(i)]->Release();
-      }
+      ReportSelection();
     }
-    NUVHostFlushOutput();
     End();
+  }
+
+  void OnCancel() override {
+    std::printf("Cancel: nothing chosen\n");
+    End();
+  }
+
+  // File Selection: the paths and document ids of the files chosen.
+  void ReportSelection() {
+    NUVIFmuDialogBox* box = Box();
+    const int count = box->GetSelectionCount();
+    std::printf("OK: %d document(s) chosen, read-only requested: %s\n", count,
+                box->IsReadOnlyRequested() ? "yes" : "no");
+    std::vector<NUVUnicodeString> paths(static_cast<std::size_t>(count));
+    std::vector<NUVIDocId*> ids(static_cast<std::size_t>(count), nullptr);
+    std::vector<NUVIDocId**> refs(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < refs.size(); ++i) refs[i] = &ids[i];
+    if (count > 0) {
+      box->GetSelectedPaths(paths.data(), count);
+      box->GetSelectedDocIds(refs.data(), count);
+    }
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      NUVInterfaceRef<NUVIDocId> id(ids[i]);
+      PrintPath(static_cast<int>(i) + 1, paths[i], id.Get());
+    }
   }
 
   // Save As: the host stores the document in the file the chosen logical path stands for.
   void ReportSaveAs() {
+    NUVIFmuDialogBox* box = Box();
     NUVUnicodeString logical;
-    box_->GetSelectedPath(logical);
+    box->GetSelectedPath(logical);
     std::printf("OK: save as %s, file type %s\n", Printable(logical).c_str(),
-                box_->GetSelectedFileType().ConvertToChar().c_str());
+                box->GetSelectedFileType().ConvertToChar().c_str());
     NUVUnicodeString physical;
     HRESULT rc = NUVFmuFileDocEnv::PhysicalPath(logical, physical);
     std::string content = "nuvhost " + (document_ ? document_->GetType().name.ConvertToChar() : std::string("Part")) +
@@ -305,51 +291,19 @@ private:
     if (FAILED(rc)) {
       std::fprintf(stderr, "nuvhost: the document could not be saved as %s (0x%08X)\n", Printable(logical).c_str(),
                    static_cast<unsigned>(rc));
-      failed_ = true;
+      Fail();
     }
     NUVIDocId* id = nullptr;
-    box_->GetSelectedDocId(id);
-    PrintPath(1, logical, id);
-    if (id) id->Release();
-  }
-
-  void OnCancel() {
-    done_ = true;
-    std::printf("Cancel: nothing chosen\n");
-    NUVHostFlushOutput();
-    End();
-  }
-
-  // The host has read what it needs: the dialog goes, through the interface.
-  void End() {
-    if (console_) console_->Quit();
-    if (!box_) return;
-    box_->DestroyDialog();
-    box_->Release();
-    box_ = nullptr;
+    box->GetSelectedDocId(id);
+    NUVInterfaceRef<NUVIDocId> held(id);
+    PrintPath(1, logical, held.Get());
   }
 
   RequestOptions options_;
   std::vector<NUVUnicodeString> typeLabels_;  // the host's file types, shown in the dialog's type combo
   std::vector<NUVString> typePatterns_;
   NUVDocument* document_;
-  NUVIFmuDialogBox* box_ = nullptr;
-  bool done_ = false;
-  bool failed_ = false;
-  NUVHostConsole* console_ = nullptr;
 };
-
-// The DLName environment as the host's manager makes it (one reference for the caller); null, with
-// a message, when the module does not give it.
-NUVIFmuDocEnv* DLNameEnvironment() {
-  NUVIFmuDocEnv* environment = nullptr;
-  if (FAILED(NUVFmuDocEnvManager::ProcessManager().GetEnvironment(NUVUnicodeString(kEnvironment), environment)) ||
-      !environment) {
-    std::fprintf(stderr, "nuvhost: no factory of the object model handles the environment %s\n", kEnvironment);
-    return nullptr;
-  }
-  return environment;
-}
 
 // True when the folder to start from is none, a DLName, a logical path in one, or an absolute folder.
 bool StartsInKnownPlace(const std::string& from) {
@@ -361,52 +315,48 @@ bool StartsInKnownPlace(const std::string& from) {
 }
 
 // Opens the request's dialog; with actions, runs them. 0 done, 1 dialog still open or save failed,
-// 2 unusable. window receives the window (owned by the toolkit's window list).
-int StartRequest(const RequestOptions& o, HostRequestWindow*& window) {
-  window = nullptr;
+// 2 unusable. request receives the request (owned by the toolkit's window list).
+int StartRequest(const RequestOptions& o, FileRequest*& request) {
+  request = nullptr;
   if (!StartsInKnownPlace(o.from)) {
     std::fprintf(stderr, "nuvhost: %s: no DLName is called %s\n", o.saveAs ? "save-as" : "open", o.from.c_str());
     return 1;
   }
-  NUVIFmuDocEnv* environment = DLNameEnvironment();
+  NUVInterfaceRef<NUVIFmuDocEnv> environment = NUVHostRequest::Environment();
   if (!environment) return 2;
   NUVDocument* document = nullptr;
   if (o.saveAs && FAILED(NUVDocumentSession::GetSession().NewDocument(NUVUnicodeString(o.type.c_str()), document))) {
-    environment->Release();
     std::fprintf(stderr, "nuvhost: no document type %s\n", o.type.c_str());
     return 2;
   }
-  window = new HostRequestWindow(o, document);
+  request = new FileRequest(o, document);
   std::string reason;
-  bool opened = window->Open(environment, reason);
-  environment->Release();
-  if (!opened) {
+  if (!request->Open(*environment, reason)) {
     std::fprintf(stderr, "nuvhost: %s: %s\n", o.saveAs ? "save-as" : "open", reason.c_str());
     return 2;
   }
   if (!o.Acts()) return 0;
-  if (!window->Act(reason)) {
+  if (!request->Act(reason)) {
     std::fprintf(stderr, "nuvhost: %s\n", reason.c_str());
     return 1;
   }
-  if (!window->Done()) {
+  if (!request->Done()) {
     std::fprintf(stderr, "nuvhost: the dialog stayed open (nothing confirmed)\n");
     return 1;
   }
-  return window->Failed() ? 1 : 0;
+  return request->Failed() ? 1 : 0;
 }
 
 int Selectors() {
-  NUVIFmuDocEnv* environment = DLNameEnvironment();
+  NUVInterfaceRef<NUVIFmuDocEnv> environment = NUVHostRequest::Environment();
   if (!environment) return 2;
   void* answer = nullptr;
   HRESULT rc = environment->QueryInterface(IID_NUVIFmuDocumentSelector, &answer);
-  environment->Release();
   if (FAILED(rc) || !answer) {
     std::fprintf(stderr, "nuvhost: the environment %s offers no document selector\n", kEnvironment);
     return 2;
   }
-  auto* selector = NUVInterfaceCast<NUVIFmuDocumentSelector>(answer);
+  NUVInterfaceRef<NUVIFmuDocumentSelector> selector(NUVInterfaceCast<NUVIFmuDocumentSelector>(answer));
   NUVUnicodeString title, longHelp, shortHelp;
   NUVString icon;
   int code = 0;
@@ -415,21 +365,20 @@ int Selectors() {
   selector->GetShortHelp(shortHelp);
   selector->GetIconName(icon);
   selector->GetSelectorCode(code);
-  NUVFmuDocEnv* file = nullptr;
-  selector->GetFileEnvironment(file);
+  NUVFmuDocEnv* fileEnvironment = nullptr;
+  selector->GetFileEnvironment(fileEnvironment);
+  NUVInterfaceRef<NUVFmuDocEnv> file(fileEnvironment);
   std::printf("%s\n  environment:  %s\n  short help:   %s\n  long help:    %s\n  icon:         %s\n"
               "  code:         %d\n  file environment: %s\n",
               title.ConvertToChar().c_str(), kEnvironment, shortHelp.ConvertToChar().c_str(),
               longHelp.ConvertToChar().c_str(), icon.c_str(), code, file ? file->IsA() : "(none)");
-  if (file) file->Release();
-  selector->Release();
   return 0;
 }
 
 // In the console: the dialog stays open for the commands that follow.
 int ConsoleRequest(NUVHostConsole& console, const RequestOptions& o) {
-  HostRequestWindow* window = nullptr;
-  int status = StartRequest(o, window);
+  FileRequest* request = nullptr;
+  int status = StartRequest(o, request);
   if (status == 2) return console.Fail("the file dialog could not be opened");
   if (status == 1) return console.Fail("the request was not completed");
   return 0;
@@ -442,12 +391,12 @@ int CommandLineRequest(const NUVHostOptions& options, const RequestOptions& o) {
   {
     NUVHostConsole console(options);  // answers the message boxes
     if (o.yes) console.QueueAnswer(NUVDlgNotify::YesButton);
-    HostRequestWindow* window = nullptr;
-    status = StartRequest(o, window);
+    FileRequest* request = nullptr;
+    status = StartRequest(o, request);
     if (status == 0 && !o.Acts() && NUVHostWantsDesktop(options)) {
       status = NUVHostRunDesktop();  // until OK or Cancel ends the request
     } else if (status == 0 && !o.Acts()) {
-      window->EndConsoleWhenDone(&console);
+      request->EndConsoleWhenDone(&console);
       std::printf("act in the console (help lists the commands; ok or cancel ends the request)\n");
       NUVHostFlushOutput();
       status = console.Run(std::cin, NUVStandardInputIsTerminal());
@@ -485,8 +434,6 @@ std::string NUVHostPhysicalPath(const NUVUnicodeString& path) {
   if (FAILED(NUVFmuFileDocEnv::PhysicalPath(path, physical))) return "(none)";
   return physical.ConvertToChar();
 }
-
-NUVIFmuDocEnv* NUVHostDLNameEnvironment() { return DLNameEnvironment(); }
 
 int NUVHostOpenCommand(const NUVHostOptions& options, const NUVHostParsedArgs& args) {
   return Request(options, args, false);

@@ -10,12 +10,7 @@
 
 #include "NUVUnicodeString.h"
 
-class NUVIFmuDocEnv;
-
 // What a host prints of a logical path: its printable form ("" when it has none) and the physical
 // path the "File" environment resolves it to ("(none)" when it resolves to none).
 std::string NUVHostPrintablePath(const NUVUnicodeString& path);
 std::string NUVHostPhysicalPath(const NUVUnicodeString& path);
-// The DLName environment as the host's manager makes it (one reference for the caller); null, with
-// a message on stderr, when the module does not give it.
-NUVIFmuDocEnv* NUVHostDLNameEnvironment();

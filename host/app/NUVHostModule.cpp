@@ -1,8 +1,10 @@
 // NUVHostModule.cpp
 #include "NUVHostModule.h"
 
+#include "NUVDlgDialog.h"
 #include "NUVHostCommandTable.h"
 #include "NUVHostProgress.h"
+#include "NUVHostRequest.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -137,7 +139,9 @@ int NUVHostRunTool(const NUVFmuDLNameHostTool& tool, const NUVHostParsedArgs& ar
     while (!message.empty() && message.back() == '\n') message.pop_back();
     std::fprintf(stderr, "nuvhost: %s\n", message.c_str());
   };
+  const std::size_t windowsBefore = NUVDlgDialog::GetWindows().size();
   int status = tool.run(static_cast<int>(argv.size() - 1), argv.data(), write, error, nullptr);
   NUVHostFlushOutput();
+  NUVHostRequest::HearWindowsOpenedSince(windowsBefore);
   return status;
 }

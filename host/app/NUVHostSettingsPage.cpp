@@ -20,11 +20,11 @@
 #include "NUVHostDesktop.h"
 #include "NUVHostConsoleWindows.h"
 #include "NUVHostModule.h"
+#include "NUVHostRequest.h"
 #include "NUVIFmuDocEnv.h"
 
 namespace {
 
-constexpr const char* kEnvironment = "NUVFmuDLNameDocEnv";
 // The first compatibility level at which the settings page is the administration dialog.
 constexpr int kAdministrationLevel = 18;
 
@@ -40,17 +40,18 @@ const PageTexts kAdministrationTexts = {
     "OK: the settings page is closed; every change was made when it was done",
     "Cancel: the settings page is closed; every change was made when it was done"};
 
-// The host's window the settings page opens from: it hears the page's OK and Cancel. The
-// environment keeps its page for every later request, so one host window serves the session.
-class HostSettingsWindow : public NUVDlgDialog {
+// The host's request for the settings page: it hears the page's OK and Cancel. The environment
+// keeps its page for every later request, so one request serves the session, and its end hides the
+// page again.
+class SettingsRequest : public NUVHostRequest {
 public:
-  HostSettingsWindow() : NUVDlgDialog(nullptr, "HostSettings") {}
+  SettingsRequest() : NUVHostRequest("HostSettings") {}
 
   // Asks the environment for its settings page and shows it. False with reason on failure.
-  bool Open(NUVIFmuDocEnv* environment, std::string& reason) {
-    SetVisibility(Shown);  // the host's window is up, as the application's frame is
+  bool Open(NUVIFmuDocEnv& environment, std::string& reason) {
+    SetVisibility(Shown);  // again, for a later request of the session
     NUVDialog* page = nullptr;
-    if (FAILED(environment->GetConfigurationDialog(this, "Configuration", 0, page)) || !page) {
+    if (FAILED(environment.GetConfigurationDialog(this, "Configuration", 0, page)) || !page) {
       reason = "the DLName environment gives no settings page";
       return false;
     }
@@ -62,60 +63,45 @@ public:
     // What the page's OK and Cancel mean depends on the page the environment keeps, not on the
     // command that asked for it again.
     texts_ = std::string(dialog->IsA()) == "NUVFmuDLNameConfigure" ? &kConfigurationTexts : &kAdministrationTexts;
-    if (heard_.Get() != dialog) {
-      heard_ = NUVCommandRef(dialog);
-      AddAnalyseNotificationCB(dialog, dialog->GetDiaOKNotification(),
-                               [this](NUVCommand*, NUVNotification*, NUVCommandClientData) { End(true); });
-      AddAnalyseNotificationCB(dialog, dialog->GetDiaCANCELNotification(),
-                               [this](NUVCommand*, NUVNotification*, NUVCommandClientData) { End(false); });
-      AddAnalyseNotificationCB(dialog, dialog->GetWindCloseNotification(),
-                               [this](NUVCommand*, NUVNotification*, NUVCommandClientData) { End(false); });
-    }
+    Hear(*dialog);
     dialog->SetVisibility(Shown);
     std::printf("settings page shown: %s (%s)\n", dialog->GetTitle().ConvertToChar().c_str(), dialog->IsA());
-    std::fflush(stdout);
+    NUVHostFlushOutput();
     return true;
   }
-  // The console to end once the page is closed (the command line's own console).
-  void EndConsoleWhenDone(NUVHostConsole* console) { console_ = console; }
 
-  // The session's host window: the one made by an earlier request while it lives, else a new one
-  // (owned by the toolkit's window list).
-  static HostSettingsWindow* ForSession() {
-    if (auto* alive = const_cast<NUVCommand*>(session_.Get())) return static_cast<HostSettingsWindow*>(alive);
-    auto* window = new HostSettingsWindow();
-    session_ = NUVCommandRef(window);
-    return window;
+  // The session's request: the one made by an earlier request while it lives, else a new one (owned
+  // by the toolkit's window list).
+  static SettingsRequest* ForSession() {
+    if (auto* alive = const_cast<NUVCommand*>(session_.Get())) return static_cast<SettingsRequest*>(alive);
+    auto* request = new SettingsRequest();
+    session_ = NUVCommandRef(request);
+    return request;
   }
 
 private:
-  void End(bool ok) {
-    std::printf("%s\n", ok ? texts_->ok : texts_->cancel);
-    std::fflush(stdout);
-    if (console_) console_->Quit();
+  void OnOK() override {
+    std::printf("%s\n", texts_->ok);
+    End();
+  }
+  void OnCancel() override {
+    std::printf("%s\n", texts_->cancel);
+    End();
   }
 
   const PageTexts* texts_ = &kAdministrationTexts;
-  NUVCommandRef heard_;  // the page whose OK and Cancel this window hears
-  NUVHostConsole* console_ = nullptr;
   static inline NUVCommandRef session_;
 };
 
-// 0 shown, 2 no environment or no page. window receives the host's window (owned by the toolkit's
+// 0 shown, 2 no environment or no page. request receives the host's request (owned by the toolkit's
 // window list).
-int OpenSettingsPage(HostSettingsWindow*& window) {
-  window = nullptr;
-  NUVIFmuDocEnv* environment = nullptr;
-  if (FAILED(NUVFmuDocEnvManager::ProcessManager().GetEnvironment(NUVUnicodeString(kEnvironment), environment)) ||
-      !environment) {
-    std::fprintf(stderr, "nuvhost: no factory of the object model handles the environment %s\n", kEnvironment);
-    return 2;
-  }
-  window = HostSettingsWindow::ForSession();
+int OpenSettingsPage(SettingsRequest*& request) {
+  request = nullptr;
+  NUVInterfaceRef<NUVIFmuDocEnv> environment = NUVHostRequest::Environment();
+  if (!environment) return 2;
+  request = SettingsRequest::ForSession();
   std::string reason;
-  const bool opened = window->Open(environment, reason);
-  environment->Release();
-  if (!opened) {
+  if (!request->Open(*environment, reason)) {
     std::fprintf(stderr, "nuvhost: configure: %s\n", reason.c_str());
     return 2;
   }
@@ -131,7 +117,7 @@ int SettingsPageCommand(const NUVHostOptions& options, HostLevel level) {
   const bool administration = level == HostLevel::Administration;
   if (!NUVHostModule::Load(options)) return options.console ? options.console->Fail("the module cannot be loaded") : 2;
   NUVFmuPrivateServices::SetCompatibilityGate(kAdministrationLevel, administration ? 1 : 0);
-  HostSettingsWindow* window = nullptr;
+  SettingsRequest* window = nullptr;
   if (options.console) {
     // In the console the page stays open for the commands that follow.
     return OpenSettingsPage(window) == 0 ? 0 : options.console->Fail("the settings page could not be opened");

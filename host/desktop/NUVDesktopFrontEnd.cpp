@@ -281,7 +281,7 @@ void NUVDesktopFrontEnd::AfterEvent() {
   for (NUVDlgDialog* window : NUVDlgDialog::GetWindows()) {
     NUVDesktopMirror* mirror = impl_->Find(window);
     const bool shown = window->IsShownOnScreen() != 0;
-    anyShown = anyShown || shown;
+    anyShown = anyShown || (shown && !window->IsApplicationFrame());
     if (!mirror || !mirror->widget || !mirror->window) continue;
     if (mirror->messageBox && mirror->widget->property("nuvBlocking").toBool()) continue;
     if (mirror->widget->isVisible() != shown) mirror->widget->setVisible(shown);
@@ -296,7 +296,8 @@ int NUVDesktopFrontEnd::Run() {
   AfterEvent();
   if (impl_->loop) {
     bool anyShown = false;
-    for (NUVDlgDialog* window : NUVDlgDialog::GetWindows()) anyShown = anyShown || window->IsShownOnScreen();
+    for (NUVDlgDialog* window : NUVDlgDialog::GetWindows())
+      anyShown = anyShown || (window->IsShownOnScreen() && !window->IsApplicationFrame());
     if (anyShown) loop.exec();
   }
   impl_->loop = nullptr;

@@ -274,6 +274,7 @@ public:
   void VisitPushItem(NUVDlgPushItem&) override {}
 
   void VisitWindow(NUVDlgDialog& w) override {
+    if (w.IsApplicationFrame()) return;  // the host's frame: its dialogs are windows of their own
     auto* dialog = new WindowPicture(&w, frontEnd_, OwnerWindow(parent_));
     auto* column = new QVBoxLayout(dialog);
     auto* body = GridBody(dialog);

@@ -21,6 +21,14 @@ public:
   static const char* ClassName() { return "NUVIFmuDocEnv"; }
   static const NUVMetaClass* MetaObject();
 
+  // The style bits of a dialog-box request (slot 1).
+  struct Request {
+    static constexpr int FileSelection = 0;
+    static constexpr int MultipleSelection = 0x2000000;       // File Selection of several files
+    static constexpr int DLNameChooser = 0x10000000;          // the DLName chooser
+    static constexpr int SaveAs = static_cast<int>(0x80000000u);  // Save As
+  };
+
   // 1. A file dialog box for parent (resource name, style, document); the caller owns the reference.
   virtual HRESULT GetDialogBox(NUVDialog* parent, const NUVString& name, int style, NUVIFmuDialogBox*& box,
                                NUVDocument* document) = 0;

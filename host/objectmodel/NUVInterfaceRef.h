@@ -25,6 +25,7 @@ public:
 
   T* Get() const { return object_; }
   T* operator->() const { return object_; }
+  T& operator*() const { return *object_; }
   explicit operator bool() const { return object_ != nullptr; }
 
   // For a call's out reference: releases what is held and lets the call fill it.

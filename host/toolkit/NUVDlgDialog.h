@@ -21,6 +21,11 @@ public:
   NUVNotification* GetDiaCANCELNotification() { return &cancelNotification_; }
   NUVNotification* GetWindCloseNotification() { return &closeNotification_; }
 
+  // A window that stands for the host application's own frame: the dialogs of a request open from
+  // it and show while it is shown, but no front end draws it (the host has its own main window).
+  void SetApplicationFrame() { applicationFrame_ = true; }
+  bool IsApplicationFrame() const { return applicationFrame_; }
+
   // The button Enter presses (0: the OK button); kept and rendered.
   void SetDefaultButton(int button);
   int GetDefaultButton() const { return defaultButton_; }
@@ -50,4 +55,5 @@ private:
   NUVNotification cancelNotification_{0};
   NUVNotification closeNotification_{0};
   int defaultButton_ = -1;
+  bool applicationFrame_ = false;
 };
