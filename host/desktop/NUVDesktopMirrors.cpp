@@ -3,6 +3,7 @@
 // user actions through the front end, and its follow function reads back what changed.
 #include "NUVDesktopMirrors.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QAbstractButton>
@@ -432,18 +433,42 @@ private:
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     view->header()->setSectionsClickable(true);
     view->header()->setSortIndicatorShown(false);
-    auto* syncing = new bool(false);
-    QObject::connect(view, &QObject::destroyed, [syncing] { delete syncing; });
-    // The view's selection and columns as the toolkit has them.
+    // While the view is told the toolkit's selection, its own signals are no person's action.
+    auto syncing = std::make_shared<bool>(false);
+    // The view's selection and columns as the toolkit has them; the current row follows the
+    // selection, so the keyboard moves on from there.
     auto showSelection = [view, model, p = &l, syncing] {
       model->Flush();
       *syncing = true;
       QItemSelection selection;
-      for (int row : p->GetSelectedRows())
-        selection.select(model->index(row, 0), model->index(row, model->columnCount() - 1));
+      const std::vector<int> rows = p->GetSelectedRows();
+      for (int row : rows) selection.select(model->index(row, 0), model->index(row, model->columnCount() - 1));
       view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+      if (!rows.empty() && !view->selectionModel()->isRowSelected(view->currentIndex().row(), QModelIndex()))
+        view->selectionModel()->setCurrentIndex(model->index(rows.back(), std::max(0, p->GetSelectedColumn())),
+                                                QItemSelectionModel::NoUpdate);
       *syncing = false;
     };
+    // A selection the person made with the keyboard (arrows, Home, End, pages, type-ahead, Shift and
+    // Ctrl with them) is the toolkit's selection, as a click would make it: the name field, the
+    // preview and OK follow what is highlighted. Mouse clicks go through the click below.
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged,
+                     [&fe = frontEnd_, view, p = &l, syncing](const QItemSelection&, const QItemSelection&) {
+                       if (*syncing || QApplication::mouseButtons() != Qt::NoButton) return;
+                       std::vector<int> rows;
+                       for (const QModelIndex& index : view->selectionModel()->selectedRows()) rows.push_back(index.row());
+                       std::sort(rows.begin(), rows.end());
+                       if (rows.empty() || rows == p->GetSelectedRows()) return;
+                       int column = p->GetSelectedColumn();
+                       if (column < 0 || column >= p->GetColumnCount() || p->GetColumnVisibility(column) != NUVDialog::Shown)
+                         column = std::max(0, view->header()->logicalIndexAt(0));
+                       const int current = view->currentIndex().row();
+                       fe.Act(p, [p, rows, column, current] {
+                         if (rows.size() == 1) p->UserClickCell(rows[0], column, 0);
+                         else p->UserSelectRows(rows, column);
+                         (void)current;
+                       });
+                     });
     auto showColumns = [view, p = &l] {
       const int width = view->fontMetrics().averageCharWidth();
       for (int c = 0; c < p->GetColumnCount(); ++c) {
@@ -452,6 +477,7 @@ private:
         const int icon = p->GetColumnTextWidth(c) > 1 ? view->style()->pixelMetric(QStyle::PM_SmallIconSize) + 6 : 0;
         if (p->GetColumnTextWidth(c) > 0) view->setColumnWidth(c, (p->GetColumnTextWidth(c) + 2) * width + icon);
       }
+      ShowSortIndicator(view, p);
     };
     auto setMode = [view, p = &l] {
       view->setSelectionMode((p->GetStyle() & NUVDlgMultiList::MultipleSelection) ? QAbstractItemView::ExtendedSelection
@@ -466,9 +492,12 @@ private:
       fe.Act(p, [p, index] { p->UserDoubleClick(index.row(), index.column()); });
     });
     QObject::connect(view->header(), &QHeaderView::sectionClicked, [&fe = frontEnd_, p = &l, view](int column) {
-      view->header()->setSortIndicatorShown(true);
-      view->header()->setSortIndicator(column, view->header()->sortIndicatorOrder() == Qt::AscendingOrder && view->header()->sortIndicatorSection() == column ? Qt::DescendingOrder : Qt::AscendingOrder);
+      NUVCommandRef alive(p);
       fe.Act(p, [p, column] { p->UserClickColumnTitle(column); });
+      // The header flips its arrow on a click by itself: it shows the toolkit's order again.
+      QTimer::singleShot(0, view, [view, p, alive] {
+        if (alive.IsAlive()) ShowSortIndicator(view, p);
+      });
     });
     QObject::connect(view, &QWidget::customContextMenuRequested, [&fe = frontEnd_, p = &l, view](const QPoint& at) {
       // A right click on a row not selected selects it first, as a click would.
@@ -489,6 +518,14 @@ private:
     setMode();
     showColumns();
     showSelection();
+  }
+
+  // The order the program sorted the rows in, never guessed from the clicks.
+  static void ShowSortIndicator(QTreeView* view, const NUVDlgMultiList* list) {
+    QHeaderView* header = view->header();
+    header->setSortIndicatorShown(list->GetSortColumn() >= 0);
+    if (list->GetSortColumn() >= 0)
+      header->setSortIndicator(list->GetSortColumn(), list->IsSortAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
   }
 
   // Opens the toolkit's context menu of list and shows its items as a pop-up: a chosen item is the

@@ -320,6 +320,13 @@ int NUVDlgMultiList::UserClickCell(int row, int column, int modifier) {
   return 1;
 }
 
+void NUVDlgMultiList::SetSortIndicator(int column, bool ascending) {
+  if (column == sortColumn_ && ascending == sortAscending_) return;
+  sortColumn_ = column;
+  sortAscending_ = ascending;
+  Changed(NUVDlgProperty::Columns);
+}
+
 int NUVDlgMultiList::UserSelectRows(const std::vector<int>& rows, int column) {
   if (!IsAvailableToUser() || column < 0) return 0;
   for (int row : rows)

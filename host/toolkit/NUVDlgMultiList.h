@@ -60,6 +60,12 @@ public:
   // The column of the last click (cell or title); -1 before any.
   int GetSelectedColumn() const { return selectedColumn_; }
 
+  // The column the rows are sorted by and its direction, as the program that sorted them says
+  // (front ends show it on the column's title); -1 when it says none.
+  void SetSortIndicator(int column, bool ascending);
+  int GetSortColumn() const { return sortColumn_; }
+  bool IsSortAscending() const { return sortAscending_; }
+
   // Columns.
   void SetColumnTitles(int count, const NUVUnicodeString* titles);
   void SetColumnTitles(const std::vector<NUVUnicodeString>& titles);
@@ -134,6 +140,8 @@ private:
   RowSource rowSource_;
   int rowSourceColumns_ = 0;
   int selectedColumn_ = -1;
+  int sortColumn_ = -1;
+  bool sortAscending_ = true;
   int anchorRow_ = -1;
   int modifiedRow_ = -1;
   int modifiedColumn_ = -1;

@@ -2,6 +2,7 @@
 // The DLName file dialog: window, DLName tree, deferred folder listing, selection and confirmation.
 #include "NUVFmuDLNameDialogBox.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -639,6 +640,9 @@ void NUVFmuDLNameDialogBox::BuildFileList(bool details) {
 
 void NUVFmuDLNameDialogBox::ShowSorted(int key) {
   if (!fileList_ || !records_) return;
+  std::vector<const NUVFmuDLNameToolsFileView*> chosen;  // the selected files, selected again below
+  for (int row : fileList_->GetSelectedRows())
+    if (const NUVFmuDLNameToolsFileView* record = records_->RecordAt(row)) chosen.push_back(record);
   records_->SortBy(key);
   // The rows are written when they are first read: name, and in the details view size, type and
   // modification date.
@@ -661,6 +665,14 @@ void NUVFmuDLNameDialogBox::ShowSorted(int key) {
   for (int row = 0; row < records->GetRowCount(); ++row)
     folderRows.push_back(records->RecordAt(row)->GetKind() == NUVFmuDLNameToolsFileView::DLNameKind);
   fileList_->SetFolderRows(folderRows);
+  static const int columns[NUVFmuDLNameToolsFileView::SortKeyCount] = {0, -1, -1, 2, 1, 3};  // each key's column
+  const int column = key >= 0 && key < NUVFmuDLNameToolsFileView::SortKeyCount ? columns[key] : -1;
+  fileList_->SetSortIndicator(column < fileList_->GetColumnCount() ? column : -1, direction >= 0);
+  // What the list shows selected stays what the name field and OK use.
+  std::vector<int> again;
+  for (int row = 0; row < fileList_->GetLineCount() && row < records->GetRowCount() && !chosen.empty(); ++row)
+    if (std::find(chosen.begin(), chosen.end(), records->RecordAt(row)) != chosen.end()) again.push_back(row);
+  if (!again.empty()) fileList_->SetSelect(again.data(), static_cast<int>(again.size()), 0);
 }
 
 void NUVFmuDLNameDialogBox::OnColumnActivate(NUVCommand*, NUVNotification*, NUVCommandClientData) {

@@ -530,6 +530,8 @@ void NUVFmuDLNameSearch::UpdateList(std::uint64_t, int key) {
                            default: break;
                          }
                        });
+  static const int columns[FileView::SortKeyCount] = {1, 2, -1, 4, 3, 5};  // each key's column
+  resultList_->SetSortIndicator(key >= 0 && key < FileView::SortKeyCount ? columns[key] : -1, direction >= 0);
   // What the list shows selected is what OK reports.
   std::vector<int> again;
   for (int row = 0; row < resultList_->GetLineCount() && row < records_->GetRowCount(); ++row)
