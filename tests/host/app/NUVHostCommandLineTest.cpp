@@ -200,12 +200,12 @@ TEST_F(HostCommandLine, HelpNamesEveryCommandTheExitStatusAndTheEnvironment) {
   ASSERT_EQ(r.status, 0) << r.err;
   for (const CommandRow& row : kCommands) EXPECT_NE(r.out.find("\n  " + Joined(row.words)), std::string::npos) << Joined(row.words);
   EXPECT_NE(r.out.find("\nExit status:\n"), std::string::npos);
-  // Every variable of the README's table of files and environment.
-  const std::string readme = nuvtest::ReadFile(NUV_SOURCE_DIR "/README.md");
-  const std::size_t table = readme.find("## Files and environment");
+  // Every variable of the user guide's table of files and environment.
+  const std::string guide = nuvtest::ReadFile(NUV_SOURCE_DIR "/docs/user-guide.md");
+  const std::size_t table = guide.find("## Files and environment");
   ASSERT_NE(table, std::string::npos);
-  const std::size_t end = readme.find("\n## ", table + 1);
-  std::istringstream lines(readme.substr(table, end - table));
+  const std::size_t end = guide.find("\n## ", table + 1);
+  std::istringstream lines(guide.substr(table, end - table));
   int variables = 0;
   const std::size_t environment = r.out.find("\nEnvironment:\n");
   ASSERT_NE(environment, std::string::npos);
