@@ -16,15 +16,15 @@ constexpr const char* kEnvironment = "NUVFmuDLNameDocEnv";
 // A window a tool opened on its own: the host is its father, says what ended it and closes it.
 class StandAloneRequest : public NUVHostRequest {
 public:
-  explicit StandAloneRequest(NUVDlgDialog& window) : NUVHostRequest("HostWindow") { Hear(window); }
+  explicit StandAloneRequest(NUVDlgDialog& window) : NUVHostRequest("HostWindow") { HearAll(window); }
 
 private:
-  void OnOK() override { Report("OK"); }
-  void OnCancel() override { Report("Cancel"); }
+  void OnOK() override { Report("OK: "); }
+  void OnCancel() override { Report(""); }
   void Report(const char* what) {
+    if (Done()) return;
     NUVDlgDialog* window = Dialog();
-    std::printf("%s: the window \"%s\" is closed\n", what,
-                window ? window->GetTitle().ConvertToChar().c_str() : "");
+    std::printf("%sthe window \"%s\" is closed\n", what, window ? window->GetTitle().ConvertToChar().c_str() : "");
     End();
   }
   void LetGo(NUVDlgDialog& window) override { window.RequestDelayedDestruction(); }
@@ -90,6 +90,15 @@ void NUVHostRequest::Hear(NUVDlgDialog& dialog) {
                            [this](NUVCommand*, NUVNotification*, NUVCommandClientData) { OnCancel(); });
   AddAnalyseNotificationCB(&dialog, dialog.GetWindCloseNotification(),
                            [this](NUVCommand*, NUVNotification*, NUVCommandClientData) { OnCancel(); });
+}
+
+void NUVHostRequest::HearAll(NUVDlgDialog& window) {
+  heard_ = NUVCommandRef(&window);
+  window.SetFather(this);
+  AddAnalyseNotificationCB(&window, nullptr, [this, &window](NUVCommand*, NUVNotification* notification, NUVCommandClientData) {
+    if (notification == window.GetDiaOKNotification()) OnOK();
+    else OnCancel();
+  });
 }
 
 NUVDlgDialog* NUVHostRequest::Dialog() const {

@@ -50,6 +50,9 @@ protected:
   // Hears OK, Cancel and the window close of a dialog the host holds no interface of (the settings
   // page, a window opened on its own); the frame becomes its father.
   void Hear(NUVDlgDialog& dialog);
+  // Hears every notification of a window opened on its own that reaches the frame (its OK, Cancel,
+  // close, or the result a search hands its father): OK is OnOK, every other ends it as Cancel.
+  void HearAll(NUVDlgDialog& window);
 
   // What the host does on the dialog's OK and Cancel; each calls End (or Fail then End) last.
   virtual void OnOK() = 0;

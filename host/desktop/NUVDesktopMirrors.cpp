@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -115,6 +116,35 @@ private:
   NUVDesktopFrontEnd& frontEnd_;
 };
 
+// A text field whose Enter goes to the toolkit's editor first: a program that takes it (the search's
+// "Named:" runs the search) keeps it; otherwise it presses the window's default button, as in every
+// dialog.
+class EditorPicture : public QLineEdit {
+public:
+  EditorPicture(NUVDlgEditor* editor, NUVDesktopFrontEnd& frontEnd, QWidget* parent)
+      : QLineEdit(parent), editor_(editor), frontEnd_(frontEnd) {}
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+      QLineEdit::keyPressEvent(event);
+      return;
+    }
+    NUVCommandRef alive(editor_);
+    bool taken = false;
+    frontEnd_.Act(editor_, [e = editor_, alive, &taken] {
+      e->UserPressEnter();
+      taken = alive.IsAlive() && e->WasEnterTaken();
+    });
+    if (taken) event->accept();
+    else event->ignore();  // the dialog's default button
+  }
+
+private:
+  NUVDlgEditor* editor_;
+  NUVDesktopFrontEnd& frontEnd_;
+};
+
 // A body whose children sit in a grid.
 QWidget* GridBody(QWidget* parent) {
   auto* body = new QWidget(parent);
@@ -209,14 +239,12 @@ public:
   }
 
   void VisitEditor(NUVDlgEditor& e) override {
-    auto* edit = ParentBody() ? new QLineEdit(ParentBody()) : nullptr;
+    auto* edit = ParentBody() ? new EditorPicture(&e, frontEnd_, ParentBody()) : nullptr;
     if (edit) {
       edit->setText(NUVDesktopText(e.GetText()));
       QObject::connect(edit, &QLineEdit::textEdited, [&fe = frontEnd_, p = &e](const QString& text) {
         fe.Act(p, [p, text] { p->UserType(ToText(text)); });
       });
-      QObject::connect(edit, &QLineEdit::returnPressed,
-                       [&fe = frontEnd_, p = &e] { fe.Act(p, [p] { p->UserPressEnter(); }); });
       mirror.follow = [edit, p = &e](const NUVDlgChange& c) {
         if (c.kind != NUVDlgChange::Property || c.property != NUVDlgProperty::Text) return;
         QString text = NUVDesktopText(p->GetText());

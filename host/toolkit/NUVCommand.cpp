@@ -119,18 +119,20 @@ bool NUVCommand::RunCallbacks(NUVCommand* sender, std::uint64_t senderSerial, NU
   return true;
 }
 
-void NUVCommand::SendNotification(NUVCommand* target, NUVNotification* notification) {
+bool NUVCommand::SendNotification(NUVCommand* target, NUVNotification* notification) {
   std::uint64_t senderSerial = serial_;
   // Read now: a notification owned by its sender may go with it during the dispatch.
   bool automaticDeletion = notification && notification->GetAutomaticDeletion();
+  bool handled = false;
   NUVCommand* current = target;
   while (current) {
     std::uint64_t currentSerial = current->GetSerial();
-    if (current->RunCallbacks(this, senderSerial, notification)) break;
+    if ((handled = current->RunCallbacks(this, senderSerial, notification))) break;
     if (!IsAlive(current, currentSerial)) break;
     current = current->GetFather();
   }
   if (automaticDeletion) notification->Release();
+  return handled;
 }
 
 void NUVCommand::RequestDelayedDestruction() {

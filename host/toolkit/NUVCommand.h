@@ -64,8 +64,8 @@ public:
   // Sends notification from this command to target, synchronously: target runs its callbacks that
   // match (this, notification); a target with none passes it on to its father, and so on up. The
   // first command with a matching callback handles it and it climbs no further. Callbacks of a
-  // sender or receiver destroyed meanwhile are dropped.
-  void SendNotification(NUVCommand* target, NUVNotification* notification);
+  // sender or receiver destroyed meanwhile are dropped. Answers whether a command handled it.
+  bool SendNotification(NUVCommand* target, NUVNotification* notification);
 
   // Disposes of this command after the outermost callback running now returns (or, outside any
   // callback, at the next processing of the application's event loop). Asking again changes nothing.

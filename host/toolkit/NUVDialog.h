@@ -184,7 +184,7 @@ protected:
   // Something a class built on a toolkit kind shows of its own changed.
   void Changed() { Changed(NUVDlgProperty::Content); }
   // Sends notification from this widget, starting at the widget itself, then up the father chain.
-  void Notify(NUVNotification* notification) { SendNotification(this, notification); }
+  bool Notify(NUVNotification* notification) { return SendNotification(this, notification); }
   // Text of a resource key for this widget: "<key>.<suffix>" looked up in the ancestors' files.
   bool LookupWidgetText(const char* suffix, NUVUnicodeString& text) const;
   // Keeps the rectangle the front end shows, without telling the observers (they showed it).

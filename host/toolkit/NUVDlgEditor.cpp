@@ -46,6 +46,9 @@ int NUVDlgEditor::UserTypeKeys(const NUVUnicodeString& text) {
 int NUVDlgEditor::UserPressEnter() {
   if (!IsAvailableToUser()) return 0;
   NUVEventScope event;
-  Notify(&modifyExtNotification_);
+  enterTaken_ = false;
+  NUVCommandRef self(this);
+  const bool taken = Notify(&modifyExtNotification_);
+  if (self.IsAlive()) enterTaken_ = taken;
   return 1;
 }

@@ -28,6 +28,9 @@ public:
   int UserTypeKeys(const NUVUnicodeString& text);
   // The user confirms with Enter.
   int UserPressEnter();
+  // Whether a program took the last Enter (a callback handled its extended modify); when none did,
+  // a front end lets the window's default button have it.
+  bool WasEnterTaken() const { return enterTaken_; }
 
   void Accept(NUVDlgVisitor& visitor) override;
 
@@ -35,4 +38,5 @@ private:
   NUVUnicodeString text_;
   NUVNotification modifyNotification_{0};
   NUVNotification modifyExtNotification_{0};
+  bool enterTaken_ = false;
 };

@@ -163,6 +163,7 @@ NUVFmuDLNameSearch::NUVFmuDLNameSearch(NUVDialog* parent, const NUVString& key, 
                            &NUVFmuDLNameSearch::OnMLColumnActivateNotification);
   AddAnalyseNotificationCB(this, GetDiaOKNotification(), &NUVFmuDLNameSearch::OnDismiss);
   AddAnalyseNotificationCB(this, GetWindCloseNotification(), &NUVFmuDLNameSearch::OnCloseDlg);
+  AddAnalyseNotificationCB(this, GetDiaCANCELNotification(), &NUVFmuDLNameSearch::OnCloseDlg);  // Cancel, Escape
 
   SetRectDimensions(250, 250, 500, 1130);
   SetTitle(Text("Window.Title", "Search results"));

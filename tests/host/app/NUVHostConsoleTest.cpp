@@ -58,14 +58,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConsoleSearch,
                                            SearchCase{"lower case, case sensitive", "eng*", true, "\"Ml\" rows=0"},
                                            SearchCase{"one character", "?ODY", false, "\"Ml\" rows=1"}));
 
-TEST_F(ConsoleWindows, OKHidesTheSearchAndTheWindowListSaysSo) {
+TEST_F(ConsoleWindows, OKClosesAWindowOpenedOnItsOwnAndTheConsoleSaysSo) {
   ProcessResult r = RunNuvhost(
       {"console"}, "window search-dlnames\ntype Edt PROJECTS\npress Pb\nclick Ml 0 1\nwindows\nok\nwindows\nshow\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_NE(r.out.find("*1 Search shown \"Search results\"\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(" 1 Search hidden"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("the window \"Search results\" is closed\nno window\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("no window shown\n"), std::string::npos) << r.out;
+}
+
+// Every window opened on its own ends with its OK, Cancel and close, and the console says so.
+TEST_F(ConsoleWindows, EveryWindowOpenedOnItsOwnClosesOnOKCancelAndClose) {
+  struct Case { const char* window; const char* action; const char* said; };
+  for (const Case& c : {Case{"file-selection", "cancel", "the window \"File Selection\" is closed\n"},
+                        Case{"file-selection", "close", "the window \"File Selection\" is closed\n"},
+                        Case{"save-as", "cancel", "the window \"Save As\" is closed\n"},
+                        Case{"dlname-chooser", "close", "is closed\n"},
+                        Case{"dlname-list", "ok", "OK: the window"},
+                        Case{"dlname-list", "cancel", "is closed\n"},
+                        Case{"search", "cancel", "the window \"Search results\" is closed\n"}}) {
+    ProcessResult r = RunNuvhost({"console"}, std::string("window ") + c.window + "\n" + c.action + "\nwindows\n");
+    EXPECT_EQ(r.status, 0) << c.window << " " << c.action;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << c.window << " " << c.action << "\n" << r.out;
+    EXPECT_NE(r.out.find("no window\n"), std::string::npos) << c.window << " " << c.action << "\n" << r.out;
+  }
 }
 
 TEST_F(ConsoleWindows, AWindowOpenedAfterUseBecomesTheActiveOne) {
