@@ -28,6 +28,12 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QStyle>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QPainter>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -145,6 +151,81 @@ private:
   NUVDesktopFrontEnd& frontEnd_;
 };
 
+// A frame: a titled group box where the toolkit gives it a title, and no frame at all where it gives
+// none, so frames that only lay out their widgets draw nothing and take no room of their own.
+class FramePicture : public QGroupBox {
+public:
+  explicit FramePicture(QWidget* parent) : QGroupBox(parent) { ShowTitle(QString()); }
+  void ShowTitle(const QString& title) {
+    setTitle(title);
+    setFlat(title.isEmpty());
+    if (QLayout* column = layout()) column->setContentsMargins(title.isEmpty() ? QMargins() : QMargins(4, 4, 4, 4));
+    update();
+  }
+
+protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (!title().isEmpty()) QGroupBox::paintEvent(event);
+  }
+};
+
+// A label whose text is cut with an ellipsis when its place is narrower than the text (the whole
+// text is then its tooltip), so a long name never widens its window past the screen.
+class LabelPicture : public QLabel {
+public:
+  explicit LabelPicture(QWidget* parent) : QLabel(parent) { setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); }
+  QSize minimumSizeHint() const override {
+    const QSize hint = QLabel::minimumSizeHint();
+    return QSize(std::min(hint.width(), 12 * fontMetrics().averageCharWidth()), hint.height());
+  }
+
+protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (!pixmap().isNull() || text().isEmpty()) {
+      QLabel::paintEvent(event);
+      return;
+    }
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    QStringList lines = text().split(QLatin1Char('\n'));
+    bool cut = false;
+    for (QString& line : lines) {
+      const QString shown = fontMetrics().elidedText(line, Qt::ElideRight, area.width());
+      cut = cut || shown != line;
+      line = shown;
+    }
+    style()->drawItemText(&painter, area, static_cast<int>(alignment()) | Qt::TextShowMnemonic, palette(), isEnabled(),
+                          lines.join(QLatin1Char('\n')), foregroundRole());
+    const QString tip = cut ? text() : QString();
+    if (toolTip() != tip && (cut || toolTip() == text())) const_cast<LabelPicture*>(this)->setToolTip(tip);
+  }
+};
+
+// A list whose cells show their whole text as a tooltip when the column is too narrow for it.
+class ListPicture : public QTreeView {
+public:
+  using QTreeView::QTreeView;
+  // The width the column's text wants, read from the rows the view would show first.
+  int ContentWidth(int column) const { return sizeHintForColumn(column); }
+
+protected:
+  bool viewportEvent(QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return QTreeView::viewportEvent(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QString text = index.isValid() ? index.data(Qt::DisplayRole).toString() : QString();
+    const QRect cell = visualRect(index);
+    const int room = cell.width() - (index.data(Qt::DecorationRole).isNull() ? 0 : iconSize().width() + 8) - 8;
+    if (!text.isEmpty() && fontMetrics().horizontalAdvance(text) > room) {
+      QToolTip::showText(help->globalPos(), text, viewport(), cell);
+    } else {
+      QToolTip::hideText();
+      event->ignore();
+    }
+    return true;
+  }
+};
+
 // A body whose children sit in a grid.
 QWidget* GridBody(QWidget* parent) {
   auto* body = new QWidget(parent);
@@ -173,17 +254,17 @@ public:
   // A frame holds its widgets in a grid, and above them the lines it shows of its own (a preview's),
   // in a fixed-width font, while it has some.
   void VisitFrame(NUVDlgFrame& f) override {
-    auto* box = ParentBody() ? new QGroupBox(ParentBody()) : nullptr;
+    auto* box = ParentBody() ? new FramePicture(ParentBody()) : nullptr;
     QWidget* body = box;
     if (box) {
       auto* column = new QVBoxLayout(box);
       column->setContentsMargins(0, 0, 0, 0);
       body = new QWidget(box);
       auto* grid = new QGridLayout(body);
-      grid->setContentsMargins(4, 4, 4, 4);
+      grid->setContentsMargins(0, 0, 0, 0);
       column->addWidget(body, 1);
-      box->setFlat(true);
-      mirror.setTitle = [box](const QString& t) { box->setTitle(t); };
+      box->ShowTitle(QString());
+      mirror.setTitle = [box](const QString& t) { box->ShowTitle(t); };
       // The label for the frame's own lines is made when it first has some.
       auto show = [box, column, made = std::make_shared<QLabel*>(nullptr), p = &f] {
         QLabel*& lines = *made;
@@ -213,7 +294,7 @@ public:
   }
 
   void VisitLabel(NUVDlgLabel& l) override {
-    auto* label = ParentBody() ? new QLabel(ParentBody()) : nullptr;
+    auto* label = ParentBody() ? new LabelPicture(ParentBody()) : nullptr;
     if (label) mirror.setTitle = [label](const QString& t) { label->setText(t); };
     Child(l, label);
   }
@@ -222,6 +303,7 @@ public:
     auto* button = ParentBody() ? new QPushButton(ParentBody()) : nullptr;
     if (button) {
       button->setAutoDefault(false);
+      button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);  // as wide as its text, never stretched
       mirror.setTitle = [button](const QString& t) { button->setText(t); };
       QObject::connect(button, &QPushButton::clicked, [&fe = frontEnd_, p = &b] { fe.Act(p, [p] { p->UserPress(); }); });
     }
@@ -258,7 +340,11 @@ public:
     auto* combo = ParentBody() ? new ComboPicture(&c, frontEnd_) : nullptr;
     if (combo) {
       combo->setParent(ParentBody());
-      combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+      // As wide as a usual line, whatever the longest: longer lines are cut with an ellipsis (the
+      // drop-down shows them whole, up to the screen's width).
+      combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+      combo->setMinimumContentsLength(24);
+      combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
       auto refill = [combo, p = &c] {
         QSignalBlocker quiet(combo);
         combo->clear();
@@ -278,7 +364,7 @@ public:
   }
 
   void VisitMultiList(NUVDlgMultiList& l) override {
-    auto* view = ParentBody() ? new QTreeView(ParentBody()) : nullptr;
+    auto* view = ParentBody() ? new ListPicture(ParentBody()) : nullptr;
     if (view) BuildList(l, view);
     Child(l, view);
   }
@@ -425,12 +511,23 @@ private:
 
   // The window's size and place as the toolkit has them; without a size, room for its widgets and a
   // usable list; without a place, where the window system puts it.
+  // Never larger than the screen's free area (at every scale factor: Qt's pixels are scaled ones),
+  // never placed off it.
   static void Resize(const NUVDialog& w, QWidget* window) {
     NUVRect r;
     w.GetRectDimensions(r);
-    if (r.dx > 0 && r.dy > 0) window->resize(r.dx, r.dy);
-    else window->resize(window->sizeHint().expandedTo(QSize(640, 420)));
-    if (r.x > 0 || r.y > 0) window->move(r.x, r.y);
+    QSize size = r.dx > 0 && r.dy > 0 ? QSize(r.dx, r.dy) : window->sizeHint().expandedTo(QSize(640, 420));
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 14, 1 << 14);
+    const QSize room = free.size() - QSize(16, 48);  // the window manager's frame and title bar
+    size = size.boundedTo(room).expandedTo(window->minimumSizeHint().boundedTo(room));
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window->resize(size);
+    if (r.x > 0 || r.y > 0) {
+      const int x = std::clamp(r.x, free.left(), std::max(free.left(), free.right() - size.width()));
+      const int y = std::clamp(r.y, free.top(), std::max(free.top(), free.bottom() - size.height() - 32));
+      window->move(x, y);
+    }
   }
 
   QWidget* ParentBody() const { return parent_ ? parent_->body.data() : nullptr; }
@@ -445,7 +542,7 @@ private:
     mirror.window = true;
   }
 
-  void BuildList(NUVDlgMultiList& l, QTreeView* view) {
+  void BuildList(NUVDlgMultiList& l, ListPicture* view) {
     auto* model = new NUVDesktopListModel(
         &l,
         [&fe = frontEnd_, p = &l](int row, int column, const QString& text) {
@@ -535,17 +632,45 @@ private:
         fe.Act(p, [p, index] { p->UserClickCell(index.row(), index.column(), 0); });
       if (alive.IsAlive()) OpenContextMenu(fe, p, view->viewport()->mapToGlobal(at));
     });
-    mirror.follow = [model, showSelection, showColumns, setMode](const NUVDlgChange& c) {
+    // Once rows arrive, each column is as wide as what its first rows show (at least the toolkit's
+    // width, at most about forty characters; the last column takes the rest).
+    auto fitQueued = std::make_shared<bool>(false);
+    auto fitColumns = [view, model, p = &l, fitQueued] {
+      *fitQueued = false;
+      model->Flush();
+      const int character = view->fontMetrics().averageCharWidth();
+      int last = -1;
+      for (int c = 0; c < p->GetColumnCount(); ++c)
+        if (!view->isColumnHidden(c)) last = c;
+      for (int c = 0; c < last; ++c) {
+        if (view->isColumnHidden(c)) continue;
+        const int wanted = std::min(view->ContentWidth(c) + character, 40 * character);
+        if (wanted > view->columnWidth(c)) view->setColumnWidth(c, wanted);
+      }
+    };
+    mirror.follow = [model, showSelection, showColumns, setMode, view, fitQueued, fitColumns](const NUVDlgChange& c) {
       model->Follow(c);
+      if (c.kind == NUVDlgChange::RowsInserted && !*fitQueued) {
+        *fitQueued = true;
+        QTimer::singleShot(0, view, fitColumns);
+      }
       if (c.kind != NUVDlgChange::Property) return;
       if (c.property == NUVDlgProperty::Selection) showSelection();
-      if (c.property == NUVDlgProperty::Columns) showColumns();
+      if (c.property == NUVDlgProperty::Columns) {
+        showColumns();
+        if (!*fitQueued) {
+          *fitQueued = true;
+          QTimer::singleShot(0, view, fitColumns);
+        }
+      }
       if (c.property == NUVDlgProperty::Style) setMode();
     };
     mirror.detach = [model] { model->Detach(); };
     setMode();
     showColumns();
     showSelection();
+    *fitQueued = true;  // for the rows the list had before its picture
+    QTimer::singleShot(0, view, fitColumns);
   }
 
   // The order the program sorted the rows in, never guessed from the clicks.

@@ -649,12 +649,16 @@ void NUVFmuDLNameDialogBox::ShowSorted(int key) {
   std::shared_ptr<const NUVFmuDLNameSortedView> records = records_;
   const int direction = records->GetDirection();
   fileList_->SetRows(records->GetRowCount(), IsDetailsChecked() ? 4 : 1,
-                     [records, direction](int row, int column, NUVUnicodeString& text, NUVString&) {
+                     [records, direction](int row, int column, NUVUnicodeString& text, NUVString& icon) {
                        if (records->GetDirection() != direction) return;  // the list is being replaced
                        const NUVFmuDLNameToolsFileView* record = records->RecordAt(row);
                        if (!record) return;
                        switch (column) {
-                         case 0: text = record->GetName(); break;
+                         case 0:
+                           text = record->GetName();
+                           // Folders and files look different, in the list view as in the details.
+                           icon = record->GetKind() == NUVFmuDLNameToolsFileView::DLNameKind ? "I_Folder" : "I_Empty";
+                           break;
                          case 1: text = record->GetSizeText(); break;
                          case 2: text = record->GetType(); break;
                          default: text = record->GetDateText(); break;
