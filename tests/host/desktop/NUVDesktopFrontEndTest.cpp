@@ -248,8 +248,8 @@ TEST_F(DesktopFileDialog, ClosingTheWindowIsTheToolkitsWindowClose) {
 // they left it, at the size they gave it.
 TEST_F(DesktopFileDialog, TheWindowComesBackWhereThePersonLeftIt) {
   OpenOnDesktop();
-  Window(dialog_)->resize(910, 655);
-  Window(dialog_)->move(140, 95);
+  Window(dialog_)->resize(700, 500);  // within the offscreen screen's 800 x 600
+  Window(dialog_)->move(40, 30);
   Settle();
   QTest::mouseClick(Button(dialog_, QDialogButtonBox::Cancel), Qt::LeftButton);
   Settle();
@@ -261,10 +261,10 @@ TEST_F(DesktopFileDialog, TheWindowComesBackWhereThePersonLeftIt) {
   OpenOnDesktop();
   NUVRect rect;
   dialog_->GetRectDimensions(rect);
-  EXPECT_EQ(rect.dx, 910);
-  EXPECT_EQ(rect.dy, 655);
-  EXPECT_EQ(Window(dialog_)->size(), QSize(910, 655));
-  EXPECT_EQ(Window(dialog_)->pos(), QPoint(140, 95));
+  EXPECT_EQ(rect.dx, 700);
+  EXPECT_EQ(rect.dy, 500);
+  EXPECT_EQ(Window(dialog_)->size(), QSize(700, 500));
+  EXPECT_EQ(Window(dialog_)->pos(), QPoint(40, 30));
 }
 
 // A click on a text file shows its first lines in the preview beside the list, the next click the
