@@ -121,11 +121,15 @@ void MapLine(QByteArray& out, std::initializer_list<QByteArray> fields) {
 QByteArray Num(long long n) { return QByteArray::number(n); }
 
 void MapRect(QByteArray& out, std::initializer_list<QByteArray> head, const QWidget* w, const QRect& local, QByteArray tail) {
+  // In the screen's own pixels, as a program that sends clicks to it counts them (a scale factor
+  // makes them more than Qt's).
   const QPoint at = w->mapToGlobal(local.topLeft());
+  const qreal scale = w->devicePixelRatioF();
+  auto px = [scale](int v) { return Num(qRound(v * scale)); };
   QByteArray line;
   MapLine(line, head);
   line.chop(1);
-  line += '\t' + Num(at.x()) + '\t' + Num(at.y()) + '\t' + Num(local.width()) + '\t' + Num(local.height()) + '\t' + tail + '\n';
+  line += '\t' + px(at.x()) + '\t' + px(at.y()) + '\t' + px(local.width()) + '\t' + px(local.height()) + '\t' + tail + '\n';
   out += line;
 }
 

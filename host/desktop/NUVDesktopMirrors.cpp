@@ -4,6 +4,7 @@
 #include "NUVDesktopMirrors.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include <QAbstractButton>
@@ -28,6 +29,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QShowEvent>
 #include <QStyle>
 #include <QHelpEvent>
 #include <QToolTip>
@@ -64,6 +66,99 @@ NUVUnicodeString ToText(const QString& text) { return NUVUnicodeString::FromUtf8
 // Every window has OK and Cancel; style bit 0x1 adds a Close button.
 constexpr NUVStyle kCloseStyle = 0x1;
 
+// The text of a button or label: a '&' of the toolkit's text shows as it is, and the letter the
+// window chose as its mnemonic (property "nuvMnemonic") is underlined.
+void ShowText(QWidget* widget, const QString& text) {
+  widget->setProperty("nuvText", text);
+  const QChar key = widget->property("nuvMnemonic").toChar();
+  QString shown;
+  bool marked = key.isNull();
+  for (QChar c : text) {
+    if (c == QLatin1Char('&')) {
+      shown += QStringLiteral("&&");
+      continue;
+    }
+    if (!marked && c.toLower() == key.toLower()) {
+      shown += QLatin1Char('&');
+      marked = true;
+    }
+    shown += c;
+  }
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(shown);
+  else if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(shown);
+}
+
+// Where a widget sits in its window, row by row: what Tab follows and mnemonics go by.
+bool VisuallyBefore(QWidget* window, QWidget* a, QWidget* b) {
+  const QPoint pa = a->mapTo(window, QPoint(0, a->height() / 2)), pb = b->mapTo(window, QPoint(0, b->height() / 2));
+  if (std::abs(pa.y() - pb.y()) > 6) return pa.y() < pb.y();
+  return pa.x() < pb.x();
+}
+
+// Once a window shows, as in every well-made dialog: Tab goes through its fields in the order they
+// are seen, then its OK and Cancel; the first list (else the first field) has the focus; every
+// button, check and radio button and each label of a field gets a mnemonic letter of its own.
+void ArrangeWindow(QWidget* window) {
+  auto* box = window->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+  const QList<QAbstractButton*> boxButtons = box ? box->buttons() : QList<QAbstractButton*>();
+  std::vector<QWidget*> fields;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(window) || !(w->focusPolicy() & Qt::TabFocus) || boxButtons.contains(qobject_cast<QAbstractButton*>(w)))
+      continue;
+    if (qobject_cast<QAbstractItemView*>(w->parentWidget())) continue;  // a view's own parts
+    fields.push_back(w);
+  }
+  std::stable_sort(fields.begin(), fields.end(), [window](QWidget* a, QWidget* b) { return VisuallyBefore(window, a, b); });
+  QWidget* previous = nullptr;
+  for (QWidget* w : fields) {
+    if (previous) QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
+  if (box)
+    for (QAbstractButton* b : boxButtons) {
+      if (previous) QWidget::setTabOrder(previous, b);
+      previous = b;
+    }
+  QWidget* first = nullptr;
+  for (QWidget* w : fields)
+    if (!first && qobject_cast<QAbstractItemView*>(w) && w->isEnabled()) first = w;
+  for (QWidget* w : fields)
+    if (!first && qobject_cast<QLineEdit*>(w) && w->isEnabled()) first = w;
+  for (QWidget* w : fields)
+    if (!first && w->isEnabled()) first = w;
+  if (first) first->setFocus(Qt::TabFocusReason);
+
+  // Mnemonics: the letters OK and Cancel take first, then each button and each field's label.
+  QString used;
+  for (QAbstractButton* b : boxButtons) {
+    const int at = b->text().indexOf(QLatin1Char('&'));
+    if (at >= 0 && at + 1 < b->text().size()) used += b->text()[at + 1].toLower();
+  }
+  std::vector<QWidget*> named;
+  for (QWidget* w : window->findChildren<QWidget*>())
+    if (w->isVisibleTo(window) && w->property("nuvText").isValid() && !boxButtons.contains(qobject_cast<QAbstractButton*>(w)))
+      named.push_back(w);
+  std::stable_sort(named.begin(), named.end(), [window](QWidget* a, QWidget* b) { return VisuallyBefore(window, a, b); });
+  for (QWidget* w : named) {
+    auto* label = qobject_cast<QLabel*>(w);
+    if (label) {  // the field right of it, or below it
+      QWidget* buddy = nullptr;
+      for (QWidget* f : fields)
+        if (!buddy && VisuallyBefore(window, label, f) && !qobject_cast<QAbstractButton*>(f)) buddy = f;
+      if (!buddy) continue;
+      label->setBuddy(buddy);
+    }
+    const QString text = w->property("nuvText").toString();
+    QChar key;
+    for (QChar c : text)
+      if (key.isNull() && c.isLetterOrNumber() && !used.contains(c.toLower())) key = c;
+    if (key.isNull()) continue;
+    used += key.toLower();
+    w->setProperty("nuvMnemonic", key);
+    ShowText(w, text);
+  }
+}
+
 // A toolkit window: closing it or Escape are the toolkit's close and Cancel; it never hides itself.
 class WindowPicture : public QDialog {
 public:
@@ -71,6 +166,10 @@ public:
       : QDialog(parent), window_(window), frontEnd_(frontEnd) {}
 
 protected:
+  void showEvent(QShowEvent* event) override {
+    QDialog::showEvent(event);
+    QTimer::singleShot(0, this, [this] { ArrangeWindow(this); });  // once its widgets are laid out
+  }
   void closeEvent(QCloseEvent* event) override {
     event->ignore();
     frontEnd_.Act(window_, [w = window_] { w->UserCloseWindow(); });
@@ -187,17 +286,24 @@ protected:
     }
     QPainter painter(this);
     const QRect area = contentsRect();
-    QStringList lines = text().split(QLatin1Char('\n'));
+    // The toolkit's text, without the mnemonic's mark, decides whether it fits.
+    const QString plain = property("nuvText").isValid() ? property("nuvText").toString() : text();
+    QStringList lines = plain.split(QLatin1Char('\n'));
     bool cut = false;
     for (QString& line : lines) {
       const QString shown = fontMetrics().elidedText(line, Qt::ElideRight, area.width());
       cut = cut || shown != line;
       line = shown;
     }
-    style()->drawItemText(&painter, area, static_cast<int>(alignment()) | Qt::TextShowMnemonic, palette(), isEnabled(),
-                          lines.join(QLatin1Char('\n')), foregroundRole());
-    const QString tip = cut ? text() : QString();
-    if (toolTip() != tip && (cut || toolTip() == text())) const_cast<LabelPicture*>(this)->setToolTip(tip);
+    if (cut) {
+      style()->drawItemText(&painter, area, static_cast<int>(alignment()), palette(), isEnabled(),
+                            lines.join(QLatin1Char('\n')), foregroundRole());
+    } else {
+      style()->drawItemText(&painter, area, static_cast<int>(alignment()) | Qt::TextShowMnemonic, palette(), isEnabled(),
+                            text(), foregroundRole());
+    }
+    const QString tip = cut ? plain : QString();
+    if (toolTip() != tip && (cut || toolTip() == plain)) setToolTip(tip);
   }
 };
 
@@ -295,7 +401,7 @@ public:
 
   void VisitLabel(NUVDlgLabel& l) override {
     auto* label = ParentBody() ? new LabelPicture(ParentBody()) : nullptr;
-    if (label) mirror.setTitle = [label](const QString& t) { label->setText(t); };
+    if (label) mirror.setTitle = [label](const QString& t) { ShowText(label, t); };
     Child(l, label);
   }
 
@@ -304,7 +410,7 @@ public:
     if (button) {
       button->setAutoDefault(false);
       button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);  // as wide as its text, never stretched
-      mirror.setTitle = [button](const QString& t) { button->setText(t); };
+      mirror.setTitle = [button](const QString& t) { ShowText(button, t); };
       QObject::connect(button, &QPushButton::clicked, [&fe = frontEnd_, p = &b] { fe.Act(p, [p] { p->UserPress(); }); });
     }
     Child(b, button);
@@ -419,6 +525,13 @@ public:
                  : n.GetStyle() & 0x08000000u ? QMessageBox::Warning
                                               : QMessageBox::Information);
     for (int b : n.GetButtons()) box->addButton(StandardButton(b));
+    // Enter and Escape give the answer that changes nothing: No, else Cancel.
+    for (QMessageBox::StandardButton safe : {QMessageBox::No, QMessageBox::Cancel})
+      if (QAbstractButton* button = box->button(safe)) {
+        box->setDefaultButton(static_cast<QPushButton*>(button));
+        box->setEscapeButton(button);
+        break;
+      }
     box->setText(NUVDesktopText(n.GetText()));
     QObject::connect(box, &QMessageBox::buttonClicked, [&fe = frontEnd_, box, p = &n](QAbstractButton* button) {
       if (box->property("nuvBlocking").toBool()) return;  // answered through the modal handler
@@ -485,7 +598,7 @@ private:
   template <class Widget>
   void StateButton(Widget& b, int (Widget::*click)(), QAbstractButton* button) {
     if (button) {
-      mirror.setTitle = [button](const QString& t) { button->setText(t); };
+      mirror.setTitle = [button](const QString& t) { ShowText(button, t); };
       auto show = [button, p = &b] { button->setChecked(p->GetState() == Widget::On); };
       QObject::connect(button, &QAbstractButton::clicked, [&fe = frontEnd_, p = &b, click, show] {
         NUVCommandRef alive(p);
