@@ -332,6 +332,56 @@ protected:
   }
 };
 
+// A radio button of a toolkit group (the radio buttons of one parent): the group is one Tab stop,
+// its chosen button, and the arrow keys choose the previous or next button of the group.
+class RadioPicture : public QRadioButton {
+public:
+  RadioPicture(NUVDlgRadioButton* radio, NUVDesktopFrontEnd& frontEnd, QWidget* parent)
+      : QRadioButton(parent), radio_(radio), frontEnd_(frontEnd) {}
+
+  // The buttons of the group, in the toolkit's order.
+  static std::vector<NUVDlgRadioButton*> Group(const NUVDlgRadioButton* radio) {
+    std::vector<NUVDlgRadioButton*> group;
+    if (const NUVDialog* parent = radio->GetParent())
+      for (NUVDialog* child : parent->GetChildren())
+        if (auto* r = dynamic_cast<NUVDlgRadioButton*>(child)) group.push_back(r);
+    return group;
+  }
+  // Only the chosen button of the group (the first when none is) is reached with Tab.
+  static void ShowTabStops(const NUVDlgRadioButton* radio, NUVDesktopFrontEnd& frontEnd) {
+    const std::vector<NUVDlgRadioButton*> group = Group(radio);
+    const NUVDlgRadioButton* stop = group.empty() ? nullptr : group.front();
+    for (NUVDlgRadioButton* r : group)
+      if (r->GetState() == NUVDlgRadioButton::On) stop = r;
+    for (NUVDlgRadioButton* r : group)
+      if (QWidget* picture = frontEnd.MirrorOf(r)) picture->setFocusPolicy(r == stop ? Qt::StrongFocus : Qt::ClickFocus);
+  }
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const int step = event->key() == Qt::Key_Up || event->key() == Qt::Key_Left     ? -1
+                     : event->key() == Qt::Key_Down || event->key() == Qt::Key_Right ? 1
+                                                                                     : 0;
+    if (!step) {
+      QRadioButton::keyPressEvent(event);
+      return;
+    }
+    const std::vector<NUVDlgRadioButton*> group = Group(radio_);
+    const auto at = std::find(group.begin(), group.end(), radio_);
+    if (at == group.end()) return;
+    const long next = (at - group.begin() + step + static_cast<long>(group.size())) % static_cast<long>(group.size());
+    NUVDlgRadioButton* chosen = group[static_cast<std::size_t>(next)];
+    NUVCommandRef alive(chosen);
+    frontEnd_.Act(chosen, [chosen] { chosen->UserChoose(); });
+    if (alive.IsAlive())
+      if (QWidget* picture = frontEnd_.MirrorOf(chosen)) picture->setFocus(Qt::TabFocusReason);
+  }
+
+private:
+  NUVDlgRadioButton* radio_;
+  NUVDesktopFrontEnd& frontEnd_;
+};
+
 // A body whose children sit in a grid.
 QWidget* GridBody(QWidget* parent) {
   auto* body = new QWidget(parent);
@@ -421,9 +471,19 @@ public:
   }
 
   void VisitRadioButton(NUVDlgRadioButton& b) override {
-    auto* radio = ParentBody() ? new QRadioButton(ParentBody()) : nullptr;
+    auto* radio = ParentBody() ? new RadioPicture(&b, frontEnd_, ParentBody()) : nullptr;
     if (radio) radio->setAutoExclusive(false);  // the toolkit keeps its group
     StateButton(b, &NUVDlgRadioButton::UserChoose, radio);
+    if (radio) {
+      auto state = mirror.follow;
+      mirror.follow = [state, p = &b, &fe = frontEnd_](const NUVDlgChange& c) {
+        state(c);
+        if (c.kind == NUVDlgChange::Property && c.property == NUVDlgProperty::State) RadioPicture::ShowTabStops(p, fe);
+      };
+      QTimer::singleShot(0, radio, [p = &b, alive = NUVCommandRef(&b), &fe = frontEnd_] {
+        if (alive.IsAlive()) RadioPicture::ShowTabStops(p, fe);  // once the group is built
+      });
+    }
   }
 
   void VisitEditor(NUVDlgEditor& e) override {
