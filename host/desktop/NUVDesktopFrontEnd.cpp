@@ -86,6 +86,7 @@ void KeepWindowsAlive(const NUVFolderReadProgress& read) {
     progress->setAutoClose(false);
     progress->setAutoReset(false);
     progress->setMinimumDuration(0);
+    progress->setMinimumWidth(progress->fontMetrics().averageCharWidth() * 60);  // its title and folder uncut
     QObject::connect(progress, &QProgressDialog::canceled, [] { NUVCancelFolderReads(); });
     impl->progress = progress;
     progress->show();

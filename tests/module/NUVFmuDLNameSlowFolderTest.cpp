@@ -48,7 +48,7 @@ protected:
   }
 };
 
-TEST_F(SlowListing, CancelShowsTheUnreadableFolderAndTheFolderListedAgainShowsEveryFile) {
+TEST_F(SlowListing, CancelListsNothingWithoutAnErrorAndTheFolderListedAgainShowsEveryFile) {
   const std::string folder = DefineDLName("P");
   DefineDLName("Q");
   FileIn("Q", "q.txt");
@@ -57,9 +57,7 @@ TEST_F(SlowListing, CancelShowsTheUnreadableFolderAndTheFolderListedAgainShowsEv
   cancelIn = folder;
   Open();
   EXPECT_GT(reads, 0) << "the window was kept alive while the folder was read";
-  ASSERT_EQ(boxes_.Boxes().size(), 1u) << boxes_.Transcript();
-  EXPECT_EQ(boxes_.Boxes()[0].key, "ErrorFolderNotFound");
-  EXPECT_NE(boxes_.Boxes()[0].text.find(folder), std::string::npos) << boxes_.Transcript();
+  EXPECT_TRUE(boxes_.Boxes().empty()) << "a read the person stopped is no missing folder: " << boxes_.Transcript();
   EXPECT_EQ(Column(0), Lines{});
   EXPECT_EQ(ComboLines().size(), 2u) << "the DLNames are all still offered";
 

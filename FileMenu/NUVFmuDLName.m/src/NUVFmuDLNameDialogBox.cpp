@@ -573,7 +573,10 @@ void NUVFmuDLNameDialogBox::ListFolder() {
     listed = AddFolderEntries(records_->Records(), directory, types, pattern, plainListing_);
     NUVCloseDirectory(directory);
   }
-  if (FAILED(listed)) {
+  if (listed == NUV_E_CANCELLED) {
+    fileList_->ClearLine(-1);  // the person stopped the read: nothing is listed, and nothing is wrong
+    fileList_->SetVisibility(Shown);
+  } else if (FAILED(listed)) {
     ShowFolderNotFound(folder);
   } else {
     fileList_->ClearLine(-1);
@@ -611,6 +614,7 @@ void NUVFmuDLNameDialogBox::BuildFileList(bool details) {
   if (fileList_) {
     fileListFrame_->ResetAttachment(fileList_);
     RemoveAnalyseNotificationCB(fileList_, nullptr);
+    fileList_->SetVisibility(Hidden);  // the new list takes its place at once
     fileList_->RequestDelayedDestruction();
   }
   fileList_ = new NUVMngtMultiList(fileListFrame_, key, Styles::FileList | fileListStyle_);

@@ -647,7 +647,7 @@ struct CancelCase {
 
 class DesktopSlowFolder : public DesktopFileDialog, public ::testing::WithParamInterface<CancelCase> {};
 
-TEST_P(DesktopSlowFolder, TheListingShowsItsProgressAndCancelShowsTheUnreadableFolder) {
+TEST_P(DesktopSlowFolder, TheListingShowsItsProgressAndCancelEndsItWithoutAnError) {
   const std::string folder = DefineDLName("SLOW");
   for (int i = 0; i < 5000; ++i) FileIn("SLOW", "f" + std::to_string(i) + ".txt");
   OpenOnDesktop();
@@ -680,9 +680,10 @@ TEST_P(DesktopSlowFolder, TheListingShowsItsProgressAndCancelShowsTheUnreadableF
   ASSERT_GE(labels.size(), 3u) << "the progress shows and changes while the folder is read";
   EXPECT_EQ(labels.front().rfind(folder + "\n", 0), 0u) << labels.front();
   EXPECT_NE(labels.back().find(" entries read"), std::string::npos) << labels.back();
-  EXPECT_NE(boxText.find("The folder defined by the alias is not found."), std::string::npos) << boxText;
-  EXPECT_LT(untilBox, std::chrono::milliseconds(200)) << "Cancel ends the listing at once";
+  EXPECT_EQ(boxText, "") << "a read the person stopped is no missing folder";
+  EXPECT_EQ(untilBox, std::chrono::steady_clock::duration{});
   EXPECT_EQ(List()->GetLineCount(), 0);
+  EXPECT_EQ(Window(dialog_)->findChildren<QTreeView*>().size(), 1) << "one list shows, the new one";
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
   NUVFaultSetDelay(std::chrono::microseconds(0));
