@@ -622,10 +622,10 @@ public:
       case 2:
         dialog->setFileMode(QFileDialog::AnyFile);
         dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->setOption(QFileDialog::DontConfirmOverwrite, true);  // the program asks, if it wants to
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, true);  // the toolkit asks before a file is replaced
         break;
       default:
-        dialog->setFileMode(QFileDialog::ExistingFile);
+        dialog->setFileMode(f.AcceptsNewName() ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     }
     auto show = [dialog, p = &f] {
       QStringList filters;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "NUVApplication.h"
+#include "NUVDlgNotify.h"
+#include "NUVDlgStyles.h"
 #include "NUVDlgVisitor.h"
 #include "NUVEnv.h"
 #include "NUVFiles.h"
@@ -193,6 +195,17 @@ int NUVDlgStdFile::UserPressOK() {
   return NUVDlgFile::UserPressOK();
 }
 
+bool NUVDlgFile::ConfirmReplace(const std::string& path) {
+  NUVCommandRef self(this);
+  auto* question = new NUVDlgNotify(this, "ConfirmReplace", NUVDlgStyles::QuestionYesNoBox);
+  const std::string name = path.substr(path.find_last_of("/\\") + 1);
+  const int answer = question->DisplayBlocked(
+      NUVUnicodeString::FromUtf8(name + " already exists.\nDo you want to replace it?"),
+      NUVUnicodeString::FromUtf8("Confirm Replace"));
+  question->RequestDelayedDestruction();
+  return self.IsAlive() && answer == NUVDlgNotify::YesButton;
+}
+
 int NUVDlgFile::UserChooseFile(const NUVUnicodeString& path) {
   if (!IsAvailableToUser() || path.IsEmpty()) return 0;
   std::string typed = Absolute(directory_.ConvertToChar(), path.ConvertToChar());
@@ -203,6 +216,7 @@ int NUVDlgFile::UserChooseFile(const NUVUnicodeString& path) {
       break;
     case 2:
       if (IsDirectory(typed) || !IsDirectory(FolderOf(typed))) return 0;
+      if (IsRegularFile(typed) && !ConfirmReplace(typed)) return 0;
       directory_ = NUVUnicodeString::FromUtf8(FolderOf(typed));
       break;
     default:

@@ -49,7 +49,9 @@ public:
   // Chooses path (a name alone is taken in the current folder) and presses OK. Refused: in an open
   // dialog a path that is not an existing file (a dialog that AcceptsNewName takes a new name in an
   // existing folder as well); in a folder dialog one that is not an existing folder; in a save
-  // dialog a path whose folder does not exist or that is a folder.
+  // dialog a path whose folder does not exist or that is a folder. In a save dialog a file that
+  // exists is replaced only when the person answers Yes to the question that names it (No is the
+  // default); after No the dialog stays as it was.
   int UserChooseFile(const NUVUnicodeString& path);
   // Moves to an existing folder and presses OK, in every mode ("choose this folder"): the folder
   // becomes the directory, and in a folder dialog the selection too. Refused for a missing folder.
@@ -57,10 +59,13 @@ public:
 
   void Accept(NUVDlgVisitor& visitor) override;
 
-protected:
   // Whether an open dialog takes a name that names no file yet.
   virtual bool AcceptsNewName() const { return false; }
+
+protected:
   void ClearSelection();
+  // Asks whether the existing file path is to be replaced; true for Yes.
+  bool ConfirmReplace(const std::string& path);
 
 private:
   std::vector<NUVUnicodeString> filterLabels_;

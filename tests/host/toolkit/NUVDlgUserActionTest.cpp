@@ -323,6 +323,32 @@ TEST_F(UserActions, FileDialogsChooseFilesAndFoldersByTheirStyle) {
   }
 }
 
+// A save box replaces a file that exists only after the person said Yes to the question naming it;
+// No (the default) leaves the box open with nothing chosen.
+TEST_F(UserActions, ASaveBoxAsksBeforeItReplacesAFile) {
+  const std::string folder = MakeFolder("docs");
+  const std::string file = MakeFile("docs/list.txt", "kept");
+  for (int answer : {NUVDlgNotify::NoButton, NUVDlgNotify::YesButton}) {
+    nuvtest::ScriptedModalHandler person({answer});
+    auto* dialog = new NUVDlgFile(window, "FileDlg", 0x800200);
+    dialog->SetDirectory(NUVUnicodeString::FromUtf8(folder));
+    dialog->SetVisibility(NUVDialog::Shown);
+    int oks = 0;
+    window->AddAnalyseNotificationCB(dialog, dialog->GetDiaOKNotification(),
+                                     [&](NUVCommand*, NUVNotification*, void*) { ++oks; });
+    const int taken = dialog->UserChooseFile(NUVUnicodeString::FromUtf8(file));
+    ASSERT_EQ(person.Boxes().size(), 1u) << answer;
+    EXPECT_NE(person.Boxes()[0].text.find("list.txt already exists"), std::string::npos) << person.Transcript();
+    const bool yes = answer == NUVDlgNotify::YesButton;
+    EXPECT_EQ(taken, yes ? 1 : 0);
+    EXPECT_EQ(oks, yes ? 1 : 0);
+    EXPECT_EQ(dialog->GetSelection().ConvertToChar(), yes ? file : "");
+    EXPECT_EQ(dialog->UserChooseFile(NUVUnicodeString::FromUtf8(folder + "/new.txt")), 1) << "a new name asks nothing";
+    EXPECT_EQ(person.Boxes().size(), 1u);
+    delete dialog;
+  }
+}
+
 TEST_F(UserActions, MovingBetweenFoldersChoosingATypeOrResizingAColumnSendsNothing) {
   std::string folder = MakeFolder("docs");
   auto* dialog = new NUVDlgFile(window, "FileDlg", 512);
