@@ -30,6 +30,7 @@
 #include <QResizeEvent>
 #include <QTimer>
 #include <QShowEvent>
+#include <QSplitter>
 #include <QStyle>
 #include <QHelpEvent>
 #include <QToolTip>
@@ -314,6 +315,21 @@ public:
   // The width the column's text wants, read from the rows the view would show first.
   int ContentWidth(int column) const { return sizeHintForColumn(column); }
 
+  // Typing a name's first letters goes to the row it begins, in the first column that shows names
+  // when the current one is hidden.
+  void keyboardSearch(const QString& search) override {
+    QModelIndex current = currentIndex();
+    if (model() && (!current.isValid() || isColumnHidden(current.column()))) {
+      for (int c = 0; c < model()->columnCount(); ++c)
+        if (!isColumnHidden(c)) {
+          selectionModel()->setCurrentIndex(model()->index(current.isValid() ? current.row() : 0, c),
+                                            QItemSelectionModel::NoUpdate);
+          break;
+        }
+    }
+    QTreeView::keyboardSearch(search);
+  }
+
 protected:
   bool viewportEvent(QEvent* event) override {
     if (event->type() != QEvent::ToolTip) return QTreeView::viewportEvent(event);
@@ -434,7 +450,7 @@ public:
           lines->setAlignment(Qt::AlignTop | Qt::AlignLeft);
           lines->setTextInteractionFlags(Qt::TextSelectableByMouse);
           lines->setContentsMargins(4, 4, 4, 4);
-          lines->setMaximumWidth(36 * lines->fontMetrics().averageCharWidth());  // longer lines are cut
+          lines->setMaximumWidth(30 * lines->fontMetrics().averageCharWidth());  // longer lines are cut
           column->insertWidget(0, lines, 0, Qt::AlignTop);
         }
         lines->setText(text.join(QLatin1Char('\n')));
@@ -776,6 +792,11 @@ private:
         if (p->GetColumnTextWidth(c) > 0) view->setColumnWidth(c, (p->GetColumnTextWidth(c) + 2) * width + icon);
       }
       ShowSortIndicator(view, p);
+      // A list of names alone (the list view of a folder) has no title row, as in every file dialog.
+      bool titled = false;
+      for (int c = 0; c < p->GetColumnCount(); ++c)
+        titled = titled || (!view->isColumnHidden(c) && !p->GetColumnTitle(c).IsEmpty());
+      view->setHeaderHidden(!titled);
     };
     auto setMode = [view, p = &l] {
       view->setSelectionMode((p->GetStyle() & NUVDlgMultiList::MultipleSelection) ? QAbstractItemView::ExtendedSelection
@@ -899,13 +920,47 @@ NUVDesktopMirror NUVDesktopBuildMirror(NUVDialog& widget, const NUVDesktopMirror
   return mirror;
 }
 
+namespace {
+
+// Two frames side by side in one grid row of a frame, the left one holding a list (the file list and
+// its preview): a splitter between them lets the person share the width. Answers
+// whether picture went into such a splitter.
+bool PlaceBesideInSplitter(const NUVDialog& widget, QWidget* picture, QGridLayout* grid) {
+  const NUVDialog* owner = widget.GetParent();
+  const NUVGridPlacement& at = widget.GetGrid();
+  if (!owner || !qobject_cast<QGroupBox*>(picture) || at.row < 0 || at.column != 1 || at.columnSpan > 1 || at.rowSpan > 1)
+    return false;
+  QLayoutItem* item = grid->itemAtPosition(at.row, 0);
+  QWidget* left = item ? item->widget() : nullptr;
+  if (!left || !qobject_cast<QGroupBox*>(left)) return false;
+  bool leftHoldsList = false;  // the toolkit's frame at the left of the row holds a list
+  for (const NUVDialog* sibling : owner->GetChildren())
+    if (sibling != &widget && sibling->GetGrid().row == at.row && sibling->GetGrid().column == 0)
+      for (const NUVDialog* child : sibling->GetChildren())
+        leftHoldsList = leftHoldsList || dynamic_cast<const NUVDlgMultiList*>(child) != nullptr;
+  if (!leftHoldsList) return false;
+  auto* splitter = new QSplitter(Qt::Horizontal, grid->parentWidget());
+  splitter->setChildrenCollapsible(false);
+  grid->removeWidget(left);
+  splitter->addWidget(left);
+  splitter->addWidget(picture);
+  splitter->setStretchFactor(0, 1);
+  splitter->setStretchFactor(1, 0);
+  grid->addWidget(splitter, at.row, 0, 1, 2);
+  return true;
+}
+
+}  // namespace
+
 void NUVDesktopPlace(const NUVDialog& widget, QWidget* picture, const NUVDesktopMirror& parent) {
   if (!parent.body || !picture) return;
   auto* grid = qobject_cast<QGridLayout*>(parent.body->layout());
   if (!grid) return;
+  if (qobject_cast<QSplitter*>(picture->parentWidget())) return;  // it shares a splitter with its neighbour
   grid->removeWidget(picture);
   const NUVGridPlacement& at = widget.GetGrid();
-  if (at.row >= 0) {
+  if (PlaceBesideInSplitter(widget, picture, grid)) {
+  } else if (at.row >= 0) {
     grid->addWidget(picture, at.row, std::max(0, at.column), std::max(1, at.rowSpan), std::max(1, at.columnSpan));
   } else {
     grid->addWidget(picture, grid->count() == 0 ? 0 : grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
