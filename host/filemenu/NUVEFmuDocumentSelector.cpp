@@ -14,13 +14,11 @@ const NUVMetaClass* NUVEFmuDocumentSelector::MetaObject() {
 const NUVMetaClass* NUVEFmuDocumentSelector::GetMetaObject() const { return MetaObject(); }
 
 HRESULT NUVEFmuDocumentSelector::QueryInterface(const NUVIID& iid, void** object) {
-  HRESULT rc = NUVBaseUnknown::QueryInterface(iid, object);
-  if (rc == E_NOINTERFACE && component_) rc = component_->QueryInterface(iid, object);
-  return rc;
+  return component_.QueryInterface(NUVBaseUnknown::QueryInterface(iid, object), iid, object);
 }
 
-NUVBaseUnknown* NUVEFmuDocumentSelector::GetImpl(int) const { return component_; }
-void NUVEFmuDocumentSelector::SetImpl(NUVBaseUnknown* component) { component_ = component; }
+NUVBaseUnknown* NUVEFmuDocumentSelector::GetImpl(int) const { return component_.Get(); }
+void NUVEFmuDocumentSelector::SetImpl(NUVBaseUnknown* component) { component_.Set(component); }
 
 HRESULT NUVEFmuDocumentSelector::GetTitle(NUVUnicodeString&) { return E_NOTIMPL; }
 HRESULT NUVEFmuDocumentSelector::GetLongHelp(NUVUnicodeString&) { return E_NOTIMPL; }

@@ -4,6 +4,7 @@
 // E_NOTIMPL until a selector overrides it.
 #pragma once
 #include "NUVFileMenuHostExport.h"
+#include "NUVExtensionComponent.h"
 #include "NUVIFmuDocumentSelector.h"
 
 class NUVFILEMENUHOST_EXPORT NUVEFmuDocumentSelector : public NUVIFmuDocumentSelector {
@@ -31,5 +32,5 @@ public:
                         int first, int second, NUVIFmuDocChooser*& chooser) override;
 
 private:
-  NUVBaseUnknown* component_ = nullptr;
+  NUVExtensionComponent component_;
 };

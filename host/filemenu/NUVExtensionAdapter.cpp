@@ -13,10 +13,8 @@ const NUVMetaClass* NUVExtensionAdapter::MetaObject() {
 const NUVMetaClass* NUVExtensionAdapter::GetMetaObject() const { return MetaObject(); }
 
 HRESULT NUVExtensionAdapter::QueryInterface(const NUVIID& iid, void** object) {
-  HRESULT rc = NUVBaseUnknown::QueryInterface(iid, object);
-  if (rc == E_NOINTERFACE && component_) rc = component_->QueryInterface(iid, object);
-  return rc;
+  return component_.QueryInterface(NUVBaseUnknown::QueryInterface(iid, object), iid, object);
 }
 
-NUVBaseUnknown* NUVExtensionAdapter::GetImpl(int) const { return component_; }
-void NUVExtensionAdapter::SetImpl(NUVBaseUnknown* component) { component_ = component; }
+NUVBaseUnknown* NUVExtensionAdapter::GetImpl(int) const { return component_.Get(); }
+void NUVExtensionAdapter::SetImpl(NUVBaseUnknown* component) { component_.Set(component); }

@@ -4,6 +4,7 @@
 // the component is first asked for one of those interfaces and hands it the component.
 #pragma once
 #include "NUVFileMenuHostExport.h"
+#include "NUVExtensionComponent.h"
 #include "NUVBaseUnknown.h"
 
 class NUVFILEMENUHOST_EXPORT NUVExtensionAdapter : public NUVBaseUnknown {
@@ -22,5 +23,5 @@ public:
   void SetImpl(NUVBaseUnknown* component) override;
 
 private:
-  NUVBaseUnknown* component_ = nullptr;
+  NUVExtensionComponent component_;
 };

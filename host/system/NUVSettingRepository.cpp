@@ -1,13 +1,13 @@
 // NUVSettingRepository.cpp
 #include "NUVSettingRepository.h"
 
-#include <climits>
 #include <map>
 #include <memory>
 
 #include "NUVEnv.h"
 #include "NUVForgettableMap.h"
 #include "NUVFiles.h"
+#include "NUVSettingRead.h"
 
 namespace {
 
@@ -130,47 +130,16 @@ bool NUVSettingRepository::Lookup(const std::string& name, std::string& text) co
   return false;
 }
 
-HRESULT NUVSettingRepository::ReadSetting(const char* name, NUVUnicodeString& value) const {
-  if (!IsValidKey(name)) return E_INVALIDARG;
-  std::string text;
-  if (!Lookup(name, text)) return NUV_E_SETTING_NOT_FOUND;
-  value = NUVUnicodeString::FromUtf8(text);
-  return S_OK;
-}
-
-HRESULT NUVSettingRepository::ReadSetting(const char* name, NUVString& value) const {
-  if (!IsValidKey(name)) return E_INVALIDARG;
-  std::string text;
-  if (!Lookup(name, text)) return NUV_E_SETTING_NOT_FOUND;
-  value = NUVString(std::move(text));
-  return S_OK;
-}
-
 template <class T>
-HRESULT NUVSettingRepository::ReadNumber(const char* name, long long low, long long high, T& value) const {
-  if (!IsValidKey(name)) return E_INVALIDARG;
-  std::string text;
-  if (!Lookup(name, text)) return NUV_E_SETTING_NOT_FOUND;
-  long long v = 0;
-  if (!NUVSettingText::ToInt(text, low, high, v)) return NUV_E_BAD_FORMAT;
-  value = static_cast<T>(v);
-  return S_OK;
+HRESULT NUVSettingRepository::ReadValue(const char* name, T& value) const {
+  return NUVSettingRead::Value(name, [this](const char* key, std::string& text) { return Lookup(key, text); }, value);
 }
 
-HRESULT NUVSettingRepository::ReadSetting(const char* name, int& value) const {
-  return ReadNumber(name, INT_MIN, INT_MAX, value);
-}
-
-HRESULT NUVSettingRepository::ReadSetting(const char* name, unsigned char& value) const {
-  return ReadNumber(name, 0, UCHAR_MAX, value);
-}
-
-HRESULT NUVSettingRepository::ReadSetting(const char* name, bool& value) const {
-  if (!IsValidKey(name)) return E_INVALIDARG;
-  std::string text;
-  if (!Lookup(name, text)) return NUV_E_SETTING_NOT_FOUND;
-  return NUVSettingText::ToBool(text, value) ? S_OK : NUV_E_BAD_FORMAT;
-}
+HRESULT NUVSettingRepository::ReadSetting(const char* name, NUVUnicodeString& value) const { return ReadValue(name, value); }
+HRESULT NUVSettingRepository::ReadSetting(const char* name, NUVString& value) const { return ReadValue(name, value); }
+HRESULT NUVSettingRepository::ReadSetting(const char* name, int& value) const { return ReadValue(name, value); }
+HRESULT NUVSettingRepository::ReadSetting(const char* name, unsigned char& value) const { return ReadValue(name, value); }
+HRESULT NUVSettingRepository::ReadSetting(const char* name, bool& value) const { return ReadValue(name, value); }
 
 HRESULT NUVSettingRepository::Write(const char* name, std::string text, int flags) {
   if (flags != 0 || !IsValidKey(name)) return E_INVALIDARG;

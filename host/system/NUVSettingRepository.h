@@ -97,7 +97,7 @@ private:
   char LockOf(const std::string& name) const;
   HRESULT Write(const char* name, std::string text, int flags);
   template <class T>
-  HRESULT ReadNumber(const char* name, long long low, long long high, T& value) const;
+  HRESULT ReadValue(const char* name, T& value) const;
 
   std::string name_;
   int level_;

@@ -1,12 +1,12 @@
 // NUVSysPreferenceRepository.cpp
 #include "NUVSysPreferenceRepository.h"
 
-#include <climits>
 #include <map>
 #include <memory>
 
 #include "NUVEnv.h"
 #include "NUVForgettableMap.h"
+#include "NUVSettingRead.h"
 #include "NUVSettingRepository.h"
 
 namespace {
@@ -47,23 +47,13 @@ bool NUVSysPreferenceRepository::Lookup(const char* key, std::string& text) cons
   return true;
 }
 
-HRESULT NUVSysPreferenceRepository::ReadSetting(const char* key, int& value) const {
-  if (!IsValidKey(key)) return E_INVALIDARG;
-  std::string text;
-  if (!Lookup(key, text)) return NUV_E_SETTING_NOT_FOUND;
-  long long v = 0;
-  if (!NUVSettingText::ToInt(text, INT_MIN, INT_MAX, v)) return NUV_E_BAD_FORMAT;
-  value = static_cast<int>(v);
-  return S_OK;
+template <class T>
+HRESULT NUVSysPreferenceRepository::ReadValue(const char* key, T& value) const {
+  return NUVSettingRead::Value(key, [this](const char* name, std::string& text) { return Lookup(name, text); }, value);
 }
 
-HRESULT NUVSysPreferenceRepository::ReadSetting(const char* key, NUVUnicodeString& value) const {
-  if (!IsValidKey(key)) return E_INVALIDARG;
-  std::string text;
-  if (!Lookup(key, text)) return NUV_E_SETTING_NOT_FOUND;
-  value = NUVUnicodeString::FromUtf8(text);
-  return S_OK;
-}
+HRESULT NUVSysPreferenceRepository::ReadSetting(const char* key, int& value) const { return ReadValue(key, value); }
+HRESULT NUVSysPreferenceRepository::ReadSetting(const char* key, NUVUnicodeString& value) const { return ReadValue(key, value); }
 
 HRESULT NUVSysPreferenceRepository::Write(const char* key, std::string text) {
   if (!IsValidKey(key)) return E_INVALIDARG;

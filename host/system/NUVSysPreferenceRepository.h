@@ -40,6 +40,8 @@ public:
 private:
   explicit NUVSysPreferenceRepository(const std::string& name) : name_(name) {}
   bool Lookup(const char* key, std::string& text) const;
+  template <class T>
+  HRESULT ReadValue(const char* key, T& value) const;
   HRESULT Write(const char* key, std::string text);
 
   std::string name_;

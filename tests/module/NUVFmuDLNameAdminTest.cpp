@@ -27,40 +27,26 @@
 #include "NUVFmuDLNameList.h"
 #include "NUVFmuDLNameNewConfigure.h"
 #include "NUVFmuDLNameSearch.h"
-#include "NUVFmuDocEnvManager.h"
-#include "NUVFmuPrivateServices.h"
 #include "NUVIFmuDocEnv.h"
 #include "NUVInstantiateComponent.h"
 #include "NUVRelease.h"
-#include "NUVToolkitTestSupport.h"
+#include "NUVSettingsPageTest.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
-class AdminTest : public NUVWorkspaceTest {
+class AdminTest : public NUVSettingsPageTest {
 protected:
   void SetUp() override {
-    NUVWorkspaceTest::SetUp();
+    NUVSettingsPageTest::SetUp();
     ::unsetenv("NO_DLNAME_CREATION_ON_ROOT_AS_USER");
-    host_ = new NUVDlgDialog(nullptr, "Host", 0);
-    host_->SetVisibility(NUVDialog::Shown);
   }
   void TearDown() override {
-    if (environment_) environment_->Release();
-    nuvtest::DestroyAllWindows();
-    NUVFmuDocEnvManager::ReleaseProcessManager();
-    NUVFmuPrivateServices::ResetCompatibility();
     NUVSetComponentFailure(nullptr, S_OK);
-    NUVWorkspaceTest::TearDown();
+    NUVSettingsPageTest::TearDown();
   }
 
-  void Administrator() { ::setenv("NUV_SETTINGS_MODE", "a", 1); }
-  std::string Define(const std::string& name, const std::string& parent = "") {
-    const std::string folder = MakeFolder("folders/" + name);
-    EXPECT_EQ(nuvtest::DefineDLName(name, folder, "W:\\" + name, parent), S_OK);
-    return folder;
-  }
   // The site's reference level: its DLName store lines and its settings files.
   std::string Site() {
     const std::string site = MakeFolder("site");
@@ -73,12 +59,7 @@ protected:
 
   // The host asks the environment for its settings page and shows it.
   NUVFmuDLNameNewConfigure* Open(NUVDialog* parent = nullptr) {
-    if (!environment_) {
-      EXPECT_EQ(NUVFmuDocEnvManager::ProcessManager().GetEnvironment("NUVFmuDLNameDocEnv", environment_), S_OK);
-    }
-    NUVDialog* dialog = nullptr;
-    EXPECT_EQ(environment_->GetConfigurationDialog(parent ? parent : host_, "Administration", 0x2000200, dialog), S_OK);
-    dialog_ = dynamic_cast<NUVFmuDLNameNewConfigure*>(dialog);
+    dialog_ = dynamic_cast<NUVFmuDLNameNewConfigure*>(RequestSettingsPage("Administration", 0x2000200, parent));
     EXPECT_NE(dialog_, nullptr);
     if (dialog_) dialog_->SetVisibility(NUVDialog::Shown);
     return dialog_;
@@ -163,10 +144,7 @@ protected:
     return texts;
   }
 
-  NUVDlgDialog* host_ = nullptr;
-  NUVIFmuDocEnv* environment_ = nullptr;
   NUVFmuDLNameNewConfigure* dialog_ = nullptr;
-  nuvtest::ScriptedModalHandler modal_;
 };
 
 // ---- the dialog and the request -------------------------------------------------------------------

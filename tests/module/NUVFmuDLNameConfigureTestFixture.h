@@ -21,36 +21,22 @@
 #include "NUVIFmuDocEnv.h"
 #include "NUVRelease.h"
 #include "NUVSettingRepository.h"
-#include "NUVToolkitTestSupport.h"
+#include "NUVSettingsPageTest.h"
 
-class ConfigureDialogTest : public NUVWorkspaceTest {
+class ConfigureDialogTest : public NUVSettingsPageTest {
 protected:
   void SetUp() override {
-    NUVWorkspaceTest::SetUp();
+    NUVSettingsPageTest::SetUp();
     for (const char* variable : {"NUV_SETTINGS_MODE", "NUVReferenceSettingPath", "NUVDefaultDLName"})
       ::unsetenv(variable);
     NUVFmuPrivateServices::SetCompatibilityGate(NUVFmuDLNameDocEnv::AdministrationDialogLevel, 0);
-    host_ = new NUVDlgDialog(nullptr, "Host", 0);
-    host_->SetVisibility(NUVDialog::Shown);
   }
   void TearDown() override {
-    if (environment_) environment_->Release();
-    nuvtest::DestroyAllWindows();
-    NUVFmuDocEnvManager::ReleaseProcessManager();
-    NUVFmuPrivateServices::ResetCompatibility();
     // The repository is one object for the process: what a test left pending goes with the test.
     if (NUVSettingRepository* links = NUVSettingRepository::GetRepository("SymbolicLinks")) links->Rollback(0);
-    NUVWorkspaceTest::TearDown();
+    NUVSettingsPageTest::TearDown();
   }
 
-  void Administrator() { ::setenv("NUV_SETTINGS_MODE", "a", 1); }
-
-  // Defines name over the folder folders/<name> (created) on this platform, W:\<name> for the other.
-  std::string Define(const std::string& name, const std::string& parent = "") {
-    const std::string folder = MakeFolder("folders/" + name);
-    EXPECT_EQ(nuvtest::DefineDLName(name, folder, "W:\\" + name, parent), S_OK) << name;
-    return folder;
-  }
   // The folders Define(name) gives: folder (what it returned) for this platform, W:\<name> for the other.
   static nuvtest::DLNameFolderPair FoldersOf(const std::string& folder, const std::string& name) {
     return nuvtest::DLNameFolders(folder, "W:\\" + name);
@@ -72,12 +58,7 @@ protected:
 
   // The host asks the environment for its settings page and shows it.
   NUVFmuDLNameConfigure* Open() {
-    if (!environment_) {
-      EXPECT_EQ(NUVFmuDocEnvManager::ProcessManager().GetEnvironment("NUVFmuDLNameDocEnv", environment_), S_OK);
-    }
-    NUVDialog* dialog = nullptr;
-    EXPECT_EQ(environment_->GetConfigurationDialog(host_, "Configuration", 0, dialog), S_OK);
-    auto* opened = dynamic_cast<NUVFmuDLNameConfigure*>(dialog);
+    auto* opened = dynamic_cast<NUVFmuDLNameConfigure*>(RequestSettingsPage("Configuration", 0));
     EXPECT_NE(opened, nullptr);
     if (opened && opened != dialog_) {
       // The host's window hears how the page was closed, with the page as sender.
@@ -169,9 +150,6 @@ protected:
     return boxes;
   }
 
-  NUVDlgDialog* host_ = nullptr;
-  NUVIFmuDocEnv* environment_ = nullptr;
   NUVFmuDLNameConfigure* dialog_ = nullptr;
   std::vector<std::string> heard_;   // what the host's window heard of the page
-  nuvtest::ScriptedModalHandler modal_;
 };

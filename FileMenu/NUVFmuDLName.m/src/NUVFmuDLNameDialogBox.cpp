@@ -650,24 +650,15 @@ void NUVFmuDLNameDialogBox::ShowSorted(int key) {
   records_->SortBy(key);
   // The rows are written when they are first read: name, and in the details view size, type and
   // modification date.
-  std::shared_ptr<const NUVFmuDLNameSortedView> records = records_;
-  const int direction = records->GetDirection();
-  fileList_->SetRows(records->GetRowCount(), IsDetailsChecked() ? 4 : 1,
-                     [records, direction](int row, int column, NUVUnicodeString& text, NUVString& icon) {
-                       if (records->GetDirection() != direction) return;  // the list is being replaced
-                       const NUVFmuDLNameToolsFileView* record = records->RecordAt(row);
-                       if (!record) return;
-                       switch (column) {
-                         case 0:
-                           text = record->GetName();
-                           // Folders and files look different, in the list view as in the details.
-                           icon = record->GetKind() == NUVFmuDLNameToolsFileView::DLNameKind ? "I_Folder" : "I_Empty";
-                           break;
-                         case 1: text = record->GetSizeText(); break;
-                         case 2: text = record->GetType(); break;
-                         default: text = record->GetDateText(); break;
-                       }
-                     });
+  using View = NUVFmuDLNameSortedView;
+  std::shared_ptr<const View> records = records_;
+  // Folders and files look different, in the list view as in the details.
+  View::ShowRows(records, *fileList_,
+                 IsDetailsChecked() ? std::vector<View::Field>{View::Name, View::Size, View::Type, View::Date}
+                                    : std::vector<View::Field>{View::Name},
+                 [](const NUVFmuDLNameToolsFileView* record) -> NUVString {
+                   return record->GetKind() == NUVFmuDLNameToolsFileView::DLNameKind ? "I_Folder" : "I_Empty";
+                 });
   std::vector<bool> folderRows;  // each row's own record tells whether it is a sub-DLName folder
   folderRows.reserve(static_cast<std::size_t>(records->GetRowCount()));
   for (int row = 0; row < records->GetRowCount(); ++row)
@@ -675,7 +666,7 @@ void NUVFmuDLNameDialogBox::ShowSorted(int key) {
   fileList_->SetFolderRows(folderRows);
   static const int columns[NUVFmuDLNameToolsFileView::SortKeyCount] = {0, -1, -1, 2, 1, 3};  // each key's column
   const int column = key >= 0 && key < NUVFmuDLNameToolsFileView::SortKeyCount ? columns[key] : -1;
-  fileList_->SetSortIndicator(column < fileList_->GetColumnCount() ? column : -1, direction >= 0);
+  fileList_->SetSortIndicator(column < fileList_->GetColumnCount() ? column : -1, records->GetDirection() >= 0);
   // What the list shows selected stays what the name field and OK use.
   std::vector<int> again;
   for (int row = 0; row < fileList_->GetLineCount() && row < records->GetRowCount() && !chosen.empty(); ++row)

@@ -3,8 +3,8 @@
 // beside the class it drives.
 #include "NUVFmuDLNameHostEntry.h"
 #include "NUVFmuDLNameFileDialogTool.h"
+#include "NUVFmuDLNameMatchTool.h"
 #include "NUVFmuDLNameSearchTools.h"
-#include "NUVFmuDLNameToolsMatch.h"
 #include "NUVFmuDLNameWindowTool.h"
 
 namespace {

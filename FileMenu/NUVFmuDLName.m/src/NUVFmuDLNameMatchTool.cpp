@@ -1,5 +1,6 @@
 // NUVFmuDLNameMatchTool.cpp
-// The tool "match": tells for each name whether it matches a search pattern, as the search does.
+#include "NUVFmuDLNameMatchTool.h"
+
 #include <cstring>
 #include <string>
 

@@ -512,27 +512,12 @@ void NUVFmuDLNameSearch::UpdateList(std::uint64_t, int key) {
     if (const FileView* record = records_->RecordAt(row)) chosen.push_back(record);
   records_->SortBy(key);
   // The rows are written when they are first read; column 0 stays empty, the name carries the icon.
-  std::shared_ptr<const NUVFmuDLNameSortedView> records = records_;
-  const int direction = records->GetDirection();
-  resultList_->SetRows(records->GetRowCount(), 6,
-                       [records, direction](int row, int column, NUVUnicodeString& text, NUVString& icon) {
-                         if (records->GetDirection() != direction) return;  // the list is being refilled
-                         const FileView* record = records->RecordAt(row);
-                         if (!record) return;
-                         switch (column) {
-                           case 1:
-                             text = record->GetName();
-                             icon = RowIcon(record);
-                             break;
-                           case 2: text = record->GetLocation(); break;
-                           case 3: text = record->GetSizeText(); break;
-                           case 4: text = record->GetType(); break;
-                           case 5: text = record->GetDateText(); break;
-                           default: break;
-                         }
-                       });
+  using View = NUVFmuDLNameSortedView;
+  View::ShowRows(records_, *resultList_, {View::Blank, View::Name, View::Location, View::Size, View::Type, View::Date},
+                 RowIcon);
   static const int columns[FileView::SortKeyCount] = {1, 2, -1, 4, 3, 5};  // each key's column
-  resultList_->SetSortIndicator(key >= 0 && key < FileView::SortKeyCount ? columns[key] : -1, direction >= 0);
+  resultList_->SetSortIndicator(key >= 0 && key < FileView::SortKeyCount ? columns[key] : -1,
+                                records_->GetDirection() >= 0);
   // What the list shows selected is what OK reports.
   std::vector<int> again;
   for (int row = 0; row < resultList_->GetLineCount() && row < records_->GetRowCount(); ++row)

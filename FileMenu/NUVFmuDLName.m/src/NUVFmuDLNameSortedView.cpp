@@ -1,6 +1,10 @@
 // NUVFmuDLNameSortedView.cpp
 #include "NUVFmuDLNameSortedView.h"
 
+#include <utility>
+
+#include "NUVDlgMultiList.h"
+
 NUVFmuDLNameSortedView::NUVFmuDLNameSortedView() { NUVFmuDLNameToolsFileView::CreateView(view_); }
 
 NUVFmuDLNameSortedView::~NUVFmuDLNameSortedView() {
@@ -35,4 +39,28 @@ void NUVFmuDLNameSortedView::SortBy(int key) {
 const NUVFmuDLNameToolsFileView* NUVFmuDLNameSortedView::RecordAt(int row) const {
   if (row < 0 || row >= count_ || !sorted_) return nullptr;
   return sorted_[direction_ == -1 ? count_ - 1 - row : row];
+}
+
+void NUVFmuDLNameSortedView::ShowRows(const std::shared_ptr<const NUVFmuDLNameSortedView>& records,
+                                      NUVDlgMultiList& list, std::vector<Field> fields, IconOf iconOf) {
+  const int direction = records->GetDirection();
+  const int columns = static_cast<int>(fields.size());
+  list.SetRows(records->GetRowCount(), columns,
+               [records, direction, fields = std::move(fields), iconOf](int row, int column, NUVUnicodeString& text,
+                                                                         NUVString& icon) {
+                 if (records->GetDirection() != direction) return;  // the list is being replaced
+                 const NUVFmuDLNameToolsFileView* record = records->RecordAt(row);
+                 if (!record || column < 0 || column >= static_cast<int>(fields.size())) return;
+                 switch (fields[static_cast<std::size_t>(column)]) {
+                   case Name:
+                     text = record->GetName();
+                     if (iconOf) icon = iconOf(record);
+                     break;
+                   case Location: text = record->GetLocation(); break;
+                   case Size: text = record->GetSizeText(); break;
+                   case Type: text = record->GetType(); break;
+                   case Date: text = record->GetDateText(); break;
+                   case Blank: break;
+                 }
+               });
 }

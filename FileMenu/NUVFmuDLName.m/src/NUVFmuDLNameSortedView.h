@@ -4,7 +4,12 @@
 // shown row to its record. Emptying the records always forgets the sort, so a row never leads to a
 // record that is gone.
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "NUVFmuDLNameToolsFileView.h"
+
+class NUVDlgMultiList;
 
 class NUVFmuDLNameSortedView {
 public:
@@ -30,6 +35,16 @@ public:
   // The number of sorted rows; the record shown on a row (0 the first), null outside the rows.
   int GetRowCount() const { return count_; }
   const NUVFmuDLNameToolsFileView* RecordAt(int row) const;
+
+  // What a list's column shows of each record; Blank shows nothing.
+  enum Field { Blank, Name, Location, Size, Type, Date };
+  // The icon of a record's row, beside its name.
+  using IconOf = NUVString (*)(const NUVFmuDLNameToolsFileView* record);
+  // Makes list's rows the records in their sorted order, one column for each of fields, the name
+  // with iconOf's icon when one is given. A row's texts are written when the row is first read;
+  // rows read after the records were sorted again are left empty, the list being replaced then.
+  static void ShowRows(const std::shared_ptr<const NUVFmuDLNameSortedView>& records, NUVDlgMultiList& list,
+                       std::vector<Field> fields, IconOf iconOf = nullptr);
 
 private:
   NUVFmuDLNameToolsFileView* view_ = nullptr;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "NUVFmuDLNameHostEntry.h"
 #include "NUVListValNUVUnicodeString.h"
 #include "NUVRawCollint.h"
 #include "NUVUnicodeString.h"
@@ -56,7 +55,3 @@ private:
   std::vector<Segment> segments_;
 };
 
-// The tool "match" of the module's entry table: nuvhost match [--ignore-case] PATTERN NAME...
-// Writes, for each name in order, "1" when it matches and "0" when it does not, one per line.
-int NUVFmuDLNameMatchToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, NUVFmuDLNameHostWrite error,
-                               void* context);
