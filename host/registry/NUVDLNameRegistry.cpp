@@ -58,9 +58,16 @@ long long NowNs() {
 
 // File times advance in coarse ticks, and a freed inode may be given to the next file: a file
 // rewritten within a tick of the moment its identity was taken may show the same identity. Such an
-// identity is trusted only once it is older than this, or when the file still starts with the stamp
-// that the registry wrote into it.
+// identity is trusted by a lookup only once it is older than the margin, or when the file still starts
+// with the stamp that the registry wrote into it. A time without a fraction of a second comes from a
+// file system that keeps whole seconds (or two of them): its margin covers that tick. A change trusts no
+// identity: under the lock it proves the state it read current by the stamp (see RefreshWorkspace).
 constexpr long long identityMarginNs = 50'000'000;
+constexpr long long coarseTickNs = 2'000'000'000;
+
+long long MarginFor(const Identity& id) {
+  return id.mtimeNs % 1'000'000'000 == 0 ? coarseTickNs + identityMarginNs : identityMarginNs;
+}
 
 // A new stamp for every write: unique across processes (also forked ones) and writes.
 std::string NewStamp() {
@@ -197,8 +204,9 @@ const char* KindName(NUVFileKind kind) {
 // A store is read into memory whole: a larger file is refused rather than read.
 constexpr std::uint64_t kStoreSizeLimit = 256ull * 1024 * 1024;
 
-// Brings level up to date with the file at path (none when path is empty).
-HRESULT Refresh(Level& level, const std::string& path, bool reference, const NUVDLNameTable& other) {
+// Brings level up to date with the file at path (none when path is empty). With prove, an unchanged
+// identity is not enough: the file must still hold the stamp it was read with, else it is read again.
+HRESULT Refresh(Level& level, const std::string& path, bool reference, const NUVDLNameTable& other, bool prove = false) {
   if (level.path != path) {
     level = Level();
     level.path = path;
@@ -226,11 +234,13 @@ HRESULT Refresh(Level& level, const std::string& path, bool reference, const NUV
     return level.problemCode;
   }
   if (level.current && now == level.identity) {
-    if (!now.exists || now.mtimeNs + identityMarginNs < level.takenNs) return level.problemCode;
+    if (!now.exists) return level.problemCode;
+    const bool settled = now.mtimeNs + MarginFor(now) < level.takenNs;
+    if (settled && !prove) return level.problemCode;
     // Seen unchanged at a moment well after its last change: from now on its identity tells.
     const long long checking = NowNs();
     if (!level.stamp.empty() && StampOfFile(path) == level.stamp) {
-      level.takenNs = checking;
+      if (!settled) level.takenNs = checking;
       return level.problemCode;
     }
   }
@@ -274,10 +284,16 @@ HRESULT Refresh(Level& level, const std::string& path, bool reference, const NUV
 // Brings the workspace level up to date with its store and the store's journal. The journal is read
 // after the store, and the store looked at once more after that: a store written whole in between
 // (its journal folded in and removed) is read again, so that no change that returned is missed.
-HRESULT RefreshWorkspace(Level& level, const std::string& path, const NUVDLNameTable& other) {
+//
+// With prove (a change, under the lock) the state kept is used only when the files prove it current:
+// the store still holds the stamp it was read with (every write gives a new one), and the journal,
+// which only grows while the store keeps its stamp, ends where its last whole change was read to
+// end. A journal with bytes past that end (a change a crash cut short, or one another process wrote
+// over it at the same size and second) is read again.
+HRESULT RefreshWorkspace(Level& level, const std::string& path, const NUVDLNameTable& other, bool prove = false) {
   const std::string journal = path.empty() ? std::string() : NUVDLNameJournalPath(path);
   for (int attempt = 0;; ++attempt) {
-    HRESULT h = Refresh(level, path, false, other);
+    HRESULT h = Refresh(level, path, false, other, prove);
     if (FAILED(h) || path.empty()) return h;
     NUVFileIdentity file;
     if (HRESULT j = NUVGetFileIdentity(journal, file); FAILED(j)) {
@@ -286,7 +302,9 @@ HRESULT RefreshWorkspace(Level& level, const std::string& path, const NUVDLNameT
       return level.problemCode;
     }
     if (!level.fresh) {
-      if (IdentityOf(file) == level.journal) return S_OK;
+      const bool provenJournal =
+          !level.journal.exists || (level.journalState.belongs && level.journal.size == level.journalState.end);
+      if (IdentityOf(file) == level.journal && (!prove || provenJournal)) return S_OK;
       level.current = false;  // another process changed the journal: store and journal are read again
       continue;
     }
@@ -318,13 +336,14 @@ HRESULT RefreshWorkspace(Level& level, const std::string& path, const NUVDLNameT
   }
 }
 
-// Both stores up to date; a failure names the store that cannot be used.
-HRESULT Ensure() {
+// Both stores up to date; a failure names the store that cannot be used. prove: for a change, under
+// the store's lock (see RefreshWorkspace).
+HRESULT Ensure(bool prove = false) {
   Registry& r = State();
   std::string path = NUVDLNameStorePath();
   if (r.workspace.path != path) r.savepoint.clear();
   HRESULT ref = Refresh(r.reference, NUVDLNameReferenceStorePath(), true, r.workspace.table);
-  HRESULT ws = RefreshWorkspace(r.workspace, path, r.reference.table);
+  HRESULT ws = RefreshWorkspace(r.workspace, path, r.reference.table, prove);
   if (FAILED(ws)) return Fail(ws, r.workspace.problem);
   if (FAILED(ref)) return Fail(ref, r.reference.problem);
   return S_OK;
@@ -533,7 +552,7 @@ HRESULT Transact(bool record, Apply&& apply) {
   if (HRESULT h = CheckStoreWritable(path, folder); FAILED(h)) return h;
   NUVFileLock lock(path);
   if (FAILED(lock.Result())) return Fail(lock.Result(), lock.Why());
-  HRESULT h = Ensure();
+  HRESULT h = Ensure(true);
   if (FAILED(h)) return h;
 
   Change change(r.workspace.table, r.reference.table);

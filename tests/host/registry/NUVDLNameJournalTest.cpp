@@ -2,6 +2,7 @@
 // seen by other processes and after a crash at any step (after the append, in the middle of it, while
 // the journal is folded into the store), and a journal line that cannot be read refuses the store whole.
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -262,4 +263,41 @@ TEST_F(Journal, TheJournalIsNoEasierToReadThanTheStore) {
   struct stat journal {};
   ASSERT_EQ(::stat(JournalPath().c_str(), &journal), 0);
   EXPECT_EQ(journal.st_mode & 077, 0u);
+}
+
+TEST_F(Journal, AChangeWrittenOverATornChangeOfItsLengthInTheSameSecondIsNotLost) {
+  ASSERT_EQ(Add("A"), S_OK);
+  // The change another process appends, and a torn change of exactly its length in its place.
+  NUVDLNameDefinition other;
+  other.name = U("OTHER");
+  other.unixFolder = U(InHome("f/OTHER"));
+  other.windowsFolder = U("C:\\f");
+  std::string change;
+  NUVDLNameJournalDefine(change, other);
+  NUVDLNameJournalEnd(change);
+  const std::string torn = "+\tTORN\t" + std::string(change.size() - 7, 'x');
+  ASSERT_EQ(torn.size(), change.size());
+  nuvtest::WriteFile(JournalPath(), nuvtest::ReadFile(JournalPath()) + torn);
+  // A file system that keeps whole seconds: the journal's time as it shows it.
+  struct stat was {};
+  ASSERT_EQ(::stat(JournalPath().c_str(), &was), 0);
+  const struct timespec whole[2] = {{0, UTIME_OMIT}, {was.st_mtim.tv_sec, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, JournalPath().c_str(), whole, 0), 0);
+  ASSERT_EQ(::stat(JournalPath().c_str(), &was), 0);
+  ::usleep(100'000);
+  EXPECT_EQ(Describe("TORN"), "");  // this process reads the journal and keeps what it read
+
+  nuvtest::ProcessResult r = nuvtest::RunNuvhost({"dlnames", "add", "OTHER", InHome("f/OTHER"), "C:\\f"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(::utimensat(AT_FDCWD, JournalPath().c_str(), whole, 0), 0);
+  struct stat now {};
+  ASSERT_EQ(::stat(JournalPath().c_str(), &now), 0);
+  ASSERT_EQ(now.st_ino, was.st_ino);
+  ASSERT_EQ(now.st_size, was.st_size);
+  ASSERT_NE(nuvtest::ReadFile(JournalPath()).find(change), std::string::npos);
+
+  ASSERT_EQ(Add("MINE"), S_OK);
+  const std::string listed = ListedByNuvhost();
+  EXPECT_NE(listed.find("\nOTHER\t"), std::string::npos) << listed;
+  EXPECT_NE(listed.find("\nMINE\t"), std::string::npos) << listed;
 }

@@ -147,3 +147,68 @@ TEST_F(StoreFile, ALinkPlantedAtTheLockIsNotFollowed) {
 }
 
 }  // namespace
+
+// A file system that keeps whole seconds and gives a freed inode to the next file: a store that other
+// processes changed can show the very identity (inode, size, time) that a long-lived process read.
+class StoreOnCoarseTimes : public NUVRegistryTest {
+protected:
+  // Sets the file's modification time back to its whole second, as such a file system keeps it.
+  static struct stat ToWholeSecond(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {st.st_mtim.tv_sec, 0}};
+    EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return st;
+  }
+
+  // Gives the file at path the identity was: its new content written into the inode that held (a
+  // link to the file as it was read) keeps, that inode renamed back to path, its time set back.
+  static void ForgeIdentity(const std::string& path, const std::string& held, const struct stat& was) {
+    const std::string content = nuvtest::ReadFile(path);
+    nuvtest::WriteFile(held, content);
+    ASSERT_EQ(::rename(held.c_str(), path.c_str()), 0);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, was.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    struct stat now {};
+    ASSERT_EQ(::stat(path.c_str(), &now), 0);
+    ASSERT_EQ(now.st_ino, was.st_ino);
+    ASSERT_EQ(now.st_size, was.st_size);
+    ASSERT_EQ(now.st_mtim.tv_sec, was.st_mtim.tv_sec);
+    ASSERT_EQ(now.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
+  }
+
+  static std::string ListedByNuvhost() {
+    nuvtest::ProcessResult r = nuvtest::RunNuvhost({"dlnames", "list"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return "\n" + r.out;
+  }
+};
+
+TEST_F(StoreOnCoarseTimes, ChangesOfOtherProcessesThatLeaveTheSameIdentityAreNotLost) {
+  // A comment whose length makes up for what the other processes add, so the size stays the same.
+  const std::string padding(200, 'x');
+  nuvtest::WriteFile(StorePath(), "# " + padding + "\n");
+  ASSERT_EQ(Add("MINE"), S_OK);
+  const struct stat was = ToWholeSecond(StorePath());
+  ::usleep(100'000);
+  ASSERT_EQ(Names(), std::vector<std::string>({"MINE"}));  // this process keeps what it read
+  const std::string held = InHome("held");
+  ASSERT_EQ(::link(StorePath().c_str(), held.c_str()), 0);
+
+  for (const char* name : {"OTHER1", "OTHER2"}) {
+    nuvtest::ProcessResult r = nuvtest::RunNuvhost({"dlnames", "add", name, InHome(std::string("f/") + name), "C:\\f"});
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  std::string changed = nuvtest::ReadFile(StorePath());
+  const std::size_t grown = changed.size() - static_cast<std::size_t>(was.st_size);
+  ASSERT_LT(grown, padding.size());
+  changed.replace(changed.find(padding), padding.size(), padding.substr(grown));
+  nuvtest::WriteFile(StorePath(), changed);
+  ASSERT_NO_FATAL_FAILURE(ForgeIdentity(StorePath(), held, was));
+
+  ASSERT_EQ(Add("MINE2"), S_OK);
+  const std::string listed = ListedByNuvhost();
+  for (const char* name : {"MINE", "OTHER1", "OTHER2", "MINE2"})
+    EXPECT_NE(listed.find(std::string("\n") + name + "\t"), std::string::npos) << name << " is lost:" << listed;
+}
