@@ -146,6 +146,48 @@ TEST_F(StoreFile, ALinkPlantedAtTheLockIsNotFollowed) {
   EXPECT_EQ(Names(), std::vector<std::string>{"A"});
 }
 
+struct LockPipe {
+  const char* what;
+  bool otherUser;  // this process may not write it: the lock file is opened read-only
+};
+
+class StoreLockPipe : public NUVRegistryTest, public ::testing::WithParamInterface<LockPipe> {};
+
+TEST_P(StoreLockPipe, IsRefusedAtOnceNamingIt) {
+  ASSERT_EQ(Add("A"), S_OK);
+  const std::string lock = StorePath() + ".lock";
+  std::filesystem::remove(lock);
+  ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0);
+  // The change runs in a child process, so that one waiting for ever ends the test as a failure.
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(5);
+    if (GetParam().otherUser) NUVFaultFailNth(NUVFaultOp::Open, 1, EACCES, ".lock");
+    const HRESULT h = Add("B");
+    const std::string why = NUVDLNameLastFailure();
+    (void)!::write(out[1], why.data(), why.size());
+    _exit(h == NUV_E_ACCESS_DENIED ? 0 : 1);
+  }
+  ::close(out[1]);
+  std::string why;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) why.append(buffer, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << ": " << why;
+  EXPECT_NE(why.find(lock), std::string::npos) << why;
+  EXPECT_NE(why.find("a named pipe"), std::string::npos) << why;
+  EXPECT_EQ(Names(), std::vector<std::string>{"A"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Makers, StoreLockPipe, ::testing::Values(
+    LockPipe{"made by this user", false},
+    LockPipe{"made by another user", true}),
+    [](const auto& info) { return NUVCaseName(info.param.what); });
+
 }  // namespace
 
 // A file system that keeps whole seconds and gives a freed inode to the next file: a store that other
