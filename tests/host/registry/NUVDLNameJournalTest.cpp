@@ -301,3 +301,37 @@ TEST_F(Journal, AChangeWrittenOverATornChangeOfItsLengthInTheSameSecondIsNotLost
   EXPECT_NE(listed.find("\nOTHER\t"), std::string::npos) << listed;
   EXPECT_NE(listed.find("\nMINE\t"), std::string::npos) << listed;
 }
+
+// A journal line holds what a store line may hold, and no more.
+struct StoreRule {
+  const char* what;
+  const char* line;    // the definition line the journal holds after "+\t"
+  const char* reason;  // what the message says
+};
+
+class JournalLine : public Journal, public ::testing::WithParamInterface<StoreRule> {};
+
+TEST_P(JournalLine, ThatTheStoreWouldRefuseRefusesTheStoreWhole) {
+  const StoreRule& c = GetParam();
+  ASSERT_EQ(Add("A"), S_OK);
+  const std::string damaged = nuvtest::ReadFile(JournalPath()) + "+\t" + c.line + "\n=\n";
+  nuvtest::WriteFile(JournalPath(), damaged);
+  HRESULT h = S_OK;
+  EXPECT_TRUE(Names(&h).empty());
+  EXPECT_EQ(h, NUV_E_BAD_FORMAT);
+  const std::string problem = NUVDLNameStoreProblem();
+  EXPECT_NE(problem.find(JournalPath() + ":4: "), std::string::npos) << problem;
+  EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+  EXPECT_EQ(Add("C"), NUV_E_BAD_FORMAT);
+  EXPECT_EQ(nuvtest::ReadFile(JournalPath()), damaged);
+  nuvtest::ProcessResult r = nuvtest::RunNuvhost({"dlnames", "list"});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find(JournalPath() + ":4: "), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, JournalLine, ::testing::Values(
+    StoreRule{"relative Unix folder", "B\twork/B\tC:\\\\f\\\\B\t\tV", "is not an absolute path"},
+    StoreRule{"Unix folder of the current folder", "B\t.\tC:\\\\f\\\\B\t\tV", "is not an absolute path"},
+    StoreRule{"name with a slash", "B/C\t/work/B\tC:\\\\f\\\\B\t\tV", "may not hold"},
+    StoreRule{"reference lock", "B\t/work/B\tC:\\\\f\\\\B\t\tR", "lock"}),
+    [](const auto& info) { return NUVCaseName(info.param.what); });
