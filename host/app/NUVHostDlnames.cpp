@@ -142,7 +142,10 @@ int Import(const std::string& file) {
   HRESULT h = NUVFOpen(Arg(file), "r", fd);
   if (FAILED(h)) {
     char code[16];
-    std::fprintf(stderr, "nuvhost: cannot import %s: cannot open the file (%s)\n", file.c_str(), NUVHResultText(h, code));
+    NUVFileIdentity found;
+    const bool other = SUCCEEDED(NUVGetFileIdentity(file, found)) && found.exists && found.kind != NUVFileKind::Regular;
+    std::fprintf(stderr, "nuvhost: cannot import %s: %s (%s)\n", file.c_str(),
+                 other ? "it is not a regular file" : "cannot open the file", NUVHResultText(h, code));
     return 1;
   }
   char mode = 0;

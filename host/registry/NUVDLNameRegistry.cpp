@@ -310,12 +310,22 @@ HRESULT RefreshWorkspace(Level& level, const std::string& path, const NUVDLNameT
     }
     level.journal = IdentityOf(file);
     level.journalState = NUVDLNameJournalState();
+    if (file.exists && file.kind != NUVFileKind::Regular) {
+      level.current = false;
+      SetProblem(level, NUV_E_ACCESS_DENIED, "the DLName journal " + journal + " is " + KindName(file.kind) + "; it is not read");
+      return level.problemCode;
+    }
     if (file.exists) {
       std::string text;
       NUVFileIdentity read;
-      HRESULT j = NUVReadWholeFile(journal, text, &read);
+      // The journal never grows past the store it belongs to: the store's limit holds for it too.
+      HRESULT j = NUVReadWholeFile(journal, text, &read, kStoreSizeLimit);
       if (j == NUV_E_FILE_NOT_FOUND) {
         level.journal = Identity();
+      } else if (j == NUV_E_FILE_TOO_LARGE) {
+        level.current = false;
+        SetProblem(level, j, "the DLName journal " + journal + " is larger than 256 MB; it is not read");
+        return level.problemCode;
       } else if (FAILED(j)) {
         level.current = false;
         SetProblem(level, j, "cannot read " + journal + ": " + NUVLastErrorText());
@@ -963,10 +973,16 @@ HRESULT NUVSysImportDLNames(char mode, int, unsigned int descriptor, int, NUVUni
   std::string line;
   char buffer[4096];
   HRESULT read = S_OK;
+  std::uint64_t total = 0;  // bytes read: no more than a store may hold is read
   for (;;) {
     std::memset(buffer, '\n', sizeof buffer);
     if ((read = NUVFGets(buffer, sizeof buffer, descriptor)) != S_OK) break;
-    line.append(buffer, ReadLength(buffer, sizeof buffer));
+    const std::size_t length = ReadLength(buffer, sizeof buffer);
+    if ((total += length) > kStoreSizeLimit) {
+      read = NUV_E_FILE_TOO_LARGE;
+      break;
+    }
+    line.append(buffer, length);
     if (!line.empty() && line.back() == '\n') {
       line.pop_back();
       lines.push_back(std::move(line));
@@ -974,6 +990,8 @@ HRESULT NUVSysImportDLNames(char mode, int, unsigned int descriptor, int, NUVUni
     }
   }
   if (read == E_INVALIDARG) return Fail(E_INVALIDARG, "the import file is not open");
+  if (read == NUV_E_FILE_TOO_LARGE)
+    return Fail(NUV_E_FILE_TOO_LARGE, "the import file is larger than 256 MB, more than a store holds; nothing is imported");
   if (!line.empty()) lines.push_back(std::move(line));
 
   struct Entry {

@@ -188,6 +188,70 @@ INSTANTIATE_TEST_SUITE_P(Makers, StoreLockPipe, ::testing::Values(
     LockPipe{"made by another user", true}),
     [](const auto& info) { return NUVCaseName(info.param.what); });
 
+// Files the registry reads beside the store or is given to import, that are no regular file or are
+// too large to read whole: refused, named, and nothing is changed.
+struct OddInput {
+  const char* what;
+  bool journal;                                                   // else a file to import
+  std::function<std::string(const std::string& home)> make;       // makes the file, answers its path
+  const char* said;                                               // what the message says of it
+};
+
+class StoreOddInput : public NUVRegistryTest, public ::testing::WithParamInterface<OddInput> {
+protected:
+  // A large store, kept with a journal.
+  void SetUp() override {
+    NUVRegistryTest::SetUp();
+    std::string store;
+    for (int i = 0; i < 80; ++i)
+      store += "BASE" + std::to_string(i) + "\t" + InHome("base/" + std::to_string(i)) + "\tC:\\\\b\t\tV\n";
+    nuvtest::WriteFile(StorePath(), store);
+    ASSERT_EQ(Add("A"), S_OK);
+    ASSERT_EQ(Add("B"), S_OK);
+    ASSERT_TRUE(nuvtest::Exists(StorePath() + ".journal"));
+  }
+};
+
+TEST_P(StoreOddInput, IsRefusedAtOnceNamingIt) {
+  const OddInput& c = GetParam();
+  const std::string before = Snapshot();
+  const std::string path = c.make(c.journal ? StorePath() + ".journal" : InHome("import"));
+  const nuvtest::ProcessResult r =
+      c.journal ? nuvtest::RunNuvhost({"dlnames", "list"}) : nuvtest::RunNuvhost({"dlnames", "import", path});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find(path), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+  if (c.journal) EXPECT_TRUE(FAILED(Add("C"))) << "a change over a journal that cannot be read";
+  else EXPECT_EQ(Snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, StoreOddInput, ::testing::Values(
+    OddInput{"journal larger than 256 MB", true, [](const std::string& path) {
+      std::filesystem::resize_file(path, 300ull * 1024 * 1024);  // sparse: no space taken
+      return path;
+    }, "larger than 256 MB"},
+    OddInput{"journal a named pipe", true, [](const std::string& path) {
+      std::filesystem::remove(path);
+      EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+      return path;
+    }, "a named pipe"},
+    OddInput{"import of a named pipe", false, [](const std::string& path) {
+      EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+      return path;
+    }, "not a regular file"},
+    OddInput{"import of a device", false, [](const std::string&) { return std::string("/dev/zero"); },
+             "not a regular file"},
+    OddInput{"import through a link to a device", false, [](const std::string& path) {
+      EXPECT_EQ(::symlink("/dev/zero", path.c_str()), 0);
+      return path;
+    }, "not a regular file"},
+    OddInput{"import larger than 256 MB", false, [](const std::string& path) {
+      nuvtest::WriteFile(path, "");
+      std::filesystem::resize_file(path, 300ull * 1024 * 1024);
+      return path;
+    }, "larger than 256 MB"}),
+    [](const auto& info) { return NUVCaseName(info.param.what); });
+
 }  // namespace
 
 // A file system that keeps whole seconds and gives a freed inode to the next file: a store that other
