@@ -803,6 +803,23 @@ HRESULT NUVGetDLNameExp(const NUVUnicodeString& expression, NUVUnicodeString*& p
   return S_OK;
 }
 
+HRESULT NUVDLNameSnapshot(std::vector<NUVDLNameView>& all) {
+  all.clear();
+  unsigned int count = 0;
+  NUVUnicodeString** names = nullptr;
+  NUVOwnedStrings owned(count, names);
+  HRESULT h = NUVGetDLNameList(nullptr, nullptr, count, names);  // brings the state up to date once
+  if (FAILED(h)) return h;
+  const Registry& r = State();
+  all.reserve(count);
+  for (unsigned int i = 0; i < count; ++i) {
+    Found f = Lookup(r.workspace.table, r.reference.table, *names[i]);
+    if (!f) continue;
+    all.push_back({f.def->name, f.def->unixFolder, f.def->windowsFolder, f.def->parent, f.lock});
+  }
+  return Succeed();
+}
+
 bool NUVDLNameIsKnown(const NUVUnicodeString& name) {
   if (name.IsEmpty() || FAILED(Ensure())) return false;
   const Registry& r = State();

@@ -18,6 +18,7 @@
 #pragma once
 #include "NUVRegistryExport.h"
 #include <string>
+#include <vector>
 
 #include "NUVHResult.h"
 #include "NUVUnicodeString.h"
@@ -107,6 +108,17 @@ NUVREGISTRY_EXPORT std::string NUVDLNameStorePath();
 NUVREGISTRY_EXPORT std::string NUVDLNameReferenceStorePath();
 // Empty when the stores can be read; otherwise why not, naming the file and the line.
 NUVREGISTRY_EXPORT std::string NUVDLNameStoreProblem();
+// One DLName as the callers see it: its definition and the lock it reads ('V', 'O' or 'R').
+struct NUVDLNameView {
+  NUVUnicodeString name;
+  NUVUnicodeString unixFolder;
+  NUVUnicodeString windowsFolder;
+  NUVUnicodeString parent;
+  char lock = 'V';
+};
+// Every DLName in name order, all read from one state of the stores (a listing made of one call per
+// name could mix the states before and after another process's change). Fails as NUVGetDLNameList.
+NUVREGISTRY_EXPORT HRESULT NUVDLNameSnapshot(std::vector<NUVDLNameView>& all);
 // True when name is a DLName (workspace or reference level).
 NUVREGISTRY_EXPORT bool NUVDLNameIsKnown(const NUVUnicodeString& name);
 // Why the last failed operation of this process failed, in a user's words (empty after a success).
