@@ -673,8 +673,10 @@ std::string NUVDLNameReferenceStorePath() {
   return folder + "/dlnames";
 }
 
-std::string NUVDLNameStoreProblem() {
-  if (SUCCEEDED(Ensure())) return std::string();
+std::string NUVDLNameStoreProblem(HRESULT* code) {
+  const HRESULT h = Ensure();
+  if (code) *code = SUCCEEDED(h) ? S_OK : h;
+  if (SUCCEEDED(h)) return std::string();
   return State().lastFailure;
 }
 

@@ -37,6 +37,13 @@ TEST_P(StoreNoFile, IsRefusedNamingItAndNothingIsMade) {
   EXPECT_EQ(Add("NEW", "", InHome("new")), NUV_E_ACCESS_DENIED);
   EXPECT_NE(NUVDLNameLastFailure().find(store), std::string::npos) << NUVDLNameLastFailure();
   EXPECT_FALSE(nuvtest::Exists(InHome("new")));
+  // nuvhost says so with the code the operations give.
+  for (const char* command : {"list", "tree"}) {
+    nuvtest::ProcessResult r = nuvtest::RunNuvhost({"dlnames", command});
+    EXPECT_EQ(r.status, 1) << command;
+    EXPECT_NE(r.err.find(store + " is " + c.kind), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("(0x80070005)"), std::string::npos) << r.err;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StoreNoFile, ::testing::Values(
