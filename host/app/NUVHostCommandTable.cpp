@@ -269,11 +269,12 @@ int NUVHostRunCommand(const NUVHostCommand& command, const NUVHostOptions& optio
   }
   if (command.needs & NUVHostUsesWorkspace) NUVHostEnsureDemoWorkspace();
   if (command.needs & NUVHostReadsStore) {
-    const std::string problem = NUVDLNameStoreProblem();
+    HRESULT failure = S_OK;
+    const std::string problem = NUVDLNameStoreProblem(&failure);
     if (!problem.empty()) {
       char code[16];
       std::fprintf(stderr, "nuvhost: %s: %s (%s)\n", command.name.c_str(),
-                   problem.c_str(), NUVHResultText(NUV_E_BAD_FORMAT, code));
+                   problem.c_str(), NUVHResultText(FAILED(failure) ? failure : NUV_E_BAD_FORMAT, code));
       return 1;
     }
   }

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "NUVDLNameRegistry.h"
 #include "NUVEnv.h"
@@ -29,89 +31,63 @@ int Failure(const std::string& what, HRESULT h) {
   return 1;
 }
 
-struct Definition {
-  NUVUnicodeString unixFolder, windowsFolder, parent;
-  char lock = '?';
-};
-
-Definition Read(const NUVUnicodeString& name) {
-  Definition d;
-  NUVOwnedString u, w, p;
-  if (SUCCEEDED(NUVGetDLNameMultiEx(name, u.Out(), w.Out(), p.Out()))) {
-    d.unixFolder = u.Value();
-    d.windowsFolder = w.Value();
-    d.parent = p.Value();
-  }
-  NUVGetLockDLName(name, d.lock);
-  return d;
-}
-
-std::vector<NUVUnicodeString> SubList(const NUVUnicodeString* parent) {
-  unsigned int count = 0;
-  NUVUnicodeString** names = nullptr;
-  NUVOwnedStrings owned(count, names);
-  std::vector<NUVUnicodeString> out;
-  if (FAILED(NUVGetDLNameSubList(parent, count, names))) return out;
-  for (unsigned int i = 0; i < count; ++i)
-    if (names[i]) out.push_back(*names[i]);
-  return out;
+// The DLNames by parent ("" for the roots), each list in name order, from one snapshot.
+std::unordered_map<NUVUnicodeString, std::vector<const NUVDLNameView*>> ByParent(const std::vector<NUVDLNameView>& all) {
+  std::unordered_map<NUVUnicodeString, std::vector<const NUVDLNameView*>> children;
+  for (const NUVDLNameView& d : all) children[d.parent].push_back(&d);
+  return children;
 }
 
 // The tree, five blanks per level, with folders and locks; what no root reaches is listed after it.
+// Everything printed comes from one snapshot of the stores.
 int PrintTree(const char* what) {
-  unsigned int count = 0;
-  NUVUnicodeString** names = nullptr;
-  NUVOwnedStrings owned(count, names);
-  HRESULT h = NUVGetDLNameList(nullptr, nullptr, count, names);
+  std::vector<NUVDLNameView> all;
+  HRESULT h = NUVDLNameSnapshot(all);
   if (FAILED(h)) return Failure(what, h);
-  if (count == 0) {
+  if (all.empty()) {
     std::puts("(no DLNames)");
     return 0;
   }
+  const auto children = ByParent(all);
   // Walked with a stack of its own, not by recursion: a chain of any depth is shown in memory linear
   // in its size, with one buffer of blanks for the indentation.
-  std::unordered_set<NUVUnicodeString> shown;
+  std::unordered_set<const NUVDLNameView*> shown;
   std::string blanks;
-  std::vector<std::pair<NUVUnicodeString, std::size_t>> pending;  // name, depth; the top is shown next
-  auto pushChildren = [&](const NUVUnicodeString* parent, std::size_t depth) {
-    std::vector<NUVUnicodeString> children = SubList(parent);
-    for (auto it = children.rbegin(); it != children.rend(); ++it) pending.emplace_back(std::move(*it), depth);
+  std::vector<std::pair<const NUVDLNameView*, std::size_t>> pending;  // definition, depth; the top is shown next
+  auto pushChildren = [&](const NUVUnicodeString& parent, std::size_t depth) {
+    auto it = children.find(parent);
+    if (it == children.end()) return;
+    for (auto c = it->second.rbegin(); c != it->second.rend(); ++c) pending.emplace_back(*c, depth);
   };
-  pushChildren(nullptr, 0);
+  pushChildren(NUVUnicodeString(), 0);
   while (!pending.empty()) {
-    auto [name, depth] = std::move(pending.back());
+    auto [d, depth] = pending.back();
     pending.pop_back();
-    if (!shown.insert(name).second) continue;
-    Definition d = Read(name);
+    if (!shown.insert(d).second) continue;
     if (blanks.size() < depth * 5) blanks.resize(depth * 5, ' ');
-    std::printf("%.*s%s  [%c]  %s  %s\n", static_cast<int>(depth * 5), blanks.c_str(), Text(name).c_str(), d.lock,
-                Text(d.unixFolder).c_str(), Text(d.windowsFolder).c_str());
-    pushChildren(&name, depth + 1);
+    std::printf("%.*s%s  [%c]  %s  %s\n", static_cast<int>(depth * 5), blanks.c_str(), Text(d->name).c_str(), d->lock,
+                Text(d->unixFolder).c_str(), Text(d->windowsFolder).c_str());
+    pushChildren(d->name, depth + 1);
   }
   bool header = false;
-  for (unsigned int i = 0; i < count; ++i) {
-    if (!names[i] || shown.count(*names[i])) continue;
+  for (const NUVDLNameView& d : all) {
+    if (shown.count(&d)) continue;
     if (!header) std::puts("not below any root (unknown parent or a parent cycle):");
     header = true;
-    Definition d = Read(*names[i]);
-    std::printf("     %s  [%c]  %s  %s  (parent %s)\n", Text(*names[i]).c_str(), d.lock, Text(d.unixFolder).c_str(),
+    std::printf("     %s  [%c]  %s  %s  (parent %s)\n", Text(d.name).c_str(), d.lock, Text(d.unixFolder).c_str(),
                 Text(d.windowsFolder).c_str(), Text(d.parent).c_str());
   }
   return 0;
 }
 
+// Every definition from one snapshot of the stores.
 int List() {
-  unsigned int count = 0;
-  NUVUnicodeString** names = nullptr;
-  NUVOwnedStrings owned(count, names);
-  HRESULT h = NUVGetDLNameList(nullptr, nullptr, count, names);
+  std::vector<NUVDLNameView> all;
+  HRESULT h = NUVDLNameSnapshot(all);
   if (FAILED(h)) return Failure("list the DLNames", h);
-  for (unsigned int i = 0; i < count; ++i) {
-    if (!names[i]) continue;
-    Definition d = Read(*names[i]);
-    std::printf("%s\t%s\t%s\t%s\t%c\n", Text(*names[i]).c_str(), Text(d.unixFolder).c_str(),
-                Text(d.windowsFolder).c_str(), Text(d.parent).c_str(), d.lock);
-  }
+  for (const NUVDLNameView& d : all)
+    std::printf("%s\t%s\t%s\t%s\t%c\n", Text(d.name).c_str(), Text(d.unixFolder).c_str(), Text(d.windowsFolder).c_str(),
+                Text(d.parent).c_str(), d.lock);
   return 0;
 }
 
@@ -142,7 +118,10 @@ int Import(const std::string& file) {
   HRESULT h = NUVFOpen(Arg(file), "r", fd);
   if (FAILED(h)) {
     char code[16];
-    std::fprintf(stderr, "nuvhost: cannot import %s: cannot open the file (%s)\n", file.c_str(), NUVHResultText(h, code));
+    NUVFileIdentity found;
+    const bool other = SUCCEEDED(NUVGetFileIdentity(file, found)) && found.exists && found.kind != NUVFileKind::Regular;
+    std::fprintf(stderr, "nuvhost: cannot import %s: %s (%s)\n", file.c_str(),
+                 other ? "it is not a regular file" : "cannot open the file", NUVHResultText(h, code));
     return 1;
   }
   char mode = 0;

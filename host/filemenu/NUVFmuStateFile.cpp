@@ -8,6 +8,7 @@
 #include "NUVEnv.h"
 #include "NUVFiles.h"
 #include "NUVFileLock.h"
+#include "NUVSettingFile.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ HRESULT NUVFmuStateFile::Load(const std::string& path) {
   Stamp stamp = CurrentStamp(path);
   seenAt_ = static_cast<long long>(::time(nullptr));
   std::string content;
-  HRESULT rc = NUVReadWholeFile(path, content);
+  HRESULT rc = NUVSettingFile::ReadText(path, content);
   entries_.clear();
   unreadLines_.clear();
   loadedPath_ = path;

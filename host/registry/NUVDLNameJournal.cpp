@@ -59,7 +59,7 @@ bool NUVDLNameApplyJournal(const std::string& text, const std::string& file, con
     }
     if (line.size() >= 2 && line[0] == '+' && line[1] == '\t') {
       NUVDLNameDefinition d;
-      if (NUVDLNameParseLine(line.substr(2), 5, false, d, reason)) {
+      if (NUVDLNameParseStoreLine(line.substr(2), false, d, reason)) {
         NUVUnicodeString name = d.name;
         pending.emplace_back(std::move(name), std::move(d));
         continue;

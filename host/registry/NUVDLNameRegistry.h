@@ -8,8 +8,11 @@
 // Results: 0 success, negative failure:
 //   E_FAIL (0x80004005)                 unknown DLName, unknown parent, parent cycle, sub-DLNames left
 //   NUV_E_PATH_NOT_FOUND (0x80070003)   the DLName's folder cannot be created (a missing part)
-//   NUV_E_ACCESS_DENIED (0x80070005)    the folder or the store cannot be written; a reference
-//                                       definition cannot be removed or renamed in the workspace
+//   NUV_E_ACCESS_DENIED (0x80070005)    the folder or the store cannot be written; the store (or its
+//                                       journal) is not a regular file (a named pipe, a device, a
+//                                       folder); a reference definition cannot be removed or renamed
+//                                       in the workspace
+//   NUV_E_FILE_TOO_LARGE (0x800700DF)   the store (or its journal) is larger than 256 MB
 //   NUV_E_INVALID_NAME (0x8007007B)     a bad name or folder text
 //   NUV_E_NAME_USED_BY_FILE (0x8007010B) a file stands where the folder should be
 //   NUV_E_LOCKED (0x800700D4)           a locked definition ('R', or 'O' in user mode)
@@ -18,6 +21,7 @@
 #pragma once
 #include "NUVRegistryExport.h"
 #include <string>
+#include <vector>
 
 #include "NUVHResult.h"
 #include "NUVUnicodeString.h"
@@ -105,8 +109,20 @@ NUVREGISTRY_EXPORT HRESULT NUVGetDLNameExp(const NUVUnicodeString& expression, N
 NUVREGISTRY_EXPORT std::string NUVDLNameStorePath();
 // The reference store, $NUVReferenceSettingPath/dlnames; empty when the variable is not set.
 NUVREGISTRY_EXPORT std::string NUVDLNameReferenceStorePath();
-// Empty when the stores can be read; otherwise why not, naming the file and the line.
-NUVREGISTRY_EXPORT std::string NUVDLNameStoreProblem();
+// Empty when the stores can be read; otherwise why not, naming the file and the line. code, when
+// given, receives the result that the operations give (S_OK when there is no problem).
+NUVREGISTRY_EXPORT std::string NUVDLNameStoreProblem(HRESULT* code = nullptr);
+// One DLName as the callers see it: its definition and the lock it reads ('V', 'O' or 'R').
+struct NUVDLNameView {
+  NUVUnicodeString name;
+  NUVUnicodeString unixFolder;
+  NUVUnicodeString windowsFolder;
+  NUVUnicodeString parent;
+  char lock = 'V';
+};
+// Every DLName in name order, all read from one state of the stores (a listing made of one call per
+// name could mix the states before and after another process's change). Fails as NUVGetDLNameList.
+NUVREGISTRY_EXPORT HRESULT NUVDLNameSnapshot(std::vector<NUVDLNameView>& all);
 // True when name is a DLName (workspace or reference level).
 NUVREGISTRY_EXPORT bool NUVDLNameIsKnown(const NUVUnicodeString& name);
 // Why the last failed operation of this process failed, in a user's words (empty after a success).

@@ -300,6 +300,12 @@ bool NUVDLNameParseLine(std::string_view line, int minFields, bool allowReferenc
   return true;
 }
 
+bool NUVDLNameParseStoreLine(std::string_view line, bool allowReferenceLock, NUVDLNameDefinition& d, std::string& reason) {
+  if (!NUVDLNameParseLine(line, 5, allowReferenceLock, d, reason)) return false;
+  // A hand-edited relative folder would be taken from the current folder of each process.
+  return SUCCEEDED(NUVDLNameCheckPlatformFolder(d, &reason));
+}
+
 // ---- whole stores ------------------------------------------------------------------------------
 
 bool NUVDLNameParseStore(const std::string& text, const std::string& file, bool reference, NUVDLNameTable& table,
@@ -327,13 +333,7 @@ bool NUVDLNameParseStore(const std::string& text, const std::string& file, bool 
     }
     NUVDLNameDefinition d;
     std::string reason;
-    if (!NUVDLNameParseLine(line, 5, reference, d, reason)) {
-      error = file + ":" + std::to_string(number) + ": " + reason;
-      table.Clear();
-      return false;
-    }
-    // A hand-edited relative folder would be taken from the current folder of each process.
-    if (FAILED(NUVDLNameCheckPlatformFolder(d, &reason))) {
+    if (!NUVDLNameParseStoreLine(line, reference, d, reason)) {
       error = file + ":" + std::to_string(number) + ": " + reason;
       table.Clear();
       return false;

@@ -99,6 +99,11 @@ NUVREGISTRY_EXPORT bool NUVDLNameParseFields(std::string_view line, int minField
 NUVREGISTRY_EXPORT bool NUVDLNameParseLine(std::string_view line, int minFields, bool allowReferenceLock, NUVDLNameDefinition& d,
                         std::string& reason);
 
+// A definition line of a store or of its journal: NUVDLNameParseLine with all five fields, then the
+// folder of the running platform empty or absolute (NUVDLNameCheckPlatformFolder).
+NUVREGISTRY_EXPORT bool NUVDLNameParseStoreLine(std::string_view line, bool allowReferenceLock, NUVDLNameDefinition& d,
+                                                std::string& reason);
+
 // A line that holds no definition: empty, all blanks, or a comment starting with '#'.
 NUVREGISTRY_EXPORT bool NUVDLNameIsNoDefinitionLine(std::string_view line);
 

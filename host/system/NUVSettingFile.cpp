@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "NUVFiles.h"
 #include "NUVFileLock.h"
@@ -215,6 +216,24 @@ void NUVSettingFile::Index() {
                    [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
+HRESULT NUVSettingFile::ReadText(const std::string& path, std::string& content) {
+  HRESULT rc = NUVReadWholeFile(path, content, nullptr, kSizeLimit);
+  if (rc != NUV_E_ACCESS_DENIED && rc != NUV_E_FILE_TOO_LARGE) return rc;
+  static std::set<std::string> told;   // "path:code", said once
+  if (told.insert(path + ":" + std::to_string(rc)).second) {
+    NUVFileIdentity file;
+    const bool other = rc == NUV_E_ACCESS_DENIED && SUCCEEDED(NUVGetFileIdentity(path, file)) && file.exists &&
+                       file.kind != NUVFileKind::Regular;
+    if (rc == NUV_E_FILE_TOO_LARGE)
+      std::fprintf(stderr, "nuvhost: %s is larger than 16 MB; it is not read\n", path.c_str());
+    else if (other)
+      std::fprintf(stderr, "nuvhost: %s is not a regular file; it is not read\n", path.c_str());
+    else
+      std::fprintf(stderr, "nuvhost: %s cannot be read: %s\n", path.c_str(), NUVLastErrorText().c_str());
+  }
+  return rc;
+}
+
 HRESULT NUVSettingFile::Refresh(const std::string& path) {
   Signature now;
   HRESULT rc = Stat(path, now);
@@ -222,7 +241,7 @@ HRESULT NUVSettingFile::Refresh(const std::string& path) {
   if (loaded_ && now == signature_) return S_OK;
   std::string content;
   if (now.exists) {
-    rc = NUVReadWholeFile(path, content);
+    rc = ReadText(path, content);
     if (rc == NUV_E_FILE_NOT_FOUND) now.exists = false;
     else if (FAILED(rc)) return rc;
   }
@@ -251,7 +270,7 @@ HRESULT NUVSettingFile::Apply(const std::string& path, const std::vector<Change>
   if (FAILED(lock.Result())) return lock.Result();
 
   std::string content;
-  HRESULT rc = NUVReadWholeFile(path, content);
+  HRESULT rc = ReadText(path, content);
   if (rc == NUV_E_FILE_NOT_FOUND) content.clear();
   else if (FAILED(rc)) return rc;   // an unreadable file is never overwritten
   std::vector<Line> lines = Parse(path, content);

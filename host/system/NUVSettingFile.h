@@ -56,6 +56,14 @@ public:
   static bool IsValidKey(const std::string& key);
   static std::string FormatLine(const std::string& key, const Entry& entry);
 
+  // The host's small text files (settings, preferences, the file menu's state) are read whole: one that
+  // is larger than this is refused rather than read.
+  static constexpr std::uint64_t kSizeLimit = 16ull * 1024 * 1024;
+  // Reads the whole text of such a file: NUV_E_FILE_NOT_FOUND when there is none, NUV_E_ACCESS_DENIED
+  // when path names no regular file, NUV_E_FILE_TOO_LARGE past kSizeLimit. A file refused for either of
+  // the last two is named on standard error, once per process.
+  static HRESULT ReadText(const std::string& path, std::string& content);
+
 private:
   struct Line {
     std::string raw;     // the line as read (without its line end), kept for lines not changed

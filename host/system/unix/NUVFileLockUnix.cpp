@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "NUVEnv.h"
@@ -58,17 +59,30 @@ std::string WaitText(double seconds) {
 
 NUVFileLock::NUVFileLock(const std::string& path) : lockPath_(path + ".lock") {
   // Never through a link planted at the lock's name; read-only when another user made the file.
+  // Opened without waiting (a named pipe would wait for a writer), and used only when it is a
+  // regular file.
   bool writable = true;
-  fd_ = nuvunix::Open(lockPath_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  fd_ = nuvunix::Open(lockPath_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd_ < 0 && errno == EACCES) {
     writable = false;
-    fd_ = nuvunix::Open(lockPath_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0);
+    fd_ = nuvunix::Open(lockPath_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
   }
   if (fd_ < 0) {
     const int err = errno;
     rc_ = nuvunix::Failure(err);
     why_ = "cannot open the lock file " + lockPath_ + ": " +
            (err == ELOOP ? std::string("it is a link") : std::string(std::strerror(err)));
+    return;
+  }
+  struct stat status {};
+  if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+    rc_ = NUV_E_ACCESS_DENIED;
+    why_ = "cannot lock " + lockPath_ + ": it is " +
+           (S_ISFIFO(status.st_mode) ? std::string("a named pipe") : S_ISDIR(status.st_mode) ? std::string("a folder")
+            : S_ISSOCK(status.st_mode) ? std::string("a socket") : std::string("not a regular file")) +
+           ", not a lock file; remove it";
+    ::close(fd_);
+    fd_ = -1;
     return;
   }
   const double limit = WaitLimitSeconds();

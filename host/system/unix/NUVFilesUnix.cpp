@@ -476,8 +476,31 @@ void AbandonReplacement(Replacement* r) {
 }
 
 std::FILE* OpenStream(const std::string& path, const char* mode, HRESULT& rc) {
-  std::FILE* f = std::fopen(path.c_str(), mode);
-  rc = f ? S_OK : Failure(errno);
+  if (mode[0] != 'r') {
+    std::FILE* f = std::fopen(path.c_str(), mode);
+    rc = f ? S_OK : Failure(errno);
+    return f;
+  }
+  // A file to read is opened without waiting (a named pipe would wait for a writer) and read only
+  // when it is a regular file (a device such as /dev/zero never ends).
+  const int flags = std::strchr(mode, '+') ? O_RDWR : O_RDONLY;
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    rc = Failure(errno);
+    return nullptr;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, flags) != 0) {
+    lastError = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    rc = NUV_E_ACCESS_DENIED;
+    return nullptr;
+  }
+  std::FILE* f = ::fdopen(fd, mode);
+  if (!f) {
+    rc = Failure(errno);
+    ::close(fd);
+  }
   return f;
 }
 

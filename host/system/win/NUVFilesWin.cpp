@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <io.h>
 #include <memory>
 #include <unordered_map>
 #include <thread>
@@ -454,6 +455,15 @@ std::FILE* OpenStream(const std::string& path, const char* mode, HRESULT& rc) {
   if (wideMode.find(L'b') == std::wstring::npos) wideMode += L'b';
   std::FILE* f = ::_wfopen(Wide(path).c_str(), wideMode.c_str());
   rc = f ? S_OK : SeamFailure(errno);
+  // Only a regular file is read: a device (a console, a pipe) may never end.
+  nuvwin::FileInfo info;
+  if (f && mode[0] == 'r' &&
+      (nuvwin::GetInfo(reinterpret_cast<nuvwin::Handle>(::_get_osfhandle(::_fileno(f))), info) != 0 || info.directory ||
+       info.device)) {
+    std::fclose(f);
+    rc = NUV_E_ACCESS_DENIED;
+    return nullptr;
+  }
   return f;
 }
 

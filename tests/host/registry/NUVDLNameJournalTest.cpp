@@ -2,6 +2,7 @@
 // seen by other processes and after a crash at any step (after the append, in the middle of it, while
 // the journal is folded into the store), and a journal line that cannot be read refuses the store whole.
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -263,3 +264,74 @@ TEST_F(Journal, TheJournalIsNoEasierToReadThanTheStore) {
   ASSERT_EQ(::stat(JournalPath().c_str(), &journal), 0);
   EXPECT_EQ(journal.st_mode & 077, 0u);
 }
+
+TEST_F(Journal, AChangeWrittenOverATornChangeOfItsLengthInTheSameSecondIsNotLost) {
+  ASSERT_EQ(Add("A"), S_OK);
+  // The change another process appends, and a torn change of exactly its length in its place.
+  NUVDLNameDefinition other;
+  other.name = U("OTHER");
+  other.unixFolder = U(InHome("f/OTHER"));
+  other.windowsFolder = U("C:\\f");
+  std::string change;
+  NUVDLNameJournalDefine(change, other);
+  NUVDLNameJournalEnd(change);
+  const std::string torn = "+\tTORN\t" + std::string(change.size() - 7, 'x');
+  ASSERT_EQ(torn.size(), change.size());
+  nuvtest::WriteFile(JournalPath(), nuvtest::ReadFile(JournalPath()) + torn);
+  // A file system that keeps whole seconds: the journal's time as it shows it.
+  struct stat was {};
+  ASSERT_EQ(::stat(JournalPath().c_str(), &was), 0);
+  const struct timespec whole[2] = {{0, UTIME_OMIT}, {was.st_mtim.tv_sec, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, JournalPath().c_str(), whole, 0), 0);
+  ASSERT_EQ(::stat(JournalPath().c_str(), &was), 0);
+  ::usleep(100'000);
+  EXPECT_EQ(Describe("TORN"), "");  // this process reads the journal and keeps what it read
+
+  nuvtest::ProcessResult r = nuvtest::RunNuvhost({"dlnames", "add", "OTHER", InHome("f/OTHER"), "C:\\f"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(::utimensat(AT_FDCWD, JournalPath().c_str(), whole, 0), 0);
+  struct stat now {};
+  ASSERT_EQ(::stat(JournalPath().c_str(), &now), 0);
+  ASSERT_EQ(now.st_ino, was.st_ino);
+  ASSERT_EQ(now.st_size, was.st_size);
+  ASSERT_NE(nuvtest::ReadFile(JournalPath()).find(change), std::string::npos);
+
+  ASSERT_EQ(Add("MINE"), S_OK);
+  const std::string listed = ListedByNuvhost();
+  EXPECT_NE(listed.find("\nOTHER\t"), std::string::npos) << listed;
+  EXPECT_NE(listed.find("\nMINE\t"), std::string::npos) << listed;
+}
+
+// A journal line holds what a store line may hold, and no more.
+struct StoreRule {
+  const char* what;
+  const char* line;    // the definition line the journal holds after "+\t"
+  const char* reason;  // what the message says
+};
+
+class JournalLine : public Journal, public ::testing::WithParamInterface<StoreRule> {};
+
+TEST_P(JournalLine, ThatTheStoreWouldRefuseRefusesTheStoreWhole) {
+  const StoreRule& c = GetParam();
+  ASSERT_EQ(Add("A"), S_OK);
+  const std::string damaged = nuvtest::ReadFile(JournalPath()) + "+\t" + c.line + "\n=\n";
+  nuvtest::WriteFile(JournalPath(), damaged);
+  HRESULT h = S_OK;
+  EXPECT_TRUE(Names(&h).empty());
+  EXPECT_EQ(h, NUV_E_BAD_FORMAT);
+  const std::string problem = NUVDLNameStoreProblem();
+  EXPECT_NE(problem.find(JournalPath() + ":4: "), std::string::npos) << problem;
+  EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+  EXPECT_EQ(Add("C"), NUV_E_BAD_FORMAT);
+  EXPECT_EQ(nuvtest::ReadFile(JournalPath()), damaged);
+  nuvtest::ProcessResult r = nuvtest::RunNuvhost({"dlnames", "list"});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find(JournalPath() + ":4: "), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, JournalLine, ::testing::Values(
+    StoreRule{"relative Unix folder", "B\twork/B\tC:\\\\f\\\\B\t\tV", "is not an absolute path"},
+    StoreRule{"Unix folder of the current folder", "B\t.\tC:\\\\f\\\\B\t\tV", "is not an absolute path"},
+    StoreRule{"name with a slash", "B/C\t/work/B\tC:\\\\f\\\\B\t\tV", "may not hold"},
+    StoreRule{"reference lock", "B\t/work/B\tC:\\\\f\\\\B\t\tR", "lock"}),
+    [](const auto& info) { return NUVCaseName(info.param.what); });

@@ -1,6 +1,7 @@
 // The store on disk: a crash at any step of a write leaves the old or the new store, a failed write
 // leaves the old one and says so, and processes that change the store at the same time lose nothing.
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -171,3 +172,53 @@ TEST_F(Durability, ProcessesChangingTheStoreAtOnceLoseNoChange) {
     }
   EXPECT_EQ(SubNames("SHARED").size(), 3u * perProcess / 2);
 }
+
+// What nuvhost prints while another process renames a DLName back and forth: each listing is one
+// state of the store, so every line shows a DLName that exists with its lock, and exactly one of the
+// two names is there.
+struct Listing {
+  const char* command;
+  const char* oldShown;  // how the output shows the DLName under each of its names
+  const char* newShown;
+  const char* lockMark;  // how a line shows a lock that could not be read
+};
+
+class DurabilityListing : public NUVRegistryTest, public ::testing::WithParamInterface<Listing> {};
+
+TEST_P(DurabilityListing, ShowsOneStateDuringAConcurrentRename) {
+  for (int i = 0; i < 150; ++i) ASSERT_EQ(Add("D" + std::to_string(i), i % 3 ? "D0" : ""), S_OK);
+  ASSERT_EQ(Add("OLD", "D0"), S_OK);
+  int stop[2];
+  ASSERT_EQ(::pipe(stop), 0);
+  const pid_t renamer = ::fork();
+  if (renamer == 0) {
+    ::close(stop[1]);
+    ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
+    char c = 0;
+    for (int i = 0; ::read(stop[0], &c, 1) < 0; ++i)
+      if (FAILED(NUVRenameDLName(U(i % 2 ? "NEW" : "OLD"), U(i % 2 ? "OLD" : "NEW")))) _exit(1);
+    _exit(0);
+  }
+  ::close(stop[0]);
+  int torn = 0;
+  for (int run = 0; run < 25; ++run) {
+    const Listing& c = GetParam();
+    const nuvtest::ProcessResult r = nuvtest::RunNuvhost({"dlnames", c.command});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const bool shownOld = r.out.find(c.oldShown) != std::string::npos;
+    const bool shownNew = r.out.find(c.newShown) != std::string::npos;
+    if (shownOld == shownNew || r.out.find(c.lockMark) != std::string::npos) {
+      ++torn;
+      ADD_FAILURE() << "run " << run << ":\n" << r.out;
+      break;
+    }
+  }
+  ::close(stop[1]);
+  EXPECT_EQ(ExitStatusOf(renamer), 0);
+  EXPECT_EQ(torn, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, DurabilityListing, ::testing::Values(
+    Listing{"list", "\nOLD\t", "\nNEW\t", "\t?\n"},
+    Listing{"tree", " OLD  [", " NEW  [", "[?]"}),
+    [](const auto& info) { return std::string(info.param.command); });

@@ -37,6 +37,13 @@ TEST_P(StoreNoFile, IsRefusedNamingItAndNothingIsMade) {
   EXPECT_EQ(Add("NEW", "", InHome("new")), NUV_E_ACCESS_DENIED);
   EXPECT_NE(NUVDLNameLastFailure().find(store), std::string::npos) << NUVDLNameLastFailure();
   EXPECT_FALSE(nuvtest::Exists(InHome("new")));
+  // nuvhost says so with the code the operations give.
+  for (const char* command : {"list", "tree"}) {
+    nuvtest::ProcessResult r = nuvtest::RunNuvhost({"dlnames", command});
+    EXPECT_EQ(r.status, 1) << command;
+    EXPECT_NE(r.err.find(store + " is " + c.kind), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("(0x80070005)"), std::string::npos) << r.err;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StoreNoFile, ::testing::Values(
@@ -146,4 +153,175 @@ TEST_F(StoreFile, ALinkPlantedAtTheLockIsNotFollowed) {
   EXPECT_EQ(Names(), std::vector<std::string>{"A"});
 }
 
+struct LockPipe {
+  const char* what;
+  bool otherUser;  // this process may not write it: the lock file is opened read-only
+};
+
+class StoreLockPipe : public NUVRegistryTest, public ::testing::WithParamInterface<LockPipe> {};
+
+TEST_P(StoreLockPipe, IsRefusedAtOnceNamingIt) {
+  ASSERT_EQ(Add("A"), S_OK);
+  const std::string lock = StorePath() + ".lock";
+  std::filesystem::remove(lock);
+  ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0);
+  // The change runs in a child process, so that one waiting for ever ends the test as a failure.
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(5);
+    if (GetParam().otherUser) NUVFaultFailNth(NUVFaultOp::Open, 1, EACCES, ".lock");
+    const HRESULT h = Add("B");
+    const std::string why = NUVDLNameLastFailure();
+    (void)!::write(out[1], why.data(), why.size());
+    _exit(h == NUV_E_ACCESS_DENIED ? 0 : 1);
+  }
+  ::close(out[1]);
+  std::string why;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) why.append(buffer, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << ": " << why;
+  EXPECT_NE(why.find(lock), std::string::npos) << why;
+  EXPECT_NE(why.find("a named pipe"), std::string::npos) << why;
+  EXPECT_EQ(Names(), std::vector<std::string>{"A"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Makers, StoreLockPipe, ::testing::Values(
+    LockPipe{"made by this user", false},
+    LockPipe{"made by another user", true}),
+    [](const auto& info) { return NUVCaseName(info.param.what); });
+
+// Files the registry reads beside the store or is given to import, that are no regular file or are
+// too large to read whole: refused, named, and nothing is changed.
+struct OddInput {
+  const char* what;
+  bool journal;                                                   // else a file to import
+  std::function<std::string(const std::string& home)> make;       // makes the file, answers its path
+  const char* said;                                               // what the message says of it
+};
+
+class StoreOddInput : public NUVRegistryTest, public ::testing::WithParamInterface<OddInput> {
+protected:
+  // A large store, kept with a journal.
+  void SetUp() override {
+    NUVRegistryTest::SetUp();
+    std::string store;
+    for (int i = 0; i < 80; ++i)
+      store += "BASE" + std::to_string(i) + "\t" + InHome("base/" + std::to_string(i)) + "\tC:\\\\b\t\tV\n";
+    nuvtest::WriteFile(StorePath(), store);
+    ASSERT_EQ(Add("A"), S_OK);
+    ASSERT_EQ(Add("B"), S_OK);
+    ASSERT_TRUE(nuvtest::Exists(StorePath() + ".journal"));
+  }
+};
+
+TEST_P(StoreOddInput, IsRefusedAtOnceNamingIt) {
+  const OddInput& c = GetParam();
+  const std::string before = Snapshot();
+  const std::string path = c.make(c.journal ? StorePath() + ".journal" : InHome("import"));
+  const nuvtest::ProcessResult r =
+      c.journal ? nuvtest::RunNuvhost({"dlnames", "list"}) : nuvtest::RunNuvhost({"dlnames", "import", path});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find(path), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+  if (c.journal) EXPECT_TRUE(FAILED(Add("C"))) << "a change over a journal that cannot be read";
+  else EXPECT_EQ(Snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, StoreOddInput, ::testing::Values(
+    OddInput{"journal larger than 256 MB", true, [](const std::string& path) {
+      std::filesystem::resize_file(path, 300ull * 1024 * 1024);  // sparse: no space taken
+      return path;
+    }, "larger than 256 MB"},
+    OddInput{"journal a named pipe", true, [](const std::string& path) {
+      std::filesystem::remove(path);
+      EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+      return path;
+    }, "a named pipe"},
+    OddInput{"import of a named pipe", false, [](const std::string& path) {
+      EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+      return path;
+    }, "not a regular file"},
+    OddInput{"import of a device", false, [](const std::string&) { return std::string("/dev/zero"); },
+             "not a regular file"},
+    OddInput{"import through a link to a device", false, [](const std::string& path) {
+      EXPECT_EQ(::symlink("/dev/zero", path.c_str()), 0);
+      return path;
+    }, "not a regular file"},
+    OddInput{"import larger than 256 MB", false, [](const std::string& path) {
+      nuvtest::WriteFile(path, "");
+      std::filesystem::resize_file(path, 300ull * 1024 * 1024);
+      return path;
+    }, "larger than 256 MB"}),
+    [](const auto& info) { return NUVCaseName(info.param.what); });
+
 }  // namespace
+
+// A file system that keeps whole seconds and gives a freed inode to the next file: a store that other
+// processes changed can show the very identity (inode, size, time) that a long-lived process read.
+class StoreOnCoarseTimes : public NUVRegistryTest {
+protected:
+  // Sets the file's modification time back to its whole second, as such a file system keeps it.
+  static struct stat ToWholeSecond(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {st.st_mtim.tv_sec, 0}};
+    EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return st;
+  }
+
+  // Gives the file at path the identity was: its new content written into the inode that held (a
+  // link to the file as it was read) keeps, that inode renamed back to path, its time set back.
+  static void ForgeIdentity(const std::string& path, const std::string& held, const struct stat& was) {
+    const std::string content = nuvtest::ReadFile(path);
+    nuvtest::WriteFile(held, content);
+    ASSERT_EQ(::rename(held.c_str(), path.c_str()), 0);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, was.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    struct stat now {};
+    ASSERT_EQ(::stat(path.c_str(), &now), 0);
+    ASSERT_EQ(now.st_ino, was.st_ino);
+    ASSERT_EQ(now.st_size, was.st_size);
+    ASSERT_EQ(now.st_mtim.tv_sec, was.st_mtim.tv_sec);
+    ASSERT_EQ(now.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
+  }
+
+  static std::string ListedByNuvhost() {
+    nuvtest::ProcessResult r = nuvtest::RunNuvhost({"dlnames", "list"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return "\n" + r.out;
+  }
+};
+
+TEST_F(StoreOnCoarseTimes, ChangesOfOtherProcessesThatLeaveTheSameIdentityAreNotLost) {
+  // A comment whose length makes up for what the other processes add, so the size stays the same.
+  const std::string padding(200, 'x');
+  nuvtest::WriteFile(StorePath(), "# " + padding + "\n");
+  ASSERT_EQ(Add("MINE"), S_OK);
+  const struct stat was = ToWholeSecond(StorePath());
+  ::usleep(100'000);
+  ASSERT_EQ(Names(), std::vector<std::string>({"MINE"}));  // this process keeps what it read
+  const std::string held = InHome("held");
+  ASSERT_EQ(::link(StorePath().c_str(), held.c_str()), 0);
+
+  for (const char* name : {"OTHER1", "OTHER2"}) {
+    nuvtest::ProcessResult r = nuvtest::RunNuvhost({"dlnames", "add", name, InHome(std::string("f/") + name), "C:\\f"});
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  std::string changed = nuvtest::ReadFile(StorePath());
+  const std::size_t grown = changed.size() - static_cast<std::size_t>(was.st_size);
+  ASSERT_LT(grown, padding.size());
+  changed.replace(changed.find(padding), padding.size(), padding.substr(grown));
+  nuvtest::WriteFile(StorePath(), changed);
+  ASSERT_NO_FATAL_FAILURE(ForgeIdentity(StorePath(), held, was));
+
+  ASSERT_EQ(Add("MINE2"), S_OK);
+  const std::string listed = ListedByNuvhost();
+  for (const char* name : {"MINE", "OTHER1", "OTHER2", "MINE2"})
+    EXPECT_NE(listed.find(std::string("\n") + name + "\t"), std::string::npos) << name << " is lost:" << listed;
+}

@@ -1,7 +1,12 @@
 // The settings file format: any value text reads back exactly as written, and a file stays readable.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
+#include "NUVFmuStateFile.h"
 #include "NUVSettingFile.h"
+#include "NUVSettingRepository.h"
 #include "NUVTestSupport.h"
 
 namespace {
@@ -68,5 +73,53 @@ TEST_F(SettingsFileFormat, HandWrittenFormsAreUnderstood) {
     EXPECT_EQ(got->lock, 0) << e.key;
   }
 }
+
+// A settings or state file too large to be read whole: refused, named, and left as it is.
+struct OversizedFile {
+  const char* what;
+  std::function<std::string(const std::string& home)> path;
+  const char* line;                // a line that sets "k" to 5
+  std::function<bool()> read;      // true when the value 5 of "k" is found
+  std::function<HRESULT()> write;  // writes "k" and makes it durable
+};
+
+class SettingsFileTooLarge : public NUVWorkspaceTest, public ::testing::WithParamInterface<OversizedFile> {};
+
+TEST_P(SettingsFileTooLarge, IsRefusedNamingItAndLeftAsItIs) {
+  const OversizedFile& c = GetParam();
+  const std::string path = c.path(Home());
+  nuvtest::WriteFile(path, c.line);
+  const std::uintmax_t size = 20u * 1024 * 1024;  // past the limit of 16 MB
+  std::filesystem::resize_file(path, size);
+  ::testing::internal::CaptureStderr();
+  const bool found = c.read();
+  const HRESULT written = c.write();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(found);
+  EXPECT_EQ(written, NUV_E_FILE_TOO_LARGE);
+  EXPECT_EQ(std::filesystem::file_size(path), size);
+  EXPECT_NE(said.find(path + " is larger than 16 MB"), std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SettingsFileTooLarge, ::testing::Values(
+    OversizedFile{"settings",
+                  [](const std::string& home) { return home + "/settings/Large.txt"; }, "k = 5\n",
+                  [] {
+                    int v = 0;
+                    return SUCCEEDED(NUVSettingRepository::GetRepository("Large")->ReadSetting("k", v)) && v == 5;
+                  },
+                  [] {
+                    NUVSettingRepository* r = NUVSettingRepository::GetRepository("Large");
+                    r->WriteSetting("k", 6);
+                    return r->Commit();
+                  }},
+    OversizedFile{"state",
+                  [](const std::string& home) { return home + "/large-state"; }, "k=5\n",
+                  [] {
+                    NUVUnicodeString v;
+                    return NUVFmuStateFile("large-state").Read("k", v) && v == NUVUnicodeString("5");
+                  },
+                  [] { return NUVFmuStateFile("large-state").Update({{"k", NUVUnicodeString("6")}}); }}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
