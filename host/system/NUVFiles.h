@@ -152,7 +152,8 @@ NUVSYSTEM_EXPORT void NUVRemoveEmptyFolders(const std::string& folder, const std
 
 // The standard safe write: a temporary file beside path, flushed to disk, renamed over path, then the
 // folder flushed. A crash at any step leaves the old or the new file. The temporary file is made
-// exclusively under an unpredictable name ("<path>.tmp.<pid>.<random>"), never through a link; it takes
+// exclusively in path's folder under an unpredictable name of bounded length (".<tag>.tmp.<pid>.<random>",
+// tag eight hexadecimal digits that the name of path gives), never through a link; it takes
 // the mode (and, where the process may set it, the owner) of the file it replaces, and a new file the
 // mode the umask gives.
 NUVSYSTEM_EXPORT HRESULT NUVSafeWriteFile(const std::string& path, const std::string& content);

@@ -112,6 +112,23 @@ TEST_F(HostFileRequests, SaveAsWritesTheChosenFileAndAsksBeforeReplacingIt) {
   EXPECT_EQ(nuvtest::ReadFile(parts_ + "/gear.prt"), "nuvhost Part document\n");
 }
 
+// Every name the system allows is saved, new or replacing a file: the temporary file beside it is
+// not longer than the name.
+TEST_F(HostFileRequests, SaveAsWritesNamesUpToTheLongestTheSystemAllows) {
+  for (const std::size_t length : {233u, 234u, 250u, 255u}) {
+    const std::string name = std::string(length - 4, 'n') + ".prt";
+    for (const bool existing : {false, true}) {
+      SCOPED_TRACE(std::to_string(length) + (existing ? " bytes, replacing a file" : " bytes, new"));
+      if (existing) nuvtest::WriteFile(parts_ + "/" + name, "older");
+      const nuvtest::ProcessResult r =
+          nuvtest::RunNuvhost({"save-as", "--from", "dlname://Parts", "--name", name, "--yes"});
+      EXPECT_EQ(r.status, 0) << r.out << r.err;
+      EXPECT_TRUE(Has(r.out, "OK: save as Parts/" + name)) << r.out;
+      EXPECT_EQ(nuvtest::ReadFile(parts_ + "/" + name), "nuvhost Part document\n");
+    }
+  }
+}
+
 // The name proposed for a new document is its type's first: nothing before the dialog takes a number.
 TEST_F(HostFileRequests, SaveAsProposesTheFirstNameOfTheType) {
   const struct {
