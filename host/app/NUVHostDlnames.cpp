@@ -10,6 +10,7 @@
 #include "NUVEnv.h"
 #include "NUVFiles.h"
 #include "NUVHostCommandTable.h"
+#include "NUVPrintable.h"
 #include "NUVRelease.h"
 #include "NUVSettingRepository.h"
 
@@ -167,7 +168,8 @@ int Import(const std::string& file) {
     else if (statuses[i] == 1)
       std::printf("existed\t%s\t%s\n", Text(names[i]).c_str(), mode == 'u' ? "not imported" : "overwritten");
     else {
-      std::printf("refused\t%s\t%s\n", Text(names[i]).c_str(), NUVHResultText(statuses[i], code));
+      // A refused line is named by its raw text, which may hold anything: escaped, one line.
+      std::printf("refused\t%s\t%s\n", NUVEscapedText(names[i]).c_str(), NUVHResultText(statuses[i], code));
       if (!refused++) firstRefusal = statuses[i];
     }
   }

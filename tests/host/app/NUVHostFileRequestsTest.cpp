@@ -185,6 +185,27 @@ TEST_F(HostFileRequests, ThePreviewReadsOnlyRegularFiles) {
 }
 #endif
 
+#ifndef _WIN32  // control characters: a Windows file name cannot hold them
+// The console's rendering of the file dialog shows a name with a terminal's controls or a newline
+// escaped, inside its quotes: nothing reaches the terminal that it would act on, no line is forged.
+TEST_F(HostFileRequests, TheRenderedListEscapesControlsInNames) {
+  const struct {
+    std::string name;
+    std::string shown;
+  } cases[] = {{"esc\x1b]0;title\x07.prt", "\"esc\\x1B]0;title\\x07.prt\""},
+               {"two\nlines.prt", "\"two\\nlines.prt\""},
+               {"c1\xc2\x9b" "2J.prt", "\"c1\\u009B2J.prt\""},
+               {"raw\x9b" "2J.prt", "\"raw\\x9B2J.prt\""}};
+  for (const auto& c : cases) MakeFile("parts/" + c.name, "x");
+  const nuvtest::ProcessResult r = nuvtest::RunNuvhost({"open", "--from", "dlname://Parts"}, "show\ncancel\n");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  for (const auto& c : cases) EXPECT_TRUE(Has(r.out, c.shown)) << c.shown << "\n" << r.out;
+  for (const char ch : r.out)
+    EXPECT_TRUE(ch == '\n' || (static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7F)) << int(ch);
+  EXPECT_FALSE(Has(r.out, "\nlines.prt")) << r.out;
+}
+#endif
+
 // A file whose content cannot be read previews as unreadable, without a partial text.
 TEST_F(HostFileRequests, ThePreviewOfAFileThatCannotBeReadSaysSo) {
   const nuvtest::ProcessResult r = nuvtest::RunNuvhost(
