@@ -143,6 +143,40 @@ NUVSYSTEM_EXPORT HRESULT NUVDeleteFile(const NUVUnicodeString& path);
 // after the caller looked.
 NUVSYSTEM_EXPORT HRESULT NUVRenameFile(const char* oldPath, const char* newPath);
 
+// A folder held open, so that its files are removed and renamed in the very folder that was opened,
+// whatever its path names afterwards (another folder, or a link to one, put in its place).
+struct NUVFolder;
+// Opens folder (links followed, as a listing follows them) and, when listed is given, checks that it
+// is still the folder listed: the same device and file id as listed tells (NUVGetFileIdentity of the
+// folder when it was listed). NUV_E_FOLDER_CHANGED when it is another folder or no folder at all. On
+// Windows the folder is held so that it cannot be renamed or removed while it is open.
+NUVSYSTEM_EXPORT HRESULT NUVOpenFolder(const NUVUnicodeString& folder, const NUVFileIdentity* listed, NUVFolder*& opened);
+// Closes and nulls the folder; null is fine.
+NUVSYSTEM_EXPORT void NUVCloseFolder(NUVFolder*& folder);
+// Removes the file name (one name, no folder part) of the open folder; never a folder.
+NUVSYSTEM_EXPORT HRESULT NUVDeleteFileIn(NUVFolder* folder, const NUVUnicodeString& name);
+// Renames the file or folder oldName of the open folder to newName in the same folder (one name each,
+// no folder part); never replaces an existing newName (NUV_E_ALREADY_EXISTS).
+NUVSYSTEM_EXPORT HRESULT NUVRenameFileIn(NUVFolder* folder, const NUVUnicodeString& oldName, const NUVUnicodeString& newName);
+
+// Holds an open folder and closes it on every path.
+class NUVFolderHolder {
+public:
+  NUVFolderHolder() = default;
+  ~NUVFolderHolder() { NUVCloseFolder(folder_); }
+  NUVFolderHolder(const NUVFolderHolder&) = delete;
+  NUVFolderHolder& operator=(const NUVFolderHolder&) = delete;
+  // Closes what is held and opens folder; the result of NUVOpenFolder.
+  HRESULT Open(const NUVUnicodeString& folder, const NUVFileIdentity* listed) {
+    NUVCloseFolder(folder_);
+    return NUVOpenFolder(folder, listed, folder_);
+  }
+  NUVFolder* Get() const { return folder_; }
+
+private:
+  NUVFolder* folder_ = nullptr;
+};
+
 // Creates the folder and its missing parents (mode 0777 less the umask). firstMade, when given,
 // receives the outermost folder this call made (empty when all were there).
 NUVSYSTEM_EXPORT HRESULT NUVMakeDirectories(const std::string& folder, std::string* firstMade = nullptr);
