@@ -124,6 +124,7 @@ int Export(const std::string& file) {
     std::fprintf(stderr, "nuvhost: cannot export to %s: cannot open the file (%s)\n", file.c_str(), NUVHResultText(h, code));
     return 1;
   }
+  const bool stream = NUVFIsStream(fd);
   unsigned int count = 0;
   h = NUVSysExportDLNames(fd, count);
   HRESULT closed = h == S_OK ? NUVFClose(fd) : NUVFDiscard(fd);  // a failed export leaves the file as it was
@@ -134,7 +135,9 @@ int Export(const std::string& file) {
                  NUVHResultText(closed, code));
     return 1;
   }
-  std::printf("exported %u DLNames to %s\n", count, file.c_str());
+  // Written to the standard output or another stream, the export is the output: the note goes to
+  // the standard error.
+  std::fprintf(stream ? stderr : stdout, "exported %u DLNames to %s\n", count, file.c_str());
   return 0;
 }
 

@@ -123,7 +123,11 @@ NUVSYSTEM_EXPORT HRESULT NUVMakePath(const NUVUnicodeString& folder, const NUVUn
 
 // Open files, by descriptor. mode as fopen's ("r", "w", "a", "rb", "wb"). A file opened for writing
 // ("w", "wb") is written as the safe write does: to a new temporary file beside it, put in place by
-// NUVFClose only when every write succeeded, so a failed write never truncates the file it replaces.
+// NUVFClose only when every write succeeded, so a failed write never truncates the file it replaces;
+// a link at path is replaced as a file is, and the file it pointed to stays as it was. What a write
+// may not replace is written as a stream instead, as GNU programs do: "-" (the standard output, and
+// the standard input for reading), and a path that names, links followed, the standard output or
+// error, a named pipe, a terminal or a device (NUVFIsStream tells).
 NUVSYSTEM_EXPORT HRESULT NUVFOpen(const NUVUnicodeString& path, const char* mode, unsigned int& descriptor);
 // Reads one line (with its newline) into buffer, at most size - 1 bytes; fails at end of file.
 NUVSYSTEM_EXPORT HRESULT NUVFGets(char* buffer, int size, unsigned int descriptor);
@@ -131,6 +135,9 @@ NUVSYSTEM_EXPORT HRESULT NUVFGets(char* buffer, int size, unsigned int descripto
 NUVSYSTEM_EXPORT int NUVFEof(unsigned int descriptor);
 NUVSYSTEM_EXPORT HRESULT NUVFWrite(unsigned int descriptor, const void* data, std::size_t length);
 NUVSYSTEM_EXPORT HRESULT NUVFClose(unsigned int descriptor);
+// True when the open file writes a stream ("-", a pipe, a terminal, a device) rather than a file it
+// replaces.
+NUVSYSTEM_EXPORT bool NUVFIsStream(unsigned int descriptor);
 // Closes a file opened for writing without putting what was written in place: the file it would have
 // replaced stays as it was. For a reading file the same as NUVFClose.
 NUVSYSTEM_EXPORT HRESULT NUVFDiscard(unsigned int descriptor);

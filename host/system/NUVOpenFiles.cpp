@@ -76,7 +76,8 @@ HRESULT BeginReplacement(const std::string& path, Replacement*& replacement, std
 // A file opened by NUVFOpen. One opened for writing ("w") is a replacement: written to its temporary
 // file through a buffer and put in place by NUVFClose.
 struct OpenFile {
-  std::FILE* file = nullptr;     // reading and appending
+  std::FILE* file = nullptr;     // reading, appending and writing a stream
+  bool stream = false;           // written as a stream: nothing replaced
   std::string path;
   Replacement* replacement = nullptr;
   std::string temp;              // the replacement's temporary file
@@ -107,7 +108,24 @@ HRESULT NUVFOpen(const NUVUnicodeString& path, const char* mode, unsigned int& d
   std::string p = path.ConvertToChar();
   HRESULT rc = S_OK;
   if (mode[0] != 'w' && Faulted(NUVFaultOp::Open, p, rc)) return rc;
-  if (nuvsys::IsFolder(p)) return NUV_E_ACCESS_DENIED;
+  std::FILE* stream = nullptr;
+  if (p == "-") {
+    stream = nuvsys::OpenStandardStream(mode[0] == 'r', rc);
+    if (!stream) return rc;
+  }
+  if (!stream && nuvsys::IsFolder(p)) return NUV_E_ACCESS_DENIED;
+  if (!stream && mode[0] != 'r') {
+    stream = nuvsys::OpenOutputStream(p, rc);
+    if (FAILED(rc)) return rc;
+  }
+  if (stream) {
+    descriptor = nextDescriptor++;
+    OpenFile& opened = Files()[descriptor];
+    opened.file = stream;
+    opened.stream = true;
+    opened.path = p;
+    return S_OK;
+  }
   if (mode[0] == 'w') {
     OpenFile f;
     f.path = p;
@@ -168,6 +186,11 @@ HRESULT NUVFDiscard(unsigned int descriptor) {
   else if (f.file) std::fclose(f.file);
   Files().erase(it);
   return S_OK;
+}
+
+bool NUVFIsStream(unsigned int descriptor) {
+  auto it = Files().find(descriptor);
+  return it != Files().end() && it->second.stream;
 }
 
 HRESULT NUVFClose(unsigned int descriptor) {

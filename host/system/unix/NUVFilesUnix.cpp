@@ -562,6 +562,65 @@ std::FILE* OpenStream(const std::string& path, const char* mode, HRESULT& rc) {
   return f;
 }
 
+namespace {
+
+bool SameFile(const struct stat& a, int fd) {
+  struct stat b {};
+  return ::fstat(fd, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A stream of its own on a copy of descriptor fd, so that closing it leaves fd open.
+std::FILE* StreamOn(int fd, const char* mode, HRESULT& rc) {
+  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) { rc = Failure(errno); return nullptr; }
+  std::FILE* f = ::fdopen(copy, mode);
+  if (!f) {
+    rc = Failure(errno);
+    ::close(copy);
+    return nullptr;
+  }
+  rc = S_OK;
+  return f;
+}
+
+}  // namespace
+
+std::FILE* OpenOutputStream(const std::string& path, HRESULT& rc) {
+  rc = S_OK;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;  // nothing, or a folder
+  if (S_ISREG(st.st_mode)) {
+    // The standard output or error under another name (/dev/stdout, /proc/self/fd/1): written where
+    // the caller's shell opened it, never replaced.
+    for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+      if (!SameFile(st, fd)) continue;
+      std::fflush(fd == STDOUT_FILENO ? stdout : stderr);
+      return StreamOn(fd, "w", rc);
+    }
+    return nullptr;
+  }
+  // A named pipe, a terminal, a device: opened as it is, never made, never cut.
+  if (Fail(NUVFaultOp::Open, path)) { rc = Failure(errno); return nullptr; }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) { rc = Failure(errno); return nullptr; }
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || S_ISREG(opened.st_mode) || S_ISDIR(opened.st_mode)) {
+    ::close(fd);  // a file took the name in between: the caller replaces it safely
+    return nullptr;
+  }
+  std::FILE* f = ::fdopen(fd, "w");
+  if (!f) {
+    rc = Failure(errno);
+    ::close(fd);
+  }
+  return f;
+}
+
+std::FILE* OpenStandardStream(bool input, HRESULT& rc) {
+  if (!input) std::fflush(stdout);
+  return StreamOn(input ? STDIN_FILENO : STDOUT_FILENO, input ? "r" : "w", rc);
+}
+
 bool IsFolder(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -3,6 +3,8 @@
 #include "NUVFiles.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <io.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -511,6 +513,31 @@ std::FILE* OpenStream(const std::string& path, const char* mode, HRESULT& rc) {
   if (wideMode.find(L'b') == std::wstring::npos) wideMode += L'b';
   std::FILE* f = ::_wfopen(Wide(path).c_str(), wideMode.c_str());
   rc = f ? S_OK : SeamFailure(errno);
+  return f;
+}
+
+std::FILE* OpenOutputStream(const std::string& path, HRESULT& rc) {
+  rc = S_OK;
+  nuvwin::FileInfo info;
+  if (nuvwin::GetInfo(Wide(path), info) != 0 || !info.device) return nullptr;
+  // A console, a pipe, NUL: opened as it is, never made, never cut.
+  if (Fail(NUVFaultOp::Open, path, rc)) return nullptr;
+  return OpenStream(path, "ab", rc);
+}
+
+std::FILE* OpenStandardStream(bool input, HRESULT& rc) {
+  std::FILE* standard = input ? stdin : stdout;
+  if (!input) std::fflush(stdout);
+  const int copy = ::_dup(::_fileno(standard));
+  if (copy < 0) { rc = SeamFailure(errno); return nullptr; }
+  ::_setmode(copy, _O_BINARY);
+  std::FILE* f = ::_fdopen(copy, input ? "rb" : "wb");
+  if (!f) {
+    rc = SeamFailure(errno);
+    ::_close(copy);
+    return nullptr;
+  }
+  rc = S_OK;
   return f;
 }
 
