@@ -262,12 +262,20 @@ bool NUVHostConsole::NextLine(std::istream& in, const char* prompt, std::string&
   return static_cast<bool>(std::getline(in, line));
 }
 
+bool NUVHostConsole::OpenScript(const std::string& path, std::ifstream& in) {
+  in.open(path);
+  if (in) return true;
+  std::fprintf(stderr, "nuvhost: cannot read script %s\n", path.c_str());
+  return false;
+}
+
 int NUVHostConsole::RunScript(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
-    std::fprintf(stderr, "nuvhost: cannot read script %s\n", path.c_str());
-    return 2;
-  }
+  std::ifstream in;
+  if (!OpenScript(path, in)) return 2;
+  return RunScript(path, in);
+}
+
+int NUVHostConsole::RunScript(const std::string& path, std::istream& in) {
   interactive_ = false;
   input_ = nullptr;
   std::string line;
