@@ -12,6 +12,7 @@
 #include "NUVHostConsoleWindows.h"
 #include "NUVHostLineEditor.h"
 #include "NUVHostProgress.h"
+#include "NUVPrintable.h"
 #include "NUVProcess.h"
 
 namespace {
@@ -83,8 +84,8 @@ public:
     std::vector<int> buttons = box.box ? box.box->GetButtons() : std::vector<int>{NUVDlgNotify::OKButton};
     std::string offered;
     for (int b : buttons) offered += " " + std::to_string(b) + " " + ButtonName(b);
-    std::printf("[message box %s] %s\n%s\n[buttons:%s]\n", box.key.c_str(), box.title.ConvertToChar().c_str(),
-                box.text.ConvertToChar().c_str(), offered.c_str());
+    std::printf("[message box %s] %s\n%s\n[buttons:%s]\n", box.key.c_str(), NUVEscapedText(box.title).c_str(),
+                NUVEscapedLines(box.text.ConvertToChar()).c_str(), offered.c_str());
     int answer = 0;
     if (!console_.answers_.empty()) {
       answer = console_.answers_.front();
@@ -261,12 +262,20 @@ bool NUVHostConsole::NextLine(std::istream& in, const char* prompt, std::string&
   return static_cast<bool>(std::getline(in, line));
 }
 
+bool NUVHostConsole::OpenScript(const std::string& path, std::ifstream& in) {
+  in.open(path);
+  if (in) return true;
+  std::fprintf(stderr, "nuvhost: cannot read script %s\n", path.c_str());
+  return false;
+}
+
 int NUVHostConsole::RunScript(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
-    std::fprintf(stderr, "nuvhost: cannot read script %s\n", path.c_str());
-    return 2;
-  }
+  std::ifstream in;
+  if (!OpenScript(path, in)) return 2;
+  return RunScript(path, in);
+}
+
+int NUVHostConsole::RunScript(const std::string& path, std::istream& in) {
   interactive_ = false;
   input_ = nullptr;
   std::string line;

@@ -16,6 +16,7 @@
 // quotes); a line starting with # is a comment.
 #pragma once
 #include <cstddef>
+#include <fstream>
 #include <istream>
 #include <string>
 #include <vector>
@@ -67,6 +68,11 @@ public:
   // Runs the commands of a file; the first failing line stops it: "nuvhost: FILE:LINE: reason" on
   // stderr and 1. 2 when the file cannot be read.
   int RunScript(const std::string& path);
+  // The same for a script already open: in holds the commands of the file path.
+  int RunScript(const std::string& path, std::istream& in);
+  // Opens the script at path into in; false (with "nuvhost: cannot read script PATH" on stderr) when
+  // it cannot be read.
+  static bool OpenScript(const std::string& path, std::ifstream& in);
 
   // For commands: why the command fails (answers 1, to be returned).
   int Fail(const std::string& reason);

@@ -11,6 +11,7 @@
 #include "NUVDlgDialog.h"
 #include "NUVDlgNotify.h"
 #include "NUVHostConsole.h"
+#include "NUVPrintable.h"
 
 namespace {
 
@@ -51,9 +52,9 @@ int Windows(NUVHostConsole&, const NUVHostArgs&) {
   if (windows.empty()) std::printf("no window\n");
   NUVDlgDialog* active = NUVHostActiveWindow();
   for (std::size_t i = 0; i < windows.size(); ++i)
-    std::printf("%c%zu %s %s \"%s\"\n", windows[i] == active ? '*' : ' ', i + 1, windows[i]->GetKey().c_str(),
+    std::printf("%c%zu %s %s %s\n", windows[i] == active ? '*' : ' ', i + 1, windows[i]->GetKey().c_str(),
                 windows[i]->GetVisibility() == NUVDialog::Shown ? "shown" : "hidden",
-                windows[i]->GetTitle().ConvertToChar().c_str());
+                NUVQuotedText(windows[i]->GetTitle().ConvertToChar()).c_str());
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "NUVEnv.h"
 #include "NUVFiles.h"
 #include "NUVHostCommandTable.h"
+#include "NUVPrintable.h"
 #include "NUVRelease.h"
 #include "NUVSettingRepository.h"
 
@@ -99,6 +100,7 @@ int Export(const std::string& file) {
     std::fprintf(stderr, "nuvhost: cannot export to %s: cannot open the file (%s)\n", file.c_str(), NUVHResultText(h, code));
     return 1;
   }
+  const bool stream = NUVFIsStream(fd);
   unsigned int count = 0;
   h = NUVSysExportDLNames(fd, count);
   HRESULT closed = h == S_OK ? NUVFClose(fd) : NUVFDiscard(fd);  // a failed export leaves the file as it was
@@ -109,7 +111,9 @@ int Export(const std::string& file) {
                  NUVHResultText(closed, code));
     return 1;
   }
-  std::printf("exported %u DLNames to %s\n", count, file.c_str());
+  // Written to the standard output or another stream, the export is the output: the note goes to
+  // the standard error.
+  std::fprintf(stream ? stderr : stdout, "exported %u DLNames to %s\n", count, file.c_str());
   return 0;
 }
 
@@ -146,7 +150,8 @@ int Import(const std::string& file) {
     else if (statuses[i] == 1)
       std::printf("existed\t%s\t%s\n", Text(names[i]).c_str(), mode == 'u' ? "not imported" : "overwritten");
     else {
-      std::printf("refused\t%s\t%s\n", Text(names[i]).c_str(), NUVHResultText(statuses[i], code));
+      // A refused line is named by its raw text, which may hold anything: escaped, one line.
+      std::printf("refused\t%s\t%s\n", NUVEscapedText(names[i]).c_str(), NUVHResultText(statuses[i], code));
       if (!refused++) firstRefusal = statuses[i];
     }
   }

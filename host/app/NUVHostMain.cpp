@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 #include "NUVEnv.h"
@@ -230,9 +231,11 @@ int Main(int argc, char** argv) {
   int status = 0;
   if (parsed.Has("--script")) {
     if (!rest.empty()) return UsageError("", "--script takes no command (" + rest[0] + ")");
+    std::ifstream script;
+    if (!NUVHostConsole::OpenScript(options.scriptPath, script)) return 2;  // before any file is made
     NUVHostEnsureDemoWorkspace();
     NUVHostConsole console(options);
-    status = console.RunScript(options.scriptPath);
+    status = console.RunScript(options.scriptPath, script);
   } else {
     status = RunWords(options, rest);
   }

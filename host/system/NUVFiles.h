@@ -123,7 +123,11 @@ NUVSYSTEM_EXPORT HRESULT NUVMakePath(const NUVUnicodeString& folder, const NUVUn
 
 // Open files, by descriptor. mode as fopen's ("r", "w", "a", "rb", "wb"). A file opened for writing
 // ("w", "wb") is written as the safe write does: to a new temporary file beside it, put in place by
-// NUVFClose only when every write succeeded, so a failed write never truncates the file it replaces.
+// NUVFClose only when every write succeeded, so a failed write never truncates the file it replaces;
+// a link at path is replaced as a file is, and the file it pointed to stays as it was. What a write
+// may not replace is written as a stream instead, as GNU programs do: "-" (the standard output, and
+// the standard input for reading), and a path that names, links followed, the standard output or
+// error, a named pipe, a terminal or a device (NUVFIsStream tells).
 NUVSYSTEM_EXPORT HRESULT NUVFOpen(const NUVUnicodeString& path, const char* mode, unsigned int& descriptor);
 // Reads one line (with its newline) into buffer, at most size - 1 bytes; fails at end of file.
 NUVSYSTEM_EXPORT HRESULT NUVFGets(char* buffer, int size, unsigned int descriptor);
@@ -131,6 +135,9 @@ NUVSYSTEM_EXPORT HRESULT NUVFGets(char* buffer, int size, unsigned int descripto
 NUVSYSTEM_EXPORT int NUVFEof(unsigned int descriptor);
 NUVSYSTEM_EXPORT HRESULT NUVFWrite(unsigned int descriptor, const void* data, std::size_t length);
 NUVSYSTEM_EXPORT HRESULT NUVFClose(unsigned int descriptor);
+// True when the open file writes a stream ("-", a pipe, a terminal, a device) rather than a file it
+// replaces.
+NUVSYSTEM_EXPORT bool NUVFIsStream(unsigned int descriptor);
 // Closes a file opened for writing without putting what was written in place: the file it would have
 // replaced stays as it was. For a reading file the same as NUVFClose.
 NUVSYSTEM_EXPORT HRESULT NUVFDiscard(unsigned int descriptor);
@@ -143,6 +150,40 @@ NUVSYSTEM_EXPORT HRESULT NUVDeleteFile(const NUVUnicodeString& path);
 // after the caller looked.
 NUVSYSTEM_EXPORT HRESULT NUVRenameFile(const char* oldPath, const char* newPath);
 
+// A folder held open, so that its files are removed and renamed in the very folder that was opened,
+// whatever its path names afterwards (another folder, or a link to one, put in its place).
+struct NUVFolder;
+// Opens folder (links followed, as a listing follows them) and, when listed is given, checks that it
+// is still the folder listed: the same device and file id as listed tells (NUVGetFileIdentity of the
+// folder when it was listed). NUV_E_FOLDER_CHANGED when it is another folder or no folder at all. On
+// Windows the folder is held so that it cannot be renamed or removed while it is open.
+NUVSYSTEM_EXPORT HRESULT NUVOpenFolder(const NUVUnicodeString& folder, const NUVFileIdentity* listed, NUVFolder*& opened);
+// Closes and nulls the folder; null is fine.
+NUVSYSTEM_EXPORT void NUVCloseFolder(NUVFolder*& folder);
+// Removes the file name (one name, no folder part) of the open folder; never a folder.
+NUVSYSTEM_EXPORT HRESULT NUVDeleteFileIn(NUVFolder* folder, const NUVUnicodeString& name);
+// Renames the file or folder oldName of the open folder to newName in the same folder (one name each,
+// no folder part); never replaces an existing newName (NUV_E_ALREADY_EXISTS).
+NUVSYSTEM_EXPORT HRESULT NUVRenameFileIn(NUVFolder* folder, const NUVUnicodeString& oldName, const NUVUnicodeString& newName);
+
+// Holds an open folder and closes it on every path.
+class NUVFolderHolder {
+public:
+  NUVFolderHolder() = default;
+  ~NUVFolderHolder() { NUVCloseFolder(folder_); }
+  NUVFolderHolder(const NUVFolderHolder&) = delete;
+  NUVFolderHolder& operator=(const NUVFolderHolder&) = delete;
+  // Closes what is held and opens folder; the result of NUVOpenFolder.
+  HRESULT Open(const NUVUnicodeString& folder, const NUVFileIdentity* listed) {
+    NUVCloseFolder(folder_);
+    return NUVOpenFolder(folder, listed, folder_);
+  }
+  NUVFolder* Get() const { return folder_; }
+
+private:
+  NUVFolder* folder_ = nullptr;
+};
+
 // Creates the folder and its missing parents (mode 0777 less the umask). firstMade, when given,
 // receives the outermost folder this call made (empty when all were there).
 NUVSYSTEM_EXPORT HRESULT NUVMakeDirectories(const std::string& folder, std::string* firstMade = nullptr);
@@ -152,7 +193,8 @@ NUVSYSTEM_EXPORT void NUVRemoveEmptyFolders(const std::string& folder, const std
 
 // The standard safe write: a temporary file beside path, flushed to disk, renamed over path, then the
 // folder flushed. A crash at any step leaves the old or the new file. The temporary file is made
-// exclusively under an unpredictable name ("<path>.tmp.<pid>.<random>"), never through a link; it takes
+// exclusively in path's folder under an unpredictable name of bounded length (".<tag>.tmp.<pid>.<random>",
+// tag eight hexadecimal digits that the name of path gives), never through a link; it takes
 // the mode (and, where the process may set it, the owner) of the file it replaces, and a new file the
 // mode the umask gives.
 NUVSYSTEM_EXPORT HRESULT NUVSafeWriteFile(const std::string& path, const std::string& content);

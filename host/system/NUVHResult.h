@@ -30,6 +30,8 @@ constexpr HRESULT NUV_E_BAD_FORMAT = static_cast<HRESULT>(0x8007000Bu);
 constexpr HRESULT NUV_E_CANCELLED = static_cast<HRESULT>(0x800704C7u);  // the person cancelled the read
 constexpr HRESULT NUV_E_FILE_TOO_LARGE = static_cast<HRESULT>(0x800700DFu);
 constexpr HRESULT NUV_E_LOCK_VIOLATION = static_cast<HRESULT>(0x80070021u);
+// A folder is no longer the one that was listed: another folder, or a link to one, took its name.
+constexpr HRESULT NUV_E_FOLDER_CHANGED = static_cast<HRESULT>(0x800703EEu);
 
 static_assert(E_FAIL < 0, "HRESULT failures are negative");
 static_assert(sizeof(HRESULT) == 4, "HRESULT is 32 bits");

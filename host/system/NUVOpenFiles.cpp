@@ -4,6 +4,7 @@
 #include "NUVOpenFiles.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <map>
 #include <random>
 #include <string_view>
@@ -31,11 +32,35 @@ std::string RandomSuffix() {
   return suffix;
 }
 
-// Begins a replacement of path: its temporary file, made exclusively under "<path>.tmp.<pid>.<random>"
-// in path's folder.
+// The part of a temporary name that tells which file it replaces: eight hexadecimal digits of the
+// 32-bit FNV-1a hash of the file's own name, the same on every system and in every version.
+std::string NameTag(std::string_view name) {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : name) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 16777619u;
+  }
+  static const char digits[] = "0123456789abcdef";
+  std::string tag(8, '0');
+  for (int i = 7; i >= 0; --i, hash >>= 4) tag[static_cast<std::size_t>(i)] = digits[hash & 0xFu];
+  return tag;
+}
+
+// Where the folder part of path ends (0 for a bare name).
+std::size_t NameStart(const std::string& path) {
+  std::size_t slash = path.size();
+  while (slash > 0 && !nuvsys::IsSeparator(path[slash - 1])) --slash;
+  return slash;
+}
+
+// Begins a replacement of path: its temporary file, made exclusively in path's folder under
+// ".<tag>.tmp.<pid>.<random>", at most 37 bytes whatever the length of path's name, so that every
+// name the system allows can be replaced.
 HRESULT BeginReplacement(const std::string& path, Replacement*& replacement, std::string& temp) {
   replacement = nullptr;
-  const std::string stem = path + ".tmp." + std::to_string(NUVCurrentProcessId()) + ".";
+  const std::size_t start = NameStart(path);
+  const std::string stem = path.substr(0, start) + "." + NameTag(std::string_view(path).substr(start)) + ".tmp." +
+                           std::to_string(NUVCurrentProcessId()) + ".";
   HRESULT rc = S_OK;
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = stem + RandomSuffix();
@@ -51,7 +76,8 @@ HRESULT BeginReplacement(const std::string& path, Replacement*& replacement, std
 // A file opened by NUVFOpen. One opened for writing ("w") is a replacement: written to its temporary
 // file through a buffer and put in place by NUVFClose.
 struct OpenFile {
-  std::FILE* file = nullptr;     // reading and appending
+  std::FILE* file = nullptr;     // reading, appending and writing a stream
+  bool stream = false;           // written as a stream: nothing replaced
   std::string path;
   Replacement* replacement = nullptr;
   std::string temp;              // the replacement's temporary file
@@ -73,7 +99,6 @@ void FlushBuffer(OpenFile& f) {
   f.buffer.clear();
 }
 
-bool IsSeparator(char c) { return nuvsys::IsSeparator(c); }
 
 }  // namespace
 
@@ -83,7 +108,24 @@ HRESULT NUVFOpen(const NUVUnicodeString& path, const char* mode, unsigned int& d
   std::string p = path.ConvertToChar();
   HRESULT rc = S_OK;
   if (mode[0] != 'w' && Faulted(NUVFaultOp::Open, p, rc)) return rc;
-  if (nuvsys::IsFolder(p)) return NUV_E_ACCESS_DENIED;
+  std::FILE* stream = nullptr;
+  if (p == "-") {
+    stream = nuvsys::OpenStandardStream(mode[0] == 'r', rc);
+    if (!stream) return rc;
+  }
+  if (!stream && nuvsys::IsFolder(p)) return NUV_E_ACCESS_DENIED;
+  if (!stream && mode[0] != 'r') {
+    stream = nuvsys::OpenOutputStream(p, rc);
+    if (FAILED(rc)) return rc;
+  }
+  if (stream) {
+    descriptor = nextDescriptor++;
+    OpenFile& opened = Files()[descriptor];
+    opened.file = stream;
+    opened.stream = true;
+    opened.path = p;
+    return S_OK;
+  }
   if (mode[0] == 'w') {
     OpenFile f;
     f.path = p;
@@ -146,6 +188,11 @@ HRESULT NUVFDiscard(unsigned int descriptor) {
   return S_OK;
 }
 
+bool NUVFIsStream(unsigned int descriptor) {
+  auto it = Files().find(descriptor);
+  return it != Files().end() && it->second.stream;
+}
+
 HRESULT NUVFClose(unsigned int descriptor) {
   auto it = Files().find(descriptor);
   if (it == Files().end()) return E_INVALIDARG;
@@ -170,29 +217,42 @@ HRESULT NUVSafeWriteFile(const std::string& path, const std::string& content) {
   return nuvsys::FinishReplacement(replacement, written);
 }
 
+namespace {
+
+// The process id of a temporary file name's "<pid>.<random>" (or "<pid>" alone, as early versions
+// wrote), 0 when rest is not of that form.
+long TemporaryOwner(std::string_view rest) {
+  std::string_view digits = rest;
+  if (const std::size_t dot = digits.find('.'); dot != std::string_view::npos) {
+    const std::string_view random = digits.substr(dot + 1);
+    if (random.size() != kTemporaryRandomLength || random.find_first_not_of(kRandomAlphabet) != std::string_view::npos)
+      return 0;
+    digits = digits.substr(0, dot);
+  }
+  if (digits.empty() || digits.size() > 9 || digits[0] == '0' ||
+      digits.find_first_not_of("0123456789") != std::string_view::npos)
+    return 0;
+  return std::stol(std::string(digits));
+}
+
+}  // namespace
+
 void NUVRemoveStaleTemporaries(const std::string& path) {
-  std::size_t slash = path.size();
-  while (slash > 0 && !IsSeparator(path[slash - 1])) --slash;
-  // The folder with its separator ("." for a bare name), and the names the safe write gives.
+  const std::size_t slash = NameStart(path);
+  // The folder with its separator ("." for a bare name), and the names the safe write gives: the
+  // short form of today, and "<name>.tmp." as earlier versions named them.
   const std::string folder = slash == 0 ? std::string(".") : path.substr(0, slash);
-  const std::string prefix = path.substr(slash) + ".tmp.";
+  const std::string_view own = std::string_view(path).substr(slash);
+  const std::string prefixes[] = {"." + NameTag(own) + ".tmp.", std::string(own) + ".tmp."};
   std::vector<std::string> names;
   if (FAILED(NUVListFolder(folder, names))) return;
   for (const std::string& name : names) {
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-    // "<pid>.<random>" as the safe write names them (or "<pid>" alone, as earlier versions did).
-    std::string_view digits = std::string_view(name).substr(prefix.size());
-    if (const std::size_t dot = digits.find('.'); dot != std::string_view::npos) {
-      const std::string_view random = digits.substr(dot + 1);
-      if (random.size() != kTemporaryRandomLength || random.find_first_not_of(kRandomAlphabet) != std::string_view::npos)
-        continue;
-      digits = digits.substr(0, dot);
+    for (const std::string& prefix : prefixes) {
+      if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+      const long pid = TemporaryOwner(std::string_view(name).substr(prefix.size()));
+      if (pid == 0 || pid == NUVCurrentProcessId() || NUVProcessExists(pid)) break;
+      nuvsys::RemoveRegularFile((slash == 0 ? std::string() : folder) + name);
+      break;
     }
-    if (digits.empty() || digits.size() > 9 || digits[0] == '0' ||
-        digits.find_first_not_of("0123456789") != std::string_view::npos)
-      continue;
-    const long pid = std::stol(std::string(digits));
-    if (pid == NUVCurrentProcessId() || NUVProcessExists(pid)) continue;
-    nuvsys::RemoveRegularFile((slash == 0 ? std::string() : folder) + name);
   }
 }

@@ -33,6 +33,13 @@ void AbandonReplacement(Replacement* replacement);
 // Opens path as fopen would with mode ("r", "a", ...; bytes as they are on disk); null with rc set
 // when it cannot be opened (no fault seam: the caller asked it).
 std::FILE* OpenStream(const std::string& path, const char* mode, HRESULT& rc);
+// A stream that writes to what path names when that is no file a write may replace: the standard
+// output or error (path names the same file, "/dev/stdout" for instance), a named pipe, a terminal,
+// a device. Null (rc S_OK) when path names a regular file, a link to one, a folder, or nothing: the
+// caller replaces it safely. Opening a named pipe waits for its reader.
+std::FILE* OpenOutputStream(const std::string& path, HRESULT& rc);
+// A new stream on the standard input (input) or output, which closing it leaves open.
+std::FILE* OpenStandardStream(bool input, HRESULT& rc);
 // True when path names a folder.
 bool IsFolder(const std::string& path);
 // The result of errno err of a stream call, remembered for NUVLastErrorText.

@@ -1,8 +1,8 @@
 // NUVDlgRenderText.h
 // The text rendering of the windows, which the console prints and tests compare: one line per
 // widget (its kind, key and state), detail lines below it (a combo's lines, a list's columns and
-// rows, a file dialog's filters), children indented. Texts are written in double quotes, with \n,
-// \t, \" and \\.
+// rows, a file dialog's filters), children indented. Texts are written in double quotes, escaped as
+// reports escape them (NUVPrintable.h) and a quote written \".
 #pragma once
 #include "NUVToolkitExport.h"
 #include <string>

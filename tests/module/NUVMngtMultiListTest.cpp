@@ -446,6 +446,74 @@ INSTANTIATE_TEST_SUITE_P(Views, FolderRows,
                                            FolderRowCase{"Inner", true, 5, false}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+#ifndef _WIN32  // symbolic links: Wine makes none that Windows calls see
+// A team member who swaps the listed folder for a link to another folder holding a file of the same
+// name, before the menu or while the box is open, redirects nothing: the other folder's file and the
+// listed folder's file stay as they were, and the user is told.
+struct SwapCase {
+  const char* what;
+  bool rename;          // Rename, else Delete
+  bool whileBoxIsOpen;  // the swap comes after the box opened, else before the menu
+};
+void PrintTo(const SwapCase& c, std::ostream* os) { *os << c.what; }
+
+class SwappedFolder : public FileManagement, public ::testing::WithParamInterface<SwapCase> {
+protected:
+  void Swap() {
+    ASSERT_EQ(::rename(folder_.c_str(), (folder_ + ".listed").c_str()), 0);
+    ASSERT_EQ(::symlink(other_.c_str(), folder_.c_str()), 0);
+  }
+  std::string other_;
+};
+
+TEST_P(SwappedFolder, ChangesNothingAndSaysSo) {
+  const SwapCase& c = GetParam();
+  other_ = MakeFolder("private");
+  nuvtest::WriteFile(other_ + "/a.txt", "private");
+  Select({"a.txt"});
+  if (!c.whileBoxIsOpen) Swap();
+  Choose(c.rename ? "RenameCtxt" : "DeleteCtxt");
+  if (c.whileBoxIsOpen) Swap();
+  if (c.rename) {
+    List()->GetRenameDialog()->FindAs<NUVDlgEditor>("RenameEditor")->UserType("renamed");
+    ASSERT_EQ(List()->GetRenameDialog()->UserPressOK(), 1);
+  } else {
+    ASSERT_EQ(List()->GetDeleteConfirmation()->UserPressOK(), 1);
+  }
+  EXPECT_EQ(nuvtest::ReadFile(other_ + "/a.txt"), "private");
+  EXPECT_FALSE(nuvtest::Exists(other_ + "/renamed.txt"));
+  EXPECT_EQ(nuvtest::ReadFile(folder_ + ".listed/a.txt"), "a.txt");
+  ASSERT_EQ(boxes_.Boxes().size(), 1u) << boxes_.Transcript();
+  EXPECT_EQ(boxes_.Boxes()[0].key, "error");
+  EXPECT_EQ(boxes_.Boxes()[0].text, folder_ + "\n  is no longer the folder that was listed: no file was " +
+                                        (c.rename ? "renamed" : "deleted") + ".\n  Look in the folder again.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SwappedFolder, ::testing::Values(
+    SwapCase{"DeleteSwappedBeforeTheMenu", false, false}, SwapCase{"DeleteSwappedWhileTheBoxIsOpen", false, true},
+    SwapCase{"RenameSwappedBeforeTheMenu", true, false}, SwapCase{"RenameSwappedWhileTheBoxIsOpen", true, true}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// A DLName whose folder is a link when it is listed keeps its Delete and Rename.
+TEST_F(FileDialogTest, AFolderThatIsALinkWhenListedIsManaged) {
+  const std::string real = MakeFolder("real");
+  nuvtest::WriteFile(real + "/a.txt", "a");
+  nuvtest::WriteFile(real + "/b.txt", "b");
+  const std::string link = Home() + "/linked";
+  ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+  ASSERT_EQ(NUVSetDLNameMultiEx("L", link.c_str(), "C:\\linked", nullptr), S_OK);
+  NUVFmuServices::SetFmuCurrentDirectory("L", "NUVFmuDLNameDocEnv");
+  Open(Multiple);
+  Click("a.txt");
+  ASSERT_EQ(List()->UserOpenContextMenu(), 1);
+  ASSERT_EQ(List()->GetContextMenu()->UserChooseItem("DeleteCtxt"), 1);
+  ASSERT_EQ(List()->GetDeleteConfirmation()->UserPressOK(), 1);
+  EXPECT_FALSE(nuvtest::Exists(real + "/a.txt"));
+  EXPECT_TRUE(nuvtest::Exists(real + "/b.txt"));
+  EXPECT_TRUE(boxes_.Boxes().empty()) << boxes_.Transcript();
+}
+#endif
+
 TEST_F(FileManagement, AListWithoutFolderOffersNothing) {
   auto* list = new NUVMngtMultiList(host_, "FileMultiList", 0x100000);
   list->SetColumnItem(0, "a.txt", -1, NUVDlgMultiList::Append);

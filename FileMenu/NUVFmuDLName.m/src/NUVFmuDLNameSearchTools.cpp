@@ -15,6 +15,7 @@
 #include "NUVFmuDLNameSearch.h"
 #include "NUVFmuDLNameToolOutput.h"
 #include "NUVFmuDLNameToolsFileView.h"
+#include "NUVPrintable.h"
 #include "NUVRelease.h"
 #include "NUVTrace.h"
 
@@ -60,23 +61,9 @@ bool ParseSearchArguments(int argc, const char* const* argv, bool wantPattern, S
   return true;
 }
 
-// A field of a result line: backslash, tab, newline and carriage return written as \\ \t \n \r, so
-// that a name holding them keeps the line and its fields whole.
-std::string Escaped(const NUVUnicodeString& text) {
-  const std::string utf8 = text.ConvertToChar();
-  std::string escaped;
-  escaped.reserve(utf8.size());
-  for (char c : utf8) {
-    switch (c) {
-      case '\\': escaped += "\\\\"; break;
-      case '\t': escaped += "\\t"; break;
-      case '\n': escaped += "\\n"; break;
-      case '\r': escaped += "\\r"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
-}
+// A field of a result line, escaped as every report escapes names (NUVPrintable.h), so that a name
+// holding a tab, a newline or a terminal's control keeps the line and its fields whole.
+std::string Escaped(const NUVUnicodeString& text) { return NUVEscapedText(text); }
 
 const char* KindText(int kind) {
   switch (kind) {

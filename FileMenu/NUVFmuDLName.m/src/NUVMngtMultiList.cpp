@@ -98,9 +98,10 @@ HRESULT NUVMngtMultiList::SetFolder(const NUVUnicodeString& path) {
       const char* slash = NUVGetEnv("ZQD_KVT_SLASH");
       folder_ = NUVUnicodeString(tmp) + NUVUnicodeString(slash ? slash : "");
     }
-    return S_OK;
+  } else {
+    folder_ = path;
   }
-  folder_ = path;
+  if (FAILED(NUVGetFileIdentity(folder_.ConvertToChar(), folderIdentity_))) folderIdentity_ = NUVFileIdentity();
   return S_OK;
 }
 
@@ -170,8 +171,18 @@ void NUVMngtMultiList::OnMenuVisibility(NUVCommand*, NUVNotification*, NUVComman
 
 // ---- deletion -----------------------------------------------------------------------------------
 
+bool NUVMngtMultiList::OpenChosenFolder(NUVFolderHolder& folder, const char* refusedKey) {
+  if (SUCCEEDED(folder.Open(chosenFolder_, &chosenIdentity_))) return true;
+  NUVUnicodeString parameters[] = {chosenFolder_};
+  NUVFmuDLNameShowBox(this, "error", NUVDlgStyles::ErrorBox,
+                      NUVMsgCatalog::BuildMessage(kListCatalog, refusedKey, parameters, 1, chosenFolder_),
+                      Message(kListCatalog, "ErrorTitle"));
+  return false;
+}
+
 void NUVMngtMultiList::OnDeleteItem(NUVCommand*, NUVNotification*, NUVCommandClientData) {
   chosenFolder_ = folder_;
+  chosenIdentity_ = folderIdentity_;
   chosenNames_.RemoveAll();
   for (int row : GetSelectedRows())
     if (IsFileRow(row)) chosenNames_.Append(GetColumnItem(0, row));
@@ -194,7 +205,12 @@ void NUVMngtMultiList::OnDeleteCancel(NUVCommand*, NUVNotification*, NUVCommandC
 void NUVMngtMultiList::OnDeleteOK(NUVCommand*, NUVNotification*, NUVCommandClientData) {
   deleteConfirmation_->SetVisibility(Hidden);
   // The box does not block: it deletes the files it was opened for, those that are still files of
-  // the folder, whatever is selected now.
+  // the folder, whatever is selected now, in the folder that was listed.
+  NUVFolderHolder folder;
+  if (!OpenChosenFolder(folder, "FolderChanged.Delete")) {
+    chosenNames_.RemoveAll();
+    return;
+  }
   std::vector<NUVUnicodeString> names, paths;
   for (const NUVUnicodeString& name : chosenNames_) {
     NUVUnicodeString path;
@@ -211,7 +227,7 @@ void NUVMngtMultiList::OnDeleteOK(NUVCommand*, NUVNotification*, NUVCommandClien
   }
   deletedNames_.RemoveAll();
   for (std::size_t i = names.size(); i-- > 0;) {
-    if (FAILED(NUVDeleteFile(paths[i]))) continue;
+    if (FAILED(NUVDeleteFileIn(folder.Get(), names[i]))) continue;
     deletedNames_.InsertAt(1, names[i]);
     int row = FileRowOf(names[i]);
     if (row < 0) continue;
@@ -256,6 +272,7 @@ void NUVMngtMultiList::OnRenameItem(NUVCommand*, NUVNotification*, NUVCommandCli
   }
   renameDialog_->SetVisibility(Shown);
   chosenFolder_ = folder_;
+  chosenIdentity_ = folderIdentity_;
   chosenNames_.RemoveAll();
   std::vector<int> rows = GetSelectedRows();
   if (rows.size() == 1) {
@@ -295,7 +312,14 @@ void NUVMngtMultiList::OnRenameOK(NUVCommand*, NUVNotification*, NUVCommandClien
       ShowRenameRefusal(NameAlreadyUsed(finalName));
     } else {
       HRESULT rc = S_OK;
-      if (finalName != oldName) rc = NUVRenameFile(oldPath.ConvertToChar().c_str(), newPath.ConvertToChar().c_str());
+      NUVFolderHolder folder;
+      if (finalName != oldName && !OpenChosenFolder(folder, "FolderChanged.Rename")) {
+        chosenNames_.RemoveAll();
+        if (renameEditor_) renameEditor_->ClearLine(-1);
+        if (renameDialog_) renameDialog_->SetVisibility(Hidden);
+        return;
+      }
+      if (finalName != oldName) rc = NUVRenameFileIn(folder.Get(), oldName, finalName);
       if (SUCCEEDED(rc)) {
         if (row >= 0) SetColumnItem(0, finalName, row, Replace);
         if (finalName != oldName) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "NUVDlgMultiList.h"
+#include "NUVFiles.h"
 #include "NUVFmuDLNameRegistration.h"
 #include "NUVHResult.h"
 #include "NUVListValNUVUnicodeString.h"
@@ -47,9 +48,11 @@ public:
   const NUVUnicodeString& GetRenamedFrom() const { return renamedFrom_; }
   const NUVUnicodeString& GetRenamedTo() const { return renamedTo_; }
 
-  // The folder in which delete and rename act. An empty path keeps it and answers E_FAIL. While the
-  // host's recorder captures or replays, the folder is $ZQD_KVT_TMP followed by $ZQD_KVT_SLASH
-  // (unchanged when ZQD_KVT_TMP is not set).
+  // The folder in which delete and rename act, as it is listed. An empty path keeps it and answers
+  // E_FAIL. While the host's recorder captures or replays, the folder is $ZQD_KVT_TMP followed by
+  // $ZQD_KVT_SLASH (unchanged when ZQD_KVT_TMP is not set). Delete and rename act in the folder that
+  // was listed only: when another folder, or a link to one, has taken its name since, nothing is
+  // changed and the user is told.
   HRESULT SetFolder(const NUVUnicodeString& path);
   const NUVUnicodeString& GetFolder() const { return folder_; }
 
@@ -81,6 +84,9 @@ private:
   int FileRowOf(const NUVUnicodeString& name) const;
   void ShowReadOnlyWarning();
   void ShowRenameRefusal(const NUVUnicodeString& text);
+  // Opens the chosen folder when it is still the folder listed; otherwise tells the user (key: the
+  // message for the action refused) and answers false.
+  bool OpenChosenFolder(NUVFolderHolder& folder, const char* refusedKey);
 
   void OnMenuVisibility(NUVCommand*, NUVNotification*, NUVCommandClientData);
   void OnDeleteItem(NUVCommand*, NUVNotification*, NUVCommandClientData);
@@ -94,6 +100,7 @@ private:
 
   NUVFmuRefreshEditorNotification* refreshNotification_ = nullptr;  // owned
   NUVUnicodeString folder_;
+  NUVFileIdentity folderIdentity_;  // of folder_ as it was listed
   NUVDlgContextualMenu* contextMenu_ = nullptr;
   NUVDlgDialog* renameDialog_ = nullptr;
   NUVDlgEditor* renameEditor_ = nullptr;
@@ -104,6 +111,7 @@ private:
   // What the delete confirmation and the rename dialog were opened for: they do not block, so the
   // selection may change before OK.
   NUVUnicodeString chosenFolder_;
+  NUVFileIdentity chosenIdentity_;
   NUVListValNUVUnicodeString chosenNames_;
   NUVListValNUVUnicodeString deletedNames_;
   NUVUnicodeString renamedFrom_;

@@ -279,6 +279,87 @@ HRESULT NUVRenameFile(const char* oldPath, const char* newPath) {
   return S_OK;
 }
 
+struct NUVFolder {
+  int fd = -1;
+  std::string path;  // as opened, for the fault seam and the system's messages
+};
+
+namespace {
+
+// One name of a folder: not empty, not "." or "..", no folder part.
+bool IsOneName(const std::string& name) { return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos; }
+
+}  // namespace
+
+HRESULT NUVOpenFolder(const NUVUnicodeString& folder, const NUVFileIdentity* listed, NUVFolder*& opened) {
+  opened = nullptr;
+  const std::string path = folder.ConvertToChar();
+  if (path.empty()) return NUV_E_PATH_NOT_FOUND;
+  const int fd = nuvunix::Open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == ENOTDIR && listed) { lastError = err; return NUV_E_FOLDER_CHANGED; }
+    return Failure(err);
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return Failure(err);
+  }
+  if (listed && (!listed->exists || static_cast<std::uint64_t>(st.st_dev) != listed->device ||
+                 static_cast<std::uint64_t>(st.st_ino) != listed->inode)) {
+    ::close(fd);
+    lastError = ESTALE;
+    return NUV_E_FOLDER_CHANGED;
+  }
+  opened = new NUVFolder{fd, path};
+  return S_OK;
+}
+
+void NUVCloseFolder(NUVFolder*& folder) {
+  if (!folder) return;
+  ::close(folder->fd);
+  delete folder;
+  folder = nullptr;
+}
+
+HRESULT NUVDeleteFileIn(NUVFolder* folder, const NUVUnicodeString& name) {
+  if (!folder) return E_POINTER;
+  const std::string n = name.ConvertToChar();
+  if (!IsOneName(n)) return E_INVALIDARG;
+  if (::unlinkat(folder->fd, n.c_str(), 0) != 0) return Failure(errno);
+  return S_OK;
+}
+
+HRESULT NUVRenameFileIn(NUVFolder* folder, const NUVUnicodeString& oldName, const NUVUnicodeString& newName) {
+  if (!folder) return E_POINTER;
+  const std::string from = oldName.ConvertToChar(), to = newName.ConvertToChar();
+  if (!IsOneName(from) || !IsOneName(to)) return E_INVALIDARG;
+  if (Fail(NUVFaultOp::Rename, folder->path + "/" + from)) return Failure(errno);
+  const int fd = folder->fd;
+  // Never onto an existing name, also one made after the caller looked: in one step where the
+  // system can, else by a new link that fails on a taken name.
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(fd, from.c_str(), fd, to.c_str(), RENAME_NOREPLACE) == 0) return S_OK;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return Failure(errno);
+#endif
+  struct stat st {};
+  if (::fstatat(fd, from.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return Failure(errno);
+  if (S_ISDIR(st.st_mode)) {  // a folder has no second link: the name is checked just before
+    if (::fstatat(fd, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return NUV_E_ALREADY_EXISTS;
+    if (::renameat(fd, from.c_str(), fd, to.c_str()) != 0) return Failure(errno);
+    return S_OK;
+  }
+  if (::linkat(fd, from.c_str(), fd, to.c_str(), 0) != 0) return Failure(errno);
+  if (::unlinkat(fd, from.c_str(), 0) != 0) {
+    const int err = errno;
+    ::unlinkat(fd, to.c_str(), 0);
+    return Failure(err);
+  }
+  return S_OK;
+}
+
 HRESULT NUVMakeDirectories(const std::string& folder, std::string* firstMade) {
   if (firstMade) firstMade->clear();
   if (folder.empty()) return NUV_E_PATH_NOT_FOUND;
@@ -502,6 +583,65 @@ std::FILE* OpenStream(const std::string& path, const char* mode, HRESULT& rc) {
     ::close(fd);
   }
   return f;
+}
+
+namespace {
+
+bool SameFile(const struct stat& a, int fd) {
+  struct stat b {};
+  return ::fstat(fd, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A stream of its own on a copy of descriptor fd, so that closing it leaves fd open.
+std::FILE* StreamOn(int fd, const char* mode, HRESULT& rc) {
+  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) { rc = Failure(errno); return nullptr; }
+  std::FILE* f = ::fdopen(copy, mode);
+  if (!f) {
+    rc = Failure(errno);
+    ::close(copy);
+    return nullptr;
+  }
+  rc = S_OK;
+  return f;
+}
+
+}  // namespace
+
+std::FILE* OpenOutputStream(const std::string& path, HRESULT& rc) {
+  rc = S_OK;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;  // nothing, or a folder
+  if (S_ISREG(st.st_mode)) {
+    // The standard output or error under another name (/dev/stdout, /proc/self/fd/1): written where
+    // the caller's shell opened it, never replaced.
+    for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+      if (!SameFile(st, fd)) continue;
+      std::fflush(fd == STDOUT_FILENO ? stdout : stderr);
+      return StreamOn(fd, "w", rc);
+    }
+    return nullptr;
+  }
+  // A named pipe, a terminal, a device: opened as it is, never made, never cut.
+  if (Fail(NUVFaultOp::Open, path)) { rc = Failure(errno); return nullptr; }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) { rc = Failure(errno); return nullptr; }
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || S_ISREG(opened.st_mode) || S_ISDIR(opened.st_mode)) {
+    ::close(fd);  // a file took the name in between: the caller replaces it safely
+    return nullptr;
+  }
+  std::FILE* f = ::fdopen(fd, "w");
+  if (!f) {
+    rc = Failure(errno);
+    ::close(fd);
+  }
+  return f;
+}
+
+std::FILE* OpenStandardStream(bool input, HRESULT& rc) {
+  if (!input) std::fflush(stdout);
+  return StreamOn(input ? STDIN_FILENO : STDOUT_FILENO, input ? "r" : "w", rc);
 }
 
 bool IsFolder(const std::string& path) {

@@ -3,6 +3,8 @@
 #include "NUVFiles.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <io.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -275,6 +277,63 @@ HRESULT NUVRenameFile(const char* oldPath, const char* newPath) {
   return S_OK;
 }
 
+// The folder is held open without sharing its deletion, so nobody renames, removes or replaces it
+// while its files are removed or renamed by their paths below it.
+struct NUVFolder {
+  HandleHolder handle;
+  std::string prefix;  // the folder and a separator
+};
+
+namespace {
+
+// One name of a folder: not empty, not "." or "..", no folder part.
+bool IsOneName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
+}  // namespace
+
+HRESULT NUVOpenFolder(const NUVUnicodeString& folder, const NUVFileIdentity* listed, NUVFolder*& opened) {
+  opened = nullptr;
+  const std::string path = folder.ConvertToChar();
+  if (path.empty()) return NUV_E_PATH_NOT_FOUND;
+  auto made = std::make_unique<NUVFolder>();
+  HRESULT rc = S_OK;
+  if (Fail(NUVFaultOp::Open, path, rc)) return rc;
+  if (const Error e = nuvwin::OpenFolder(Wide(path), made->handle.Ref())) return MissingOrFile(path, e);
+  nuvwin::FileInfo info;
+  if (const Error e = nuvwin::GetInfo(made->handle.Get(), info)) return Failure(e);
+  if (!info.directory && listed) return NUV_E_FOLDER_CHANGED;
+  if (listed && (!listed->exists || info.volume != listed->device || info.index != listed->inode)) {
+    lastErrorText = "the folder is not the one listed";
+    return NUV_E_FOLDER_CHANGED;
+  }
+  made->prefix = path;
+  if (!IsSeparator(path.back())) made->prefix += '\\';
+  opened = made.release();
+  return S_OK;
+}
+
+void NUVCloseFolder(NUVFolder*& folder) {
+  delete folder;
+  folder = nullptr;
+}
+
+HRESULT NUVDeleteFileIn(NUVFolder* folder, const NUVUnicodeString& name) {
+  if (!folder) return E_POINTER;
+  const std::string n = name.ConvertToChar();
+  if (!IsOneName(n)) return E_INVALIDARG;
+  if (const Error e = nuvwin::RemoveFile(Wide(folder->prefix + n))) return Failure(e);
+  return S_OK;
+}
+
+HRESULT NUVRenameFileIn(NUVFolder* folder, const NUVUnicodeString& oldName, const NUVUnicodeString& newName) {
+  if (!folder) return E_POINTER;
+  const std::string from = oldName.ConvertToChar(), to = newName.ConvertToChar();
+  if (!IsOneName(from) || !IsOneName(to)) return E_INVALIDARG;
+  return NUVRenameFile((folder->prefix + from).c_str(), (folder->prefix + to).c_str());
+}
+
 HRESULT NUVMakeDirectories(const std::string& folder, std::string* firstMade) {
   if (firstMade) firstMade->clear();
   if (folder.empty()) return NUV_E_PATH_NOT_FOUND;
@@ -464,6 +523,31 @@ std::FILE* OpenStream(const std::string& path, const char* mode, HRESULT& rc) {
     rc = NUV_E_ACCESS_DENIED;
     return nullptr;
   }
+  return f;
+}
+
+std::FILE* OpenOutputStream(const std::string& path, HRESULT& rc) {
+  rc = S_OK;
+  nuvwin::FileInfo info;
+  if (nuvwin::GetInfo(Wide(path), info) != 0 || !info.device) return nullptr;
+  // A console, a pipe, NUL: opened as it is, never made, never cut.
+  if (Fail(NUVFaultOp::Open, path, rc)) return nullptr;
+  return OpenStream(path, "ab", rc);
+}
+
+std::FILE* OpenStandardStream(bool input, HRESULT& rc) {
+  std::FILE* standard = input ? stdin : stdout;
+  if (!input) std::fflush(stdout);
+  const int copy = ::_dup(::_fileno(standard));
+  if (copy < 0) { rc = SeamFailure(errno); return nullptr; }
+  ::_setmode(copy, _O_BINARY);
+  std::FILE* f = ::_fdopen(copy, input ? "rb" : "wb");
+  if (!f) {
+    rc = SeamFailure(errno);
+    ::_close(copy);
+    return nullptr;
+  }
+  rc = S_OK;
   return f;
 }
 

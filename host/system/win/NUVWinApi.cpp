@@ -170,6 +170,17 @@ Error OpenFile(const std::wstring& path, Open how, Handle& file) {
   return 0;
 }
 
+Error OpenFolder(const std::wstring& path, Handle& folder) {
+  HANDLE h = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    folder = nullptr;
+    return Last();
+  }
+  folder = h;
+  return 0;
+}
+
 Error Read(Handle file, void* buffer, std::size_t length, std::size_t& got) {
   got = 0;
   DWORD n = 0;

@@ -53,6 +53,9 @@ Error Move(const std::wstring& from, const std::wstring& to, bool replace);
 // CreateNew fails on any existing name, a link's included.
 enum class Open { Read, CreateAlways, CreateNew, OpenAlways };
 Error OpenFile(const std::wstring& path, Open how, Handle& file);
+// A folder by handle, links followed, shared for reading and writing but not for deleting: while the
+// handle is open the folder cannot be renamed, removed or replaced.
+Error OpenFolder(const std::wstring& path, Handle& folder);
 Error Read(Handle file, void* buffer, std::size_t length, std::size_t& got);
 Error Write(Handle file, const void* data, std::size_t length, std::size_t& written);
 Error Flush(Handle file);  // FlushFileBuffers

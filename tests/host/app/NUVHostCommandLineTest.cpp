@@ -244,6 +244,8 @@ TEST_F(HostCommandLine, UsageErrorsSayWhatIsWrongOnOneLineAndMakeNoFile) {
        "nuvhost: file-dialog: no document type Nothing (usage: nuvhost file-dialog [--save-as [--type TYPE]] [--multiple] "
        "[--from DLNAME]) (see nuvhost file-dialog --help)\n"},
       {{"--script", "x", "open"}, "nuvhost: --script takes no command (open) (see nuvhost --help)\n"},
+      {{"--script=/nonexistent"}, "nuvhost: cannot read script /nonexistent\n"},
+      {{"--script", "/nonexistent/x.nuv"}, "nuvhost: cannot read script /nonexistent/x.nuv\n"},
       {{"options", "set", "bogus", "on"},
        "nuvhost: options: unknown search option bogus (usage: nuvhost options [set NAME on|off | lock NAME on|off | "
        "unlock NAME]; NAME: dlnames-only, sub-dlnames, case-sensitive, root-dlnames) (see nuvhost options --help)\n"},

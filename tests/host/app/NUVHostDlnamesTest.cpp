@@ -5,6 +5,7 @@
 #ifdef _WIN32
 #include <thread>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -236,6 +237,93 @@ TEST_F(HostDlnames, AFailedExportLeavesThePreviousExportWhole) {
   for (const auto& entry : std::filesystem::directory_iterator(Home()))
     EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos) << entry.path();
 }
+
+#ifndef _WIN32  // links, named pipes and /proc: the Windows counterparts are NUL and the console
+// An export goes where its path leads without replacing what is no file: "-" is the standard output,
+// and a standard output, a named pipe or a device named by a path or a link is written as a stream
+// and stays what it was. A link to a regular file is replaced by the export, as every file the host
+// writes is, and the file it pointed to stays as it was.
+struct ExportTarget {
+  const char* what;
+  std::string made;      // what the test puts at HOME/target: "link:TO", "fifo", "file:TEXT" (a link to
+                         // HOME/victim.txt holding TEXT) or nothing
+  std::string argument;  // the export's argument: "-" or the target's path
+  bool redirected;       // the standard output goes to HOME/out.txt
+  const char* written;   // where the export lands: "stdout", "out.txt", "fifo", "target" or "nowhere"
+  mode_t kindAfter;      // what HOME/target is afterwards (lstat), 0 for nothing
+};
+
+void PrintTo(const ExportTarget& c, std::ostream* os) { *os << c.what; }
+
+class HostDlnamesExport : public HostDlnames, public ::testing::WithParamInterface<ExportTarget> {};
+
+TEST_P(HostDlnamesExport, WritesAStreamWhereAFileCannotBeReplaced) {
+  const ExportTarget& c = GetParam();
+  MustRun(Add("A", InHome("a"), "C:\\a"));
+  MustRun({"export", InHome("reference.txt")});
+  const std::string expected = nuvtest::ReadFile(InHome("reference.txt"));
+  const std::string target = InHome("target");
+  if (c.made.rfind("link:", 0) == 0) {
+    ASSERT_EQ(::symlink(c.made.substr(5).c_str(), target.c_str()), 0);
+  }
+  if (c.made == "fifo") {
+    ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+  }
+  if (c.made.rfind("file:", 0) == 0) {
+    nuvtest::WriteFile(InHome("victim.txt"), c.made.substr(5));
+    ASSERT_EQ(::symlink(InHome("victim.txt").c_str(), target.c_str()), 0);
+  }
+  // The pipe's reader is the test, open before the export so that nothing waits.
+  const int fifo = c.made == "fifo" ? ::open(target.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+
+  // Run from the workspace folder, so that a file made for "-" would show there.
+  const std::string command = "cd '" + Home() + "' && exec '" NUV_BIN_DIR "/nuvhost' dlnames export '" +
+                              (c.argument == "-" ? std::string("-") : target) + "'" +
+                              (c.redirected ? " > '" + InHome("out.txt") + "'" : "");
+  const nuvtest::ProcessResult r = nuvtest::RunProgram("/bin/sh", {"-c", command});
+  std::string fromFifo;
+  char buffer[4096];
+  for (ssize_t n; fifo >= 0 && (n = ::read(fifo, buffer, sizeof buffer)) > 0;) fromFifo.append(buffer, static_cast<std::size_t>(n));
+  if (fifo >= 0) ::close(fifo);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  const std::string where = c.written;
+  EXPECT_EQ(where == "stdout" ? r.out : where == "out.txt" ? nuvtest::ReadFile(InHome("out.txt"))
+                                       : where == "fifo"    ? fromFifo
+                                       : where == "target"  ? nuvtest::ReadFile(target)
+                                                            : expected,
+            expected);
+  if (where != "stdout") {
+    EXPECT_EQ(r.out, where == "target" ? "exported 1 DLNames to " + target + "\n" : "");
+  }
+  struct stat st {};
+  EXPECT_EQ(::lstat(target.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0, c.kindAfter);
+  EXPECT_FALSE(nuvtest::Exists(InHome("-")));
+  if (c.made.rfind("file:", 0) == 0) {
+    EXPECT_EQ(nuvtest::ReadFile(InHome("victim.txt")), c.made.substr(5));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, HostDlnamesExport, ::testing::Values(
+    ExportTarget{"Dash", "", "-", false, "stdout", 0},
+    ExportTarget{"DashRedirected", "", "-", true, "out.txt", 0},
+    ExportTarget{"LinkToTheStandardOutput", "link:/proc/self/fd/1", "target", false, "stdout", S_IFLNK},
+    ExportTarget{"LinkToTheStandardOutputRedirectedToAFile", "link:/proc/self/fd/1", "target", true, "out.txt", S_IFLNK},
+    ExportTarget{"NamedPipe", "fifo", "target", false, "fifo", S_IFIFO},
+    ExportTarget{"LinkToADevice", "link:/dev/null", "target", false, "nowhere", S_IFLNK},
+    ExportTarget{"LinkToARegularFile", "file:kept", "target", false, "target", S_IFREG}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(HostDlnames, ImportOfDashReadsTheStandardInput) {
+  MustRun(Add("A", InHome("a"), "C:\\a"));
+  MustRun({"export", InHome("exported.txt")});
+  const std::string other = MakeFile("other-store", "");
+  const nuvtest::ProcessResult r = nuvtest::RunProgram(
+      "/bin/sh", {"-c", "cd '" + Home() + "' && exec '" NUV_BIN_DIR "/nuvhost' dlnames import -"},
+      nuvtest::ReadFile(InHome("exported.txt")), {"NUV_DLNAME_STORE=" + other});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "imported\tA\n");
+}
+#endif
 
 TEST_F(HostDlnames, AFailedAddRemovesTheFolderItMade) {
   nuvtest::ProcessResult r = Run(Add("NEW", InHome("made/new"), "C:\\new"), {"NUV_FAULT=rename:0:13:.tmp."});

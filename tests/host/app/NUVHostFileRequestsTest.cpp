@@ -112,6 +112,23 @@ TEST_F(HostFileRequests, SaveAsWritesTheChosenFileAndAsksBeforeReplacingIt) {
   EXPECT_EQ(nuvtest::ReadFile(parts_ + "/gear.prt"), "nuvhost Part document\n");
 }
 
+// Every name the system allows is saved, new or replacing a file: the temporary file beside it is
+// not longer than the name.
+TEST_F(HostFileRequests, SaveAsWritesNamesUpToTheLongestTheSystemAllows) {
+  for (const std::size_t length : {233u, 234u, 250u, 255u}) {
+    const std::string name = std::string(length - 4, 'n') + ".prt";
+    for (const bool existing : {false, true}) {
+      SCOPED_TRACE(std::to_string(length) + (existing ? " bytes, replacing a file" : " bytes, new"));
+      if (existing) nuvtest::WriteFile(parts_ + "/" + name, "older");
+      const nuvtest::ProcessResult r =
+          nuvtest::RunNuvhost({"save-as", "--from", "dlname://Parts", "--name", name, "--yes"});
+      EXPECT_EQ(r.status, 0) << r.out << r.err;
+      EXPECT_TRUE(Has(r.out, "OK: save as Parts/" + name)) << r.out;
+      EXPECT_EQ(nuvtest::ReadFile(parts_ + "/" + name), "nuvhost Part document\n");
+    }
+  }
+}
+
 // The name proposed for a new document is its type's first: nothing before the dialog takes a number.
 TEST_F(HostFileRequests, SaveAsProposesTheFirstNameOfTheType) {
   const struct {
@@ -165,6 +182,27 @@ TEST_F(HostFileRequests, ThePreviewReadsOnlyRegularFiles) {
     EXPECT_TRUE(Has(r.out, std::string("preview=\"dlname://Parts/") + c.name + "\"\n        | \"" + c.preview + "\"\n"))
         << r.out;
   }
+}
+#endif
+
+#ifndef _WIN32  // control characters: a Windows file name cannot hold them
+// The console's rendering of the file dialog shows a name with a terminal's controls or a newline
+// escaped, inside its quotes: nothing reaches the terminal that it would act on, no line is forged.
+TEST_F(HostFileRequests, TheRenderedListEscapesControlsInNames) {
+  const struct {
+    std::string name;
+    std::string shown;
+  } cases[] = {{"esc\x1b]0;title\x07.prt", "\"esc\\x1B]0;title\\x07.prt\""},
+               {"two\nlines.prt", "\"two\\nlines.prt\""},
+               {"c1\xc2\x9b" "2J.prt", "\"c1\\u009B2J.prt\""},
+               {"raw\x9b" "2J.prt", "\"raw\\x9B2J.prt\""}};
+  for (const auto& c : cases) MakeFile("parts/" + c.name, "x");
+  const nuvtest::ProcessResult r = nuvtest::RunNuvhost({"open", "--from", "dlname://Parts"}, "show\ncancel\n");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  for (const auto& c : cases) EXPECT_TRUE(Has(r.out, c.shown)) << c.shown << "\n" << r.out;
+  for (const char ch : r.out)
+    EXPECT_TRUE(ch == '\n' || (static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7F)) << int(ch);
+  EXPECT_FALSE(Has(r.out, "\nlines.prt")) << r.out;
 }
 #endif
 

@@ -139,7 +139,8 @@ TEST_F(HostSearchTest, ASiteLocksAnOptionAtTheReferenceLevel) {
 }
 
 #ifndef _WIN32  // tabs, line ends and backslashes: a Windows file name cannot hold them
-// A name holding a tab, a newline, a carriage return or a backslash keeps its line and its six fields.
+// A name holding a tab, a newline, a carriage return, a backslash or a terminal's control keeps its line
+// and its six fields, and reaches the terminal escaped.
 TEST_F(HostSearchTest, PrintedFieldsEscapeWhatWouldBreakTheirLines) {
   const struct {
     std::string name;
@@ -148,13 +149,23 @@ TEST_F(HostSearchTest, PrintedFieldsEscapeWhatWouldBreakTheirLines) {
                {"new\nline.log", "new\\nline.log"},
                {"carriage\rreturn.log", "carriage\\rreturn.log"},
                {"back\\slash.log", "back\\\\slash.log"},
-               {"all\\t\t.log", "all\\\\t\\t.log"}};
+               {"all\\t\t.log", "all\\\\t\\t.log"},
+               // what a terminal would act on: escape sequences, a bell, DEL, a C1 control, a byte
+               // that is not UTF-8 (in an 8-bit terminal 0x9B starts a control sequence)
+               {"esc\x1b[2Jape.log", "esc\\x1B[2Jape.log"},
+               {"bell\a.log", "bell\\x07.log"},
+               {"del\x7f.log", "del\\x7F.log"},
+               {"c1\xc2\x9b" "31m.log", "c1\\u009B31m.log"},
+               {"raw\x9b" "31m.log", "raw\\x9B31m.log"},
+               {"caf\xc3\xa9.log", "caf\xc3\xa9.log"}};
   for (const auto& c : cases) MakeFile("folders/Beta/" + c.name, "x");
   const nuvtest::ProcessResult r = nuvtest::RunNuvhost({"search", "--files", "--from", "Beta", "*.log"});
   ASSERT_EQ(r.status, 0) << r.err;
   std::size_t lines = 0;
   for (char ch : r.out) lines += ch == '\n';
   EXPECT_EQ(lines, std::size(cases)) << r.out;
+  for (const char ch : r.out)
+    EXPECT_TRUE(ch == '\t' || ch == '\n' || (static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7F)) << int(ch);
   for (const auto& c : cases)
     EXPECT_NE(("\n" + r.out).find("\nfile\t" + c.printed + "\tBeta/" + c.printed + "\tBeta\t1 Kb\tlog\n"),
               std::string::npos)
@@ -162,10 +173,13 @@ TEST_F(HostSearchTest, PrintedFieldsEscapeWhatWouldBreakTheirLines) {
 
   // The search dialog's report too: every row chosen in the console, one line each.
   const std::string script = InHome("report.nuv");
-  nuvtest::WriteFile(script, "search-dialog --files --from Beta\ntype Edt \"*.log\"\npress Pb\nselect Ml 1 0 1 2 3 4\nok\n");
+  std::string rows;
+  for (std::size_t i = 0; i < std::size(cases); ++i) rows += " " + std::to_string(i);
+  nuvtest::WriteFile(script, "search-dialog --files --from Beta\ntype Edt \"*.log\"\npress Pb\nselect Ml 1" + rows + "\nok\n");
   const nuvtest::ProcessResult report = nuvtest::RunNuvhost({"--script", script});
   ASSERT_EQ(report.status, 0) << report.out << report.err;
-  EXPECT_NE(report.out.find("search result: 5 row(s)\n"), std::string::npos) << report.out;
+  EXPECT_NE(report.out.find("search result: " + std::to_string(std::size(cases)) + " row(s)\n"), std::string::npos)
+      << report.out;
   for (const auto& c : cases)
     EXPECT_NE(report.out.find("\nresult: Beta\t" + c.printed + "\n"), std::string::npos) << c.printed << "\n" << report.out;
 }

@@ -16,11 +16,11 @@ namespace {
 // The temporary files of the store that process pid left beside it.
 std::vector<std::string> TemporariesOf(const std::string& store, pid_t pid) {
   const std::string folder = store.substr(0, store.rfind('/'));
-  const std::string prefix = store.substr(store.rfind('/') + 1) + ".tmp." + std::to_string(pid) + ".";
+  const std::string mark = ".tmp." + std::to_string(pid) + ".";
   std::vector<std::string> found;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
-    if (name.compare(0, prefix.size(), prefix) == 0) found.push_back(entry.path().string());
+    if (name.find(mark) != std::string::npos) found.push_back(entry.path().string());
   }
   return found;
 }

@@ -219,4 +219,46 @@ TEST_F(FolderReading, StatusesOfSeveralFoldersInOneCallGoToTheirOwnRequests) {
   EXPECT_TRUE(FAILED(twoResults[2]));
 }
 
+// A folder is opened only while it is the folder listed: another folder put under its name is
+// refused and keeps its files.
+TEST_F(FolderReading, AFolderPutInThePlaceOfTheListedOneIsRefused) {
+  const std::string folder = MakeFolder("listed");
+  NUVFileIdentity listed;
+  ASSERT_EQ(NUVGetFileIdentity(folder, listed), S_OK);
+  ASSERT_EQ(std::rename(folder.c_str(), (folder + ".moved").c_str()), 0);
+  MakeFile("listed/a.txt", "another folder's");
+  NUVFolderHolder opened;
+  EXPECT_EQ(opened.Open(folder.c_str(), &listed), NUV_E_FOLDER_CHANGED);
+  EXPECT_EQ(opened.Get(), nullptr);
+  EXPECT_EQ(nuvtest::ReadFile(folder + "/a.txt"), "another folder's");
+  EXPECT_EQ(opened.Open((folder + ".moved").c_str(), &listed), S_OK);  // the listed folder, under its new name
+}
+
+#ifndef _WIN32  // Windows refuses to rename a folder held without delete sharing; Wine does not
+// A held folder's files are removed and renamed in that folder, whatever its name names meanwhile:
+// the folder renamed while held takes its files' removal and renaming with it.
+TEST_F(FolderReading, AHeldFolderRemovesAndRenamesItsOwnFiles) {
+  const std::string folder = MakeFolder("listed");
+  MakeFile("listed/a.txt", "a");
+  MakeFile("listed/b.txt", "b");
+  NUVFileIdentity listed;
+  ASSERT_EQ(NUVGetFileIdentity(folder, listed), S_OK);
+  NUVFolderHolder held;
+  ASSERT_EQ(held.Open(folder.c_str(), &listed), S_OK);
+  ASSERT_EQ(std::rename(folder.c_str(), (folder + ".moved").c_str()), 0);
+  const std::string own = folder + ".moved";
+  MakeFile("listed/a.txt", "another folder's");
+  EXPECT_EQ(NUVDeleteFileIn(held.Get(), "a.txt"), S_OK);
+  EXPECT_EQ(NUVRenameFileIn(held.Get(), "b.txt", "c.txt"), S_OK);
+  EXPECT_FALSE(nuvtest::Exists(own + "/a.txt"));
+  EXPECT_FALSE(nuvtest::Exists(own + "/b.txt"));
+  EXPECT_EQ(nuvtest::ReadFile(own + "/c.txt"), "b");
+  EXPECT_EQ(nuvtest::ReadFile(folder + "/a.txt"), "another folder's");
+  MakeFile("listed.moved/d.txt", "d");
+  EXPECT_EQ(NUVRenameFileIn(held.Get(), "c.txt", "d.txt"), NUV_E_ALREADY_EXISTS);
+  EXPECT_EQ(nuvtest::ReadFile(own + "/d.txt"), "d");
+  for (const char* name : {"", ".", "..", "sub/x.txt"}) EXPECT_EQ(NUVDeleteFileIn(held.Get(), name), E_INVALIDARG) << name;
+}
+#endif
+
 }  // namespace

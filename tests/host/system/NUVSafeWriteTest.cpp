@@ -90,13 +90,14 @@ protected:
     return ::lstat(path.c_str(), &st) == 0 ? static_cast<unsigned int>(st.st_mode & 07777) : 0u;
   }
 #endif
-  // The files beside the target whose names begin with its own, the target left out.
+  // The files beside the target whose names begin with its own, the target left out, and temporary files.
   std::vector<std::string> Leftovers() const {
     std::vector<std::string> found;
     const std::string name = std::filesystem::path(target_).filename().string();
     for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(target_).parent_path())) {
       const std::string other = e.path().filename().string();
-      if (other != name && other != name + ".lock" && other.compare(0, name.size(), name) == 0) found.push_back(other);
+      if (other != name && other != name + ".lock" && (other.compare(0, name.size(), name) == 0 || other.find(".tmp.") != std::string::npos))
+        found.push_back(other);
     }
     return found;
   }
