@@ -45,6 +45,7 @@ done
 for f in "$private"/nuvhost "$private"/lib*.so; do
   paths=$(readelf -d "$f" | sed -n 's/.*(\(RUNPATH\|RPATH\)).*\[\(.*\)\]/\2/p')
   [ -n "$paths" ] || fail "$(basename "$f") has no RUNPATH"
+  case :$paths: in *::*) fail "$(basename "$f") has an empty RUNPATH entry: [$paths]" ;; esac
   IFS=: read -r -a entries <<<"$paths"
   for p in "${entries[@]}"; do
     case $p in '$ORIGIN' | '$ORIGIN/'*) ;; *) fail "$(basename "$f") has RUNPATH entry $p" ;; esac
