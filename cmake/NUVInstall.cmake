@@ -11,13 +11,28 @@ set(NUV_INSTALL_PRIVATEDIR "${CMAKE_INSTALL_LIBDIR}/nuvhost")
 set(NUV_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/NUVFileMenu")
 
 get_property(NUV_INSTALLED_LIBRARIES GLOBAL PROPERTY NUV_INSTALLED_LIBRARIES)
-install(TARGETS ${NUV_INSTALLED_LIBRARIES} nuvhost
-  EXPORT NUVFileMenuTargets
-  RUNTIME DESTINATION "${NUV_INSTALL_PRIVATEDIR}"
-  LIBRARY DESTINATION "${NUV_INSTALL_PRIVATEDIR}"
-  ARCHIVE DESTINATION "${NUV_INSTALL_PRIVATEDIR}"
-  FILE_SET HEADERS DESTINATION "${NUV_INSTALL_INCLUDEDIR}"
-  FILE_SET export_headers DESTINATION "${NUV_INSTALL_INCLUDEDIR}")
+# The desktop front end's headers need Qt: its target is a package component of its own (Desktop),
+# so a module that does not ask for it needs no Qt.
+set(NUV_EXPORT_SETS NUVFileMenuTargets)
+if(TARGET NUVDesktop)
+  list(REMOVE_ITEM NUV_INSTALLED_LIBRARIES NUVDesktop)
+  list(APPEND NUV_EXPORT_SETS NUVFileMenuDesktopTargets)
+endif()
+foreach(export_set IN LISTS NUV_EXPORT_SETS)
+  if(export_set STREQUAL "NUVFileMenuTargets")
+    set(targets ${NUV_INSTALLED_LIBRARIES} nuvhost)
+  else()
+    set(targets NUVDesktop)
+  endif()
+  install(TARGETS ${targets}
+    EXPORT ${export_set}
+    RUNTIME DESTINATION "${NUV_INSTALL_PRIVATEDIR}"
+    LIBRARY DESTINATION "${NUV_INSTALL_PRIVATEDIR}"
+    ARCHIVE DESTINATION "${NUV_INSTALL_PRIVATEDIR}"
+    FILE_SET HEADERS DESTINATION "${NUV_INSTALL_INCLUDEDIR}"
+    FILE_SET export_headers DESTINATION "${NUV_INSTALL_INCLUDEDIR}")
+  install(EXPORT ${export_set} NAMESPACE NUVFileMenu:: DESTINATION "${NUV_INSTALL_CMAKEDIR}")
+endforeach()
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/FileMenu/resources/" DESTINATION "${NUV_INSTALL_PRIVATEDIR}/resources")
 
 # bin/nuvhost: a relative link, so the installed tree can be moved as a whole.
@@ -29,7 +44,6 @@ install(CODE "
   file(CREATE_LINK \"${NUV_NUVHOST_LINK}\" \"\${bindir}/nuvhost\" SYMBOLIC)
 ")
 
-install(EXPORT NUVFileMenuTargets NAMESPACE NUVFileMenu:: DESTINATION "${NUV_INSTALL_CMAKEDIR}")
 configure_package_config_file("${CMAKE_CURRENT_LIST_DIR}/NUVFileMenuConfig.cmake.in"
   "${PROJECT_BINARY_DIR}/NUVFileMenuConfig.cmake" INSTALL_DESTINATION "${NUV_INSTALL_CMAKEDIR}"
   PATH_VARS NUV_INSTALL_PRIVATEDIR NUV_INSTALL_INCLUDEDIR)

@@ -72,9 +72,13 @@ for lib in $loaded; do
   case $(readlink -f "$lib") in "$(readlink -f "$private")"/*) ;; *) fail "nuvhost loaded $lib" ;; esac
 done
 
-# A module outside the tree, built against the installed package.
+# A module outside the tree, built against the installed package (and its desktop front end, when
+# installed): the module's project finds nothing but the package.
+desktop=OFF
+[ -e "$private/libNUVDesktop.so" ] && desktop=ON
 "$cmake" -S "$source_dir/tests/downstream" -B "$work/downstream" -G "$generator" -DCMAKE_CXX_COMPILER="$cxx" \
-  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF "$@" >"$work/downstream.log" 2>&1 ||
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DNUV_DOWNSTREAM_DESKTOP=$desktop "$@" \
+  >"$work/downstream.log" 2>&1 ||
   { cat "$work/downstream.log"; fail "the downstream module does not configure"; }
 "$cmake" --build "$work/downstream" >>"$work/downstream.log" 2>&1 ||
   { cat "$work/downstream.log"; fail "the downstream module does not build"; }
@@ -84,5 +88,9 @@ out=$(run "$work/downstream/nuvdownstream" folder PROJECTS) || fail "nuvdownstre
 [ "$out" = "$home/demo/projects" ] || fail "nuvdownstream folder PROJECTS answered: $out"
 out=$(run "$work/downstream/nuvdownstream" search-class) || fail "nuvdownstream search-class failed"
 [ "$out" = NUVFmuDLNameSearch ] || fail "nuvdownstream search-class answered: $out"
+if [ $desktop = ON ]; then
+  out=$(run "$work/downstream/nuvdownstreamdesktop") || fail "nuvdownstreamdesktop failed"
+  [ "$out" = "no icon" ] || fail "nuvdownstreamdesktop answered: $out"
+fi
 rm -rf "$work"
 echo "install test: ok"
