@@ -4,6 +4,8 @@
 #   bin/nuvhost             a link to lib/nuvhost/nuvhost
 #   include/nuvhost/        the headers a module is built with: the host's and the module's interfaces
 #   lib/cmake/NUVFileMenu/  the package: find_package(NUVFileMenu CONFIG) gives NUVFileMenu::<library>
+#   share/man/man1/nuvhost.1, share/bash-completion/completions/nuvhost
+#                           the manual page and the bash completion (not for a cross build)
 include_guard(GLOBAL)
 include(CMakePackageConfigHelpers)
 
@@ -51,3 +53,8 @@ write_basic_package_version_file("${PROJECT_BINARY_DIR}/NUVFileMenuConfigVersion
   COMPATIBILITY SameMinorVersion)
 install(FILES "${PROJECT_BINARY_DIR}/NUVFileMenuConfig.cmake" "${PROJECT_BINARY_DIR}/NUVFileMenuConfigVersion.cmake"
         DESTINATION "${NUV_INSTALL_CMAKEDIR}")
+
+if(NUV_MANUAL_PAGE)
+  install(FILES "${NUV_MANUAL_PAGE}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  install(FILES "${NUV_BASH_COMPLETION}" DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions")
+endif()

@@ -20,7 +20,8 @@ private=$prefix/lib/nuvhost
 for f in bin/nuvhost lib/nuvhost/nuvhost lib/nuvhost/libNUVFmuDLName.so lib/nuvhost/libNUVSystem.so \
          lib/nuvhost/resources/NUVFmuDLNameDialogBox.resources include/nuvhost/NUVFmuDLNameHostEntry.h \
          include/nuvhost/NUVUnicodeString.h include/nuvhost/NUVSystemExport.h \
-         lib/cmake/NUVFileMenu/NUVFileMenuConfig.cmake lib/cmake/NUVFileMenu/NUVFileMenuTargets.cmake; do
+         lib/cmake/NUVFileMenu/NUVFileMenuConfig.cmake lib/cmake/NUVFileMenu/NUVFileMenuTargets.cmake \
+         share/man/man1/nuvhost.1 share/bash-completion/completions/nuvhost; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 [ -L "$prefix/bin/nuvhost" ] || fail "bin/nuvhost is not a link"
