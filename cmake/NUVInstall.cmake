@@ -6,9 +6,11 @@
 #   lib/cmake/NUVFileMenu/  the package: find_package(NUVFileMenu CONFIG) gives NUVFileMenu::<library>
 #   share/man/man1/nuvhost.1, share/bash-completion/completions/nuvhost
 #                           the manual page and the bash completion (not for a cross build)
+#   share/doc/NUVFileMenu/LICENSE  the licence (Apache License 2.0), also named by the package and CPack
 include_guard(GLOBAL)
 include(CMakePackageConfigHelpers)
 
+set(NUV_LICENSE "Apache-2.0")  # the SPDX name of the licence in LICENSE
 set(NUV_INSTALL_PRIVATEDIR "${CMAKE_INSTALL_LIBDIR}/nuvhost")
 set(NUV_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/NUVFileMenu")
 
@@ -58,3 +60,14 @@ if(NUV_MANUAL_PAGE)
   install(FILES "${NUV_MANUAL_PAGE}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
   install(FILES "${NUV_BASH_COMPLETION}" DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions")
 endif()
+
+# The licence: with the documentation, in the package config (NUVFileMenu_LICENSE) and in the
+# metadata of the packages CPack makes (cpack -G DEB, TGZ...).
+install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+set(CPACK_PACKAGE_NAME nuvhost)
+set(CPACK_PACKAGE_VENDOR "the NUVFileMenu developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+set(CPACK_RPM_PACKAGE_LICENSE "${NUV_LICENSE}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "the NUVFileMenu developers")
+include(CPack)

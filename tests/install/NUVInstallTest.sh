@@ -24,6 +24,9 @@ for f in bin/nuvhost lib/nuvhost/nuvhost lib/nuvhost/libNUVFmuDLName.so lib/nuvh
          share/man/man1/nuvhost.1 share/bash-completion/completions/nuvhost; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
+cmp -s "$source_dir/LICENSE" "$prefix/share/doc/NUVFileMenu/LICENSE" || fail "the licence is not installed as share/doc/NUVFileMenu/LICENSE"
+grep -qx 'set(NUVFileMenu_LICENSE "Apache-2.0")' "$prefix/lib/cmake/NUVFileMenu/NUVFileMenuConfig.cmake" ||
+  fail "the package does not name its licence"
 [ -L "$prefix/bin/nuvhost" ] || fail "bin/nuvhost is not a link"
 [ "$(readlink -f "$prefix/bin/nuvhost")" = "$(readlink -f "$private/nuvhost")" ] ||
   fail "bin/nuvhost does not lead to lib/nuvhost/nuvhost"
