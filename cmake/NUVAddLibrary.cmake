@@ -6,6 +6,13 @@ include(GenerateExportHeader)
 # The warnings every target of the project is built with.
 add_library(NUVWarnings INTERFACE)
 target_compile_options(NUVWarnings INTERFACE -Wall -Wextra $<$<BOOL:${NUV_WERROR}>:-Werror>)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 at -O3 reports every `"text" + std::string&&` as a memcpy whose source and destination
+  # overlap (GCC bug 105651): the warning comes from libstdc++'s char_traits<char>::copy, inlined at
+  # each such expression, so it cannot be silenced at a line of ours. Only that warning, only there.
+  target_compile_options(NUVWarnings INTERFACE $<$<CONFIG:Release>:-Wno-restrict>)
+endif()
 if(NUV_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC 12 reports false positives under the sanitizers.
   target_compile_options(NUVWarnings INTERFACE -Wno-error=maybe-uninitialized -Wno-error=stringop-overflow

@@ -99,3 +99,21 @@ std::string NUVHostCommandSummaryLine(const NUVHostCommand& command);
 std::string NUVHostGroupHelp(const std::vector<NUVHostCommand>& table, const std::string& group);
 // text wrapped within 80 columns, each line after the first indented by indent blanks.
 std::string NUVHostWrap(const std::string& head, const std::string& text, std::size_t indent);
+
+// The texts of nuvhost --help besides the options and commands: what nuvhost is, the exit statuses
+// and the environment variables ("  NAME  text" lines, continued by deeper indented lines), and the
+// closing note.
+struct NUVHostHelpTexts {
+  std::string description;
+  std::string exitStatus;
+  std::string environment;
+  std::string note;
+};
+// The manual page nuvhost(1) in man(7) format, made from the host's options (host), the command
+// table and the help's texts, as --help shows them (NUVHostCommandDocs.cpp).
+std::string NUVHostManualPage(const NUVHostCommand& host, const std::vector<NUVHostCommand>& table,
+                              const NUVHostHelpTexts& texts, const std::string& version);
+// A bash completion script for nuvhost: its options, commands, subcommands and each command's
+// options; files for option values that name a file, folder or path, DLNames for those that name a
+// DLName (read only from a store that exists: completing never makes a workspace).
+std::string NUVHostBashCompletion(const NUVHostCommand& host, const std::vector<NUVHostCommand>& table);

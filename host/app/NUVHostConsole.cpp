@@ -1,11 +1,13 @@
 // NUVHostConsole.cpp
 #include "NUVHostConsole.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 
 #include "NUVApplication.h"
+#include "NUVDLNameRegistry.h"
 #include "NUVDlgNotify.h"
 #include "NUVEnv.h"
 #include "NUVHostCommandTable.h"
@@ -14,6 +16,7 @@
 #include "NUVHostProgress.h"
 #include "NUVPrintable.h"
 #include "NUVProcess.h"
+#include "NUVRelease.h"
 
 namespace {
 
@@ -220,8 +223,10 @@ int NUVHostConsole::Run(std::istream& in, bool interactive) {
   input_ = &in;
   if (interactive)
     std::printf("nuvhost console: type help for the commands, quit or end of input to leave.\n");
-  if (interactive && &in == &std::cin && NUVStandardInputIsTerminal())
+  if (interactive && &in == &std::cin && NUVStandardInputIsTerminal()) {
     editor_ = new NUVHostLineEditor(NUVHomeFolder() + "/console-history");
+    editor_->SetCompleter([this](const std::string& before, const std::string& word) { return Completions(before, word); });
+  }
   std::string line;
   line_ = 0;
   while (!quit_) {
@@ -251,6 +256,66 @@ int NUVHostConsole::Run(std::istream& in, bool interactive) {
   input_ = nullptr;
   NUVHostCloseAllWindows();
   return 0;
+}
+
+namespace {
+
+// The options a console command's usage names ("[--files]"): each "--" word, up to a character
+// that cannot be part of it.
+void AddUsageOptions(const char* usage, std::vector<std::string>& out) {
+  const std::string text = usage ? usage : "";
+  for (std::size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
+    std::size_t end = at + 2;
+    while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '-')) ++end;
+    if (end > at + 2) out.push_back(text.substr(at, end - at));
+  }
+}
+
+void AddDLNames(std::vector<std::string>& out) {
+  unsigned int count = 0;
+  NUVUnicodeString** names = nullptr;
+  const HRESULT rc = NUVGetDLNameList(nullptr, nullptr, count, names);
+  NUVOwnedStrings owned(count, names);
+  if (FAILED(rc)) return;
+  for (unsigned int i = 0; i < count; ++i)
+    if (names[i]) out.push_back(names[i]->ConvertToChar());
+}
+
+}  // namespace
+
+std::vector<std::string> NUVHostConsole::Completions(const std::string& before, const std::string& word) {
+  NUVHostArgs words;
+  std::string reason;
+  if (!Split(before, words, reason)) return {};
+  std::vector<std::string> out;
+  const std::vector<NUVHostCommand> table = NUVHostCommandTable(options_, true);
+  if (words.empty()) {
+    for (const Group& g : Groups())
+      for (std::size_t i = 0; i < g.count; ++i) out.push_back(g.commands[i].name);
+    for (const NUVHostCommand& c : table) out.push_back(c.name.substr(0, c.name.find(' ')));
+    return out;
+  }
+  if (const NUVHostConsoleCommand* command = FindCommand(words[0])) {
+    if (word.rfind("-", 0) == 0) AddUsageOptions(command->usage, out);
+    else out = NUVHostActiveWindowKeys();
+    return out;
+  }
+  std::size_t nameWords = 0;
+  bool group = false;
+  const NUVHostCommand* command = NUVHostFindCommand(table, words, nameWords, group);
+  if (!command) {
+    if (group && words.size() == 1)  // the subcommands of the group
+      for (const NUVHostCommand& c : table)
+        if (c.name.rfind(words[0] + " ", 0) == 0) out.push_back(c.name.substr(words[0].size() + 1));
+    return out;
+  }
+  if (word.rfind("-", 0) == 0) {
+    for (const NUVHostOption& o : command->options) out.push_back(o.name);
+    out.push_back("--help");
+  } else {
+    AddDLNames(out);
+  }
+  return out;
 }
 
 bool NUVHostConsole::NextLine(std::istream& in, const char* prompt, std::string& line, bool rememberIt) {

@@ -87,6 +87,10 @@ public:
   static bool Split(const std::string& line, NUVHostArgs& words, std::string& reason);
   // The help text: every group with its commands.
   static std::string Help();
+  // What Tab may complete word with after the words of before: a command (the console's and
+  // nuvhost's), a subcommand of a group, an option of the command, a widget's key in the active
+  // window for the console's commands, and a DLName for nuvhost's.
+  std::vector<std::string> Completions(const std::string& before, const std::string& word);
 
 private:
   // 0 done, 1 failed (reason_ says why), -1 unknown command.

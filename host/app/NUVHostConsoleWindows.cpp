@@ -210,6 +210,21 @@ NUVDlgDialog* NUVHostActiveWindow() {
   return shown.empty() ? nullptr : shown.back();
 }
 
+std::vector<std::string> NUVHostActiveWindowKeys() {
+  std::vector<std::string> keys;
+  std::vector<const NUVDialog*> below;
+  if (NUVDlgDialog* window = NUVHostActiveWindow()) below.push_back(window);
+  while (!below.empty()) {  // an explicit stack: a deep widget tree does not deepen the call stack
+    const NUVDialog* widget = below.back();
+    below.pop_back();
+    for (const NUVDialog* child : widget->GetChildren()) {
+      if (!child->GetKey().IsEmpty()) keys.push_back(child->GetKey().Str());
+      below.push_back(child);
+    }
+  }
+  return keys;
+}
+
 NUVDialog* NUVHostFindWidget(NUVHostConsole& console, const std::string& path) {
   NUVDlgDialog* window = NUVHostActiveWindow();
   std::string rest = path;

@@ -3,6 +3,7 @@
 // shown), and widgets found by resource-key path from it.
 #pragma once
 #include <string>
+#include <vector>
 
 class NUVDialog;
 class NUVDlgDialog;
@@ -15,6 +16,8 @@ NUVDlgDialog* NUVHostWindowNumber(int n);
 // The widget at path ("." the window itself, "N:path" in window N, else in the active window); on
 // failure the console is told why and null is answered.
 NUVDialog* NUVHostFindWidget(NUVHostConsole& console, const std::string& path);
+// The resource keys of the active window's widgets, as paths to them may be typed; none without a window.
+std::vector<std::string> NUVHostActiveWindowKeys();
 // At the end of a session: every top-level window still alive is destroyed (with its children), as an
 // application closing down does.
 void NUVHostCloseAllWindows();

@@ -1,15 +1,45 @@
 // NUVHostLineEditor.cpp
 #include "NUVHostLineEditor.h"
 
+#include <algorithm>
+#include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "NUVTerminal.h"
 
 #ifdef NUV_HAVE_LIBEDIT
+#include <langinfo.h>
+
 #include <cwchar>
 #include <histedit.h>
 #endif
+
+NUVHostCompletion NUVHostComplete(const std::vector<std::string>& candidates, const std::string& word) {
+  std::vector<std::string> matches;
+  for (const std::string& c : candidates)
+    if (c.size() >= word.size() && c.compare(0, word.size(), word) == 0) matches.push_back(c);
+  std::sort(matches.begin(), matches.end());
+  matches.erase(std::unique(matches.begin(), matches.end()), matches.end());
+  NUVHostCompletion completion;
+  if (matches.empty()) return completion;
+  if (matches.size() == 1) {
+    completion.insert = matches[0].substr(word.size()) + " ";
+    return completion;
+  }
+  // Sorted: what the first and the last share, all share.
+  const std::string& first = matches.front();
+  const std::string& last = matches.back();
+  std::size_t common = word.size();
+  while (common < first.size() && common < last.size() && first[common] == last[common]) ++common;
+  // Never half a character: back to the start of the UTF-8 sequence the cut falls in.
+  while (common > word.size() && common < first.size() && (static_cast<unsigned char>(first[common]) & 0xC0) == 0x80)
+    --common;
+  completion.insert = first.substr(word.size(), common - word.size());
+  if (completion.insert.empty()) completion.shown = matches;
+  return completion;
+}
 
 namespace {
 
@@ -18,14 +48,59 @@ std::string currentPrompt;
 
 const char* Prompt(EditLine*) { return currentPrompt.c_str(); }
 
-// One byte of the terminal as the editor reads it; -1 when Ctrl-C ended the wait, which cancels
-// the line.
-int ReadCharacter(EditLine*, wchar_t* c) {
-  char byte = 0;
-  const int n = NUVReadTerminalByte(byte);
-  if (n == 1) *c = static_cast<wchar_t>(static_cast<unsigned char>(byte));
+// The editor converts between its wide characters and the narrow text of the console through the
+// locale's character set: the environment's when it is UTF-8, else C.UTF-8, as the console's texts
+// are UTF-8 everywhere.
+void UseUTF8CharacterTypes() {
+  const char* set = std::setlocale(LC_CTYPE, "");
+  if (set && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+    if (std::setlocale(LC_CTYPE, name)) return;
+}
+
+// One character of the terminal as the editor reads it, decoded from its UTF-8 bytes (a byte that
+// cannot start or continue a character reads as U+FFFD); -1 when Ctrl-C ended the wait, which
+// cancels the line.
+int pendingByte = -1;  // a byte read as the continuation of a character that it does not continue
+
+int ReadByte(unsigned char& byte) {
+  if (pendingByte >= 0) {
+    byte = static_cast<unsigned char>(pendingByte);
+    pendingByte = -1;
+    return 1;
+  }
+  char c = 0;
+  const int n = NUVReadTerminalByte(c);
+  byte = static_cast<unsigned char>(c);
   return n;
 }
+
+int ReadCharacter(EditLine*, wchar_t* c) {
+  unsigned char byte = 0;
+  int n = ReadByte(byte);
+  if (n != 1) return n;
+  const int more = byte < 0x80 ? 0 : (byte & 0xE0) == 0xC0 ? 1 : (byte & 0xF0) == 0xE0 ? 2 : (byte & 0xF8) == 0xF0 ? 3 : -1;
+  if (more < 0) {
+    *c = 0xFFFD;
+    return 1;
+  }
+  char32_t code = more == 0 ? byte : byte & (0x3Fu >> more);
+  for (int i = 0; i < more; ++i) {
+    n = ReadByte(byte);
+    if (n != 1) return n;
+    if ((byte & 0xC0) != 0x80) {  // the character is cut short: the byte starts the next one
+      pendingByte = byte;
+      *c = 0xFFFD;
+      return 1;
+    }
+    code = code << 6 | (byte & 0x3Fu);
+  }
+  const bool valid = code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+  *c = valid ? static_cast<wchar_t>(code) : static_cast<wchar_t>(0xFFFD);
+  return 1;
+}
+
+unsigned char CompleteWord(EditLine* editor, int);
 #endif
 
 }  // namespace
@@ -33,15 +108,46 @@ int ReadCharacter(EditLine*, wchar_t* c) {
 struct NUVHostLineEditor::State {
   std::string historyFile;
   NUVInterruptCatcher interrupts;  // Ctrl-C ends the wait for a key, not the process
+  NUVHostCompleter completer;
 #ifdef NUV_HAVE_LIBEDIT
   EditLine* editor = nullptr;
   History* history = nullptr;
 #endif
 };
 
+#ifdef NUV_HAVE_LIBEDIT
+namespace {
+
+// Tab: the word before the cursor completed, or the candidates listed below the line.
+unsigned char CompleteWord(EditLine* editor, int) {
+  NUVHostCompleter* completer = nullptr;  // set with EL_CLIENTDATA
+  el_get(editor, EL_CLIENTDATA, &completer);
+  const LineInfo* info = el_line(editor);
+  if (!completer || !*completer || !info) return CC_ERROR;
+  const std::string before(info->buffer, static_cast<std::size_t>(info->cursor - info->buffer));
+  const std::size_t start = before.find_last_of(" \t") == std::string::npos ? 0 : before.find_last_of(" \t") + 1;
+  const std::string word = before.substr(start);
+  const NUVHostCompletion completion = NUVHostComplete((*completer)(before.substr(0, start), word), word);
+  if (!completion.insert.empty()) {
+    el_insertstr(editor, completion.insert.c_str());
+    return CC_REFRESH;
+  }
+  if (completion.shown.empty()) return CC_REFRESH_BEEP;
+  std::string list = "\n";
+  for (const std::string& s : completion.shown) list += s + "  ";
+  list += "\n";
+  std::fputs(list.c_str(), stdout);
+  std::fflush(stdout);
+  return CC_REDISPLAY;
+}
+
+}  // namespace
+#endif
+
 NUVHostLineEditor::NUVHostLineEditor(const std::string& historyFile) : state_(new State) {
   state_->historyFile = historyFile;
 #ifdef NUV_HAVE_LIBEDIT
+  UseUTF8CharacterTypes();  // before the editor is made: it takes the character set then
   state_->history = history_init();
   HistEvent event;
   history(state_->history, &event, H_SETSIZE, 1000);
@@ -52,6 +158,9 @@ NUVHostLineEditor::NUVHostLineEditor(const std::string& historyFile) : state_(ne
   el_set(state_->editor, EL_PROMPT, &Prompt);
   el_set(state_->editor, EL_HIST, history, state_->history);
   el_set(state_->editor, EL_GETCFN, &ReadCharacter);
+  el_set(state_->editor, EL_CLIENTDATA, &state_->completer);
+  el_set(state_->editor, EL_ADDFN, "nuvhost-complete", "complete the word before the cursor", &CompleteWord);
+  el_set(state_->editor, EL_BIND, "^I", "nuvhost-complete", nullptr);
   el_source(state_->editor, nullptr);  // the person's ~/.editrc
 #endif
 }
@@ -64,12 +173,14 @@ NUVHostLineEditor::~NUVHostLineEditor() {
   delete state_;
 }
 
+void NUVHostLineEditor::SetCompleter(NUVHostCompleter completer) { state_->completer = std::move(completer); }
+
 bool NUVHostLineEditor::ReadLine(const char* prompt, std::string& line, bool rememberIt) {
 #ifdef NUV_HAVE_LIBEDIT
   currentPrompt = prompt ? prompt : "";
   for (;;) {
     NUVForgetInterrupt();  // a Ctrl-C pressed while a command ran cancels nothing
-    int count = 0;
+    int count = 0;  // in characters: the text's length is its own
     const char* text = el_gets(state_->editor, &count);
     if (!text) {
       if (!NUVInterrupted()) return false;  // the end of input
@@ -77,7 +188,7 @@ bool NUVHostLineEditor::ReadLine(const char* prompt, std::string& line, bool rem
       el_reset(state_->editor);
       continue;
     }
-    line.assign(text, static_cast<std::size_t>(count));
+    line.assign(text);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     if (rememberIt && line.find_first_not_of(" \t") != std::string::npos) {
       HistEvent event;

@@ -37,6 +37,8 @@ NUVHostCommand HostOptions() {
       {"--gui", "", "the windows on the desktop (exit 2 without a display)"},
       {"--console", "", "the windows in the console, also with a display"},
       {"--version", "", "the version of nuvhost"},
+      {"--manual-page", "", "print the manual page nuvhost(1), in man(7) format"},
+      {"--bash-completion", "", "print the bash completion script for nuvhost"},
   };
   c.mostOperands = -1;
   return c;
@@ -80,12 +82,17 @@ const char kExitStatus[] =
     "  1  refused or failed (one line on stderr says why)\n"
     "  2  bad usage, or the module cannot be loaded\n";
 
+const char kDescription[] =
+    "The host application of the DLName file menu: loads the DLName module and lets\n"
+    "a person or a script use its dialogs and tools. Without a command: the console\n"
+    "at a terminal, otherwise the workspace and its DLName tree.\n";
+
+const char kWorkspaceNote[] =
+    "A workspace without a DLName store starts with demo DLNames and sample files in\n"
+    "$NUV_HOME/demo, made by the first command that uses it.\n";
+
 void PrintHelp(const NUVHostCommand& host, const std::vector<NUVHostCommand>& table) {
-  std::string help =
-      "usage: nuvhost [OPTION...] [COMMAND [ARGUMENT...]]\n"
-      "The host application of the DLName file menu: loads the DLName module and lets\n"
-      "a person or a script use its dialogs and tools. Without a command: the console\n"
-      "at a terminal, otherwise the workspace and its DLName tree.\n\nOptions:\n";
+  std::string help = std::string("usage: nuvhost [OPTION...] [COMMAND [ARGUMENT...]]\n") + kDescription + "\nOptions:\n";
   for (const NUVHostOption& o : host.options) {
     std::string head = "  " + o.name + (o.TakesValue() ? "=" + o.value : "");
     head.resize(head.size() < 24 ? 24 : head.size() + 1, ' ');
@@ -98,8 +105,7 @@ void PrintHelp(const NUVHostCommand& host, const std::vector<NUVHostCommand>& ta
   help += kExitStatus;
   help += "\n";
   help += kEnvironment;
-  help += "\nA workspace without a DLName store starts with demo DLNames and sample files in\n"
-          "$NUV_HOME/demo, made by the first command that uses it.\n";
+  help += std::string("\n") + kWorkspaceNote;
   NUVHostWriteOutput(help);
 }
 
@@ -222,6 +228,15 @@ int Main(int argc, char** argv) {
   if (options.administrator) NUVSetEnv("NUV_SETTINGS_MODE", "a");
   if (help) {
     PrintHelp(host, NUVHostCommandTable(options, true));
+    return CheckOutput(0);
+  }
+  if (parsed.Has("--manual-page")) {
+    NUVHostWriteOutput(NUVHostManualPage(host, NUVHostCommandTable(options, true),
+                                         {kDescription, kExitStatus, kEnvironment, kWorkspaceNote}, NUV_VERSION));
+    return CheckOutput(0);
+  }
+  if (parsed.Has("--bash-completion")) {
+    NUVHostWriteOutput(NUVHostBashCompletion(host, NUVHostCommandTable(options, true)));
     return CheckOutput(0);
   }
   if (parsed.Has("--version")) {

@@ -20,9 +20,13 @@ private=$prefix/lib/nuvhost
 for f in bin/nuvhost lib/nuvhost/nuvhost lib/nuvhost/libNUVFmuDLName.so lib/nuvhost/libNUVSystem.so \
          lib/nuvhost/resources/NUVFmuDLNameDialogBox.resources include/nuvhost/NUVFmuDLNameHostEntry.h \
          include/nuvhost/NUVUnicodeString.h include/nuvhost/NUVSystemExport.h \
-         lib/cmake/NUVFileMenu/NUVFileMenuConfig.cmake lib/cmake/NUVFileMenu/NUVFileMenuTargets.cmake; do
+         lib/cmake/NUVFileMenu/NUVFileMenuConfig.cmake lib/cmake/NUVFileMenu/NUVFileMenuTargets.cmake \
+         share/man/man1/nuvhost.1 share/bash-completion/completions/nuvhost; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
+cmp -s "$source_dir/LICENSE" "$prefix/share/doc/NUVFileMenu/LICENSE" || fail "the licence is not installed as share/doc/NUVFileMenu/LICENSE"
+grep -qx 'set(NUVFileMenu_LICENSE "Apache-2.0")' "$prefix/lib/cmake/NUVFileMenu/NUVFileMenuConfig.cmake" ||
+  fail "the package does not name its licence"
 [ -L "$prefix/bin/nuvhost" ] || fail "bin/nuvhost is not a link"
 [ "$(readlink -f "$prefix/bin/nuvhost")" = "$(readlink -f "$private/nuvhost")" ] ||
   fail "bin/nuvhost does not lead to lib/nuvhost/nuvhost"
@@ -45,6 +49,7 @@ done
 for f in "$private"/nuvhost "$private"/lib*.so; do
   paths=$(readelf -d "$f" | sed -n 's/.*(\(RUNPATH\|RPATH\)).*\[\(.*\)\]/\2/p')
   [ -n "$paths" ] || fail "$(basename "$f") has no RUNPATH"
+  case :$paths: in *::*) fail "$(basename "$f") has an empty RUNPATH entry: [$paths]" ;; esac
   IFS=: read -r -a entries <<<"$paths"
   for p in "${entries[@]}"; do
     case $p in '$ORIGIN' | '$ORIGIN/'*) ;; *) fail "$(basename "$f") has RUNPATH entry $p" ;; esac
@@ -71,9 +76,13 @@ for lib in $loaded; do
   case $(readlink -f "$lib") in "$(readlink -f "$private")"/*) ;; *) fail "nuvhost loaded $lib" ;; esac
 done
 
-# A module outside the tree, built against the installed package.
+# A module outside the tree, built against the installed package (and its desktop front end, when
+# installed): the module's project finds nothing but the package.
+desktop=OFF
+[ -e "$private/libNUVDesktop.so" ] && desktop=ON
 "$cmake" -S "$source_dir/tests/downstream" -B "$work/downstream" -G "$generator" -DCMAKE_CXX_COMPILER="$cxx" \
-  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF "$@" >"$work/downstream.log" 2>&1 ||
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DNUV_DOWNSTREAM_DESKTOP=$desktop "$@" \
+  >"$work/downstream.log" 2>&1 ||
   { cat "$work/downstream.log"; fail "the downstream module does not configure"; }
 "$cmake" --build "$work/downstream" >>"$work/downstream.log" 2>&1 ||
   { cat "$work/downstream.log"; fail "the downstream module does not build"; }
@@ -83,5 +92,9 @@ out=$(run "$work/downstream/nuvdownstream" folder PROJECTS) || fail "nuvdownstre
 [ "$out" = "$home/demo/projects" ] || fail "nuvdownstream folder PROJECTS answered: $out"
 out=$(run "$work/downstream/nuvdownstream" search-class) || fail "nuvdownstream search-class failed"
 [ "$out" = NUVFmuDLNameSearch ] || fail "nuvdownstream search-class answered: $out"
+if [ $desktop = ON ]; then
+  out=$(run "$work/downstream/nuvdownstreamdesktop") || fail "nuvdownstreamdesktop failed"
+  [ "$out" = "no icon" ] || fail "nuvdownstreamdesktop answered: $out"
+fi
 rm -rf "$work"
 echo "install test: ok"

@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -203,6 +204,99 @@ TEST_F(ConsoleAtATerminal, CtrlCCancelsTheReadOfASlowFolderAndTheConsoleGoesOn) 
   EXPECT_EQ(piped.status, 0) << piped.err;
   EXPECT_EQ(piped.err, "");
   EXPECT_EQ(piped.out.rfind("file\tf4999.txt\t", 0), 0u) << piped.out;
+}
+
+}  // namespace
+
+namespace {
+
+// Text that is not ASCII goes through the console unchanged, whatever the locale's environment says:
+// typed at a terminal (and kept in the history), piped in, or read from a script.
+struct TextCase {
+  const char* what;
+  const char* how;  // "terminal", "pipe" or "script"
+  std::vector<std::string> locale;  // the locale's variables, set; the others are unset
+};
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.what; }
+
+class ConsoleText : public ConsoleAtATerminal, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(ConsoleText, NonASCIITextComesBackAsTyped) {
+  const TextCase& c = GetParam();
+  for (const char* name : {"LANG", "LC_ALL", "LC_CTYPE", "LANGUAGE"}) ::unsetenv(name);
+  for (const std::string& assignment : c.locale) {
+    const std::size_t eq = assignment.find('=');
+    ::setenv(assignment.substr(0, eq).c_str(), assignment.substr(eq + 1).c_str(), 1);
+  }
+  const std::string text = "\xc3\x9c" "ber Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x94\xa9";  // Über Grüße € 🔩
+  const std::string how = c.how;
+  if (how == "terminal") {
+    Terminal terminal;
+    ASSERT_TRUE(terminal.Started());
+    ASSERT_TRUE(terminal.WaitForPrompts(1)) << terminal.Screen();
+    terminal.Type("echo " + text + "\r");
+    ASSERT_TRUE(terminal.WaitForPrompts(2)) << terminal.Screen();
+    terminal.Type("quit\r");
+    EXPECT_EQ(terminal.Finish(), 0) << terminal.Screen();
+    EXPECT_NE(terminal.Screen().find("\r\n" + text + "\r\n"), std::string::npos) << terminal.Screen();
+    EXPECT_NE(nuvtest::ReadFile(InHome("console-history")).find("Gr\xc3\xbc\xc3\x9f" "e"), std::string::npos);
+    return;
+  }
+  nuvtest::ProcessResult r;
+  if (how == "pipe") {
+    r = nuvtest::RunNuvhost({"console"}, "echo " + text + "\n");
+  } else {
+    const std::string script = MakeFile("words.nuv", "echo " + text + "\n");
+    r = nuvtest::RunNuvhost({"--script=" + script});
+  }
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(text + "\n"), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ConsoleText, ::testing::Values(
+    TextCase{"terminal without locale", "terminal", {}},
+    TextCase{"terminal in the C locale", "terminal", {"LC_ALL=C"}},
+    TextCase{"terminal in a UTF-8 locale", "terminal", {"LANG=C.UTF-8"}},
+    TextCase{"pipe without locale", "pipe", {}},
+    TextCase{"script without locale", "script", {}}),
+    [](const ::testing::TestParamInfo<TextCase>& info) {
+      std::string name;
+      for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      return name;
+    });
+
+// Tab completes a command, a subcommand, an option, a widget's key in the active window and a DLName;
+// where several DLNames fit it shows them and adds no half of a character they share.
+TEST_F(ConsoleAtATerminal, TabCompletesCommandsOptionsWindowKeysAndDLNames) {
+  const std::string folder = MakeFolder("grey");
+  MakeFile("grey/plan.txt");
+  for (const char* name : {"GRAU", "GR\xc3\x9cN", "GR\xc3\x96N"})  // GRAU, GRÜN, GRÖN
+    ASSERT_EQ(nuvtest::RunNuvhost({"dlnames", "add", name, folder, "C:\\grey"}).status, 0);
+  Terminal terminal;
+  ASSERT_TRUE(terminal.Started());
+  ASSERT_TRUE(terminal.WaitForPrompts(1)) << terminal.Screen();
+  terminal.Type("ech\tcompleted\r");  // a console command
+  ASSERT_TRUE(terminal.WaitForPrompts(2)) << terminal.Screen();
+  terminal.Type("dlnames remove GR\t");  // GRAU, GRÖN and GRÜN share "GR" and half of Ö and Ü
+  ASSERT_TRUE(terminal.WaitFor("GRAU  GR\xc3\x96N  GR\xc3\x9cN")) << terminal.Screen();
+  terminal.Type("\xc3\x9c\t\r");  // a subcommand's DLName
+  ASSERT_TRUE(terminal.WaitForPrompts(4)) << terminal.Screen();
+  terminal.Type("dlnames tr\t--he\t\r");  // a subcommand and its option
+  ASSERT_TRUE(terminal.WaitForPrompts(5)) << terminal.Screen();
+  terminal.Type("open --fr\tGRA\t\r");  // an option and a DLName
+  ASSERT_TRUE(terminal.WaitForPrompts(6)) << terminal.Screen();
+  terminal.Type("type FileNameEd\tplan.txt\r");  // a widget's key in the window shown
+  ASSERT_TRUE(terminal.WaitForPrompts(7)) << terminal.Screen();
+  terminal.Type("ok\r");
+  ASSERT_TRUE(terminal.WaitFor("physical path:  " + folder + "/plan.txt")) << terminal.Screen();
+  terminal.Type("quit\r");
+  EXPECT_EQ(terminal.Finish(), 0) << terminal.Screen();
+  const std::string& screen = terminal.Screen();
+  EXPECT_NE(screen.find("\r\ncompleted\r\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("usage: nuvhost dlnames tree"), std::string::npos) << screen;
+  const nuvtest::ProcessResult list = nuvtest::RunNuvhost({"dlnames", "list"});
+  EXPECT_EQ(list.out.find("GR\xc3\x9cN\t"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("GR\xc3\x96N\t"), std::string::npos) << list.out;
 }
 
 }  // namespace

@@ -334,26 +334,73 @@ TEST_F(HostDlnames, AFailedAddRemovesTheFolderItMade) {
 }
 
 #ifndef _WIN32  // other users and permission bits: Wine applies no access rights of its own
-// Run as a user without the right to write the store's folder (when the tests run as root, as the
-// unprivileged user nobody): the change is refused naming the store, and nothing is made.
+// nuvhost, its libraries and its resources copied into a new folder below the system's temporary
+// folder, with a workspace there that every user may read: the build tree may lie inside a folder
+// only its owner may enter, where another user cannot load the program. Removed when it goes.
+class NuvhostCopyForOthers {
+public:
+  NuvhostCopyForOthers() {
+    std::error_code ec;
+    std::string templ = (std::filesystem::temp_directory_path(ec) / "nuvhost-others-XXXXXX").string();
+    if (ec || !::mkdtemp(templ.data())) { problem_ = "cannot make a folder in the temporary folder"; return; }
+    folder_ = templ;
+    ::chmod(folder_.c_str(), 0755);
+    const std::filesystem::path bin(NUV_BIN_DIR);
+    for (const auto& entry : std::filesystem::directory_iterator(bin)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "nuvhost" || name == "resources" || name.rfind("lib", 0) == 0)
+        std::filesystem::copy(entry.path(), folder_ + "/" + name,
+                              std::filesystem::copy_options::copy_symlinks | std::filesystem::copy_options::recursive, ec);
+      if (ec) { problem_ = "cannot copy " + entry.path().string() + ": " + ec.message(); return; }
+    }
+    std::filesystem::create_directory(Workspace(), ec);
+    ::chmod(Workspace().c_str(), 0755);
+  }
+  ~NuvhostCopyForOthers() { if (!folder_.empty()) nuvtest::RemoveTree(folder_); }
+  // Empty when the copy is ready.
+  const std::string& Problem() const { return problem_; }
+  std::string Program() const { return folder_ + "/nuvhost"; }
+  std::string Resources() const { return folder_ + "/resources"; }
+  std::string Workspace() const { return folder_ + "/ws"; }
+
+private:
+  std::string folder_;
+  std::string problem_;
+};
+
+// Run as a user without the right to write the store's folder: the change is refused naming the
+// store, and nothing is made. Root may write every folder, so as root the user is the unprivileged
+// user nobody, running a copy of nuvhost that user may reach; otherwise the folder has no write bit.
 TEST_F(HostDlnames, AUserWhoCannotWriteTheStoreFolderChangesNothing) {
-  ASSERT_EQ(::chmod(Home().c_str(), 0755), 0);   // the user may read the workspace, not write it
-  const std::string open = MakeFolder("open");
+  const bool asRoot = ::geteuid() == 0;
+  NuvhostCopyForOthers copy;
+  ASSERT_EQ(copy.Problem(), "");
+  const std::string home = copy.Workspace(), store = home + "/dlnames", open = home + "/open";
+  nuvtest::WriteFile(store, "");
+  std::filesystem::create_directory(open);
   ASSERT_EQ(::chmod(open.c_str(), 0777), 0);     // where the DLName's folder would go
+  ASSERT_EQ(::chmod(home.c_str(), asRoot ? 0755 : 0555), 0);   // the user may read the workspace, not write it
   std::vector<std::string> args = {"dlnames", "add", "NEW", open + "/new", "C:\\new"};
-  std::string program = NUV_BIN_DIR "/nuvhost";
-  if (::geteuid() == 0) {
-    args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+  std::string program = copy.Program();
+  if (asRoot) {
+    const std::vector<std::string> asNobody = {"--reuid=65534", "--regid=65534", "--clear-groups"};
+    std::vector<std::string> enter = asNobody;
+    enter.insert(enter.end(), {"/usr/bin/test", "-x", home});
+    if (nuvtest::RunProgram("/usr/bin/setpriv", enter).status != 0)
+      GTEST_SKIP() << "the user nobody cannot enter " << home << " below the temporary folder";
+    args.insert(args.begin(), asNobody.begin(), asNobody.end());
+    args.insert(args.begin() + static_cast<long>(asNobody.size()), program);
     program = "/usr/bin/setpriv";
   }
   nuvtest::ProcessResult r = nuvtest::RunProgram(program, args, "",
-                                                 {"NUV_HOME=" + Home(), "NUV_DLNAME_STORE=" + StorePath()});
+      {"NUV_HOME=" + home, "NUV_DLNAME_STORE=" + store, "NUV_RESOURCE_PATH=" + copy.Resources(), "HOME=" + home});
+  ::chmod(home.c_str(), 0755);
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_NE(r.err.find("nuvhost: "), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find(StorePath()), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(store), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("not writable"), std::string::npos) << r.err;
   EXPECT_FALSE(nuvtest::Exists(open + "/new"));
-  EXPECT_EQ(nuvtest::ReadFile(StorePath()), "");
+  EXPECT_EQ(nuvtest::ReadFile(store), "");
 }
 #endif
 
