@@ -375,4 +375,241 @@ TEST_F(DesktopOnX, FileSelectionOKAfterASortUsesTheHighlightedRow) {
   EXPECT_EQ(Ended(nuvhost), 0);
 }
 
+// ---------------------------------------------------------------------------------------------------
+// The search dialog: Enter in "Named:" runs the search and the window stays; Escape then closes it.
+
+TEST_F(DesktopOnX, SearchEnterInTheNameFieldRunsTheSearchAndTheWindowStays) {
+  const std::vector<SearchResult> results = SearchResults({"--files", "--sub-dlnames", "--from", "PROJECTS", "*.txt"});
+  ASSERT_GE(results.size(), 1u);
+  ASSERT_LE(results.size(), 5u) << "every result fits the list's rows";
+  Nuvhost& nuvhost = Start({"search-dialog", "--files", "--from", "PROJECTS"});
+  const MapWindow search = Shown(nuvhost, "Search results");
+  ClickWidget(nuvhost, search, "Edt");
+  nuvx::Keys(search.xid, {"ctrl+a"});
+  nuvx::Type(search.xid, "*.txt");
+  nuvx::Keys(search.xid, {"Return"});
+  const std::vector<MapRow> rows = nuvhost.WaitForRows(search, results.size(), "Ml");
+  EXPECT_EQ(rows.size(), results.size()) << "the results of *.txt are listed" << nuvhost.Report();
+  EXPECT_TRUE(nuvx::XViewable(search.xid)) << "the search window stays" << nuvhost.Report();
+  EXPECT_EQ(nuvhost.Out().find("search result:"), std::string::npos) << nuvhost.Report();
+  nuvx::Keys(search.xid, {"Escape"});
+  EXPECT_TRUE(nuvhost.WaitUntilGone(search)) << "Escape closes the search window" << nuvhost.Report();
+  EXPECT_EQ(Ended(nuvhost), 0);
+  EXPECT_EQ(nuvhost.Out().find("result:"), std::string::npos) << "nothing is chosen" << nuvhost.Report();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Keyboard basics.
+
+struct FocusCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* title;
+  std::vector<std::string> accepted;  // the widgets (key path endings) the first focus may be on
+};
+
+void PrintTo(const FocusCase& c, std::ostream* out) { *out << c.name; }
+
+const FocusCase kFocus[] = {
+    {"Open", {"open", "--from", "LIBRARY"}, "File Selection", {"FileMultiList2", "FileNameEditor"}},
+    {"SaveAs", {"save-as"}, "Save As", {"FileNameEditor", "FileMultiList1", "FileMultiList2"}},
+    {"ChooseDLName", {"choose-dlname"}, "Choose a DLName", {"DLNameList", "Editor"}},
+    {"Admin", {"admin"}, "DLName Administration", {"DLNameList"}},
+    {"DLNameList", {"window", "dlname-list"}, "DLNames", {"DLNameList"}},
+    {"Search", {"search-dialog", "--files", "--from", "PROJECTS"}, "Search results", {"Edt"}},
+};
+
+class DesktopOnXFocus : public DesktopOnX, public ::testing::WithParamInterface<FocusCase> {};
+
+TEST_P(DesktopOnXFocus, TheFirstFocusIsOnTheListOrTheNameField) {
+  const FocusCase& c = GetParam();
+  Nuvhost& nuvhost = Start(c.args);
+  const MapWindow window = Shown(nuvhost, c.title);
+  ASSERT_NE(window.xid, 0u);
+  std::string focused = "nothing";
+  const bool accepted = nuvx::WaitUntil([&] {
+    const nuvx::DesktopMap map = nuvhost.Map();
+    const MapWidget* w = map.Focused(window.key);
+    focused = w ? w->key : "nothing";
+    if (!w) return false;
+    for (const std::string& key : c.accepted)
+      if (focused == key || (focused.size() > key.size() && focused.compare(focused.size() - key.size(), key.size(), key) == 0 &&
+                             focused[focused.size() - key.size() - 1] == '/'))
+        return true;
+    return false;
+  }, nuvx::kStepTimeout);
+  EXPECT_TRUE(accepted) << "the keyboard focus is on " << focused << nuvhost.Report();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DesktopOnXFocus, ::testing::ValuesIn(kFocus),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The items of the context menu of LIBRARY's file list on a clicked row, in the menu's order (their keys).
+std::vector<std::string> FileMenuItems(int row) {
+  const nuvtest::ProcessResult shown = nuvtest::RunNuvhost(
+      {"--console", "open", "--from", "LIBRARY"}, "click FileMultiList2 " + std::to_string(row) + " 0\nmenu FileMultiList2\ncancel\n");
+  std::vector<std::string> items;
+  std::stringstream lines(shown.out);
+  std::string line;
+  while (std::getline(lines, line))
+    if (line.rfind("  item ", 0) == 0) items.push_back(line.substr(line.rfind('/') + 1));
+  return items;
+}
+
+class DesktopOnXFileMenu : public DesktopOnX {
+protected:
+  // Opens File Selection on LIBRARY and chooses the item of file's context menu with the keyboard;
+  // the box it opens, titled title.
+  MapWindow OpenBoxOf(Nuvhost& nuvhost, const std::string& file, const std::string& item, const std::string& title) {
+    const std::vector<std::string> rows = nuvx::ConsoleRows({"open", "--from", "LIBRARY"}, "FileMultiList2", 0);
+    const std::size_t row = IndexOf(rows, file);
+    EXPECT_LT(row, rows.size());
+    const std::vector<std::string> items = FileMenuItems(static_cast<int>(row));
+    const std::size_t at = IndexOf(items, item);
+    EXPECT_LT(at, items.size()) << "the context menu has " << item;
+    dialog_ = Shown(nuvhost, "File Selection");
+    if (!ClickRow(nuvhost, dialog_, static_cast<int>(row), "FileMultiList2")) return {};
+    const MapRow* shown = nuvhost.Map().Row(dialog_.key, static_cast<int>(row), "FileMultiList2");
+    if (!shown) return {};
+    // The menu is up once the process shows one window more.
+    const std::size_t before = nuvx::VisibleWindows(nuvhost.Pid()).size();
+    nuvx::Click(shown->rect.x + 20, shown->rect.CenterY(), 1, 3);
+    EXPECT_TRUE(nuvx::WaitUntil([&] { return nuvx::VisibleWindows(nuvhost.Pid()).size() > before; }, nuvx::kStepTimeout))
+        << "the context menu shows";
+    std::vector<std::string> keys(at + 1, "Down");
+    keys.push_back("Return");
+    nuvx::KeysToFocus(keys);
+    return Shown(nuvhost, title);
+  }
+  std::string Library() const { return Home() + "/demo/library"; }
+  MapWindow dialog_;
+};
+
+// Rename File: the name typed is the file's new name on disk.
+TEST_F(DesktopOnXFileMenu, RenameFileRenamesTheFileToTheTypedName) {
+  ASSERT_TRUE(nuvtest::Exists(Library() + "/bolts.csv"));
+  Nuvhost& nuvhost = Start({"open", "--from", "LIBRARY"});
+  const MapWindow box = OpenBoxOf(nuvhost, "bolts.csv", "RenameCtxt", "Rename File");
+  ASSERT_NE(box.xid, 0u);
+  nuvx::Keys(box.xid, {"ctrl+a"});
+  nuvx::Type(box.xid, "renamed.csv");
+  nuvx::Keys(box.xid, {"Return"});
+  EXPECT_TRUE(nuvhost.WaitUntilGone(box)) << nuvhost.Report();
+  EXPECT_TRUE(nuvx::WaitUntil([&] { return nuvtest::Exists(Library() + "/renamed.csv"); }, nuvx::kStepTimeout))
+      << "bolts.csv is renamed.csv on disk" << nuvhost.Report();
+  EXPECT_FALSE(nuvtest::Exists(Library() + "/bolts.csv"));
+}
+
+// The delete question's default answer keeps the file.
+TEST_F(DesktopOnXFileMenu, EnterInTheDeleteQuestionKeepsTheFile) {
+  Nuvhost& nuvhost = Start({"open", "--from", "LIBRARY"});
+  const MapWindow box = OpenBoxOf(nuvhost, "bolts.csv", "DeleteCtxt", "Warning");
+  ASSERT_NE(box.xid, 0u);
+  nuvx::Keys(box.xid, {"Return"});
+  EXPECT_TRUE(nuvhost.WaitUntilGone(box)) << nuvhost.Report();
+  ClickWidget(nuvhost, dialog_, "@Cancel");
+  // Once the dialog has answered the host, every step of the question is done.
+  EXPECT_TRUE(nuvhost.WaitForOutput("Cancel: nothing chosen")) << nuvhost.Report();
+  EXPECT_TRUE(nuvtest::Exists(Library() + "/bolts.csv")) << "Enter deleted the file";
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Windows fit the screen.
+
+struct FitCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* title;
+  int scale;           // QT_SCALE_FACTOR
+  bool longDLName;     // a DLName of 240 characters in the store
+};
+
+void PrintTo(const FitCase& c, std::ostream* out) { *out << c.name; }
+
+const FitCase kFit[] = {
+    {"FileSelectionWithALongDLName", {"open", "--from", "LIBRARY"}, "File Selection", 1, true},
+    {"SaveAsWithALongDLName", {"save-as"}, "Save As", 1, true},
+    {"SearchAtScale2", {"search-dialog", "--files", "--from", "PROJECTS"}, "Search results", 2, false},
+    {"FileSelectionAtScale2", {"open", "--from", "LIBRARY"}, "File Selection", 2, false},
+    {"AdminAtScale2", {"admin"}, "DLName Administration", 2, false},
+};
+
+class DesktopOnXFit : public DesktopOnX, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(DesktopOnXFit, TheWindowAndItsButtonsAreOnTheScreen) {
+  const FitCase& c = GetParam();
+  if (c.longDLName) {
+    const std::string name = "L" + std::string(239, 'X');
+    const std::string folder = MakeFolder("long");
+    ASSERT_EQ(nuvtest::RunNuvhost({"dlnames", "add", name, folder, "C:\\long"}).status, 0);
+  }
+  std::vector<std::string> env;
+  if (c.scale != 1) env.push_back("QT_SCALE_FACTOR=" + std::to_string(c.scale));
+  Nuvhost& nuvhost = Start(c.args, env);
+  const MapWindow window = Shown(nuvhost, c.title);
+  ASSERT_NE(window.xid, 0u);
+  const nuvx::Rect screen{0, 0, nuvx::XServer::kScreenWidth, nuvx::XServer::kScreenHeight};
+  const nuvx::Rect frame = nuvx::XFrameGeometry(window.xid);
+  EXPECT_TRUE(frame.Inside(screen)) << c.title << " is " << frame << " on a screen of " << screen;
+  for (const char* button : {"@OK", "@Cancel"}) {
+    const std::optional<MapWidget> b = nuvhost.WaitForWidget(window, button);
+    ASSERT_TRUE(b) << nuvhost.Report();
+    // The map is in the toolkit's pixels; the screen's are scale times as many.
+    const nuvx::Rect r{b->rect.x * c.scale, b->rect.y * c.scale, b->rect.w * c.scale, b->rect.h * c.scale};
+    EXPECT_TRUE(r.Inside(screen)) << button << " is at " << r << " on a screen of " << screen;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DesktopOnXFit, ::testing::ValuesIn(kFit),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------------
+// Export in the administration dialog goes through a save box.
+
+class DesktopOnXExport : public DesktopOnX {
+protected:
+  // Opens the administration dialog and its Export box; the box.
+  MapWindow OpenExport(Nuvhost& nuvhost) {
+    admin_ = Shown(nuvhost, "DLName Administration");
+    if (!admin_.xid) return {};
+    ClickWidget(nuvhost, admin_, "PBExport");
+    return Shown(nuvhost, "Export DLNames");
+  }
+  MapWindow admin_;
+};
+
+TEST_F(DesktopOnXExport, ANewFileNameIsAcceptedAndTheExportWritten) {
+  const std::string file = Home() + "/exported.txt";
+  Nuvhost& nuvhost = Start({"admin"});
+  const MapWindow box = OpenExport(nuvhost);
+  ASSERT_NE(box.xid, 0u);
+  nuvx::Type(box.xid, file);
+  nuvx::Keys(box.xid, {"Return"});
+  EXPECT_TRUE(nuvhost.WaitUntilGone(box)) << nuvhost.Report();
+  EXPECT_TRUE(nuvx::WaitUntil([&] { return nuvtest::ReadFile(file).find("LIBRARY") != std::string::npos; }, nuvx::kStepTimeout))
+      << "the export is written to the new file" << nuvhost.Report();
+  EXPECT_EQ(Titles(nuvx::VisibleWindows(nuvhost.Pid())).find("Export DLNames"), std::string::npos)
+      << "no message follows";
+}
+
+TEST_F(DesktopOnXExport, AnExistingFileIsReplacedOnlyOnceThePersonSaysSo) {
+  const std::string file = Home() + "/existing.txt";
+  nuvtest::WriteFile(file, "kept\n");
+  Nuvhost& nuvhost = Start({"admin"});
+  const MapWindow box = OpenExport(nuvhost);
+  ASSERT_NE(box.xid, 0u);
+  nuvx::Type(box.xid, file);
+  nuvx::Keys(box.xid, {"Return"});
+  // A question shows: a window of the process other than the dialog and the box.
+  std::vector<nuvx::XWindow> shown;
+  const bool asked = nuvx::WaitUntil([&] {
+    shown = nuvx::VisibleWindows(nuvhost.Pid());
+    return std::any_of(shown.begin(), shown.end(), [&](const nuvx::XWindow& w) {
+      return w.xid != box.xid && w.xid != admin_.xid && w.title != "nuvhost";
+    });
+  }, nuvx::kStepTimeout);
+  EXPECT_TRUE(asked) << "no question before replacing; windows shown: " << Titles(shown) << nuvhost.Report();
+  EXPECT_EQ(nuvtest::ReadFile(file), "kept\n") << "the file is replaced without asking";
+}
+
 }  // namespace

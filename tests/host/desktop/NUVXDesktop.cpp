@@ -233,7 +233,15 @@ const std::string& XServer::Display() { return display; }
 const std::string& XServer::Unavailable() { return unavailable; }
 
 nuvtest::ProcessResult XTool(const std::string& program, const std::vector<std::string>& args) {
-  return nuvtest::RunProgram(Program(program), args, "", {"DISPLAY=" + display});
+  const auto start = std::chrono::steady_clock::now();
+  nuvtest::ProcessResult result = nuvtest::RunProgram(Program(program), args, "", {"DISPLAY=" + display});
+  if (std::getenv("NUVX_TRACE")) {
+    std::string line = program;
+    for (const auto& a : args) line += " " + a;
+    std::fprintf(stderr, "[x %lld ms] %s\n", static_cast<long long>(std::chrono::duration_cast<Milliseconds>(
+                                                  std::chrono::steady_clock::now() - start).count()), line.c_str());
+  }
+  return result;
 }
 
 namespace {
@@ -298,11 +306,15 @@ bool Activate(unsigned long xid) {
   }, kStepTimeout);
 }
 
-void Keys(unsigned long xid, const std::vector<std::string>& keys) {
-  EXPECT_TRUE(Activate(xid)) << "window " << xid << " does not take the keyboard";
+void KeysToFocus(const std::vector<std::string>& keys) {
   std::vector<std::string> args{"key", "--delay", "60"};
   args.insert(args.end(), keys.begin(), keys.end());
   XTool("xdotool", args);
+}
+
+void Keys(unsigned long xid, const std::vector<std::string>& keys) {
+  EXPECT_TRUE(Activate(xid)) << "window " << xid << " does not take the keyboard";
+  KeysToFocus(keys);
 }
 
 void Type(unsigned long xid, const std::string& text) {
@@ -310,9 +322,9 @@ void Type(unsigned long xid, const std::string& text) {
   XTool("xdotool", {"type", "--delay", "60", text});
 }
 
-void Click(int x, int y, int count) {
-  XTool("xdotool", {"mousemove", "--sync", std::to_string(x), std::to_string(y)});
-  XTool("xdotool", {"click", "--repeat", std::to_string(count), "--delay", "80", "1"});
+void Click(int x, int y, int count, int button) {
+  XTool("xdotool", {"mousemove", std::to_string(x), std::to_string(y)});
+  XTool("xdotool", {"click", "--repeat", std::to_string(count), "--delay", "80", std::to_string(button)});
 }
 
 Nuvhost::Nuvhost(const std::string& folder, const std::vector<std::string>& args, const std::vector<std::string>& env) {

@@ -107,7 +107,10 @@ bool XViewable(unsigned long xid);
 bool Activate(unsigned long xid);
 void Keys(unsigned long xid, const std::vector<std::string>& keys);
 void Type(unsigned long xid, const std::string& text);
-void Click(int x, int y, int count = 1);
+// Keys to whatever has the keyboard now (a menu that popped up grabs it).
+void KeysToFocus(const std::vector<std::string>& keys);
+// Clicks with the mouse button given (1 left, 3 right) count times at x, y.
+void Click(int x, int y, int count = 1, int button = 1);
 inline void Click(const Rect& r, int count = 1) { Click(r.CenterX(), r.CenterY(), count); }
 
 // nuvhost --gui ARGS... as a child process on the test's X server, in the test's workspace (the
