@@ -612,4 +612,77 @@ TEST_F(DesktopOnXExport, AnExistingFileIsReplacedOnlyOnceThePersonSaysSo) {
   EXPECT_EQ(nuvtest::ReadFile(file), "kept\n") << "the file is replaced without asking";
 }
 
+// ---------------------------------------------------------------------------------------------------
+// A slow folder's read, cancelled by the person, is not reported as a missing folder.
+
+// The lines of LIBRARY's Look-in combo as the console shows them, in order.
+std::vector<std::string> LookInLines() {
+  const nuvtest::ProcessResult shown = nuvtest::RunNuvhost({"--console", "open", "--from", "LIBRARY"}, "show\ncancel\n");
+  std::vector<std::string> lines;
+  std::stringstream text(shown.out);
+  std::string line;
+  bool inCombo = false;
+  while (std::getline(text, line)) {
+    if (line.find("\"DLNameCombo\"") != std::string::npos) {
+      inCombo = true;
+      continue;
+    }
+    if (!inCombo) continue;
+    const std::size_t open = line.find('"');
+    if (line.find("| ") == std::string::npos || open == std::string::npos) break;
+    lines.push_back(line.substr(open + 1, line.rfind('"') - open - 1));
+  }
+  return lines;
+}
+
+TEST_F(DesktopOnX, ACancelledSlowReadIsNotReportedAsAMissingFolder) {
+  const std::string folder = MakeFolder("slow");
+  for (int i = 0; i < 3000; ++i) nuvtest::WriteFile(folder + "/f" + std::to_string(i) + ".txt", "");
+  ASSERT_EQ(nuvtest::RunNuvhost({"dlnames", "add", "SLOW", folder, "C:\\slow"}).status, 0);
+  const std::vector<std::string> lookIn = LookInLines();
+  const std::size_t slow = IndexOf(lookIn, "SLOW");
+  ASSERT_LT(slow, lookIn.size()) << "Look in lists SLOW";
+  // Each entry of a folder takes 10 ms to read.
+  Nuvhost& nuvhost = Start({"open", "--from", "LIBRARY"}, {"NUV_FAULT_DELAY=10"});
+  const MapWindow dialog = Shown(nuvhost, "File Selection");
+  ASSERT_NE(dialog.xid, 0u);
+  const nuvx::Rect before = nuvx::XFrameGeometry(dialog.xid);
+  std::vector<std::string> shownBefore;
+  for (const MapWindow& w : nuvhost.Map().windows) shownBefore.push_back(w.key);
+  // The person picks SLOW in Look in.
+  ClickWidget(nuvhost, dialog, "DLNameCombo");
+  ASSERT_TRUE(nuvx::WaitUntil([&] { return nuvx::VisibleWindows(nuvhost.Pid()).size() > shownBefore.size(); },
+                              nuvx::kStepTimeout)) << "the combo's list drops open";
+  std::vector<std::string> keys(slow, "Down");
+  keys.push_back("Return");
+  nuvx::KeysToFocus(keys);
+  // The progress shows; Escape cancels the read.
+  std::optional<nuvx::XWindow> progress;
+  nuvx::WaitUntil([&] {
+    for (const nuvx::XWindow& w : nuvx::VisibleWindows(nuvhost.Pid()))
+      if (w.xid != dialog.xid && w.title == "Reading a folder") progress = w;
+    return progress.has_value();
+  }, nuvx::kShowTimeout);
+  ASSERT_TRUE(progress) << "the read of SLOW shows its progress" << nuvhost.Report();
+  nuvx::Keys(progress->xid, {"Escape"});
+  EXPECT_TRUE(nuvx::WaitUntil([&] { return !nuvx::XViewable(progress->xid); }, nuvx::kStepTimeout));
+  // The window comes back to its size, with one list; then the person ends the dialog.
+  EXPECT_TRUE(nuvx::WaitUntil([&] { return nuvx::XFrameGeometry(dialog.xid).h == before.h; }, nuvx::kStepTimeout))
+      << "File Selection was " << before << ", is " << nuvx::XFrameGeometry(dialog.xid);
+  std::vector<std::string> appeared;
+  auto look = [&] {
+    for (const MapWindow& w : nuvhost.Map().windows)
+      if (std::find(shownBefore.begin(), shownBefore.end(), w.key) == shownBefore.end() &&
+          std::find(appeared.begin(), appeared.end(), w.key + " \"" + w.title + "\"") == appeared.end())
+        appeared.push_back(w.key + " \"" + w.title + "\"");
+  };
+  look();
+  ClickWidget(nuvhost, dialog, "@Cancel");
+  EXPECT_TRUE(nuvx::WaitUntil([&] {
+    look();
+    return nuvhost.Out().find("Cancel: nothing chosen") != std::string::npos;
+  }, nuvx::kStepTimeout)) << nuvhost.Report();
+  EXPECT_TRUE(appeared.empty()) << "after the cancel, windows shown: " << ::testing::PrintToString(appeared);
+}
+
 }  // namespace
