@@ -30,6 +30,7 @@
 #include <QResizeEvent>
 #include <QTimer>
 #include <QShowEvent>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStyle>
 #include <QHelpEvent>
@@ -120,11 +121,15 @@ void ArrangeWindow(QWidget* window) {
       if (previous) QWidget::setTabOrder(previous, b);
       previous = b;
     }
-  QWidget* first = nullptr;
+  QWidget* first = nullptr;  // a list with rows to choose from, else the field to type in
   for (QWidget* w : fields)
-    if (!first && qobject_cast<QAbstractItemView*>(w) && w->isEnabled()) first = w;
+    if (auto* view = qobject_cast<QAbstractItemView*>(w);
+        !first && view && w->isEnabled() && view->model() && view->model()->rowCount() > 0)
+      first = w;
   for (QWidget* w : fields)
     if (!first && qobject_cast<QLineEdit*>(w) && w->isEnabled()) first = w;
+  for (QWidget* w : fields)
+    if (!first && qobject_cast<QAbstractItemView*>(w) && w->isEnabled()) first = w;
   for (QWidget* w : fields)
     if (!first && w->isEnabled()) first = w;
   if (first) first->setFocus(Qt::TabFocusReason);
@@ -160,6 +165,64 @@ void ArrangeWindow(QWidget* window) {
   }
 }
 
+// The screen's free area, less the window manager's frame and title bar.
+QSize RoomOnScreen(const QWidget* window) {
+  const QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 14, 1 << 14);
+  return free.size() - QSize(16, 48);
+}
+
+// The widgets of a window: as large as they want, up to what the screen has room for beside the
+// window's buttons; past that they scroll. It follows its widgets as they come and go, so the window
+// grows with them as a laid-out window does.
+class WindowScrollArea : public QScrollArea {
+public:
+  explicit WindowScrollArea(QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setFocusPolicy(Qt::NoFocus);
+  }
+  QSize sizeHint() const override { return Bounded(widget() ? widget()->sizeHint() : QSize()); }
+  QSize minimumSizeHint() const override { return Bounded(widget() ? widget()->minimumSizeHint() : QSize()); }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  }
+
+private:
+  QSize Bounded(QSize wanted) const {
+    const QSize room = RoomOnScreen(window()) - QSize(24, 72);  // the window's margins and its buttons
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QSize size = wanted.boundedTo(room);
+    if (wanted.width() > room.width()) size.rheight() += bar;  // room for the bar that then shows
+    if (wanted.height() > room.height()) size.rwidth() += bar;
+    return size.boundedTo(room);
+  }
+};
+
+// The window's size and place as the toolkit has them; without a size, room for its widgets and a
+// usable list; without a place, where the window system puts it.
+// Never larger than the screen's free area (at every scale factor: Qt's pixels are scaled ones),
+// never placed off it.
+void Resize(const NUVDialog& w, QWidget* window) {
+  NUVRect r;
+  w.GetRectDimensions(r);
+  QSize size = r.dx > 0 && r.dy > 0 ? QSize(r.dx, r.dy) : window->sizeHint().expandedTo(QSize(640, 420));
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 14, 1 << 14);
+  size = size.expandedTo(window->minimumSizeHint()).boundedTo(RoomOnScreen(window));
+  window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  window->resize(size);
+  if (r.x > 0 || r.y > 0) {
+    const int x = std::clamp(r.x, free.left(), std::max(free.left(), free.right() - size.width()));
+    const int y = std::clamp(r.y, free.top(), std::max(free.top(), free.bottom() - size.height() - 32));
+    window->move(x, y);
+  }
+}
+
+
 // A toolkit window: closing it or Escape are the toolkit's close and Cancel; it never hides itself.
 class WindowPicture : public QDialog {
 public:
@@ -186,10 +249,22 @@ protected:
   }
   void resizeEvent(QResizeEvent* event) override {
     QDialog::resizeEvent(event);
+    KeepOnScreen();
     Place();
   }
 
 private:
+  // A window that grew with its widgets moves back into the screen's free area.
+  void KeepOnScreen() {
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown || !isVisible()) return;
+    const QRect free = shown->availableGeometry();
+    const QRect outer = frameGeometry();
+    const int dx = outer.right() > free.right() ? free.right() - outer.right() : 0;
+    const int dy = outer.bottom() > free.bottom() ? free.bottom() - outer.bottom() : 0;
+    if (dx || dy) move(std::max(free.left(), x() + dx), std::max(free.top(), y() + dy));
+  }
+
   void Place() {
     if (!isVisible()) return;
     NUVRect rect;
@@ -574,8 +649,12 @@ public:
     if (w.IsApplicationFrame()) return;  // the host's frame: its dialogs are windows of their own
     auto* dialog = new WindowPicture(&w, frontEnd_, OwnerWindow(parent_));
     auto* column = new QVBoxLayout(dialog);
-    auto* body = GridBody(dialog);
-    column->addWidget(body, 1);
+    // Its widgets scroll when even their smallest size is more than the screen has room for (a
+    // large scale factor, a small screen); OK and Cancel stay in sight below them.
+    auto* scroll = new WindowScrollArea(dialog);
+    auto* body = GridBody(nullptr);
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
     auto* buttons = new QDialogButtonBox(dialog);
     QObject::connect(buttons->addButton(QDialogButtonBox::Ok), &QPushButton::clicked,
                      [&fe = frontEnd_, p = &w] { fe.Act(p, [p] { p->UserPressOK(); }); });
@@ -696,27 +775,6 @@ private:
       case NUVDlgNotify::NoButton: return QMessageBox::No;
     }
     return QMessageBox::Ok;
-  }
-
-  // The window's size and place as the toolkit has them; without a size, room for its widgets and a
-  // usable list; without a place, where the window system puts it.
-  // Never larger than the screen's free area (at every scale factor: Qt's pixels are scaled ones),
-  // never placed off it.
-  static void Resize(const NUVDialog& w, QWidget* window) {
-    NUVRect r;
-    w.GetRectDimensions(r);
-    QSize size = r.dx > 0 && r.dy > 0 ? QSize(r.dx, r.dy) : window->sizeHint().expandedTo(QSize(640, 420));
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 14, 1 << 14);
-    const QSize room = free.size() - QSize(16, 48);  // the window manager's frame and title bar
-    size = size.boundedTo(room).expandedTo(window->minimumSizeHint().boundedTo(room));
-    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    window->resize(size);
-    if (r.x > 0 || r.y > 0) {
-      const int x = std::clamp(r.x, free.left(), std::max(free.left(), free.right() - size.width()));
-      const int y = std::clamp(r.y, free.top(), std::max(free.top(), free.bottom() - size.height() - 32));
-      window->move(x, y);
-    }
   }
 
   QWidget* ParentBody() const { return parent_ ? parent_->body.data() : nullptr; }

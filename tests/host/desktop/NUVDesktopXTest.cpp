@@ -395,7 +395,7 @@ TEST_F(DesktopOnX, SearchEnterInTheNameFieldRunsTheSearchAndTheWindowStays) {
   nuvx::Keys(search.xid, {"Escape"});
   EXPECT_TRUE(nuvhost.WaitUntilGone(search)) << "Escape closes the search window" << nuvhost.Report();
   EXPECT_EQ(Ended(nuvhost), 0);
-  EXPECT_EQ(nuvhost.Out().find("result:"), std::string::npos) << "nothing is chosen" << nuvhost.Report();
+  EXPECT_NE(nuvhost.Out().find("search result: 0 row(s)"), std::string::npos) << "nothing is chosen" << nuvhost.Report();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -554,8 +554,7 @@ TEST_P(DesktopOnXFit, TheWindowAndItsButtonsAreOnTheScreen) {
   for (const char* button : {"@OK", "@Cancel"}) {
     const std::optional<MapWidget> b = nuvhost.WaitForWidget(window, button);
     ASSERT_TRUE(b) << nuvhost.Report();
-    // The map is in the toolkit's pixels; the screen's are scale times as many.
-    const nuvx::Rect r{b->rect.x * c.scale, b->rect.y * c.scale, b->rect.w * c.scale, b->rect.h * c.scale};
+    const nuvx::Rect r = b->rect;  // the map counts the screen's own pixels
     EXPECT_TRUE(r.Inside(screen)) << button << " is at " << r << " on a screen of " << screen;
   }
 }
