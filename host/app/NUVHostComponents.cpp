@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "NUVInterfaceRef.h"
 #include "NUVDictionary.h"
 #include "NUVFmuDocEnvManager.h"
 #include "NUVHostModule.h"
@@ -62,13 +63,12 @@ int NUVHostComponentsCommand(const NUVHostOptions& options, const NUVHostParsedA
   for (const NUVFmuDocEnvManager::Factory& f : manager.Factories()) {
     if (std::string(f.classMeta->GetFWname()) != ModuleFramework) continue;
     const char* environmentName = "NUVFmuDLNameDocEnv";
-    NUVIFmuDocEnv* environment = nullptr;
+    NUVInterfaceRef<NUVIFmuDocEnv> environment;
     int flag = 0;
-    bool made = SUCCEEDED(manager.GetEnvironment(environmentName, environment)) && environment &&
+    bool made = SUCCEEDED(manager.GetEnvironment(environmentName, environment.Out())) && environment &&
                 SUCCEEDED(environment->GetFlag(flag));
     std::printf("  %s  %s  %s  %s\n", f.classMeta->GetName(), f.interfaceMeta->GetName(), environmentName,
                 made ? std::to_string(flag).c_str() : "(not created)");
-    if (environment) environment->Release();
   }
   NUVFmuDocEnvManager::ReleaseProcessManager();
   if (missing) {

@@ -14,8 +14,7 @@ NUVFmuDocEnvManager* processManager = nullptr;
 NUVFmuDocEnvManager::NUVFmuDocEnvManager() = default;
 
 NUVFmuDocEnvManager::~NUVFmuDocEnvManager() {
-  std::vector<Made> made = std::move(made_);
-  for (Made& m : made) m.environment->Release();
+  std::vector<Made> made = std::move(made_);  // released here, as the manager goes
 }
 
 const NUVMetaClass* NUVFmuDocEnvManager::MetaObject() {
@@ -41,23 +40,20 @@ HRESULT NUVFmuDocEnvManager::GetEnvironment(const NUVUnicodeString& name, NUVIFm
   for (const Made& m : made_)
     if (m.name == name) {
       m.environment->AddRef();
-      environment = m.environment;
+      environment = m.environment.Get();
       return S_OK;
     }
   for (const Factory& f : Factories()) {
     void* answer = nullptr;
     if (FAILED(QueryInterface(f.interfaceMeta->GetIID(), &answer)) || !answer) continue;
-    NUVBaseUnknown* adapter = static_cast<NUVBaseUnknown*>(answer);
-    auto* factory = dynamic_cast<NUVFmuDocEnvFactory*>(adapter);  // a factory answering itself
+    NUVInterfaceRef<NUVBaseUnknown> adapter(static_cast<NUVBaseUnknown*>(answer));
+    auto* factory = dynamic_cast<NUVFmuDocEnvFactory*>(adapter.Get());  // a factory answering itself
     if (!factory) factory = dynamic_cast<NUVFmuDocEnvFactory*>(adapter->GetImpl());
-    NUVIFmuDocEnv* made = nullptr;
-    bool handles = factory && factory->HandlesEnvironment(name);
-    if (handles) made = factory->CreateEnvironment(name);
-    adapter->Release();
-    if (!handles) continue;
+    if (!factory || !factory->HandlesEnvironment(name)) continue;
+    NUVIFmuDocEnv* made = factory->CreateEnvironment(name);
     if (!made) return E_FAIL;
-    made_.push_back({name, made});
-    made->AddRef();
+    made_.push_back({name, NUVInterfaceRef<NUVIFmuDocEnv>(made)});
+    made->AddRef();  // the caller's reference
     environment = made;
     return S_OK;
   }
@@ -70,7 +66,6 @@ NUVFmuDocEnvManager& NUVFmuDocEnvManager::ProcessManager() {
 }
 
 void NUVFmuDocEnvManager::ReleaseProcessManager() {
-  NUVFmuDocEnvManager* manager = processManager;
+  NUVInterfaceRef<NUVFmuDocEnvManager> going(processManager);  // the process's reference, released here
   processManager = nullptr;
-  if (manager) manager->Release();
 }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "NUVBaseUnknown.h"
+#include "NUVIFmuDocEnv.h"
+#include "NUVInterfaceRef.h"
 #include "NUVUnicodeString.h"
 
 class NUVFmuDocEnvFactory;
@@ -40,7 +42,7 @@ public:
 private:
   struct Made {
     NUVUnicodeString name;
-    NUVIFmuDocEnv* environment;
+    NUVInterfaceRef<NUVIFmuDocEnv> environment;  // the manager's own reference
   };
   std::vector<Made> made_;
 };

@@ -1,6 +1,7 @@
 // NUVFmuFileDocEnv.cpp
 #include "NUVFmuFileDocEnv.h"
 
+#include "NUVInterfaceRef.h"
 #include "NUVDictionary.h"
 #include "NUVFiles.h"
 #include "NUVFmuEnvironments.h"
@@ -89,12 +90,9 @@ bool NUVFmuFileDocEnvFactory::HandlesEnvironment(const NUVUnicodeString& name) {
 }
 
 NUVIFmuDocEnv* NUVFmuFileDocEnvFactory::CreateEnvironment(const NUVUnicodeString&) {
-  auto* environment = new NUVFmuFileDocEnv;
-  void* answer = nullptr;
-  HRESULT rc = environment->QueryInterface(IID_NUVIFmuDocEnv, &answer);
-  environment->Release();
-  if (FAILED(rc) || !answer) return nullptr;
-  return NUVInterfaceCast<NUVIFmuDocEnv>(answer);
+  NUVIFmuDocEnv* environment = nullptr;
+  NUVHandOut(new NUVFmuFileDocEnv, IID_NUVIFmuDocEnv, environment);
+  return environment;
 }
 
 namespace {
