@@ -1,6 +1,8 @@
 // The DLName import and export command: its file dialog, the files it hands to the registry, the
 // boxes the user sees and the one status its father receives.
 #include <cerrno>
+#include <filesystem>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -346,6 +348,23 @@ INSTANTIATE_TEST_SUITE_P(Errors, ImpExpImportError, ::testing::Values(
     ImportErrorCase{"cannot be opened", nullptr, "Cannot open this file.\nYou must enter a different file name."},
     ImportErrorCase{"empty", "", "The file is empty.\nYou must enter a different name."},
     ImportErrorCase{"comments only", "# nothing here\n\n", "The file is empty.\nYou must enter a different name."}));
+
+#ifndef _WIN32
+// A named pipe chosen for import: refused at once as a file that cannot be opened (reading it would
+// wait for a writer for ever), and the box stays open for another choice.
+TEST_F(ImpExpTest, ANamedPipeIsRefusedAtOnce) {
+  const std::string pipe = InHome("in/pipe.txt");
+  std::filesystem::create_directories(InHome("in"));
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  Start(NUVFmuDLNameImpExp::ImportStyle);
+  Choose("FSB_import", pipe);
+  EXPECT_EQ(Boxes(), Strings{"error_import: Error Import DLNames: Cannot open this file.\nYou must enter a different file name."});
+  EXPECT_TRUE(statuses_.empty());
+  NUVDlgStdFile* box = FileBox("FSB_import");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->GetVisibility(), NUVDialog::Shown);
+}
+#endif
 
 TEST_F(ImpExpTest, BinaryOrMalformedLinesAreRefusedAndNamed) {
   const std::string content = std::string("\x01\x02\x00\xff\n", 5) + "only one field\n" + "OK\t" + Fields(InHome("ok"), "W:\\\\ok") + "\n";
