@@ -16,6 +16,7 @@
 #include "NUVHostCommandTable.h"
 #include "NUVHostCommands.h"
 #include "NUVHostConsole.h"
+#include "NUVHostDLNameTree.h"
 #include "NUVHostDesktop.h"
 #include "NUVHostConsoleWindows.h"
 #include "NUVHostFileRequests.h"
@@ -40,23 +41,6 @@ struct ChooseOptions {
   bool Acts() const { return !select.empty() || nameGiven || cancel; }
 };
 
-// The DLNames from the root down to dlname; empty when it is no DLName or its parents loop.
-std::vector<std::string> ChainTo(const std::string& dlname) {
-  std::vector<std::string> chain;
-  std::string current = dlname;
-  while (!current.empty()) {
-    for (const std::string& seen : chain)
-      if (seen == current) return {};
-    NUVOwnedString unixFolder, windowsFolder, parent;
-    if (FAILED(NUVGetDLNameMultiEx(NUVUnicodeString::FromUtf8(current), unixFolder.Out(), windowsFolder.Out(),
-                                   parent.Out())))
-      return {};
-    chain.insert(chain.begin(), current);
-    current = parent.Value().ConvertToChar();
-  }
-  return chain;
-}
-
 // The host's DLName chooser request: on OK it prints what the host reads through the interface.
 class ChooserRequest : public NUVHostRequest {
 public:
@@ -76,7 +60,8 @@ public:
   // Descends from the root DLNames to options_.from, as the user does by double-clicking.
   bool GoToStart(std::string& reason) {
     if (options_.from.empty()) return true;
-    const std::vector<std::string> chain = ChainTo(options_.from);
+    NUVHostDLNameTree tree;
+    const std::vector<std::string> chain = SUCCEEDED(tree.Read()) ? tree.ChainTo(options_.from) : std::vector<std::string>();
     if (chain.empty()) {
       reason = "no DLName is called " + options_.from;
       return false;

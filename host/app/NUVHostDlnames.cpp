@@ -4,14 +4,13 @@
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "NUVDLNameRegistry.h"
 #include "NUVEnv.h"
 #include "NUVFiles.h"
 #include "NUVHostCommandTable.h"
+#include "NUVHostDLNameTree.h"
 #include "NUVPrintable.h"
 #include "NUVRelease.h"
 #include "NUVSettingRepository.h"
@@ -32,52 +31,26 @@ int Failure(const std::string& what, HRESULT h) {
   return 1;
 }
 
-// The DLNames by parent ("" for the roots), each list in name order, from one snapshot.
-std::unordered_map<NUVUnicodeString, std::vector<const NUVDLNameView*>> ByParent(const std::vector<NUVDLNameView>& all) {
-  std::unordered_map<NUVUnicodeString, std::vector<const NUVDLNameView*>> children;
-  for (const NUVDLNameView& d : all) children[d.parent].push_back(&d);
-  return children;
-}
-
 // The tree, five blanks per level, with folders and locks; what no root reaches is listed after it.
 // Everything printed comes from one snapshot of the stores.
 int PrintTree(const char* what) {
-  std::vector<NUVDLNameView> all;
-  HRESULT h = NUVDLNameSnapshot(all);
+  NUVHostDLNameTree tree;
+  HRESULT h = tree.Read();
   if (FAILED(h)) return Failure(what, h);
-  if (all.empty()) {
+  if (tree.All().empty()) {
     std::puts("(no DLNames)");
     return 0;
   }
-  const auto children = ByParent(all);
-  // Walked with a stack of its own, not by recursion: a chain of any depth is shown in memory linear
-  // in its size, with one buffer of blanks for the indentation.
-  std::unordered_set<const NUVDLNameView*> shown;
-  std::string blanks;
-  std::vector<std::pair<const NUVDLNameView*, std::size_t>> pending;  // definition, depth; the top is shown next
-  auto pushChildren = [&](const NUVUnicodeString& parent, std::size_t depth) {
-    auto it = children.find(parent);
-    if (it == children.end()) return;
-    for (auto c = it->second.rbegin(); c != it->second.rend(); ++c) pending.emplace_back(*c, depth);
-  };
-  pushChildren(NUVUnicodeString(), 0);
-  while (!pending.empty()) {
-    auto [d, depth] = pending.back();
-    pending.pop_back();
-    if (!shown.insert(d).second) continue;
+  std::string blanks;  // one buffer of blanks for the indentation of every depth
+  const std::vector<const NUVDLNameView*> unreached = tree.Walk([&](const NUVDLNameView& d, std::size_t depth) {
     if (blanks.size() < depth * 5) blanks.resize(depth * 5, ' ');
-    std::printf("%.*s%s  [%c]  %s  %s\n", static_cast<int>(depth * 5), blanks.c_str(), Text(d->name).c_str(), d->lock,
-                Text(d->unixFolder).c_str(), Text(d->windowsFolder).c_str());
-    pushChildren(d->name, depth + 1);
-  }
-  bool header = false;
-  for (const NUVDLNameView& d : all) {
-    if (shown.count(&d)) continue;
-    if (!header) std::puts("not below any root (unknown parent or a parent cycle):");
-    header = true;
-    std::printf("     %s  [%c]  %s  %s  (parent %s)\n", Text(d.name).c_str(), d.lock, Text(d.unixFolder).c_str(),
-                Text(d.windowsFolder).c_str(), Text(d.parent).c_str());
-  }
+    std::printf("%.*s%s  [%c]  %s  %s\n", static_cast<int>(depth * 5), blanks.c_str(), Text(d.name).c_str(), d.lock,
+                Text(d.unixFolder).c_str(), Text(d.windowsFolder).c_str());
+  });
+  if (!unreached.empty()) std::puts("not below any root (unknown parent or a parent cycle):");
+  for (const NUVDLNameView* d : unreached)
+    std::printf("     %s  [%c]  %s  %s  (parent %s)\n", Text(d->name).c_str(), d->lock, Text(d->unixFolder).c_str(),
+                Text(d->windowsFolder).c_str(), Text(d->parent).c_str());
   return 0;
 }
 

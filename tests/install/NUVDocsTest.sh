@@ -25,7 +25,9 @@ completions() {
 offers() {  # offers WORD WORDS...: the completion of WORDS offers WORD
   local word=$1
   shift
-  completions "$@" | grep -qxF -- "$word" || fail "the completion of '$*' does not offer $word"
+  # grep reads every line: one that stopped at the first match could end the writer early, and
+  # pipefail would take that for a failure.
+  completions "$@" | grep -xF -- "$word" >/dev/null || fail "the completion of '$*' does not offer $word"
 }
 roff() { printf '%s' "${1//-/\\-}"; }
 

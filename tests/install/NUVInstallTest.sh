@@ -71,7 +71,7 @@ grep -q -P "^PROJECTS\t$home/demo/projects\t" "$work/list.out" || fail "nuvhost 
 # The libraries and the module it loads are the installed ones.
 LD_DEBUG=files run "$prefix/bin/nuvhost" match x x >/dev/null 2>"$work/loads.log" || fail "nuvhost match x x failed"
 loaded=$(sed -n 's/.*calling init: \(.*libNUV.*\)$/\1/p' "$work/loads.log" | sort -u)
-echo "$loaded" | grep -q libNUVFmuDLName.so || fail "the module was not loaded: $(cat "$work/loads.log")"
+echo "$loaded" | grep libNUVFmuDLName.so >/dev/null || fail "the module was not loaded: $(cat "$work/loads.log")"
 for lib in $loaded; do
   case $(readlink -f "$lib") in "$(readlink -f "$private")"/*) ;; *) fail "nuvhost loaded $lib" ;; esac
 done
@@ -86,7 +86,7 @@ desktop=OFF
   { cat "$work/downstream.log"; fail "the downstream module does not configure"; }
 "$cmake" --build "$work/downstream" >>"$work/downstream.log" 2>&1 ||
   { cat "$work/downstream.log"; fail "the downstream module does not build"; }
-readelf -d "$work/downstream/libNUVDownstreamTools.so" | grep -q 'NEEDED.*\[libNUVRegistry.so.0' ||
+readelf -d "$work/downstream/libNUVDownstreamTools.so" | grep >/dev/null 'NEEDED.*\[libNUVRegistry.so.0' ||
   fail "the downstream module does not link the installed registry"
 out=$(run "$work/downstream/nuvdownstream" folder PROJECTS) || fail "nuvdownstream folder PROJECTS failed"
 [ "$out" = "$home/demo/projects" ] || fail "nuvdownstream folder PROJECTS answered: $out"

@@ -3,6 +3,7 @@
 #include "NUVFmuDLNameSearch.h"
 
 #include <algorithm>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -390,14 +391,13 @@ void NUVFmuDLNameSearch::Search(const NUVUnicodeString& path, const NUVFmuDLName
     if (!level.DLName().IsEmpty()) skipList_.Append(sub);
     const int match = caseSensitive ? matcher.Match(sub) : matcher.Match(sub.Lowered());
     if (match == 0) {
-      NUVOwnedString folder;
-      if (SUCCEEDED(NUVGetDLName(sub, folder.Out())) && folder.IsPresent()) {
+      if (const std::optional<NUVUnicodeString> folder = NUVFmuDLNameTree::FolderOf(sub)) {
         if (compact_) {
           FileView::AddRecord(records_->Records(), sub, level.Path(), level.DLName(), FileView::EntryKind, NUVUnicodeString(), 0,
                               NUVTime());
         } else {
           NUVStat64 status;
-          const std::string folderPath = folder.Get()->ConvertToChar();
+          const std::string folderPath = folder->ConvertToChar();
           const NUVTime time = SUCCEEDED(NUVGetFileInfo(folderPath.c_str(), status)) ? NUVTime(status.mtime) : NUVTime();
           FileView::AddRecord(records_->Records(), sub, level.Path(), level.DLName(), FileView::DLNameKind, "DLName", 0, time);
         }
@@ -416,10 +416,10 @@ void NUVFmuDLNameSearch::Search(const NUVUnicodeString& path, const NUVFmuDLName
 void NUVFmuDLNameSearch::SearchFiles(const NUVUnicodeString& dlname, const std::function<NUVUnicodeString()>& levelPath,
                                      const NUVFmuDLNameToolsMatch& matcher, std::uint64_t flags) {
   if (stopped_ || dlname.IsEmpty() || !(flags & DLNamesAndFilesMode) || !dlnameOnly_ || IsOn(dlnameOnly_)) return;
-  NUVOwnedString folder, unread;
-  if (FAILED(NUVGetDLNameExp(dlname, folder.Out(), unread.Out(), 0)) || !folder.IsPresent()) return;
+  const std::optional<NUVUnicodeString> folder = NUVFmuDLNameTree::FolderOf(dlname);
+  if (!folder) return;
   NUVDirectory* directory = nullptr;
-  if (const HRESULT opened = NUVOpenDirectory(*folder.Get(), directory); FAILED(opened)) {
+  if (const HRESULT opened = NUVOpenDirectory(*folder, directory); FAILED(opened)) {
     stopped_ = opened == NUV_E_CANCELLED;  // nothing opened, nothing to close
     return;
   }
@@ -583,21 +583,15 @@ void NUVFmuDLNameSearch::OnMLSelectNotification(NUVCommand*, NUVNotification*, N
     resultNotification_.Append(record->GetDLName(), record->GetName());
     if (compact_ && dlnameOnly_ && !IsOn(dlnameOnly_)) {
       bool isFolder = false;
-      NUVOwnedString folder, unread;
-      if (SUCCEEDED(NUVGetDLNameExp(record->GetDLName(), folder.Out(), unread.Out(), 0)) &&
-          folder.IsPresentAndNotEmpty()) {
+      const std::optional<NUVUnicodeString> folder = NUVFmuDLNameTree::FolderOf(record->GetDLName());
+      if (folder && !folder->IsEmpty()) {
         NUVUnicodeString full;
         NUVStat64 status;
-        if (SUCCEEDED(NUVMakePath(*folder.Get(), record->GetName(), full)) &&
+        if (SUCCEEDED(NUVMakePath(*folder, record->GetName(), full)) &&
             SUCCEEDED(NUVGetFileInfo(full.ConvertToChar().c_str(), status)))
           isFolder = (status.mode & NUVStatDirectoryBit) != 0;
       } else {
-        unsigned int count = 0;
-        NUVUnicodeString** names = nullptr;
-        NUVOwnedStrings owned(count, names);
-        if (SUCCEEDED(NUVGetDLNameList(nullptr, nullptr, count, names)))
-          for (unsigned int i = 0; names && i < count && !isFolder; ++i)
-            isFolder = names[i] && *names[i] == record->GetName();
+        isFolder = NUVFmuDLNameTree::IsDLName(record->GetName());
       }
       if (isFolder) NUVFmuDLNameShowFolderSelected(this);
     }
