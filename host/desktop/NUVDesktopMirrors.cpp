@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -738,11 +740,22 @@ public:
     });
     QObject::connect(dialog, &QFileDialog::rejected,
                      [&fe = frontEnd_, p = &f] { fe.Act(p, [p] { p->UserPressCancel(); }); });
+    // Nothing of the box stays on the screen once it closes: its name completion neither.
+    QObject::connect(dialog, &QDialog::finished, [dialog] {
+      for (QCompleter* completer : dialog->findChildren<QCompleter*>())
+        if (completer->popup()) completer->popup()->hide();
+    });
     QObject::connect(dialog, &QFileDialog::filterSelected, [&fe = frontEnd_, dialog, p = &f](const QString& filter) {
       int index = static_cast<int>(dialog->nameFilters().indexOf(filter));
       fe.Act(p, [p, index] { p->UserSelectFilter(index); });
     });
-    mirror.setTitle = [dialog](const QString& t) { dialog->setWindowTitle(t); };
+    // A box the program gave no title is named by what it does (its OK button's text, "Save", "Open").
+    mirror.setTitle = [dialog, p = &f](const QString& t) {
+      QString title = t;
+      if (title.isEmpty()) title = NUVDesktopText(p->GetOKTitle()).remove(QLatin1Char('&'));
+      if (title.isEmpty()) title = p->GetMode() == 2 ? QObject::tr("Save") : p->GetMode() == 3 ? QObject::tr("Choose a Folder") : QObject::tr("Open");
+      dialog->setWindowTitle(title);
+    };
     mirror.follow = [show](const NUVDlgChange&) { show(); };
     show();
     Window(f, dialog);

@@ -174,3 +174,27 @@ TEST_F(LookInCombo, UpClimbsAsFarAsTheParentsAreDLNames) {
 }
 
 }  // namespace
+
+// A DLName another process removed since the combo was filled, picked in it: the person is told, the
+// combo shows the DLNames there are and the list stays on the DLName it showed.
+namespace {
+
+TEST_F(LookInCombo, ADLNameRemovedMeanwhileIsSaidAndTheComboShowsTheOthers) {
+  DefineTree();
+  FileIn("A", "a.txt");
+  StartAt("A");
+  Open();
+  ASSERT_EQ(ComboLines(), (Lines{"A", "R", "Z"}));
+  ASSERT_TRUE(SUCCEEDED(NUVRemoveDLName("Z")));  // as another process would
+  LookIn()->UserSelectLine(2);
+  nuvtest::FireIdle(2);
+  ASSERT_EQ(boxes_.Boxes().size(), 1u) << boxes_.Transcript();
+  EXPECT_EQ(boxes_.Boxes()[0].key, "ErrorDLNameGone");
+  EXPECT_NE(boxes_.Boxes()[0].text.find("Z\nThis DLName does not exist any more."), std::string::npos);
+  EXPECT_EQ(ComboLines(), (Lines{"A", "R"}));
+  EXPECT_EQ(LookIn()->GetSelect(), 0);
+  EXPECT_EQ(Column(0), (Lines{"a.txt"}));
+  EXPECT_EQ(dialog_->GetCurrentDLName().ConvertToChar(), "A");
+}
+
+}  // namespace

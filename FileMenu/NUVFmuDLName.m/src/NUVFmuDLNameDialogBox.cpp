@@ -861,6 +861,14 @@ void NUVFmuDLNameDialogBox::OnSelectCombo(NUVCommand*, NUVNotification*, NUVComm
   int row = dlnameCombo_->GetSelect();
   NUVUnicodeString line = Tree::NameOfLine(dlnameCombo_->GetLine(row));
   if (line == currentDLName_) return;
+  if (!line.IsEmpty() && !NUVIsAbsolutePath(line) && !Tree::IsDLName(line)) {
+    // Another process removed it since the combo was filled: say so, and show the DLNames there are.
+    NUVFmuDLNameShowBox(this, "ErrorDLNameGone", Styles::ErrorBox,
+                        line + Message("Titles.DLNameGone", "\nThis DLName does not exist any more."),
+                        Message("Titles.DLName", "DLName"));
+    FillDLNameCombo();
+    return;
+  }
   currentIndex_ = row;
   currentDLName_ = line;
   if (plainListing_)

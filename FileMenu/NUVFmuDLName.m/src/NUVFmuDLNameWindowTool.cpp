@@ -18,6 +18,12 @@ NUVDlgDialog* OpenSearchDLNames() {
 }
 NUVDlgDialog* OpenDialogBox(std::uint64_t style, const char* name) {
   auto* box = new NUVFmuDLNameDialogBox(nullptr, name, style, nullptr);
+  if (style & NUVFmuDLNameDialogBox::SaveAsStyle) {
+    // On its own, no document gives the types it may be saved as: any file.
+    const NUVUnicodeString labels[] = {NUVUnicodeString("All Files (*.*)")};
+    const NUVString patterns[] = {NUVString("*.*")};
+    box->SetFilters(labels, patterns, 1);
+  }
   box->SetVisibility(NUVDialog::Shown);
   return box;
 }

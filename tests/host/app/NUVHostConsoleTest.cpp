@@ -208,3 +208,15 @@ TEST_F(ConsoleWindows, WindowToolNamesItsWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+// Save As opened on its own offers a type to save as: any file.
+TEST_F(ConsoleWindows, SaveAsOnItsOwnOffersAnyFileAsItsType) {
+  ProcessResult r = RunNuvhost({"console"}, "window save-as\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("NUVDlgCombo \"FilesOfTypeCombo\" selected=0\n          | * 0 \"All Files (*.*)\""), std::string::npos)
+      << r.out;
+}
+
+}  // namespace
