@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPointer>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -40,6 +42,7 @@ public:
   std::string mapPath;     // NUV_DESKTOP_MAP: where the map of the windows is written; empty: nowhere
   QByteArray mapWritten;   // the map as last written
   QTimer mapTimer;
+  std::unordered_map<const QWidget*, std::pair<QRect, qint64>> mapPlaces;  // each window's place and since when
 
   NUVDesktopMirror* Find(const NUVDialog* widget) {
     auto it = mirrors.find(widget);
@@ -136,11 +139,20 @@ void MapRect(QByteArray& out, std::initializer_list<QByteArray> head, const QWid
 
 // The map of the shown windows, for programs that drive the desktop from outside (NUV_DESKTOP_MAP):
 // every window, every shown widget with a picture and the visible rows of each list, in screen pixels.
-QByteArray WindowMap(const NUVDesktopFrontEnd::Impl& impl) {
+// A window is in the map once it has kept its place and size a moment: the window manager may still
+// move a window it has just mapped, and a click read from a map of the moment before would miss.
+QByteArray WindowMap(NUVDesktopFrontEnd::Impl& impl) {
   QByteArray out;
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  std::unordered_set<const QWidget*> settledWindows;
   for (const auto& [widget, mirror] : impl.mirrors) {
     QWidget* picture = mirror.widget;
     if (!picture || !picture->isVisible() || !mirror.window) continue;
+    const QRect at(picture->mapToGlobal(QPoint(0, 0)), picture->size());
+    auto& seen = impl.mapPlaces[picture];
+    if (seen.first != at) seen = {at, now};
+    if (now - seen.second < 150) continue;
+    settledWindows.insert(picture);
     const QByteArray key = widget->GetKey().Str().c_str();
     MapRect(out, {"window", key, picture->windowTitle().toUtf8()}, picture, picture->rect(),
             Num(static_cast<long long>(picture->winId())));
@@ -154,7 +166,7 @@ QByteArray WindowMap(const NUVDesktopFrontEnd::Impl& impl) {
   }
   for (const auto& [widget, mirror] : impl.mirrors) {
     QWidget* picture = mirror.widget;
-    if (!picture || mirror.window || !picture->isVisible()) continue;
+    if (!picture || mirror.window || !picture->isVisible() || !settledWindows.count(picture->window())) continue;
     const NUVDialog* window = WindowOf(widget);
     if (!window) continue;
     const QByteArray windowKey = window->GetKey().Str().c_str();
@@ -264,6 +276,7 @@ void NUVDesktopFrontEnd::OnWidgetDestroyed(NUVDialog* widget) {
   impl_->mirrors.erase(it);
   if (mirror.detach && mirror.widget) mirror.detach();
   if (QWidget* picture = mirror.widget) {
+    impl_->mapPlaces.erase(picture);
     picture->hide();
     picture->deleteLater();  // its own signal may be running now
   }

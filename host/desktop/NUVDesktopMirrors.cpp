@@ -1038,7 +1038,54 @@ void NUVDesktopPlace(const NUVDialog& widget, QWidget* picture, const NUVDesktop
   }
   // The rows and columns the toolkit lets grow.
   const NUVDialog* owner = widget.GetParent();
-  for (int r = 0; r < grid->rowCount(); ++r) grid->setRowStretch(r, owner && owner->IsGridRowResizable(r) ? 1 : 0);
+  std::vector<int> rowStretch(static_cast<std::size_t>(grid->rowCount()), 0);
+  for (int r = 0; r < grid->rowCount(); ++r) rowStretch[static_cast<std::size_t>(r)] = owner && owner->IsGridRowResizable(r) ? 1 : 0;
+  // A row of buttons, fields and labels beside a tall list does not grow: the buttons stay together
+  // at the top, and the list takes the height from the last row it spans.
+  auto fixedHeight = [](const QWidget* w) {
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLabel*>(w) ||
+           !(w->sizePolicy().verticalPolicy() & QSizePolicy::GrowFlag);
+  };
+  std::vector<int> onlyFixed(static_cast<std::size_t>(grid->rowCount()), -1);  // -1 empty, 1 only fixed, 0 a growing one
+  struct Tall { int first, last; };
+  std::vector<Tall> talls;
+  for (int i = 0; i < grid->count(); ++i) {
+    QWidget* w = grid->itemAt(i)->widget();
+    if (!w) continue;
+    int row = 0, column = 0, rows = 1, columns = 1;
+    grid->getItemPosition(i, &row, &column, &rows, &columns);
+    const bool fixed = fixedHeight(w);
+    if (rows == 1) {
+      int& state = onlyFixed[static_cast<std::size_t>(row)];
+      state = (state == -1 || state == 1) && fixed ? 1 : 0;
+    } else if (!fixed) {
+      talls.push_back({row, row + rows - 1});
+    }
+    if (qobject_cast<QPushButton*>(w) && rows == 1) grid->setAlignment(w, Qt::AlignTop);
+  }
+  for (const Tall& t : talls) {
+    bool grows = false;
+    for (int r = t.first; r <= t.last; ++r)
+      if (onlyFixed[static_cast<std::size_t>(r)] == 1) rowStretch[static_cast<std::size_t>(r)] = 0;
+    for (int r = t.first; r <= t.last; ++r) grows = grows || rowStretch[static_cast<std::size_t>(r)] > 0;
+    bool wanted = false;
+    for (int r = t.first; r <= t.last; ++r) wanted = wanted || (owner && owner->IsGridRowResizable(r));
+    if (wanted && !grows) rowStretch[static_cast<std::size_t>(t.last)] = 1;
+  }
+  // A grid of buttons and fields alone (a column of buttons) keeps them together at the top: the room
+  // left goes to an empty row below them.
+  int lastRow = -1;
+  bool anyGrows = !talls.empty();
+  for (int i = 0; i < grid->count(); ++i) {
+    int row = 0, column = 0, rows = 1, columns = 1;
+    grid->getItemPosition(i, &row, &column, &rows, &columns);
+    lastRow = std::max(lastRow, row + rows - 1);
+    if (QWidget* w = grid->itemAt(i)->widget(); w && !fixedHeight(w)) anyGrows = true;
+  }
+  const bool packTop = !anyGrows && lastRow > 0;
+  for (int r = 0; r < grid->rowCount(); ++r)
+    grid->setRowStretch(r, packTop ? (r == lastRow + 1 ? 1 : 0) : r <= lastRow ? rowStretch[static_cast<std::size_t>(r)] : 0);
+  if (packTop && grid->rowCount() <= lastRow + 1) grid->setRowStretch(lastRow + 1, 1);
   for (int c = 0; c < grid->columnCount(); ++c)
     grid->setColumnStretch(c, owner && owner->IsGridColumnResizable(c) ? 1 : 0);
 }
