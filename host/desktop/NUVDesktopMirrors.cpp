@@ -135,6 +135,7 @@ void ArrangeWindow(QWidget* window) {
   for (QWidget* w : fields)
     if (!first && w->isEnabled()) first = w;
   if (first) first->setFocus(Qt::TabFocusReason);
+  if (auto* field = qobject_cast<QLineEdit*>(first)) field->selectAll();  // typing replaces what it proposes
 
   // Mnemonics: the letters OK and Cancel take first, then each button and each field's label.
   QString used;
@@ -589,7 +590,9 @@ public:
       mirror.follow = [edit, p = &e](const NUVDlgChange& c) {
         if (c.kind != NUVDlgChange::Property || c.property != NUVDlgProperty::Text) return;
         QString text = NUVDesktopText(p->GetText());
-        if (edit->text() != text) edit->setText(text);  // keeps the cursor while the person types
+        if (edit->text() == text) return;  // keeps the cursor while the person types
+        edit->setText(text);
+        if (edit->hasFocus()) edit->selectAll();  // a text the program proposes is replaced by what is typed
       };
     }
     Child(e, edit);
