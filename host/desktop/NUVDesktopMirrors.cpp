@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QStringListModel>
 #include <QShowEvent>
 #include <QScrollArea>
 #include <QSplitter>
@@ -303,17 +304,53 @@ private:
 // A text field whose Enter goes to the toolkit's editor first: a program that takes it (the search's
 // "Named:" runs the search) keeps it; otherwise it presses the window's default button, as in every
 // dialog.
+//
+// A field whose program offers completions (the file name: the names listed and the DLNames) shows
+// them as the person types, in a pop-up; Tab completes as far as they all agree.
 class EditorPicture : public QLineEdit {
 public:
   EditorPicture(NUVDlgEditor* editor, NUVDesktopFrontEnd& frontEnd, QWidget* parent)
-      : QLineEdit(parent), editor_(editor), frontEnd_(frontEnd) {}
+      : QLineEdit(parent), editor_(editor), frontEnd_(frontEnd) {
+    completer_ = new QCompleter(&offered_, this);
+    completer_->setCaseSensitivity(Qt::CaseInsensitive);
+    completer_->setCompletionMode(QCompleter::PopupCompletion);
+    completer_->setWidget(this);
+    QObject::connect(completer_, QOverload<const QString&>::of(&QCompleter::activated), this,
+                     [this](const QString& chosen) { Take(chosen); });
+  }
+
+  // Offers what the program completes the typed text with.
+  void Offer(const QString& typed) {
+    QStringList names;
+    if (!typed.isEmpty())
+      for (const NUVUnicodeString& name : editor_->Completions(ToText(typed), 200)) names << NUVDesktopText(name);
+    offered_.setStringList(names);
+    if (names.isEmpty() || (names.size() == 1 && names[0] == typed)) {
+      completer_->popup()->hide();
+      return;
+    }
+    completer_->setCompletionPrefix(typed);
+    completer_->complete();
+  }
 
 protected:
+  // Tab reaches a widget's event() before any key handler moves the focus on.
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Tab && !(key->modifiers() & ~Qt::KeypadModifier) && CompleteAsFarAsAgreed()) {
+        event->accept();
+        return true;
+      }
+    }
+    return QLineEdit::event(event);
+  }
   void keyPressEvent(QKeyEvent* event) override {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
       QLineEdit::keyPressEvent(event);
       return;
     }
+    if (completer_->popup()->isVisible()) completer_->popup()->hide();
     NUVCommandRef alive(editor_);
     bool taken = false;
     frontEnd_.Act(editor_, [e = editor_, alive, &taken] {
@@ -325,8 +362,33 @@ protected:
   }
 
 private:
+  // The text becomes chosen, as if the person had typed it.
+  void Take(const QString& chosen) {
+    setText(chosen);
+    frontEnd_.Act(editor_, [e = editor_, chosen] { e->UserType(ToText(chosen)); });
+  }
+  // Tab: the longest beginning the offered names share (the whole name when one is offered); false
+  // when it completes nothing, and Tab then moves on.
+  bool CompleteAsFarAsAgreed() {
+    const QStringList names = offered_.stringList();
+    const QString typed = text();
+    if (names.isEmpty() || typed.isEmpty()) return false;
+    QString common = names[0];
+    for (const QString& name : names) {
+      int n = 0;
+      while (n < common.size() && n < name.size() && common[n].toLower() == name[n].toLower()) ++n;
+      common.truncate(n);
+    }
+    if (common.size() <= typed.size()) return false;
+    completer_->popup()->hide();
+    Take(common);
+    return true;
+  }
+
   NUVDlgEditor* editor_;
   NUVDesktopFrontEnd& frontEnd_;
+  QStringListModel offered_;
+  QCompleter* completer_ = nullptr;
 };
 
 // A frame: a titled group box where the toolkit gives it a title, and no frame at all where it gives
@@ -584,8 +646,10 @@ public:
     auto* edit = ParentBody() ? new EditorPicture(&e, frontEnd_, ParentBody()) : nullptr;
     if (edit) {
       edit->setText(NUVDesktopText(e.GetText()));
-      QObject::connect(edit, &QLineEdit::textEdited, [&fe = frontEnd_, p = &e](const QString& text) {
+      QObject::connect(edit, &QLineEdit::textEdited, [&fe = frontEnd_, p = &e, edit](const QString& text) {
+        NUVCommandRef alive(p);
         fe.Act(p, [p, text] { p->UserType(ToText(text)); });
+        if (alive.IsAlive()) edit->Offer(text);
       });
       mirror.follow = [edit, p = &e](const NUVDlgChange& c) {
         if (c.kind != NUVDlgChange::Property || c.property != NUVDlgProperty::Text) return;

@@ -3,6 +3,10 @@
 // sends the extended modify notification.
 #pragma once
 #include "NUVToolkitExport.h"
+#include <cstddef>
+#include <functional>
+#include <vector>
+
 #include "NUVDialog.h"
 
 class NUVTOOLKIT_EXPORT NUVDlgEditor : public NUVDialog {
@@ -28,6 +32,15 @@ public:
   int UserTypeKeys(const NUVUnicodeString& text);
   // The user confirms with Enter.
   int UserPressEnter();
+  // The texts the program offers to complete what the person typed: those that begin with the typed
+  // text (as the program compares names), at most max of them. A front end shows them as the person
+  // types; without a source, none.
+  using CompletionSource = std::function<std::vector<NUVUnicodeString>(const NUVUnicodeString& typed, std::size_t max)>;
+  void SetCompletionSource(CompletionSource source) { completions_ = std::move(source); }
+  std::vector<NUVUnicodeString> Completions(const NUVUnicodeString& typed, std::size_t max) const {
+    return completions_ ? completions_(typed, max) : std::vector<NUVUnicodeString>();
+  }
+
   // Whether a program took the last Enter (a callback handled its extended modify); when none did,
   // a front end lets the window's default button have it.
   bool WasEnterTaken() const { return enterTaken_; }
@@ -39,4 +52,5 @@ private:
   NUVNotification modifyNotification_{0};
   NUVNotification modifyExtNotification_{0};
   bool enterTaken_ = false;
+  CompletionSource completions_;
 };

@@ -420,6 +420,8 @@ void NUVFmuDLNameDialogBox::BuildWidgets() {
   nameFrame->SetGrid(0, 0);
   fileNameEditor_ = new NUVDlgEditor(nameFrame, "FileNameEditor", 0);
   nameFrame->Attach4Sides(fileNameEditor_);
+  fileNameEditor_->SetCompletionSource(
+      [this](const NUVUnicodeString& typed, std::size_t max) { return CompletionsOf(typed, max); });
   auto* typeFrame = new NUVDlgFrame(nameType, "FilesOfTypeFrame", Styles::Frame);
   typeFrame->SetGrid(1, 0);
   fileTypeCombo_ = new NUVDlgCombo(typeFrame, "FilesOfTypeCombo", Styles::DropDownCombo);
@@ -1189,6 +1191,26 @@ void NUVFmuDLNameDialogBox::OnOK(NUVCommand*, NUVNotification*, NUVCommandClient
   }
   if (preferences_) preferences_->WritePreference(1, currentDLName_);
   SendNotification(GetFather(), GetDiaOKNotification());
+}
+
+std::vector<NUVUnicodeString> NUVFmuDLNameDialogBox::CompletionsOf(const NUVUnicodeString& typed, std::size_t max) const {
+  // The names listed, then the DLNames, that begin with what was typed, whatever their case, as the
+  // type filters compare names.
+  std::vector<NUVUnicodeString> found;
+  if (typed.IsEmpty()) return found;
+  const NUVUnicodeString lowered = typed.Lowered();
+  const auto begins = [&lowered](const NUVUnicodeString& name) {
+    return name.GetLengthInChar() >= lowered.GetLengthInChar() &&
+           name.SubString(0, lowered.GetLengthInChar()).Lowered() == lowered;
+  };
+  for (int row = 0; records_ && row < records_->GetRowCount() && found.size() < max; ++row)
+    if (const NUVFmuDLNameToolsFileView* record = records_->RecordAt(row); record && begins(record->GetName()))
+      found.push_back(record->GetName());
+  const Tree::Names dlnames = Tree::AllDLNames(SortAlphabetically);
+  for (int i = 1; i <= dlnames.names.Size() && found.size() < max; ++i)
+    if (begins(dlnames.names[i]) && std::find(found.begin(), found.end(), dlnames.names[i]) == found.end())
+      found.push_back(dlnames.names[i]);
+  return found;
 }
 
 bool NUVFmuDLNameDialogBox::OpenTypedFolder(const NUVUnicodeString& name) {

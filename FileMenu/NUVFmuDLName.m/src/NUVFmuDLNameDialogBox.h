@@ -159,6 +159,8 @@ private:
   bool IsFolderOfCurrentDLName(const NUVUnicodeString& name) const;
   // A typed name of a sub-DLName folder of the list opens it, as a double-click does.
   bool OpenTypedFolder(const NUVUnicodeString& name);
+  // What the file-name field offers to complete typed with: names listed, then DLNames, at most max.
+  std::vector<NUVUnicodeString> CompletionsOf(const NUVUnicodeString& typed, std::size_t max) const;
   // Refuses, with a box that says why, a name holding "." or ".." (Save As: any name a file may not take).
   bool CheckTypedName(const NUVUnicodeString& name);
   // Save As: whether the folder part of name, if any, is a folder of the current DLName.
