@@ -37,6 +37,7 @@ std::string NUVDLNameLastFailure() { return State().lastFailure; }
 
 HRESULT NUVGetDLNameList(const NUVUnicodeString*, const NUVUnicodeString*, unsigned int& count,
                          NUVUnicodeString**& names) {
+  Observe("NUVGetDLNameList");
   count = 0;
   names = nullptr;
   HRESULT h = Ensure();
@@ -56,6 +57,7 @@ HRESULT NUVGetDLNameList(const NUVUnicodeString*, const NUVUnicodeString*, unsig
 }
 
 HRESULT NUVGetDLNameSubList(const NUVUnicodeString* parent, unsigned int& count, NUVUnicodeString**& names) {
+  Observe("NUVGetDLNameSubList");
   count = 0;
   names = nullptr;
   HRESULT h = Ensure();
@@ -83,6 +85,7 @@ HRESULT Definition(const NUVUnicodeString& name, const NUVDLNameDefinition*& d, 
 }  // namespace
 
 HRESULT NUVGetDLName(const NUVUnicodeString& name, NUVUnicodeString*& folder) {
+  Observe("NUVGetDLName");
   folder = nullptr;
   const NUVDLNameDefinition* d = nullptr;
   HRESULT h = Definition(name, d);
@@ -93,6 +96,7 @@ HRESULT NUVGetDLName(const NUVUnicodeString& name, NUVUnicodeString*& folder) {
 
 HRESULT NUVGetDLNameMulti(const NUVUnicodeString& name, NUVUnicodeString*& unixFolder,
                           NUVUnicodeString*& windowsFolder) {
+  Observe("NUVGetDLNameMulti");
   unixFolder = windowsFolder = nullptr;
   const NUVDLNameDefinition* d = nullptr;
   HRESULT h = Definition(name, d);
@@ -104,6 +108,7 @@ HRESULT NUVGetDLNameMulti(const NUVUnicodeString& name, NUVUnicodeString*& unixF
 
 HRESULT NUVGetDLNameMultiEx(const NUVUnicodeString& name, NUVUnicodeString*& unixFolder,
                             NUVUnicodeString*& windowsFolder, NUVUnicodeString*& parent) {
+  Observe("NUVGetDLNameMultiEx");
   unixFolder = windowsFolder = parent = nullptr;
   const NUVDLNameDefinition* d = nullptr;
   HRESULT h = Definition(name, d);
@@ -115,6 +120,7 @@ HRESULT NUVGetDLNameMultiEx(const NUVUnicodeString& name, NUVUnicodeString*& uni
 }
 
 HRESULT NUVGetLockDLName(const NUVUnicodeString& name, char& lock) {
+  Observe("NUVGetLockDLName");
   const NUVDLNameDefinition* d = nullptr;
   char found = 'V';
   HRESULT h = Definition(name, d, &found);
@@ -124,6 +130,7 @@ HRESULT NUVGetLockDLName(const NUVUnicodeString& name, char& lock) {
 }
 
 HRESULT NUVGetDLNameExp(const NUVUnicodeString& expression, NUVUnicodeString*& path, NUVUnicodeString*& name, int) {
+  Observe("NUVGetDLNameExp");
   path = name = nullptr;
   NUVUnicodeString e = expression;
   const NUVUnicodeString scheme("dlname://");
@@ -157,6 +164,7 @@ HRESULT NUVGetDLNameExp(const NUVUnicodeString& expression, NUVUnicodeString*& p
 }
 
 HRESULT NUVDLNameSnapshot(std::vector<NUVDLNameView>& all) {
+  Observe("NUVDLNameSnapshot");
   all.clear();
   unsigned int count = 0;
   NUVUnicodeString** names = nullptr;
@@ -174,6 +182,7 @@ HRESULT NUVDLNameSnapshot(std::vector<NUVDLNameView>& all) {
 }
 
 bool NUVDLNameIsKnown(const NUVUnicodeString& name) {
+  Observe("NUVDLNameIsKnown");
   if (name.IsEmpty() || FAILED(Ensure())) return false;
   const Registry& r = State();
   return static_cast<bool>(Lookup(r.workspace.table, r.reference.table, name));

@@ -11,6 +11,7 @@ using namespace nuvregistry;
 // ---- export and import -------------------------------------------------------------------------
 
 HRESULT NUVSysExportDLNames(unsigned int descriptor, unsigned int& count) {
+  Observe("NUVSysExportDLNames");
   count = 0;
   if (FAILED(Ensure())) return E_FAIL;
   const Registry& r = State();
@@ -70,6 +71,7 @@ std::size_t ReadLength(const char* buffer, std::size_t size) {
 
 HRESULT NUVSysImportDLNames(char mode, int, unsigned int descriptor, int, NUVUnicodeString*& names, int*& statuses,
                             unsigned int& count) {
+  Observe("NUVSysImportDLNames");
   names = nullptr;
   statuses = nullptr;
   count = 0;

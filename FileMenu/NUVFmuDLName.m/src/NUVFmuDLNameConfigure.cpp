@@ -44,6 +44,8 @@ constexpr NUVStyle kImportStyle = 0x200;
 constexpr const char* kResourceFile = "NUVFmuDLNameConfigure";
 constexpr const char* kCatalog = "NUVFmuSearchOrder";
 constexpr const char* kLinkRepository = "SymbolicLinks";
+// How many free names Add tries when other processes take them first.
+constexpr int kAddAttempts = 100;
 // The client data of the Lock and Unlock buttons: any address stands for 1, null for 0.
 char lockMarker;
 const NUVCommandClientData kLockData = &lockMarker;
@@ -331,12 +333,16 @@ void NUVFmuDLNameConfigure::OnAdd(NUVCommand*, NUVNotification*, NUVCommandClien
   const NUVUnicodeString unixFolder("/tmp");
   const NUVUnicodeString base = Resource("DefaultDLName", "DLNAME");
   NUVUnicodeString candidate;
-  for (int n = 1;; ++n) {
+  HRESULT rc = E_FAIL;
+  // A name the registry holds is skipped even when no row shows it; one that another process takes
+  // before it is stored is refused by the registry under its lock, and the next one is tried.
+  for (int n = 1, attempt = 0; attempt < kAddAttempts; ++n) {
     candidate = base + Number(n);
-    // A name the registry holds is skipped even when no row shows it.
-    if (RowOf(candidate) < 0 && !IsDefined(candidate)) break;
+    if (RowOf(candidate) >= 0 || IsDefined(candidate)) continue;
+    ++attempt;
+    rc = NUVCreateDLNameMultiEx(candidate, unixFolder, windowsFolder, nullptr);
+    if (rc != NUV_E_ALREADY_EXISTS) break;
   }
-  HRESULT rc = NUVSetDLNameMulti(candidate, unixFolder, windowsFolder);
   if (FAILED(rc)) {
     ShowError(candidate, windowsFolder, rc);
     return;
@@ -623,8 +629,12 @@ bool NUVFmuDLNameConfigure::ImportLine(int lineNumber, const std::string& text, 
     ShowAlreadyExists(importDialog_, key, line.name, AtLine(lineNumber));
     return true;
   }
-  HRESULT rc = NUVSetDLNameMultiEx(line.name, line.unixFolder, line.windowsFolder,
-                                   line.parent.IsEmpty() ? nullptr : &line.parent);
+  HRESULT rc = NUVCreateDLNameMultiEx(line.name, line.unixFolder, line.windowsFolder,
+                                      line.parent.IsEmpty() ? nullptr : &line.parent);
+  if (rc == NUV_E_ALREADY_EXISTS) {  // another process made it since it was looked up
+    ShowAlreadyExists(importDialog_, "error", line.name, AtLine(lineNumber));
+    return true;
+  }
   if (FAILED(rc)) {
     ShowError(line.name, line.windowsFolder, rc, AtLine(lineNumber));
     return false;
