@@ -376,14 +376,16 @@ void NUVFmuDLNameList::OnExportItem(NUVCommand*, NUVNotification*, NUVCommandCli
 
 void NUVFmuDLNameList::OnPathItem(NUVCommand*, NUVNotification*, NUVCommandClientData) {
   if (!multiList_ || multiList_->GetSelectedColumn() != WindowsFolderColumn || multiList_->GetSelectCount() == 0) return;
+  // The chooser is for the first selected row: the selection is reduced to that row (another row
+  // showing the same Windows folder is another DLName), and its DLName is remembered by name.
+  const int row = multiList_->GetSelectedRows().front();
   if (multiList_->GetSelectCount() > 1) {
-    const NUVUnicodeString folder = multiList_->GetColumnItem(WindowsFolderColumn, multiList_->GetSelectedRows().front());
     multiList_->ClearSelect(0);
-    multiList_->SetSelect(WindowsFolderColumn, &folder, 1, 0);
+    multiList_->SetSelect(row, 0);
   }
   // One chooser at a time: a new request replaces the one still open.
   if (folderChooserRef_.IsAlive()) folderChooser_->RequestDelayedDestruction();
-  folderChooserDLName_ = FirstSelectedDLName();
+  folderChooserDLName_ = multiList_->GetColumnItem(DLNameColumn, row);
   folderChooser_ = new NUVDlgStdFile(this, "FolderChooser", NUVDlgFile::OpenStyle);
   folderChooserRef_ = NUVCommandRef(folderChooser_);
   if (!lastFolder_.IsEmpty()) folderChooser_->SetDirectory(lastFolder_);
