@@ -113,6 +113,53 @@ INSTANTIATE_TEST_SUITE_P(Table, DLNameRenamingRefused,
                                            RefusedName{"what?", kCannotRename}, RefusedName{"tab\there", kCannotRename},
                                            RefusedName{" padded", kCannotRename}));
 
+// A valid name that the registry refuses: the box says the registry's reason, not the name rules.
+enum class Refusal { SubDLNameLocked, RemovedMeanwhile, ReferenceLevel, StoreNotWritable };
+
+struct RefusedRename {
+  const char* what;
+  Refusal refusal;
+  const char* renamed;  // the row renamed (to "B")
+  const char* text;     // "<store>" stands for the store's path
+};
+
+class DLNameRenameRefusedByTheRegistry : public DLNameRenaming, public ::testing::WithParamInterface<RefusedRename> {};
+
+TEST_P(DLNameRenameRefusedByTheRegistry, TheBoxSaysTheRegistrysReasonAndTheCellShowsTheOldName) {
+  const RefusedRename& c = GetParam();
+  DefineTree();
+  if (c.refusal == Refusal::ReferenceLevel) UseReference({{"SITE", "P", "V"}});
+  if (c.refusal == Refusal::SubDLNameLocked) LockDLName("S1");
+  Open(Detailed, "P");
+  if (c.refusal == Refusal::RemovedMeanwhile) {
+    for (const char* name : {"S2", "S1", "A"}) ASSERT_EQ(NUVRemoveDLName(U(name)), S_OK) << name;
+  }
+  const std::string before = Snapshot();
+  if (c.refusal == Refusal::StoreNotWritable) NUVFaultFailNth(NUVFaultOp::Rename, 0, EACCES);
+  ASSERT_EQ(Edit(c.renamed, 2, "B"), 1);
+  NUVFaultReset();
+  EXPECT_EQ(Snapshot(), before) << c.what;
+  EXPECT_EQ(Table()->GetColumnItem(2, RowOf(c.renamed)).ConvertToChar(), c.renamed) << c.what;
+  std::string text = c.text;
+  if (const auto at = text.find("<store>"); at != std::string::npos) text.replace(at, 7, StorePath());
+  EXPECT_EQ(BoxTexts(), Strings{text}) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DLNameRenameRefusedByTheRegistry,
+    ::testing::Values(
+        RefusedRename{"a sub-DLName locked", Refusal::SubDLNameLocked, "A",
+                      "\nThe DLName cannot be renamed: it or one of its sub-DLNames is locked (\"S1\" is locked; only "
+                      "an administrator may change it).\nKeep the old one."},
+        RefusedRename{"removed by another process", Refusal::RemovedMeanwhile, "A",
+                      "\nThe DLName cannot be renamed: another user removed it meanwhile."},
+        RefusedRename{"defined at the reference level", Refusal::ReferenceLevel, "SITE",
+                      "\nThe DLName cannot be renamed: \"SITE\" is defined at the reference level.\nKeep the old one."},
+        RefusedRename{"the store cannot be written", Refusal::StoreNotWritable, "A",
+                      "\nThe DLName cannot be renamed: cannot write the DLName store <store>: access denied; it is left "
+                      "as it was.\nKeep the old one."}),
+    [](const ::testing::TestParamInfo<RefusedRename>& info) { return NUVCaseName(info.param.what); });
+
 TEST_F(DLNameRenaming, WithASubDLNameOutsideItsParentsFolderTheRenameFailsAndIsUndone) {
   DefineTree();
   Define("STRAY", "A", "elsewhere/STRAY");

@@ -447,10 +447,10 @@ int NUVFmuDLNameList::AskDeleteSubDLNames(const NUVUnicodeString& name, const NU
 }
 
 void NUVFmuDLNameList::ShowError(const char* titleKey, const char* titleDefault, const char* textKey,
-                                 const char* textDefault, const NUVUnicodeString* parameter) {
+                                 const char* textDefault, const NUVUnicodeString* parameters, int count) {
   const NUVUnicodeString title = NUVFmuDLNameListText(titleKey, titleDefault);
   const NUVUnicodeString text =
-      NUVMsgCatalog::BuildMessage(NUVFmuDLNameListCatalog, textKey, parameter, parameter ? 1 : 0, textDefault);
+      NUVMsgCatalog::BuildMessage(NUVFmuDLNameListCatalog, textKey, parameters, parameters ? count : 0, textDefault);
   auto* box = new NUVDlgNotify(this, "error", NUVDlgStyles::ErrorBox);
   box->DisplayBlocked(text, title);
   box->RequestDelayedDestruction();

@@ -198,8 +198,9 @@ private:
   int MoveFoldersWithName(const NUVUnicodeString& oldName, const NUVUnicodeString& newName, int row);
   void ToggleLock(const NUVUnicodeString& name, char lock, int row);
   // Boxes.
+  // parameters: /P01, /P02, ... of the text (count of them; none when null).
   void ShowError(const char* titleKey, const char* titleDefault, const char* textKey, const char* textDefault,
-                 const NUVUnicodeString* parameter);
+                 const NUVUnicodeString* parameters, int count = 1);
   int AskDeleteSubDLNames(const NUVUnicodeString& name, const NUVListValNUVUnicodeString& subDLNames);
 
   // Handlers.
@@ -229,6 +230,7 @@ private:
   NUVDlgStdFile* folderChooser_ = nullptr;  // the folder chooser open now (null: none)
   NUVCommandRef folderChooserRef_;
   NUVUnicodeString folderChooserDLName_;  // the DLName the folder chooser was opened for
+  NUVUnicodeString refusalReason_;        // the registry's reason for the last refused rename
   NUVFmuDLNameList_DLNameSelectedNotification selectedNotification_;
   NUVFmuDLNameList_DLNameActivatedNotification activatedNotification_;
   NUVFmuDLNameList_DLNameCreatedNotification createdNotification_;

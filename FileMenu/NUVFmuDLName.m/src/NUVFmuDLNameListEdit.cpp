@@ -18,7 +18,7 @@ namespace {
 
 // The errors of a change, with their catalog keys and default texts.
 enum class ModifyError { None, NameInUse, BadName, CannotRename, CannotRenameLinks, CannotRenamePaths,
-                         CannotReplacePath, CannotReplaceSubPath };
+                         CannotReplacePath, CannotReplaceSubPath, RenameLocked, RenameRemoved, RenameRefused };
 
 struct ModifyErrorText {
   const char* key;
@@ -46,10 +46,27 @@ ModifyErrorText TextOf(ModifyError error) {
     case ModifyError::CannotReplaceSubPath:
       return {"Error.Rename.CannotReplaceSubPath.Text",
               "\nCannot replace the path for the sub-DLName.\nKeep the old one.", true};
+    // The registry refused the rename of a valid name: /P02 is its reason.
+    case ModifyError::RenameLocked:
+      return {"Error.Rename.Locked.Text",
+              "\nThe DLName cannot be renamed: it or one of its sub-DLNames is locked (/P02).\nKeep the old one.", true};
+    case ModifyError::RenameRemoved:
+      return {"Error.Rename.Removed.Text", "\nThe DLName cannot be renamed: another user removed it meanwhile.", true};
+    case ModifyError::RenameRefused:
+      return {"Error.Rename.Refused.Text", "\nThe DLName cannot be renamed: /P02.\nKeep the old one.", true};
     case ModifyError::None:
       break;
   }
   return {"", "", false};
+}
+
+// Why the registry refused to rename oldName to a name that passed the list's own checks.
+ModifyError RenameRefusal(const NUVUnicodeString& oldName, HRESULT result) {
+  if (result == NUV_E_INVALID_NAME) return ModifyError::CannotRename;  // the name is the cause
+  if (result == NUV_E_ALREADY_EXISTS) return ModifyError::NameInUse;   // taken meanwhile
+  if (!NUVFmuDLNameTree::IsDLName(oldName)) return ModifyError::RenameRemoved;
+  if (result == NUV_E_LOCKED) return ModifyError::RenameLocked;
+  return ModifyError::RenameRefused;                                   // a reference DLName, a failed write
 }
 
 // Is name one of the DLNames, at any level?
@@ -166,7 +183,9 @@ HRESULT NUVFmuDLNameList::ModifyDLName(const NUVUnicodeString& oldName, const NU
   else error = static_cast<ModifyError>(ChangeFolders(oldName, unixFolder, windowsFolder, row));
   if (error == ModifyError::None) return S_OK;
   const ModifyErrorText text = TextOf(error);
-  ShowError("Error.Rename.Title", "Rename DLName Error", text.key, text.text, text.withName ? &newName : nullptr);
+  const NUVUnicodeString parameters[] = {newName, refusalReason_};
+  ShowError("Error.Rename.Title", "Rename DLName Error", text.key, text.text, text.withName ? parameters : nullptr,
+            text.withName ? 2 : 0);
   return E_FAIL;
 }
 
@@ -177,7 +196,10 @@ int NUVFmuDLNameList::RenameDLName(const NUVUnicodeString& oldName, const NUVUni
   if (IsDLNameInUse(newName)) error = ModifyError::NameInUse;
   else if (newName.IsEmpty()) error = ModifyError::BadName;
   else if (NUVFmuDLNameHasForbiddenCharacter(newName)) error = ModifyError::CannotRename;
-  else if (FAILED(NUVRenameDLName(oldName, newName))) error = ModifyError::CannotRename;
+  else if (const HRESULT rc = NUVRenameDLName(oldName, newName); FAILED(rc)) {
+    refusalReason_ = NUVUnicodeString::FromUtf8(NUVDLNameLastFailure());
+    error = RenameRefusal(oldName, rc);
+  }
   if (error != ModifyError::None) {
     SetDLNameCell(row, oldName);
     return static_cast<int>(error);
