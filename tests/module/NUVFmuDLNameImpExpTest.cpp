@@ -1,5 +1,6 @@
 // The DLName import and export command: its file dialog, the files it hands to the registry, the
 // boxes the user sees and the one status its father receives.
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <sys/stat.h>
@@ -222,36 +223,58 @@ TEST_F(ImpExpTest, NothingToExportWinsOverAWriteError) {
   EXPECT_EQ(Boxes(), Strings{"error_export: Error Export DLNames: Nothing To Export."});
 }
 
+enum class Workspace { TwoDLNames, NoDLName, DamagedStore };
+
 struct ExportFailure {
   const char* what;
+  Workspace workspace;
   NUVFaultOp op;
-  int nth;
+  int nth;  // 0: no fault
   int err;
   const char* text;
 };
 
 class ImpExpExportFailure : public ImpExpTest, public ::testing::WithParamInterface<ExportFailure> {};
 
-TEST_P(ImpExpExportFailure, IsShownAndTheRunEnds) {
+// Every error shown leaves the file chosen as it was: an export that fails never replaces it.
+TEST_P(ImpExpExportFailure, IsShownTheRunEndsAndTheChosenFileKeepsWhatItHeld) {
   const ExportFailure& c = GetParam();
-  Define("A");
-  Define("B");
-  const std::string chosen = MakeFile("out/list.txt");
+  if (c.workspace != Workspace::NoDLName) {
+    Define("A");
+    Define("B");
+  }
+  if (c.workspace == Workspace::DamagedStore) nuvtest::WriteFile(StorePath(), "A\tnot a definition\n");
+  const std::string previous = "an earlier export\n";
+  const std::string chosen = MakeFile("out/list.txt", previous);
   Start(NUVFmuDLNameImpExp::ExportStyle);
-  NUVFaultFailNth(c.op, c.nth, c.err);
+  if (c.nth) NUVFaultFailNth(c.op, c.nth, c.err);
   Choose("FSB_export", chosen);
+  NUVFaultReset();
   EXPECT_EQ(Boxes(), Strings{std::string("error_export: Error Export DLNames: ") + c.text}) << c.what;
   EXPECT_EQ(statuses_, Strings{"export 2"}) << c.what;
   EXPECT_EQ(window_->Find("FSB_export"), nullptr) << c.what;
+  EXPECT_EQ(nuvtest::ReadFile(chosen), previous) << c.what;
 }
 
+const char* const kCannotWrite = "Cannot write to this file.\nYou must enter a different file name.";
+
 INSTANTIATE_TEST_SUITE_P(Failures, ImpExpExportFailure, ::testing::Values(
-    ExportFailure{"no write access to the folder", NUVFaultOp::Open, 1, EACCES,
+    ExportFailure{"no write access to the folder", Workspace::TwoDLNames, NUVFaultOp::Open, 1, EACCES,
                   "Cannot open this file.\nYou must enter a different file name."},
     // The header and the first definition are written, the second is not.
-    ExportFailure{"disk full", NUVFaultOp::Write, 3, ENOSPC, "Disk Full."},
-    ExportFailure{"write error", NUVFaultOp::Write, 3, EIO,
-                  "Cannot write to this file.\nYou must enter a different file name."}));
+    ExportFailure{"disk full", Workspace::TwoDLNames, NUVFaultOp::Write, 3, ENOSPC, "Disk Full."},
+    ExportFailure{"write error", Workspace::TwoDLNames, NUVFaultOp::Write, 3, EIO, kCannotWrite},
+    // The host writes the file out when it is closed.
+    ExportFailure{"disk full at the close", Workspace::TwoDLNames, NUVFaultOp::Flush, 1, ENOSPC, "Disk Full."},
+    ExportFailure{"the close's flush fails", Workspace::TwoDLNames, NUVFaultOp::Flush, 1, EIO, kCannotWrite},
+    ExportFailure{"the close's rename fails", Workspace::TwoDLNames, NUVFaultOp::Rename, 1, EACCES, kCannotWrite},
+    ExportFailure{"no DLName", Workspace::NoDLName, NUVFaultOp::Open, 0, 0, "Nothing To Export."},
+    ExportFailure{"a damaged store", Workspace::DamagedStore, NUVFaultOp::Open, 0, 0, "Nothing To Export."}),
+    [](const ::testing::TestParamInfo<ExportFailure>& info) {
+      std::string name;
+      for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      return name;
+    });
 
 TEST_F(ImpExpTest, ImportDefinesTheFilesDLNames) {
   const std::string a = InHome("folders/A");

@@ -569,7 +569,10 @@ bool NUVFmuDLNameConfigure::WriteSearchOrderFile(const NUVUnicodeString& path) {
                               list_->GetColumnItem(UnixFolderColumn, row));
     written = SUCCEEDED(NUVFWrite(descriptor, line.data(), line.size()));
   }
-  if (FAILED(NUVFClose(descriptor))) written = false;
+  // The host puts the file in place at its close: a failed write is discarded, so the file keeps what
+  // it held, and a failed close is a failed export.
+  if (!written) NUVFDiscard(descriptor);
+  else if (FAILED(NUVFClose(descriptor))) written = false;
   if (!written) ShowExportError(path, ExportCannotWrite);
   return written;
 }

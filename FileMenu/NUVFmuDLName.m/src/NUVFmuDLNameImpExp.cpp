@@ -132,7 +132,14 @@ void NUVFmuDLNameImpExp::OnExportOK(NUVCommand*, NUVNotification*, NUVCommandCli
     else if (rc == kDiskFull) error("Error.Export.DiskFull.Text", "Disk Full.");
     else if (rc != 0) error("Error.Export.CannotWriteFile.Text", "Cannot write to this file.\nYou must enter a different file name.");
     if (count == 0) error("Error.Export.NothingToExport.Text", "Nothing To Export.");
-    NUVFClose(descriptor);
+    // The host puts the file in place when it is closed: after an error the write is discarded, so
+    // the file chosen keeps what it held, and a close that fails is the export's failure.
+    if (errorKey) {
+      NUVFDiscard(descriptor);
+    } else if (const HRESULT closed = NUVFClose(descriptor); FAILED(closed)) {
+      if (closed == NUV_E_DISK_FULL) error("Error.Export.DiskFull.Text", "Disk Full.");
+      else error("Error.Export.CannotWriteFile.Text", "Cannot write to this file.\nYou must enter a different file name.");
+    }
   }
   if (errorKey) ShowBox("error_export", kErrorStyle, Text("Error.Export.Title", "Error Export DLNames"),
                         Text(errorKey, errorText));
