@@ -93,7 +93,8 @@ NUVREGISTRY_EXPORT HRESULT NUVRollbackDLName();
 NUVREGISTRY_EXPORT HRESULT NUVSysExportDLNames(unsigned int descriptor, unsigned int& count);
 
 // Reads definitions from a file opened with NUVFOpen: one entry per definition line (name, Unix
-// folder, Windows folder, optional parent, optional lock). names and statuses are arrays of count
+// folder, Windows folder, optional parent, optional lock); a UTF-8 byte-order mark that begins the file
+// is skipped. names and statuses are arrays of count
 // entries, released with NUVReleaseStringValueArray and NUVReleaseIntArray. Status 0 imported, 1 the
 // DLName existed (overwritten unless mode is exactly 'u'), a negative HRESULT refused with the code that
 // NUVSetDLNameMultiEx gives the same definition: NUV_E_INVALID_NAME for a name that breaks the name rules

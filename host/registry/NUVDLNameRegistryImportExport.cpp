@@ -100,6 +100,8 @@ HRESULT NUVSysImportDLNames(char mode, int, unsigned int descriptor, int, NUVUni
   if (read == NUV_E_FILE_TOO_LARGE)
     return Fail(NUV_E_FILE_TOO_LARGE, "the import file is larger than 256 MB, more than a store holds; nothing is imported");
   if (!line.empty()) lines.push_back(std::move(line));
+  // Editors may begin a UTF-8 file with a byte-order mark: it is no part of the first name.
+  if (!lines.empty() && lines.front().starts_with("\xEF\xBB\xBF")) lines.front().erase(0, 3);
 
   struct Entry {
     NUVUnicodeString name;

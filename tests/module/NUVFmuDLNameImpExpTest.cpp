@@ -288,6 +288,18 @@ TEST_F(ImpExpTest, ImportDefinesTheFilesDLNames) {
   EXPECT_EQ(window_->Find("FSB_import"), nullptr);
 }
 
+// A file saved by an editor that begins it with a UTF-8 byte-order mark: the first DLName is PROJ.
+TEST_F(ImpExpTest, AByteOrderMarkIsNoPartOfTheFirstName) {
+  const std::string proj = InHome("folders/PROJ");
+  const std::string file = MakeFile("in/list.txt", "\xEF\xBB\xBFPROJ\t" + Fields(proj, "W:\\\\proj") + "\n");
+  Start(NUVFmuDLNameImpExp::ImportStyle);
+  Choose("FSB_import", file);
+  EXPECT_EQ(Names(), Strings{"PROJ"});
+  EXPECT_TRUE(NUVDLNameIsKnown(NUVUnicodeString("PROJ")));
+  EXPECT_EQ(statuses_, Strings{"import 2 imported:PROJ existed:"});
+  EXPECT_TRUE(Boxes().empty());
+}
+
 struct ExistingCase {
   const char* mode;
   const char* warning;

@@ -596,8 +596,11 @@ bool NUVFmuDLNameConfigure::ReadSearchOrderFile(unsigned int descriptor) {
   bool clash = false;
   std::string text;
   bool tooLong = false;
-  for (int lineNumber = 1; OrderFile::ReadLine(descriptor, text, tooLong); ++lineNumber)
+  for (int lineNumber = 1; OrderFile::ReadLine(descriptor, text, tooLong); ++lineNumber) {
+    // Editors may begin a UTF-8 file with a byte-order mark: it is no part of the first name.
+    if (lineNumber == 1 && text.starts_with(OrderFile::ByteOrderMark)) text.erase(0, OrderFile::ByteOrderMark.size());
     if (ImportLine(lineNumber, text, tooLong)) clash = true;
+  }
   return clash;
 }
 
