@@ -411,4 +411,36 @@ TEST_F(ImpExpTest, BinaryOrMalformedLinesAreRefusedAndNamed) {
   EXPECT_EQ(Names(), Strings{"OK"});
 }
 
+// A refused line is named by its text, with what would act on a terminal written out.
+struct RefusedLine {
+  const char* what;
+  std::string line;
+  const char* shown;
+};
+
+class ImpExpRefusedLine : public ImpExpTest, public ::testing::WithParamInterface<RefusedLine> {};
+
+TEST_P(ImpExpRefusedLine, IsNamedWithItsControlCharactersEscaped) {
+  const RefusedLine& c = GetParam();
+  Start(NUVFmuDLNameImpExp::ImportStyle);
+  Choose("FSB_import", MakeFile("in/list.txt", c.line + "\nOK\t" + Fields(InHome("ok"), "W:\\\\ok") + "\n"));
+  EXPECT_EQ(Boxes(), Strings{std::string("error_import: Warning Import DLNames: One or several dlname(s) cannot be "
+                                         "imported.\nThese items are ignored.\n") + c.shown})
+      << c.what;
+  EXPECT_EQ(Names(), Strings{"OK"}) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ImpExpRefusedLine,
+    ::testing::Values(RefusedLine{"a terminal title", "\x1B]0;owned\x07", "\\x1B]0;owned\\x07"},
+                      RefusedLine{"a carriage return inside", "one\rtwo", "one\\x0Dtwo"},
+                      RefusedLine{"a C1 control", "csi \xC2\x9B" "2J", "csi \\u009B2J"},
+                      RefusedLine{"a NUL and a byte that is not UTF-8", std::string("a\x00\xFF", 3), "a\\x00\\xFF"},
+                      RefusedLine{"a tab and text", "one\tfield", "one\tfield"}),
+    [](const ::testing::TestParamInfo<RefusedLine>& info) {
+      std::string name;
+      for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      return name;
+    });
+
 }  // namespace
