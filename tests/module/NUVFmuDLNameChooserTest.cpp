@@ -208,6 +208,19 @@ TEST_F(DLNameChooser, ADLNameRemovedByAnotherProcessIsRefusedAtOK) {
   EXPECT_EQ(BoxTexts(), Strings{"The selected DLName, TOOLS, does not exists.\nSelect a valid DLName."});
 }
 
+TEST_F(DLNameChooser, AClickOnARowWhoseDLNameIsGoneLeavesNoEarlierDLNameToChoose) {
+  Ask();
+  ClickRow("PARTS");
+  ASSERT_EQ(EditorText(), "PARTS");
+  ASSERT_EQ(NUVRemoveDLName(U("TOOLS")), S_OK);  // another process
+  ClickRow("TOOLS");
+  EXPECT_EQ(EditorText(), "");
+  ASSERT_EQ(dialog_->UserPressOK(), 1);
+  EXPECT_EQ(hostOK_, 0) << "OK hands out no DLName the user did not choose";
+  EXPECT_EQ(SelectedPath(), "");
+  EXPECT_EQ(BoxTexts(), Strings{kSelectOne});
+}
+
 TEST_F(DLNameChooser, ActivatingADLNameThatIsGoneShowsTheRootsUnderTheRootLine) {
   Ask();
   ASSERT_EQ(NUVRemoveDLName(U("TOOLS")), S_OK);  // another process

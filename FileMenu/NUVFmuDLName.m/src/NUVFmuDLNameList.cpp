@@ -227,7 +227,12 @@ void NUVFmuDLNameList::OnListSelect(NUVCommand*, NUVNotification*, NUVCommandCli
   }
   const NUVUnicodeString name = selectedDLName_;
   char lock = 'v';
-  if (FAILED(NUVGetLockDLName(name, lock))) return;
+  if (FAILED(NUVGetLockDLName(name, lock))) {
+    // The row shows a DLName another process removed: the parent is told that no DLName is selected,
+    // so that it never acts on the one selected before.
+    SendSelected(NUVUnicodeString(), 0);
+    return;
+  }
   if (multiList_->GetSelectedColumn() == LockColumn && mode_ == AdministratorMode && IsDetailed() && !readOnly_ &&
       multiList_->GetSelectCount() == 1)
     ToggleLock(name, lock, multiList_->GetSelectedRows().front());
