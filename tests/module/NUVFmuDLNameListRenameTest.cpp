@@ -185,6 +185,43 @@ TEST_F(DLNameRenaming, AFailedStoreOfASubDLNamesFolderPutsTheOnesAlreadyMovedBac
   EXPECT_EQ(Column(), Strings{"A"});
 }
 
+// A user's rename of A (in P's folder) to B that fails once B's folders were made: the definitions are
+// back, and so is the disk: the folders the rename made are gone, the old ones stay.
+struct FailedRenameFolders {
+  const char* what;
+  bool straySubDLName;  // a sub-DLName outside A's folder refuses the move of the sub-DLNames' folders
+  int failingStore;     // the n-th store write fails (0: none)
+};
+
+class DLNameFailedRenameFolders : public DLNameRenaming, public ::testing::WithParamInterface<FailedRenameFolders> {};
+
+TEST_P(DLNameFailedRenameFolders, AreRemovedAgain) {
+  const FailedRenameFolders& c = GetParam();
+  DefineTree();
+  if (c.straySubDLName) Define("STRAY", "A", "elsewhere/STRAY");
+  // On Windows the folders are on the drive the tests share: B's may be left by another test.
+  nuvtest::RemoveTree(PlatformFolder("p/B"));
+  ASSERT_FALSE(nuvtest::Exists(PlatformFolder("p/B")));
+  Open(Detailed, "P");
+  const std::string before = Snapshot();
+  // Writes: the rename, the parent link of S1 (no change, nothing written), A's folders, S1's folders,
+  // then S2's.
+  if (c.failingStore) NUVFaultFailNth(NUVFaultOp::Rename, c.failingStore, EIO);
+  ASSERT_EQ(Edit("A", 2, "B"), 1);
+  NUVFaultReset();
+  ASSERT_EQ(Snapshot(), before) << c.what;
+  ASSERT_EQ(BoxTexts(), Strings{kCannotRenamePaths}) << c.what;
+  EXPECT_FALSE(nuvtest::Exists(PlatformFolder("p/B"))) << c.what;
+  for (const char* kept : {"p/A", "p/A/S1", "p/A/S1/S2"}) EXPECT_TRUE(nuvtest::Exists(PlatformFolder(kept))) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DLNameFailedRenameFolders,
+                         ::testing::Values(FailedRenameFolders{"a stray sub-DLName", true, 0},
+                                           FailedRenameFolders{"the store of S2 fails", false, 4}),
+                         [](const ::testing::TestParamInfo<FailedRenameFolders>& info) {
+                           return NUVCaseName(info.param.what);
+                         });
+
 TEST_F(DLNameRenaming, AnEditWithoutAnEarlierSelectionIsABadName) {
   DefineTree();
   Open(Detailed, "P");
