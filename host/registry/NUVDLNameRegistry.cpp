@@ -56,6 +56,19 @@ HRESULT NUVGetDLNameList(const NUVUnicodeString*, const NUVUnicodeString*, unsig
   return Succeed();
 }
 
+HRESULT NUVGetDLNameCount(unsigned int& count) {
+  Observe("NUVGetDLNameCount");
+  count = 0;
+  HRESULT h = Ensure();
+  if (FAILED(h)) return h;
+  const Registry& r = State();
+  std::size_t all = r.workspace.table.Size();
+  for (const auto& [name, d] : r.reference.table.All())
+    if (!r.workspace.table.Find(name)) ++all;
+  count = static_cast<unsigned int>(all);
+  return Succeed();
+}
+
 HRESULT NUVGetDLNameSubList(const NUVUnicodeString* parent, unsigned int& count, NUVUnicodeString**& names) {
   Observe("NUVGetDLNameSubList");
   count = 0;

@@ -93,6 +93,15 @@ TEST_F(DLNameList, AFillWithNotifyReportsTheLevelWithNoSelectionAndTheCountOfAll
   EXPECT_EQ(Column(), (Strings{"A", "B"}));
 }
 
+TEST_F(DLNameList, TheCountOfAllDLNamesCountsANameOfBothLevelsOnce) {
+  UseReference({{"SITE", "", "R"}, {"A", "", "V"}, {"OTHER", "", "V"}});
+  Define("A");
+  Define("B");
+  Open(Detailed, "", 1);
+  EXPECT_EQ(log_, (Strings{"selected ||0|4 after 0 boxes"}));
+  EXPECT_EQ(Names().size(), 4u);
+}
+
 TEST_F(DLNameList, ASelectionReportsTheDLNameAndWhetherItIsLockedAboveThisLevel) {
   UseReference({{"SITE", "", "R"}});
   Define("MINE");

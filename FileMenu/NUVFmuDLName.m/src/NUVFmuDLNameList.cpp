@@ -257,11 +257,11 @@ void NUVFmuDLNameList::SendActivated(const NUVUnicodeString& dlname) {
   SendNotification(GetFather(), &activatedNotification_);
 }
 
+// The count of the whole list without its names: every report of the list carries it, so walking
+// down a chain of DLNames level by level costs time linear in its depth, not in depth times size.
 int NUVFmuDLNameList::GetDLNameCount() const {
   unsigned int count = 0;
-  NUVUnicodeString** names = nullptr;
-  NUVOwnedStrings owned(count, names);
-  if (FAILED(NUVGetDLNameList(nullptr, nullptr, count, names))) return 0;
+  if (FAILED(NUVGetDLNameCount(count))) return 0;
   return static_cast<int>(count);
 }
 
