@@ -37,6 +37,7 @@ std::string NUVDLNameLastFailure() { return State().lastFailure; }
 
 HRESULT NUVGetDLNameList(const NUVUnicodeString*, const NUVUnicodeString*, unsigned int& count,
                          NUVUnicodeString**& names) {
+  Observe("NUVGetDLNameList");
   count = 0;
   names = nullptr;
   HRESULT h = Ensure();
@@ -55,7 +56,21 @@ HRESULT NUVGetDLNameList(const NUVUnicodeString*, const NUVUnicodeString*, unsig
   return Succeed();
 }
 
+HRESULT NUVGetDLNameCount(unsigned int& count) {
+  Observe("NUVGetDLNameCount");
+  count = 0;
+  HRESULT h = Ensure();
+  if (FAILED(h)) return h;
+  const Registry& r = State();
+  std::size_t all = r.workspace.table.Size();
+  for (const auto& [name, d] : r.reference.table.All())
+    if (!r.workspace.table.Find(name)) ++all;
+  count = static_cast<unsigned int>(all);
+  return Succeed();
+}
+
 HRESULT NUVGetDLNameSubList(const NUVUnicodeString* parent, unsigned int& count, NUVUnicodeString**& names) {
+  Observe("NUVGetDLNameSubList");
   count = 0;
   names = nullptr;
   HRESULT h = Ensure();
@@ -83,6 +98,7 @@ HRESULT Definition(const NUVUnicodeString& name, const NUVDLNameDefinition*& d, 
 }  // namespace
 
 HRESULT NUVGetDLName(const NUVUnicodeString& name, NUVUnicodeString*& folder) {
+  Observe("NUVGetDLName");
   folder = nullptr;
   const NUVDLNameDefinition* d = nullptr;
   HRESULT h = Definition(name, d);
@@ -93,6 +109,7 @@ HRESULT NUVGetDLName(const NUVUnicodeString& name, NUVUnicodeString*& folder) {
 
 HRESULT NUVGetDLNameMulti(const NUVUnicodeString& name, NUVUnicodeString*& unixFolder,
                           NUVUnicodeString*& windowsFolder) {
+  Observe("NUVGetDLNameMulti");
   unixFolder = windowsFolder = nullptr;
   const NUVDLNameDefinition* d = nullptr;
   HRESULT h = Definition(name, d);
@@ -104,6 +121,7 @@ HRESULT NUVGetDLNameMulti(const NUVUnicodeString& name, NUVUnicodeString*& unixF
 
 HRESULT NUVGetDLNameMultiEx(const NUVUnicodeString& name, NUVUnicodeString*& unixFolder,
                             NUVUnicodeString*& windowsFolder, NUVUnicodeString*& parent) {
+  Observe("NUVGetDLNameMultiEx");
   unixFolder = windowsFolder = parent = nullptr;
   const NUVDLNameDefinition* d = nullptr;
   HRESULT h = Definition(name, d);
@@ -115,6 +133,7 @@ HRESULT NUVGetDLNameMultiEx(const NUVUnicodeString& name, NUVUnicodeString*& uni
 }
 
 HRESULT NUVGetLockDLName(const NUVUnicodeString& name, char& lock) {
+  Observe("NUVGetLockDLName");
   const NUVDLNameDefinition* d = nullptr;
   char found = 'V';
   HRESULT h = Definition(name, d, &found);
@@ -124,6 +143,7 @@ HRESULT NUVGetLockDLName(const NUVUnicodeString& name, char& lock) {
 }
 
 HRESULT NUVGetDLNameExp(const NUVUnicodeString& expression, NUVUnicodeString*& path, NUVUnicodeString*& name, int) {
+  Observe("NUVGetDLNameExp");
   path = name = nullptr;
   NUVUnicodeString e = expression;
   const NUVUnicodeString scheme("dlname://");
@@ -157,6 +177,7 @@ HRESULT NUVGetDLNameExp(const NUVUnicodeString& expression, NUVUnicodeString*& p
 }
 
 HRESULT NUVDLNameSnapshot(std::vector<NUVDLNameView>& all) {
+  Observe("NUVDLNameSnapshot");
   all.clear();
   unsigned int count = 0;
   NUVUnicodeString** names = nullptr;
@@ -174,6 +195,7 @@ HRESULT NUVDLNameSnapshot(std::vector<NUVDLNameView>& all) {
 }
 
 bool NUVDLNameIsKnown(const NUVUnicodeString& name) {
+  Observe("NUVDLNameIsKnown");
   if (name.IsEmpty() || FAILED(Ensure())) return false;
   const Registry& r = State();
   return static_cast<bool>(Lookup(r.workspace.table, r.reference.table, name));

@@ -41,6 +41,9 @@ inline constexpr NUVDLNameFolderSlot NUVDLNamePlatformSlot =
 // Every DLName, in name order. Both first arguments are reserved and passed null.
 NUVREGISTRY_EXPORT HRESULT NUVGetDLNameList(const NUVUnicodeString* reserved1, const NUVUnicodeString* reserved2, unsigned int& count,
                          NUVUnicodeString**& names);
+// The count NUVGetDLNameList gives, without handing out the names: its cost grows with the number of
+// reference definitions only.
+NUVREGISTRY_EXPORT HRESULT NUVGetDLNameCount(unsigned int& count);
 // The direct sub-DLNames of parent in name order; null or empty parent: the root DLNames.
 NUVREGISTRY_EXPORT HRESULT NUVGetDLNameSubList(const NUVUnicodeString* parent, unsigned int& count, NUVUnicodeString**& names);
 
@@ -63,6 +66,11 @@ NUVREGISTRY_EXPORT HRESULT NUVSetDLNameMulti(const NUVUnicodeString& name, const
                           const NUVUnicodeString& windowsFolder);
 NUVREGISTRY_EXPORT HRESULT NUVSetDLNameMultiEx(const NUVUnicodeString& name, const NUVUnicodeString& unixFolder,
                             const NUVUnicodeString& windowsFolder, const NUVUnicodeString* parent);
+// Creates a new DLName as NUVSetDLNameMultiEx does, but only when no DLName of that name exists when
+// the store is read under its lock (another process may have made it since this one last looked):
+// NUV_E_ALREADY_EXISTS then, and nothing is changed.
+NUVREGISTRY_EXPORT HRESULT NUVCreateDLNameMultiEx(const NUVUnicodeString& name, const NUVUnicodeString& unixFolder,
+                               const NUVUnicodeString& windowsFolder, const NUVUnicodeString* parent);
 
 // Refused (E_FAIL) while the DLName has sub-DLNames.
 NUVREGISTRY_EXPORT HRESULT NUVRemoveDLName(const NUVUnicodeString& name);
@@ -85,7 +93,8 @@ NUVREGISTRY_EXPORT HRESULT NUVRollbackDLName();
 NUVREGISTRY_EXPORT HRESULT NUVSysExportDLNames(unsigned int descriptor, unsigned int& count);
 
 // Reads definitions from a file opened with NUVFOpen: one entry per definition line (name, Unix
-// folder, Windows folder, optional parent, optional lock). names and statuses are arrays of count
+// folder, Windows folder, optional parent, optional lock); a UTF-8 byte-order mark that begins the file
+// is skipped. names and statuses are arrays of count
 // entries, released with NUVReleaseStringValueArray and NUVReleaseIntArray. Status 0 imported, 1 the
 // DLName existed (overwritten unless mode is exactly 'u'), a negative HRESULT refused with the code that
 // NUVSetDLNameMultiEx gives the same definition: NUV_E_INVALID_NAME for a name that breaks the name rules
@@ -127,3 +136,13 @@ NUVREGISTRY_EXPORT HRESULT NUVDLNameSnapshot(std::vector<NUVDLNameView>& all);
 NUVREGISTRY_EXPORT bool NUVDLNameIsKnown(const NUVUnicodeString& name);
 // Why the last failed operation of this process failed, in a user's words (empty after a success).
 NUVREGISTRY_EXPORT std::string NUVDLNameLastFailure();
+
+// ---- test seam ----------------------------------------------------------------------------------
+
+// Told of every call of this service as it starts, by the call's name ("NUVGetDLNameList", ...),
+// before any lock is taken; null stops it. A test counts the calls a dialog makes, or changes the store
+// from another process at the moment a change starts. The observer must not call the service.
+using NUVDLNameCallObserver = void (*)(const char* call, void* data);
+NUVREGISTRY_EXPORT void NUVDLNameSetCallObserver(NUVDLNameCallObserver observer, void* data);
+// The number of names every list call of this process has handed out so far.
+NUVREGISTRY_EXPORT unsigned long long NUVDLNameNamesHandedOut();

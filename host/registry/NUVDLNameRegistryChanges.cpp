@@ -112,8 +112,15 @@ enum class ParentFrom {
   Given,     // the parent given (null or empty: a root)
 };
 
+// What a set operation does with a DLName that exists when the store is read under its lock.
+enum class WhenExists {
+  Redefine,  // NUVSetDLNameMulti, NUVSetDLNameMultiEx
+  Refuse,    // NUVCreateDLNameMultiEx
+};
+
 HRESULT SetDefinition(const NUVUnicodeString& name, const NUVUnicodeString& unixFolder,
-                      const NUVUnicodeString& windowsFolder, const NUVUnicodeString* parent, ParentFrom from) {
+                      const NUVUnicodeString& windowsFolder, const NUVUnicodeString* parent, ParentFrom from,
+                      WhenExists exists = WhenExists::Redefine) {
   std::string why;
   if (FAILED(NUVDLNameCheckName(name, &why))) return Fail(NUV_E_INVALID_NAME, why);
   HRESULT h = CheckFolders(unixFolder, windowsFolder);
@@ -124,6 +131,7 @@ HRESULT SetDefinition(const NUVUnicodeString& name, const NUVUnicodeString& unix
     d.unixFolder = unixFolder;
     d.windowsFolder = windowsFolder;
     Found f = c.Get(name);
+    if (f && exists == WhenExists::Refuse) return Fail(NUV_E_ALREADY_EXISTS, "the name " + Quoted(name) + " is in use");
     d.parent = from == ParentFrom::Existing ? (f ? f.def->parent : NUVUnicodeString())
                                             : (parent ? *parent : NUVUnicodeString());
     return Define(c, d, LockFrom::Existing);
@@ -136,15 +144,24 @@ HRESULT SetDefinition(const NUVUnicodeString& name, const NUVUnicodeString& unix
 
 HRESULT NUVSetDLNameMulti(const NUVUnicodeString& name, const NUVUnicodeString& unixFolder,
                           const NUVUnicodeString& windowsFolder) {
+  Observe("NUVSetDLNameMulti");
   return SetDefinition(name, unixFolder, windowsFolder, nullptr, ParentFrom::Existing);
 }
 
 HRESULT NUVSetDLNameMultiEx(const NUVUnicodeString& name, const NUVUnicodeString& unixFolder,
                             const NUVUnicodeString& windowsFolder, const NUVUnicodeString* parent) {
+  Observe("NUVSetDLNameMultiEx");
   return SetDefinition(name, unixFolder, windowsFolder, parent, ParentFrom::Given);
 }
 
+HRESULT NUVCreateDLNameMultiEx(const NUVUnicodeString& name, const NUVUnicodeString& unixFolder,
+                               const NUVUnicodeString& windowsFolder, const NUVUnicodeString* parent) {
+  Observe("NUVCreateDLNameMultiEx");
+  return SetDefinition(name, unixFolder, windowsFolder, parent, ParentFrom::Given, WhenExists::Refuse);
+}
+
 HRESULT NUVRemoveDLName(const NUVUnicodeString& name) {
+  Observe("NUVRemoveDLName");
   return Transact(true, [&](Change& c) {
     Found f = c.Get(name);
     if (!f) return Fail(E_FAIL, Quoted(name) + " is not a DLName");
@@ -158,6 +175,7 @@ HRESULT NUVRemoveDLName(const NUVUnicodeString& name) {
 }
 
 HRESULT NUVRenameDLName(const NUVUnicodeString& oldName, const NUVUnicodeString& newName) {
+  Observe("NUVRenameDLName");
   std::string why;
   if (FAILED(NUVDLNameCheckName(newName, &why))) return Fail(NUV_E_INVALID_NAME, why);
   return Transact(true, [&](Change& c) {
@@ -189,6 +207,7 @@ HRESULT NUVRenameDLName(const NUVUnicodeString& oldName, const NUVUnicodeString&
 }
 
 HRESULT NUVSetLockDLName(const NUVUnicodeString& name, int lock) {
+  Observe("NUVSetLockDLName");
   const char wanted = lock ? 'O' : 'V';
   return Transact(true, [&](Change& c) {
     Found f = c.Get(name);
@@ -204,6 +223,7 @@ HRESULT NUVSetLockDLName(const NUVUnicodeString& name, int lock) {
 }
 
 HRESULT NUVCommitDLName() {
+  Observe("NUVCommitDLName");
   HRESULT h = Ensure();
   if (FAILED(h)) return h;
   State().savepoint.clear();
@@ -211,6 +231,7 @@ HRESULT NUVCommitDLName() {
 }
 
 HRESULT NUVRollbackDLName() {
+  Observe("NUVRollbackDLName");
   Registry& r = State();
   HRESULT h = Ensure();
   if (FAILED(h)) return h;

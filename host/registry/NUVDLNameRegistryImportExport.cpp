@@ -11,6 +11,7 @@ using namespace nuvregistry;
 // ---- export and import -------------------------------------------------------------------------
 
 HRESULT NUVSysExportDLNames(unsigned int descriptor, unsigned int& count) {
+  Observe("NUVSysExportDLNames");
   count = 0;
   if (FAILED(Ensure())) return E_FAIL;
   const Registry& r = State();
@@ -70,6 +71,7 @@ std::size_t ReadLength(const char* buffer, std::size_t size) {
 
 HRESULT NUVSysImportDLNames(char mode, int, unsigned int descriptor, int, NUVUnicodeString*& names, int*& statuses,
                             unsigned int& count) {
+  Observe("NUVSysImportDLNames");
   names = nullptr;
   statuses = nullptr;
   count = 0;
@@ -98,6 +100,8 @@ HRESULT NUVSysImportDLNames(char mode, int, unsigned int descriptor, int, NUVUni
   if (read == NUV_E_FILE_TOO_LARGE)
     return Fail(NUV_E_FILE_TOO_LARGE, "the import file is larger than 256 MB, more than a store holds; nothing is imported");
   if (!line.empty()) lines.push_back(std::move(line));
+  // Editors may begin a UTF-8 file with a byte-order mark: it is no part of the first name.
+  if (!lines.empty() && lines.front().starts_with("\xEF\xBB\xBF")) lines.front().erase(0, 3);
 
   struct Entry {
     NUVUnicodeString name;

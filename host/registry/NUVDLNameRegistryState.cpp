@@ -101,10 +101,41 @@ std::vector<NUVUnicodeString> ChildrenOf(const NUVDLNameTable& ws, const NUVDLNa
   return kept;
 }
 
+namespace {
+
+// The test seam (see NUVDLNameSetCallObserver).
+struct Seam {
+  NUVDLNameCallObserver observer = nullptr;
+  void* data = nullptr;
+  unsigned long long namesHandedOut = 0;
+};
+
+Seam& TheSeam() {
+  static Seam seam;
+  return seam;
+}
+
+}  // namespace
+
 void HandOut(const std::vector<NUVUnicodeString>& list, unsigned int& count, NUVUnicodeString**& names) {
   count = static_cast<unsigned int>(list.size());
+  TheSeam().namesHandedOut += count;
   names = NUVNewStringArray(count);
   for (unsigned int i = 0; i < count; ++i) names[i] = NUVNewString(list[i]);
 }
 
+void Observe(const char* call) {
+  const Seam& seam = TheSeam();
+  if (seam.observer) seam.observer(call, seam.data);
+}
+
 }  // namespace nuvregistry
+
+// ---- test seam ---------------------------------------------------------------------------------
+
+void NUVDLNameSetCallObserver(NUVDLNameCallObserver observer, void* data) {
+  nuvregistry::TheSeam().observer = observer;
+  nuvregistry::TheSeam().data = data;
+}
+
+unsigned long long NUVDLNameNamesHandedOut() { return nuvregistry::TheSeam().namesHandedOut; }

@@ -103,6 +103,9 @@ std::vector<NUVUnicodeString> ChildrenOf(const NUVDLNameTable& ws, const NUVDLNa
 // Hands list out as the service's text arrays.
 void HandOut(const std::vector<NUVUnicodeString>& list, unsigned int& count, NUVUnicodeString**& names);
 
+// Tells the test seam's observer (NUVDLNameSetCallObserver) that call starts.
+void Observe(const char* call);
+
 // ---- changes (NUVDLNameRegistryChanges.cpp) -----------------------------------------------------
 
 // One change, applied to the workspace definitions; what the names it touched were is kept, to undo the

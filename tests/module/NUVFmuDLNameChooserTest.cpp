@@ -142,6 +142,45 @@ TEST_F(DLNameChooser, DoubleClickDescendsAndASingleClickFillsTheEditor) {
   EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
+// The work of walking down a chain of DLNames is linear in its depth: every registry call and every
+// name a registry list hands out is counted while the user double-clicks down 2,000 levels. A walk that
+// reads the whole list at each level hands out about 2,000,000 names; the bound allows 40 a level.
+TEST_F(DLNameChooser, WalkingDownADeepChainAsksTheRegistryForWorkLinearInItsDepth) {
+  constexpr int depth = 2000;
+  const std::string folder = MakeFolder("deep");
+  std::string lines;
+  for (int level = 0; level < depth; ++level)
+    lines += "C" + std::to_string(level) + "\t" + nuvtest::DLNameFoldersText(folder, "C:\\\\deep", "\t") +
+             (level ? "\tC" + std::to_string(level - 1) : "") + "\n";
+  unsigned int file = 0;
+  ASSERT_EQ(NUVFOpen(U(MakeFile("chain.txt", lines)), "r", file), S_OK);
+  NUVUnicodeString* names = nullptr;
+  int* statuses = nullptr;
+  unsigned int count = 0;
+  ASSERT_EQ(NUVSysImportDLNames('u', 16, file, 0, names, statuses, count), S_OK);
+  NUVOwnedStringValues ownedNames(names);
+  NUVOwnedInts ownedStatuses(statuses);
+  NUVFClose(file);
+  ASSERT_EQ(count, static_cast<unsigned int>(depth));
+
+  unsigned long long calls = 0;
+  NUVDLNameSetCallObserver([](const char*, void* data) { ++*static_cast<unsigned long long*>(data); }, &calls);
+  const unsigned long long handedOutBefore = NUVDLNameNamesHandedOut();
+  Ask();
+  for (int level = 0; level + 1 < depth; ++level) {
+    if (level > 0) {
+      ASSERT_EQ(Listed(), Strings{"C" + std::to_string(level)});
+    }
+    DoubleClick("C" + std::to_string(level));
+  }
+  ClickRow("C" + std::to_string(depth - 1));
+  ASSERT_EQ(dialog_->UserPressOK(), 1);
+  NUVDLNameSetCallObserver(nullptr, nullptr);
+  const unsigned long long work = calls + (NUVDLNameNamesHandedOut() - handedOutBefore);
+  EXPECT_EQ(SelectedPath(), "dlname://C" + std::to_string(depth - 1));
+  EXPECT_LE(work, 40ull * depth) << calls << " calls";
+}
+
 TEST_F(DLNameChooser, UpShowsTheParentLevelAndPutsItIntoTheEditor) {
   Ask();
   DoubleClick("PARTS");
@@ -206,6 +245,19 @@ TEST_F(DLNameChooser, ADLNameRemovedByAnotherProcessIsRefusedAtOK) {
   ASSERT_EQ(dialog_->UserPressOK(), 1);
   EXPECT_EQ(hostOK_, 0);
   EXPECT_EQ(BoxTexts(), Strings{"The selected DLName, TOOLS, does not exists.\nSelect a valid DLName."});
+}
+
+TEST_F(DLNameChooser, AClickOnARowWhoseDLNameIsGoneLeavesNoEarlierDLNameToChoose) {
+  Ask();
+  ClickRow("PARTS");
+  ASSERT_EQ(EditorText(), "PARTS");
+  ASSERT_EQ(NUVRemoveDLName(U("TOOLS")), S_OK);  // another process
+  ClickRow("TOOLS");
+  EXPECT_EQ(EditorText(), "");
+  ASSERT_EQ(dialog_->UserPressOK(), 1);
+  EXPECT_EQ(hostOK_, 0) << "OK hands out no DLName the user did not choose";
+  EXPECT_EQ(SelectedPath(), "");
+  EXPECT_EQ(BoxTexts(), Strings{kSelectOne});
 }
 
 TEST_F(DLNameChooser, ActivatingADLNameThatIsGoneShowsTheRootsUnderTheRootLine) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "NUVFmuDLNameConfigureTestFixture.h"
+#include "NUVFmuDLNameOtherProcess.h"
 
 namespace {
 
@@ -166,6 +167,25 @@ TEST_F(ConfigureDialogTest, AddNumbersTheDefaultNameAndSkipsNamesTheRegistryHold
   Define("DLNAME3");
   ASSERT_EQ(Press("Add"), 1);
   EXPECT_EQ(Names(), (Strings{"DLNAME1", "DLNAME2", "DLNAME4"}));
+  EXPECT_TRUE(Boxes().empty());
+}
+
+// Another user's DLNAME1 is stored after the table was read and before Add stores its own: it is not
+// taken over, Add makes DLNAME2.
+TEST_F(ConfigureDialogTest, AddNeverRedefinesANameAnotherProcessTookMeanwhile) {
+  const std::string theirs = MakeFolder("theirs");
+  const nuvtest::DLNameFolderPair folders = nuvtest::DLNameFolders(theirs, "W:\\theirs");
+  Define("Q");
+  Open();
+  {
+    NUVOtherProcessAtNextChange other({"dlnames", "add", "DLNAME1", folders.unix, folders.windows, "Q"});
+    ASSERT_EQ(Press("Add"), 1);
+    ASSERT_TRUE(other.Ran());
+    ASSERT_EQ(other.Result().status, 0) << other.Result().err;
+  }
+  EXPECT_EQ(Describe("DLNAME1"), "DLNAME1|" + folders.unix + "|" + folders.windows + "|Q|V");
+  EXPECT_EQ(Names(), (Strings{"Q", "DLNAME2"}));
+  EXPECT_EQ(Describe("DLNAME2"), "DLNAME2|/tmp|C:||V");
   EXPECT_TRUE(Boxes().empty());
 }
 

@@ -1,5 +1,6 @@
 // The DLName import and export command: its file dialog, the files it hands to the registry, the
 // boxes the user sees and the one status its father receives.
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <sys/stat.h>
@@ -222,36 +223,58 @@ TEST_F(ImpExpTest, NothingToExportWinsOverAWriteError) {
   EXPECT_EQ(Boxes(), Strings{"error_export: Error Export DLNames: Nothing To Export."});
 }
 
+enum class Workspace { TwoDLNames, NoDLName, DamagedStore };
+
 struct ExportFailure {
   const char* what;
+  Workspace workspace;
   NUVFaultOp op;
-  int nth;
+  int nth;  // 0: no fault
   int err;
   const char* text;
 };
 
 class ImpExpExportFailure : public ImpExpTest, public ::testing::WithParamInterface<ExportFailure> {};
 
-TEST_P(ImpExpExportFailure, IsShownAndTheRunEnds) {
+// Every error shown leaves the file chosen as it was: an export that fails never replaces it.
+TEST_P(ImpExpExportFailure, IsShownTheRunEndsAndTheChosenFileKeepsWhatItHeld) {
   const ExportFailure& c = GetParam();
-  Define("A");
-  Define("B");
-  const std::string chosen = MakeFile("out/list.txt");
+  if (c.workspace != Workspace::NoDLName) {
+    Define("A");
+    Define("B");
+  }
+  if (c.workspace == Workspace::DamagedStore) nuvtest::WriteFile(StorePath(), "A\tnot a definition\n");
+  const std::string previous = "an earlier export\n";
+  const std::string chosen = MakeFile("out/list.txt", previous);
   Start(NUVFmuDLNameImpExp::ExportStyle);
-  NUVFaultFailNth(c.op, c.nth, c.err);
+  if (c.nth) NUVFaultFailNth(c.op, c.nth, c.err);
   Choose("FSB_export", chosen);
+  NUVFaultReset();
   EXPECT_EQ(Boxes(), Strings{std::string("error_export: Error Export DLNames: ") + c.text}) << c.what;
   EXPECT_EQ(statuses_, Strings{"export 2"}) << c.what;
   EXPECT_EQ(window_->Find("FSB_export"), nullptr) << c.what;
+  EXPECT_EQ(nuvtest::ReadFile(chosen), previous) << c.what;
 }
 
+const char* const kCannotWrite = "Cannot write to this file.\nYou must enter a different file name.";
+
 INSTANTIATE_TEST_SUITE_P(Failures, ImpExpExportFailure, ::testing::Values(
-    ExportFailure{"no write access to the folder", NUVFaultOp::Open, 1, EACCES,
+    ExportFailure{"no write access to the folder", Workspace::TwoDLNames, NUVFaultOp::Open, 1, EACCES,
                   "Cannot open this file.\nYou must enter a different file name."},
     // The header and the first definition are written, the second is not.
-    ExportFailure{"disk full", NUVFaultOp::Write, 3, ENOSPC, "Disk Full."},
-    ExportFailure{"write error", NUVFaultOp::Write, 3, EIO,
-                  "Cannot write to this file.\nYou must enter a different file name."}));
+    ExportFailure{"disk full", Workspace::TwoDLNames, NUVFaultOp::Write, 3, ENOSPC, "Disk Full."},
+    ExportFailure{"write error", Workspace::TwoDLNames, NUVFaultOp::Write, 3, EIO, kCannotWrite},
+    // The host writes the file out when it is closed.
+    ExportFailure{"disk full at the close", Workspace::TwoDLNames, NUVFaultOp::Flush, 1, ENOSPC, "Disk Full."},
+    ExportFailure{"the close's flush fails", Workspace::TwoDLNames, NUVFaultOp::Flush, 1, EIO, kCannotWrite},
+    ExportFailure{"the close's rename fails", Workspace::TwoDLNames, NUVFaultOp::Rename, 1, EACCES, kCannotWrite},
+    ExportFailure{"no DLName", Workspace::NoDLName, NUVFaultOp::Open, 0, 0, "Nothing To Export."},
+    ExportFailure{"a damaged store", Workspace::DamagedStore, NUVFaultOp::Open, 0, 0, "Nothing To Export."}),
+    [](const ::testing::TestParamInfo<ExportFailure>& info) {
+      std::string name;
+      for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      return name;
+    });
 
 TEST_F(ImpExpTest, ImportDefinesTheFilesDLNames) {
   const std::string a = InHome("folders/A");
@@ -263,6 +286,18 @@ TEST_F(ImpExpTest, ImportDefinesTheFilesDLNames) {
   EXPECT_EQ(statuses_, Strings{"import 2 imported:A,B existed:"});
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(window_->Find("FSB_import"), nullptr);
+}
+
+// A file saved by an editor that begins it with a UTF-8 byte-order mark: the first DLName is PROJ.
+TEST_F(ImpExpTest, AByteOrderMarkIsNoPartOfTheFirstName) {
+  const std::string proj = InHome("folders/PROJ");
+  const std::string file = MakeFile("in/list.txt", "\xEF\xBB\xBFPROJ\t" + Fields(proj, "W:\\\\proj") + "\n");
+  Start(NUVFmuDLNameImpExp::ImportStyle);
+  Choose("FSB_import", file);
+  EXPECT_EQ(Names(), Strings{"PROJ"});
+  EXPECT_TRUE(NUVDLNameIsKnown(NUVUnicodeString("PROJ")));
+  EXPECT_EQ(statuses_, Strings{"import 2 imported:PROJ existed:"});
+  EXPECT_TRUE(Boxes().empty());
 }
 
 struct ExistingCase {
@@ -375,5 +410,37 @@ TEST_F(ImpExpTest, BinaryOrMalformedLinesAreRefusedAndNamed) {
   EXPECT_NE(Boxes()[0].find("\nonly one field"), std::string::npos);
   EXPECT_EQ(Names(), Strings{"OK"});
 }
+
+// A refused line is named by its text, with what would act on a terminal written out.
+struct RefusedLine {
+  const char* what;
+  std::string line;
+  const char* shown;
+};
+
+class ImpExpRefusedLine : public ImpExpTest, public ::testing::WithParamInterface<RefusedLine> {};
+
+TEST_P(ImpExpRefusedLine, IsNamedWithItsControlCharactersEscaped) {
+  const RefusedLine& c = GetParam();
+  Start(NUVFmuDLNameImpExp::ImportStyle);
+  Choose("FSB_import", MakeFile("in/list.txt", c.line + "\nOK\t" + Fields(InHome("ok"), "W:\\\\ok") + "\n"));
+  EXPECT_EQ(Boxes(), Strings{std::string("error_import: Warning Import DLNames: One or several dlname(s) cannot be "
+                                         "imported.\nThese items are ignored.\n") + c.shown})
+      << c.what;
+  EXPECT_EQ(Names(), Strings{"OK"}) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ImpExpRefusedLine,
+    ::testing::Values(RefusedLine{"a terminal title", "\x1B]0;owned\x07", "\\x1B]0;owned\\x07"},
+                      RefusedLine{"a carriage return inside", "one\rtwo", "one\\x0Dtwo"},
+                      RefusedLine{"a C1 control", "csi \xC2\x9B" "2J", "csi \\u009B2J"},
+                      RefusedLine{"a NUL and a byte that is not UTF-8", std::string("a\x00\xFF", 3), "a\\x00\\xFF"},
+                      RefusedLine{"a tab and text", "one\tfield", "one\tfield"}),
+    [](const ::testing::TestParamInfo<RefusedLine>& info) {
+      std::string name;
+      for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      return name;
+    });
 
 }  // namespace

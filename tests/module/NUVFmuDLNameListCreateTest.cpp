@@ -4,6 +4,7 @@
 
 #include "NUVFaultSeam.h"
 #include "NUVFmuDLNameListTestFixture.h"
+#include "NUVFmuDLNameOtherProcess.h"
 
 namespace {
 
@@ -44,6 +45,26 @@ TEST_F(DLNameCreation, TheNewNameIsTheFirstFreeOneOverAllLevels) {
     ASSERT_EQ(NUVRemoveDLName(U(expected)), S_OK);
     delete list_;
   }
+}
+
+// Two users create at once: the other one's DLNAME1 is stored after this list read the free names and
+// before it stores its own. It is not taken over; this list makes DLNAME2.
+TEST_F(DLNameCreation, ANameAnotherProcessTookMeanwhileIsNeitherRedefinedNorShownAsNew) {
+  const std::string defaults = MakeFolder("defaults");
+  ::setenv("NUVDefaultDLName", defaults.c_str(), 1);
+  Define("Q");
+  const nuvtest::DLNameFolderPair theirs = nuvtest::DLNameFolders(MakeFolder("theirs"), "C:\\theirs");
+  Open(Detailed, "");
+  {
+    NUVOtherProcessAtNextChange other({"dlnames", "add", "DLNAME1", theirs.unix, theirs.windows, "Q"});
+    Choose("CreateCtxt");
+    ASSERT_TRUE(other.Ran());
+    ASSERT_EQ(other.Result().status, 0) << other.Result().err;
+  }
+  EXPECT_EQ(Describe("DLNAME1"), theirs.unix + "|" + theirs.windows + "|Q|V");
+  EXPECT_EQ(Column(), (Strings{"Q", "DLNAME2"}));
+  EXPECT_EQ(Describe("DLNAME2"), defaults + "/DLNAME2|" + defaults + "\\DLNAME2||V");
+  EXPECT_EQ(BoxTexts(), Strings{});
 }
 
 struct DefaultsCase {

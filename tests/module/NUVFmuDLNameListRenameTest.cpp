@@ -113,6 +113,53 @@ INSTANTIATE_TEST_SUITE_P(Table, DLNameRenamingRefused,
                                            RefusedName{"what?", kCannotRename}, RefusedName{"tab\there", kCannotRename},
                                            RefusedName{" padded", kCannotRename}));
 
+// A valid name that the registry refuses: the box says the registry's reason, not the name rules.
+enum class Refusal { SubDLNameLocked, RemovedMeanwhile, ReferenceLevel, StoreNotWritable };
+
+struct RefusedRename {
+  const char* what;
+  Refusal refusal;
+  const char* renamed;  // the row renamed (to "B")
+  const char* text;     // "<store>" stands for the store's path
+};
+
+class DLNameRenameRefusedByTheRegistry : public DLNameRenaming, public ::testing::WithParamInterface<RefusedRename> {};
+
+TEST_P(DLNameRenameRefusedByTheRegistry, TheBoxSaysTheRegistrysReasonAndTheCellShowsTheOldName) {
+  const RefusedRename& c = GetParam();
+  DefineTree();
+  if (c.refusal == Refusal::ReferenceLevel) UseReference({{"SITE", "P", "V"}});
+  if (c.refusal == Refusal::SubDLNameLocked) LockDLName("S1");
+  Open(Detailed, "P");
+  if (c.refusal == Refusal::RemovedMeanwhile) {
+    for (const char* name : {"S2", "S1", "A"}) ASSERT_EQ(NUVRemoveDLName(U(name)), S_OK) << name;
+  }
+  const std::string before = Snapshot();
+  if (c.refusal == Refusal::StoreNotWritable) NUVFaultFailNth(NUVFaultOp::Rename, 0, EACCES);
+  ASSERT_EQ(Edit(c.renamed, 2, "B"), 1);
+  NUVFaultReset();
+  EXPECT_EQ(Snapshot(), before) << c.what;
+  EXPECT_EQ(Table()->GetColumnItem(2, RowOf(c.renamed)).ConvertToChar(), c.renamed) << c.what;
+  std::string text = c.text;
+  if (const auto at = text.find("<store>"); at != std::string::npos) text.replace(at, 7, StorePath());
+  EXPECT_EQ(BoxTexts(), Strings{text}) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DLNameRenameRefusedByTheRegistry,
+    ::testing::Values(
+        RefusedRename{"a sub-DLName locked", Refusal::SubDLNameLocked, "A",
+                      "\nThe DLName cannot be renamed: it or one of its sub-DLNames is locked (\"S1\" is locked; only "
+                      "an administrator may change it).\nKeep the old one."},
+        RefusedRename{"removed by another process", Refusal::RemovedMeanwhile, "A",
+                      "\nThe DLName cannot be renamed: another user removed it meanwhile."},
+        RefusedRename{"defined at the reference level", Refusal::ReferenceLevel, "SITE",
+                      "\nThe DLName cannot be renamed: \"SITE\" is defined at the reference level.\nKeep the old one."},
+        RefusedRename{"the store cannot be written", Refusal::StoreNotWritable, "A",
+                      "\nThe DLName cannot be renamed: cannot write the DLName store <store>: access denied; it is left "
+                      "as it was.\nKeep the old one."}),
+    [](const ::testing::TestParamInfo<RefusedRename>& info) { return NUVCaseName(info.param.what); });
+
 TEST_F(DLNameRenaming, WithASubDLNameOutsideItsParentsFolderTheRenameFailsAndIsUndone) {
   DefineTree();
   Define("STRAY", "A", "elsewhere/STRAY");
@@ -137,6 +184,43 @@ TEST_F(DLNameRenaming, AFailedStoreOfASubDLNamesFolderPutsTheOnesAlreadyMovedBac
   EXPECT_EQ(BoxTexts(), Strings{kCannotRenamePaths});
   EXPECT_EQ(Column(), Strings{"A"});
 }
+
+// A user's rename of A (in P's folder) to B that fails once B's folders were made: the definitions are
+// back, and so is the disk: the folders the rename made are gone, the old ones stay.
+struct FailedRenameFolders {
+  const char* what;
+  bool straySubDLName;  // a sub-DLName outside A's folder refuses the move of the sub-DLNames' folders
+  int failingStore;     // the n-th store write fails (0: none)
+};
+
+class DLNameFailedRenameFolders : public DLNameRenaming, public ::testing::WithParamInterface<FailedRenameFolders> {};
+
+TEST_P(DLNameFailedRenameFolders, AreRemovedAgain) {
+  const FailedRenameFolders& c = GetParam();
+  DefineTree();
+  if (c.straySubDLName) Define("STRAY", "A", "elsewhere/STRAY");
+  // On Windows the folders are on the drive the tests share: B's may be left by another test.
+  nuvtest::RemoveTree(PlatformFolder("p/B"));
+  ASSERT_FALSE(nuvtest::Exists(PlatformFolder("p/B")));
+  Open(Detailed, "P");
+  const std::string before = Snapshot();
+  // Writes: the rename, the parent link of S1 (no change, nothing written), A's folders, S1's folders,
+  // then S2's.
+  if (c.failingStore) NUVFaultFailNth(NUVFaultOp::Rename, c.failingStore, EIO);
+  ASSERT_EQ(Edit("A", 2, "B"), 1);
+  NUVFaultReset();
+  ASSERT_EQ(Snapshot(), before) << c.what;
+  ASSERT_EQ(BoxTexts(), Strings{kCannotRenamePaths}) << c.what;
+  EXPECT_FALSE(nuvtest::Exists(PlatformFolder("p/B"))) << c.what;
+  for (const char* kept : {"p/A", "p/A/S1", "p/A/S1/S2"}) EXPECT_TRUE(nuvtest::Exists(PlatformFolder(kept))) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DLNameFailedRenameFolders,
+                         ::testing::Values(FailedRenameFolders{"a stray sub-DLName", true, 0},
+                                           FailedRenameFolders{"the store of S2 fails", false, 4}),
+                         [](const ::testing::TestParamInfo<FailedRenameFolders>& info) {
+                           return NUVCaseName(info.param.what);
+                         });
 
 TEST_F(DLNameRenaming, AnEditWithoutAnEarlierSelectionIsABadName) {
   DefineTree();

@@ -93,6 +93,15 @@ TEST_F(DLNameList, AFillWithNotifyReportsTheLevelWithNoSelectionAndTheCountOfAll
   EXPECT_EQ(Column(), (Strings{"A", "B"}));
 }
 
+TEST_F(DLNameList, TheCountOfAllDLNamesCountsANameOfBothLevelsOnce) {
+  UseReference({{"SITE", "", "R"}, {"A", "", "V"}, {"OTHER", "", "V"}});
+  Define("A");
+  Define("B");
+  Open(Detailed, "", 1);
+  EXPECT_EQ(log_, (Strings{"selected ||0|4 after 0 boxes"}));
+  EXPECT_EQ(Names().size(), 4u);
+}
+
 TEST_F(DLNameList, ASelectionReportsTheDLNameAndWhetherItIsLockedAboveThisLevel) {
   UseReference({{"SITE", "", "R"}});
   Define("MINE");
@@ -322,6 +331,28 @@ TEST_F(DLNameList, TheFolderChooserSetsTheWindowsFolderOnOKAndStartsThereNextTim
   Choose("PathCtxt");
   ASSERT_NE(FolderChooser(), nullptr);
   EXPECT_EQ(FolderChooser()->GetDirectory().ConvertToChar(), chosen);
+}
+
+// Several rows selected: the chooser is for the first of them, whatever other row shows the same
+// Windows folder.
+TEST_F(DLNameList, TheFolderChooserActsOnTheFirstSelectedRowOnlyNotOnRowsSharingItsFolder) {
+  Administrator(true);
+  DefineWith("A", "", InHome("dl/A"), "C:\\shared");
+  DefineWith("B", "", InHome("dl/B"), "C:\\shared");
+  Define("C");
+  const std::string chosen = MakeFolder("chosen");
+  Open();
+  ASSERT_EQ(Table()->UserSelectRows({RowOf("B"), RowOf("C")}, NUVFmuDLNameList::WindowsFolderColumn), 1);
+  Choose("PathCtxt");
+  EXPECT_EQ(Table()->GetSelectedRows(), std::vector<int>{RowOf("B")}) << "the selection is the chooser's row";
+  NUVDlgStdFile* chooser = FolderChooser();
+  ASSERT_NE(chooser, nullptr);
+  ASSERT_EQ(chooser->UserChooseFolder(U(chosen)), 1);
+  EXPECT_EQ(Describe("A"), InHome("dl/A") + "|C:\\shared||V");
+  EXPECT_EQ(Describe("B"), InHome("dl/B") + "|" + chosen + "||V");
+  EXPECT_EQ(Describe("C"), InHome("dl/C") + "|C:\\dl\\C||V");
+  EXPECT_EQ(Row("A"), "CheckUnlock|A|C:\\shared|" + InHome("dl/A"));
+  EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
 TEST_F(DLNameList, CancellingOrClosingTheFolderChooserChangesNothing) {

@@ -163,6 +163,16 @@ TEST_F(SearchOrderFileTest, EmptyLinesAndWindowsLineEndsImportWithoutAWord) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+// A file saved by an editor that begins it with a UTF-8 byte-order mark: the first DLName is PROJ.
+TEST_F(SearchOrderFileTest, AByteOrderMarkIsNoPartOfTheFirstName) {
+  Open();
+  const std::string proj = InHome("folders/PROJ");
+  ImportText("\xEF\xBB\xBF" + Fields("PROJ", proj, "W:\\proj") + ";\n");
+  EXPECT_EQ(Describe("PROJ"), Defined("PROJ", proj, "W:\\proj"));
+  EXPECT_EQ(Names(), Strings{"PROJ"});
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(SearchOrderFileTest, BadLinesAreReportedByNumberAndTheGoodOnesImported) {
   Define("OLD");
   Open();

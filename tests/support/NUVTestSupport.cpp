@@ -86,6 +86,7 @@ void KeepStartEnvironment() {
 void RestoreProcessState() {
   RestoreEnvironment();
   NUVFaultReset();
+  NUVDLNameSetCallObserver(nullptr, nullptr);
   NUVSetFolderReadKeepAlive(nullptr);
   NUVResumeFolderReads();
   NUVSetFolderReadWorker(true);

@@ -19,8 +19,8 @@ void AddTearDownHook(std::function<void()> hook);
 // this once it has set its own variables).
 void KeepStartEnvironment();
 // Puts back what one test may have changed for the whole process: the environment, the fault seam, the
-// compatibility gates, the development flags, the recorder, the check-failure reports, the settings
-// and preference repositories, the environment settings not committed, the open documents. Runs after
+// registry's call observer, the compatibility gates, the development flags, the recorder, the
+// check-failure reports, the settings and preference repositories, the environment settings not committed, the open documents. Runs after
 // every test (the workspace fixture's tear-down, and a listener for tests without it), so that a test
 // program passes run whole as well as one test a process.
 void RestoreProcessState();

@@ -44,6 +44,8 @@ constexpr NUVStyle kImportStyle = 0x200;
 constexpr const char* kResourceFile = "NUVFmuDLNameConfigure";
 constexpr const char* kCatalog = "NUVFmuSearchOrder";
 constexpr const char* kLinkRepository = "SymbolicLinks";
+// How many free names Add tries when other processes take them first.
+constexpr int kAddAttempts = 100;
 // The client data of the Lock and Unlock buttons: any address stands for 1, null for 0.
 char lockMarker;
 const NUVCommandClientData kLockData = &lockMarker;
@@ -331,12 +333,16 @@ void NUVFmuDLNameConfigure::OnAdd(NUVCommand*, NUVNotification*, NUVCommandClien
   const NUVUnicodeString unixFolder("/tmp");
   const NUVUnicodeString base = Resource("DefaultDLName", "DLNAME");
   NUVUnicodeString candidate;
-  for (int n = 1;; ++n) {
+  HRESULT rc = E_FAIL;
+  // A name the registry holds is skipped even when no row shows it; one that another process takes
+  // before it is stored is refused by the registry under its lock, and the next one is tried.
+  for (int n = 1, attempt = 0; attempt < kAddAttempts; ++n) {
     candidate = base + Number(n);
-    // A name the registry holds is skipped even when no row shows it.
-    if (RowOf(candidate) < 0 && !IsDefined(candidate)) break;
+    if (RowOf(candidate) >= 0 || IsDefined(candidate)) continue;
+    ++attempt;
+    rc = NUVCreateDLNameMultiEx(candidate, unixFolder, windowsFolder, nullptr);
+    if (rc != NUV_E_ALREADY_EXISTS) break;
   }
-  HRESULT rc = NUVSetDLNameMulti(candidate, unixFolder, windowsFolder);
   if (FAILED(rc)) {
     ShowError(candidate, windowsFolder, rc);
     return;
@@ -563,7 +569,10 @@ bool NUVFmuDLNameConfigure::WriteSearchOrderFile(const NUVUnicodeString& path) {
                               list_->GetColumnItem(UnixFolderColumn, row));
     written = SUCCEEDED(NUVFWrite(descriptor, line.data(), line.size()));
   }
-  if (FAILED(NUVFClose(descriptor))) written = false;
+  // The host puts the file in place at its close: a failed write is discarded, so the file keeps what
+  // it held, and a failed close is a failed export.
+  if (!written) NUVFDiscard(descriptor);
+  else if (FAILED(NUVFClose(descriptor))) written = false;
   if (!written) ShowExportError(path, ExportCannotWrite);
   return written;
 }
@@ -587,8 +596,11 @@ bool NUVFmuDLNameConfigure::ReadSearchOrderFile(unsigned int descriptor) {
   bool clash = false;
   std::string text;
   bool tooLong = false;
-  for (int lineNumber = 1; OrderFile::ReadLine(descriptor, text, tooLong); ++lineNumber)
+  for (int lineNumber = 1; OrderFile::ReadLine(descriptor, text, tooLong); ++lineNumber) {
+    // Editors may begin a UTF-8 file with a byte-order mark: it is no part of the first name.
+    if (lineNumber == 1 && text.starts_with(OrderFile::ByteOrderMark)) text.erase(0, OrderFile::ByteOrderMark.size());
     if (ImportLine(lineNumber, text, tooLong)) clash = true;
+  }
   return clash;
 }
 
@@ -623,8 +635,12 @@ bool NUVFmuDLNameConfigure::ImportLine(int lineNumber, const std::string& text, 
     ShowAlreadyExists(importDialog_, key, line.name, AtLine(lineNumber));
     return true;
   }
-  HRESULT rc = NUVSetDLNameMultiEx(line.name, line.unixFolder, line.windowsFolder,
-                                   line.parent.IsEmpty() ? nullptr : &line.parent);
+  HRESULT rc = NUVCreateDLNameMultiEx(line.name, line.unixFolder, line.windowsFolder,
+                                      line.parent.IsEmpty() ? nullptr : &line.parent);
+  if (rc == NUV_E_ALREADY_EXISTS) {  // another process made it since it was looked up
+    ShowAlreadyExists(importDialog_, "error", line.name, AtLine(lineNumber));
+    return true;
+  }
   if (FAILED(rc)) {
     ShowError(line.name, line.windowsFolder, rc, AtLine(lineNumber));
     return false;

@@ -129,7 +129,7 @@ void NUVFmuDLNameDChooser::OnOKNotification(NUVCommand*, NUVNotification*, NUVCo
     return;
   }
   // The registry as it is now: a DLName another process removed since the list was filled is refused.
-  if (NUVFmuDLNameTree::AllDLNames(nullptr).names.Contains(text)) {
+  if (NUVFmuDLNameTree::IsDLName(text)) {
     SendNotification(GetFather(), GetDiaOKNotification());
     return;
   }

@@ -38,11 +38,32 @@ NUVUnicodeString Text(const char* key, const char* defaultText) {
   return NUVMsgCatalog::BuildMessage(kCatalog, key, nullptr, 0, NUVUnicodeString(defaultText));
 }
 
+// A name as a box shows it: a refused line's raw text may hold control characters, which would
+// reach a terminal as they are (retitle it, redraw it), and bytes that are not UTF-8. Those are
+// written as \xHH (the byte), C1 controls as \u00HH; a tab stays.
+NUVUnicodeString Shown(const NUVUnicodeString& name) {
+  static const char digits[] = "0123456789ABCDEF";
+  NUVUnicodeString shown;
+  auto escape = [&](const char* prefix, unsigned int value) {
+    shown += prefix;
+    shown.Append(static_cast<char16_t>(digits[(value >> 4) & 0xF]));
+    shown.Append(static_cast<char16_t>(digits[value & 0xF]));
+  };
+  for (int i = 0; i < name.GetLengthInChar(); ++i) {
+    const char16_t c = name[i];
+    if ((c < 0x20 && c != u'\t') || c == 0x7F) escape("\\x", c);
+    else if (c >= 0x80 && c <= 0x9F) escape("\\u00", c);
+    else if (c >= 0xDC80 && c <= 0xDCFF) escape("\\x", c - 0xDC00);  // a byte that is not UTF-8
+    else shown.Append(c);
+  }
+  return shown;
+}
+
 // A warning's text followed by the first names of the list, each after a "\n".
 NUVUnicodeString WithNames(NUVUnicodeString text, const NUVListValNUVUnicodeString& names) {
   for (int i = 1; i <= names.Size() && i <= NUVFmuDLNameImpExp::ListedNames; ++i) {
     text.Append(u'\n');
-    text += names[i];
+    text += Shown(names[i]);
   }
   return text;
 }
@@ -132,7 +153,14 @@ void NUVFmuDLNameImpExp::OnExportOK(NUVCommand*, NUVNotification*, NUVCommandCli
     else if (rc == kDiskFull) error("Error.Export.DiskFull.Text", "Disk Full.");
     else if (rc != 0) error("Error.Export.CannotWriteFile.Text", "Cannot write to this file.\nYou must enter a different file name.");
     if (count == 0) error("Error.Export.NothingToExport.Text", "Nothing To Export.");
-    NUVFClose(descriptor);
+    // The host puts the file in place when it is closed: after an error the write is discarded, so
+    // the file chosen keeps what it held, and a close that fails is the export's failure.
+    if (errorKey) {
+      NUVFDiscard(descriptor);
+    } else if (const HRESULT closed = NUVFClose(descriptor); FAILED(closed)) {
+      if (closed == NUV_E_DISK_FULL) error("Error.Export.DiskFull.Text", "Disk Full.");
+      else error("Error.Export.CannotWriteFile.Text", "Cannot write to this file.\nYou must enter a different file name.");
+    }
   }
   if (errorKey) ShowBox("error_export", kErrorStyle, Text("Error.Export.Title", "Error Export DLNames"),
                         Text(errorKey, errorText));

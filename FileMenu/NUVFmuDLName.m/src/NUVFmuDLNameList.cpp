@@ -59,6 +59,9 @@ constexpr NUVStyle kListStyle = NUVDlgStyles::ColumnList;
 constexpr NUVStyle kMenuStyle = NUVDlgStyles::ContextMenu;
 constexpr int kColumnCount = 5;
 
+// How many free names a creation tries when other processes take them first.
+constexpr int kCreateAttempts = 100;
+
 // The first-fill state, one for every list of the process.
 enum class FirstFill { NeverFilled, CreatedAutomatically, RemovalPending, Normal };
 FirstFill firstFill = FirstFill::NeverFilled;
@@ -224,7 +227,12 @@ void NUVFmuDLNameList::OnListSelect(NUVCommand*, NUVNotification*, NUVCommandCli
   }
   const NUVUnicodeString name = selectedDLName_;
   char lock = 'v';
-  if (FAILED(NUVGetLockDLName(name, lock))) return;
+  if (FAILED(NUVGetLockDLName(name, lock))) {
+    // The row shows a DLName another process removed: the parent is told that no DLName is selected,
+    // so that it never acts on the one selected before.
+    SendSelected(NUVUnicodeString(), 0);
+    return;
+  }
   if (multiList_->GetSelectedColumn() == LockColumn && mode_ == AdministratorMode && IsDetailed() && !readOnly_ &&
       multiList_->GetSelectCount() == 1)
     ToggleLock(name, lock, multiList_->GetSelectedRows().front());
@@ -249,11 +257,11 @@ void NUVFmuDLNameList::SendActivated(const NUVUnicodeString& dlname) {
   SendNotification(GetFather(), &activatedNotification_);
 }
 
+// The count of the whole list without its names: every report of the list carries it, so walking
+// down a chain of DLNames level by level costs time linear in its depth, not in depth times size.
 int NUVFmuDLNameList::GetDLNameCount() const {
   unsigned int count = 0;
-  NUVUnicodeString** names = nullptr;
-  NUVOwnedStrings owned(count, names);
-  if (FAILED(NUVGetDLNameList(nullptr, nullptr, count, names))) return 0;
+  if (FAILED(NUVGetDLNameCount(count))) return 0;
   return static_cast<int>(count);
 }
 
@@ -283,39 +291,42 @@ void NUVFmuDLNameList::GetSelectedDLNames(NUVListValNUVUnicodeString& names) con
 HRESULT NUVFmuDLNameList::CreateDLName() {
   if (!multiList_) return E_FAIL;
   const NUVUnicodeString prefix = NUVFmuDLNameListText("DefaultDLNamePrefix.Text", "DLNAME");
-  NUVUnicodeString name;
   const NUVFmuDLNameTree::Names existing = NUVFmuDLNameTree::AllDLNames(nullptr);
-  if (existing.answered) {
-    for (int n = 1;; ++n) {
-      NUVUnicodeString candidate = prefix + NUVUnicodeString().BuildFromNum(n, "%d");
-      if (!existing.names.Contains(candidate)) {
-        name = candidate;
-        break;
-      }
-    }
-  }
   if (RootCreationForbiddenForUsers() && currentLevel_.IsEmpty() && mode_ != AdministratorMode) return E_FAIL;
 
-  NUVUnicodeString unixFolder, windowsFolder;
+  NUVUnicodeString baseUnix, baseWindows;
   if (mode_ == AdministratorMode || currentLevel_.IsEmpty()) {
     const char* value = NUVGetEnv("NUVDefaultDLName");
-    unixFolder = windowsFolder = NUVUnicodeString::FromUtf8(value ? value : "");
-    if (unixFolder.IsEmpty()) unixFolder = "/tmp";
-    if (windowsFolder.IsEmpty()) windowsFolder = "C:";
+    baseUnix = baseWindows = NUVUnicodeString::FromUtf8(value ? value : "");
+    if (baseUnix.IsEmpty()) baseUnix = "/tmp";
+    if (baseWindows.IsEmpty()) baseWindows = "C:";
   } else {
     NUVOwnedString parentUnix, parentWindows;
     // A parent folder that is missing or empty gives no folder to create the new one in.
     if (FAILED(NUVGetDLNameMulti(currentLevel_, parentUnix.Out(), parentWindows.Out())) ||
         !parentUnix.IsPresentAndNotEmpty() || !parentWindows.IsPresentAndNotEmpty())
       return E_FAIL;
-    unixFolder = parentUnix.Value();
-    windowsFolder = parentWindows.Value();
+    baseUnix = parentUnix.Value();
+    baseWindows = parentWindows.Value();
   }
-  unixFolder = Below(unixFolder, u'/', name);
-  windowsFolder = Below(windowsFolder, u'\\', name);
 
-  const HRESULT rc =
-      NUVSetDLNameMultiEx(name, unixFolder, windowsFolder, currentLevel_.IsEmpty() ? nullptr : &currentLevel_);
+  // The free name is read from the list, but another process may take it before this one stores it:
+  // the registry refuses a name in use under its lock, and the next free name is tried.
+  // A list that cannot be read gives no name, which the registry refuses.
+  NUVUnicodeString name, unixFolder, windowsFolder;
+  HRESULT rc = E_FAIL;
+  int n = 0;
+  for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+    if (existing.answered) {
+      do {
+        name = prefix + NUVUnicodeString().BuildFromNum(++n, "%d");
+      } while (existing.names.Contains(name));
+    }
+    unixFolder = Below(baseUnix, u'/', name);
+    windowsFolder = Below(baseWindows, u'\\', name);
+    rc = NUVCreateDLNameMultiEx(name, unixFolder, windowsFolder, currentLevel_.IsEmpty() ? nullptr : &currentLevel_);
+    if (rc != NUV_E_ALREADY_EXISTS || !existing.answered) break;
+  }
   if (SUCCEEDED(rc)) {
     const int row = multiList_->GetLineCount();
     if (mode_ == AdministratorMode)
@@ -441,10 +452,10 @@ int NUVFmuDLNameList::AskDeleteSubDLNames(const NUVUnicodeString& name, const NU
 }
 
 void NUVFmuDLNameList::ShowError(const char* titleKey, const char* titleDefault, const char* textKey,
-                                 const char* textDefault, const NUVUnicodeString* parameter) {
+                                 const char* textDefault, const NUVUnicodeString* parameters, int count) {
   const NUVUnicodeString title = NUVFmuDLNameListText(titleKey, titleDefault);
   const NUVUnicodeString text =
-      NUVMsgCatalog::BuildMessage(NUVFmuDLNameListCatalog, textKey, parameter, parameter ? 1 : 0, textDefault);
+      NUVMsgCatalog::BuildMessage(NUVFmuDLNameListCatalog, textKey, parameters, parameters ? count : 0, textDefault);
   auto* box = new NUVDlgNotify(this, "error", NUVDlgStyles::ErrorBox);
   box->DisplayBlocked(text, title);
   box->RequestDelayedDestruction();

@@ -12,6 +12,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "NUVDlgFrame.h"
@@ -197,9 +198,15 @@ private:
                     int row);
   int MoveFoldersWithName(const NUVUnicodeString& oldName, const NUVUnicodeString& newName, int row);
   void ToggleLock(const NUVUnicodeString& name, char lock, int row);
+  // Before a definition with these folders is stored: notes the folders the registry will make for it.
+  void NoteFoldersToMake(const NUVUnicodeString& unixFolder, const NUVUnicodeString& windowsFolder);
+  // After a change failed and its definitions were put back: removes what it made, newest first,
+  // each folder only while it is empty.
+  void RemoveFoldersMade();
   // Boxes.
+  // parameters: /P01, /P02, ... of the text (count of them; none when null).
   void ShowError(const char* titleKey, const char* titleDefault, const char* textKey, const char* textDefault,
-                 const NUVUnicodeString* parameter);
+                 const NUVUnicodeString* parameters, int count = 1);
   int AskDeleteSubDLNames(const NUVUnicodeString& name, const NUVListValNUVUnicodeString& subDLNames);
 
   // Handlers.
@@ -229,6 +236,9 @@ private:
   NUVDlgStdFile* folderChooser_ = nullptr;  // the folder chooser open now (null: none)
   NUVCommandRef folderChooserRef_;
   NUVUnicodeString folderChooserDLName_;  // the DLName the folder chooser was opened for
+  NUVUnicodeString refusalReason_;        // the registry's reason for the last refused rename
+  // The folders the change under way made: (the folder stored, the outermost one that was missing).
+  std::vector<std::pair<std::string, std::string>> foldersMade_;
   NUVFmuDLNameList_DLNameSelectedNotification selectedNotification_;
   NUVFmuDLNameList_DLNameActivatedNotification activatedNotification_;
   NUVFmuDLNameList_DLNameCreatedNotification createdNotification_;

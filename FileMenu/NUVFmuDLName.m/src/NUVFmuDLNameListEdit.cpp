@@ -8,6 +8,7 @@
 #include "NUVDlgMultiList.h"
 #include "NUVDlgPushItem.h"
 #include "NUVDlgStdFile.h"
+#include "NUVFiles.h"
 #include "NUVFmuDLNameList.h"
 #include "NUVFmuDLNameListRules.h"
 #include "NUVFmuDLNameTree.h"
@@ -18,7 +19,7 @@ namespace {
 
 // The errors of a change, with their catalog keys and default texts.
 enum class ModifyError { None, NameInUse, BadName, CannotRename, CannotRenameLinks, CannotRenamePaths,
-                         CannotReplacePath, CannotReplaceSubPath };
+                         CannotReplacePath, CannotReplaceSubPath, RenameLocked, RenameRemoved, RenameRefused };
 
 struct ModifyErrorText {
   const char* key;
@@ -46,10 +47,27 @@ ModifyErrorText TextOf(ModifyError error) {
     case ModifyError::CannotReplaceSubPath:
       return {"Error.Rename.CannotReplaceSubPath.Text",
               "\nCannot replace the path for the sub-DLName.\nKeep the old one.", true};
+    // The registry refused the rename of a valid name: /P02 is its reason.
+    case ModifyError::RenameLocked:
+      return {"Error.Rename.Locked.Text",
+              "\nThe DLName cannot be renamed: it or one of its sub-DLNames is locked (/P02).\nKeep the old one.", true};
+    case ModifyError::RenameRemoved:
+      return {"Error.Rename.Removed.Text", "\nThe DLName cannot be renamed: another user removed it meanwhile.", true};
+    case ModifyError::RenameRefused:
+      return {"Error.Rename.Refused.Text", "\nThe DLName cannot be renamed: /P02.\nKeep the old one.", true};
     case ModifyError::None:
       break;
   }
   return {"", "", false};
+}
+
+// Why the registry refused to rename oldName to a name that passed the list's own checks.
+ModifyError RenameRefusal(const NUVUnicodeString& oldName, HRESULT result) {
+  if (result == NUV_E_INVALID_NAME) return ModifyError::CannotRename;  // the name is the cause
+  if (result == NUV_E_ALREADY_EXISTS) return ModifyError::NameInUse;   // taken meanwhile
+  if (!NUVFmuDLNameTree::IsDLName(oldName)) return ModifyError::RenameRemoved;
+  if (result == NUV_E_LOCKED) return ModifyError::RenameLocked;
+  return ModifyError::RenameRefused;                                   // a reference DLName, a failed write
 }
 
 // Is name one of the DLNames, at any level?
@@ -97,7 +115,36 @@ NUVUnicodeString NormalisedUnixFolder(const NUVUnicodeString& folder) {
   return length >= 2 && folder[length - 1] == u'/' ? folder.SubString(0, length - 1) : folder;
 }
 
+// The folder above path ("" when path has none).
+std::string ParentFolderOf(const std::string& path) {
+  std::size_t at = path.size();
+  while (at > 0 && path[at - 1] != '/' && path[at - 1] != '\\') --at;
+  if (at <= 1 || (at == 3 && path[1] == ':')) return std::string();  // "/x", "C:\x": the top is kept
+  return path.substr(0, at - 1);
+}
+
+bool FolderExists(const std::string& path) {
+  NUVFileIdentity identity;
+  return SUCCEEDED(NUVGetFileIdentity(path, identity)) && identity.exists;
+}
+
 }  // namespace
+
+// ---- folders a failed change made ---------------------------------------------------------------
+
+void NUVFmuDLNameList::NoteFoldersToMake(const NUVUnicodeString& unixFolder, const NUVUnicodeString& windowsFolder) {
+  const NUVUnicodeString& folder = NUVDLNamePlatformSlot == NUVDLNameFolderSlot::Windows ? windowsFolder : unixFolder;
+  if (folder.IsEmpty()) return;
+  const std::string path = folder.ConvertToChar();
+  std::string outermost;
+  for (std::string at = path; !at.empty() && !FolderExists(at); at = ParentFolderOf(at)) outermost = at;
+  if (!outermost.empty()) foldersMade_.emplace_back(path, outermost);
+}
+
+void NUVFmuDLNameList::RemoveFoldersMade() {
+  for (auto it = foldersMade_.rbegin(); it != foldersMade_.rend(); ++it) NUVRemoveEmptyFolders(it->first, it->second);
+  foldersMade_.clear();
+}
 
 // ---- cells -------------------------------------------------------------------------------------
 
@@ -161,12 +208,21 @@ HRESULT NUVFmuDLNameList::ModifyDLName(const NUVUnicodeString& oldName, const NU
                                        int kind, int row) {
   if (!multiList_) return E_FAIL;
   ModifyError error = ModifyError::None;
+  foldersMade_.clear();
   if (oldName.IsEmpty()) error = ModifyError::BadName;
   else if (kind == RenameKind) error = static_cast<ModifyError>(RenameDLName(oldName, newName, row));
   else error = static_cast<ModifyError>(ChangeFolders(oldName, unixFolder, windowsFolder, row));
-  if (error == ModifyError::None) return S_OK;
+  if (error == ModifyError::None) {
+    foldersMade_.clear();
+    return S_OK;
+  }
+  // The definitions are back as they were: the folders the registry made for the change go too
+  // (each only while it is empty).
+  RemoveFoldersMade();
   const ModifyErrorText text = TextOf(error);
-  ShowError("Error.Rename.Title", "Rename DLName Error", text.key, text.text, text.withName ? &newName : nullptr);
+  const NUVUnicodeString parameters[] = {newName, refusalReason_};
+  ShowError("Error.Rename.Title", "Rename DLName Error", text.key, text.text, text.withName ? parameters : nullptr,
+            text.withName ? 2 : 0);
   return E_FAIL;
 }
 
@@ -177,7 +233,10 @@ int NUVFmuDLNameList::RenameDLName(const NUVUnicodeString& oldName, const NUVUni
   if (IsDLNameInUse(newName)) error = ModifyError::NameInUse;
   else if (newName.IsEmpty()) error = ModifyError::BadName;
   else if (NUVFmuDLNameHasForbiddenCharacter(newName)) error = ModifyError::CannotRename;
-  else if (FAILED(NUVRenameDLName(oldName, newName))) error = ModifyError::CannotRename;
+  else if (const HRESULT rc = NUVRenameDLName(oldName, newName); FAILED(rc)) {
+    refusalReason_ = NUVUnicodeString::FromUtf8(NUVDLNameLastFailure());
+    error = RenameRefusal(oldName, rc);
+  }
   if (error != ModifyError::None) {
     SetDLNameCell(row, oldName);
     return static_cast<int>(error);
@@ -190,8 +249,12 @@ int NUVFmuDLNameList::RenameDLName(const NUVUnicodeString& oldName, const NUVUni
   if (FAILED(NUVGetDLNameSubList(&newName, count, subs))) error = ModifyError::CannotRenameLinks;
   for (unsigned int i = 0; i < count && error == ModifyError::None; ++i) {
     Definition sub;
-    if (!subs[i] || !ReadDefinition(*subs[i], sub) ||
-        FAILED(WriteDefinition(*subs[i], sub.unixFolder, sub.windowsFolder, newName)))
+    if (!subs[i] || !ReadDefinition(*subs[i], sub)) {
+      error = ModifyError::CannotRenameLinks;
+      break;
+    }
+    NoteFoldersToMake(sub.unixFolder, sub.windowsFolder);
+    if (FAILED(WriteDefinition(*subs[i], sub.unixFolder, sub.windowsFolder, newName)))
       error = ModifyError::CannotRenameLinks;
   }
   if (error == ModifyError::None && mode_ == UserMode)
@@ -220,6 +283,7 @@ int NUVFmuDLNameList::MoveFoldersWithName(const NUVUnicodeString& oldName, const
   const NUVUnicodeString newWindows =
       d.windowsFolder.SubString(0, d.windowsFolder.GetLengthInChar() - oldLength) + newName;
   ModifyError error = ModifyError::None;
+  NoteFoldersToMake(newUnix, newWindows);
   if (FAILED(WriteDefinition(newName, newUnix, newWindows, d.parent))) error = ModifyError::CannotReplacePath;
   else if (FAILED(UpdateSubDLNamePaths(newName, d.windowsFolder, newWindows, d.unixFolder, newUnix)))
     error = ModifyError::CannotRenamePaths;
@@ -244,6 +308,7 @@ int NUVFmuDLNameList::ChangeFolders(const NUVUnicodeString& name, NUVUnicodeStri
   } else if (!ReadDefinition(name, old)) {
     error = ModifyError::CannotReplacePath;
   } else {
+    NoteFoldersToMake(unixFolder, windowsFolder);
     if (FAILED(WriteDefinition(name, unixFolder, windowsFolder, old.parent))) error = ModifyError::CannotReplacePath;
     else if (mode_ == UserMode &&
              FAILED(UpdateSubDLNamePaths(name, old.windowsFolder, windowsFolder, old.unixFolder, unixFolder)))
@@ -282,9 +347,10 @@ HRESULT NUVFmuDLNameList::UpdateSubDLNamePaths(const NUVUnicodeString& dlname, c
   for (std::size_t i = 0; i < before.size(); ++i) {
     const NUVUnicodeString& sub = descendants[static_cast<int>(i) + 1];
     const Definition& d = before[i];
-    if (FAILED(WriteDefinition(sub, NUVFmuDLNameReplacePrefix(d.unixFolder, oldUnixPrefix, newUnixPrefix),
-                               NUVFmuDLNameReplacePrefix(d.windowsFolder, oldWindowsPrefix, newWindowsPrefix),
-                               d.parent))) {
+    const NUVUnicodeString unixFolder = NUVFmuDLNameReplacePrefix(d.unixFolder, oldUnixPrefix, newUnixPrefix);
+    const NUVUnicodeString windowsFolder = NUVFmuDLNameReplacePrefix(d.windowsFolder, oldWindowsPrefix, newWindowsPrefix);
+    NoteFoldersToMake(unixFolder, windowsFolder);
+    if (FAILED(WriteDefinition(sub, unixFolder, windowsFolder, d.parent))) {
       for (std::size_t j = i; j-- > 0;)
         WriteDefinition(descendants[static_cast<int>(j) + 1], before[j].unixFolder, before[j].windowsFolder,
                         before[j].parent);
@@ -376,14 +442,16 @@ void NUVFmuDLNameList::OnExportItem(NUVCommand*, NUVNotification*, NUVCommandCli
 
 void NUVFmuDLNameList::OnPathItem(NUVCommand*, NUVNotification*, NUVCommandClientData) {
   if (!multiList_ || multiList_->GetSelectedColumn() != WindowsFolderColumn || multiList_->GetSelectCount() == 0) return;
+  // The chooser is for the first selected row: the selection is reduced to that row (another row
+  // showing the same Windows folder is another DLName), and its DLName is remembered by name.
+  const int row = multiList_->GetSelectedRows().front();
   if (multiList_->GetSelectCount() > 1) {
-    const NUVUnicodeString folder = multiList_->GetColumnItem(WindowsFolderColumn, multiList_->GetSelectedRows().front());
     multiList_->ClearSelect(0);
-    multiList_->SetSelect(WindowsFolderColumn, &folder, 1, 0);
+    multiList_->SetSelect(row, 0);
   }
   // One chooser at a time: a new request replaces the one still open.
   if (folderChooserRef_.IsAlive()) folderChooser_->RequestDelayedDestruction();
-  folderChooserDLName_ = FirstSelectedDLName();
+  folderChooserDLName_ = multiList_->GetColumnItem(DLNameColumn, row);
   folderChooser_ = new NUVDlgStdFile(this, "FolderChooser", NUVDlgFile::OpenStyle);
   folderChooserRef_ = NUVCommandRef(folderChooser_);
   if (!lastFolder_.IsEmpty()) folderChooser_->SetDirectory(lastFolder_);

@@ -4,6 +4,7 @@
 // whole lines through the host's file calls.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "NUVHResult.h"
 #include "NUVUnicodeString.h"
@@ -13,6 +14,9 @@ public:
   // The longest line, its end included, that the file may hold (the reader's 260-byte buffer less
   // its terminator).
   static constexpr int MaxLineBytes = 259;
+  // The UTF-8 byte-order mark some editors begin a file with: skipped before the first line, never
+  // written.
+  static constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
   // One definition line as the writer writes it: every field followed by ";", empty ones too, so
   // each reads back into its own column; then a newline.
