@@ -16,6 +16,7 @@
 #include "NUVFaultSeam.h"
 #include "NUVFmuDLNameImpExp.h"
 #include "NUVRelease.h"
+#include "NUVDlgNotify.h"
 #include "NUVToolkitTestSupport.h"
 
 namespace {
@@ -73,8 +74,10 @@ protected:
     EXPECT_NE(box, nullptr) << key;
     return box;
   }
-  // The user chooses path in the run's file box; the run's command is released as the frame asks.
+  // The user chooses path in the run's file box (and says Yes when an export asks to replace the
+  // file); the run's command is released as the frame asks.
   void Choose(const char* key, const std::string& path) {
+    if (std::string(key) == "FSB_export" && nuvtest::Exists(path)) modal_.AddAnswers({NUVDlgNotify::YesButton});
     ASSERT_EQ(FileBox(key)->UserChooseFile(path.c_str()), 1) << path;
     nuvtest::ProcessDelayedDestructions();
   }
@@ -86,9 +89,11 @@ protected:
     return nuvtest::DLNameFoldersText(folder, other, "\t");
   }
   static Strings Names() { return nuvtest::DLNameNames(); }
+  // The boxes shown, but the replace questions Choose answered.
   Strings Boxes() const {
     Strings boxes;
-    for (const nuvtest::ModalRecord& box : modal_.Boxes()) boxes.push_back(box.key + ": " + box.title + ": " + box.text);
+    for (const nuvtest::ModalRecord& box : modal_.Boxes())
+      if (box.key != "replace_export") boxes.push_back(box.key + ": " + box.title + ": " + box.text);
     return boxes;
   }
 
@@ -210,7 +215,25 @@ TEST_F(ImpExpTest, ExportWithNoDLNameSaysNothingToExport) {
   Start(NUVFmuDLNameImpExp::ExportStyle);
   Choose("FSB_export", chosen);
   EXPECT_EQ(Boxes(), Strings{"error_export: Error Export DLNames: Nothing To Export."});
-  EXPECT_EQ(modal_.Boxes()[0].style, 0x10000200u);
+  EXPECT_EQ(modal_.Boxes().back().style, 0x10000200u);  // after the replace question
+  EXPECT_EQ(statuses_, Strings{"export 2"});
+}
+
+// An export over a file that exists asks first, naming it, with No the default: No leaves the file
+// and the box as they were, Yes writes the export.
+TEST_F(ImpExpTest, AnExportReplacesAFileThatExistsOnlyAfterYes) {
+  Define("PROJ");
+  const std::string chosen = MakeFile("out/list.txt", "kept\n");
+  Start(NUVFmuDLNameImpExp::ExportStyle);
+  ASSERT_EQ(FileBox("FSB_export")->UserChooseFile(chosen.c_str()), 1);
+  ASSERT_EQ(modal_.Boxes().size(), 1u);
+  EXPECT_EQ(modal_.Boxes()[0].key, "replace_export");
+  EXPECT_EQ(modal_.Boxes()[0].text, "list.txt already exists.\nDo you want to replace it?");
+  EXPECT_EQ(nuvtest::ReadFile(chosen), "kept\n");
+  EXPECT_EQ(statuses_, Strings{}) << "the export goes on: the box stays open";
+  EXPECT_EQ(FileBox("FSB_export")->GetVisibility(), NUVDialog::Shown);
+  Choose("FSB_export", chosen);
+  EXPECT_NE(nuvtest::ReadFile(chosen).find("PROJ"), std::string::npos);
   EXPECT_EQ(statuses_, Strings{"export 2"});
 }
 

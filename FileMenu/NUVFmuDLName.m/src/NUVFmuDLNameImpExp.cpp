@@ -12,6 +12,7 @@
 #include "NUVDlgStyles.h"
 #include "NUVFiles.h"
 #include "NUVFmuDLNameTextFiles.h"
+#include "NUVLogicalPath.h"
 #include "NUVMsgCatalog.h"
 #include "NUVRelease.h"
 #include "NUVSettingRepository.h"
@@ -135,6 +136,8 @@ void NUVFmuDLNameImpExp::OnExportOK(NUVCommand*, NUVNotification*, NUVCommandCli
   NUVUnicodeString path;
   if (dialog) dialog->GetSelection(path);
   if (NUVDlgServices::GetFileExtensionName(path) != NUVUnicodeString("txt")) path += ".txt";
+  // A file that exists is replaced only when the person says so; after No the box stays open.
+  if (NUVFmuDLNameIsAbsolutePath(path) && !ConfirmReplace(path)) return;
 
   const char* errorKey = nullptr;
   const char* errorText = nullptr;
@@ -165,6 +168,21 @@ void NUVFmuDLNameImpExp::OnExportOK(NUVCommand*, NUVNotification*, NUVCommandCli
   if (errorKey) ShowBox("error_export", kErrorStyle, Text("Error.Export.Title", "Error Export DLNames"),
                         Text(errorKey, errorText));
   Finish(&exportStatus_);
+}
+
+bool NUVFmuDLNameImpExp::ConfirmReplace(const NUVUnicodeString& path) {
+  NUVStat64 status;
+  if (FAILED(NUVGetFileInfo(path.ConvertToChar().c_str(), status)) || (status.mode & NUVStatDirectoryBit)) return true;
+  NUVOwnedString folder, name;
+  const NUVUnicodeString shown = SUCCEEDED(NUVSplitPath(path, folder.Out(), name.Out())) && name.IsPresent() ? name.Value() : path;
+  NUVCommandRef self(this);
+  auto* question = new NUVDlgNotify(ParentWindow(), "replace_export", NUVDlgStyles::QuestionYesNoBox);
+  question->SetFather(this);
+  const int answer = question->DisplayBlocked(
+      shown + Text("Export.Replace.Text", " already exists.\nDo you want to replace it?"),
+      Text("Export.Title", "Export DLNames"));
+  question->RequestDelayedDestruction();
+  return self.IsAlive() && answer == NUVDlgNotify::YesButton;
 }
 
 void NUVFmuDLNameImpExp::OnImportOK(NUVCommand*, NUVNotification*, NUVCommandClientData) {

@@ -90,6 +90,8 @@ private:
   // notifications to the father.
   void Finish(NUVNotification* status);
   // A blocking box under the parent window, whose father is this command while it is shown.
+  // Whether the export may replace the file at path: true when none is there, or the person said Yes.
+  bool ConfirmReplace(const NUVUnicodeString& path);
   void ShowBox(const char* key, std::uint64_t style, const NUVUnicodeString& title, const NUVUnicodeString& text);
 
   NUVDlgStdFile* fileDialog_ = nullptr;
