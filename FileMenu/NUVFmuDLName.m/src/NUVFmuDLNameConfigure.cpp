@@ -2,6 +2,7 @@
 // The configuration dialog and its search-order file.
 #include "NUVFmuDLNameConfigure.h"
 
+#include <optional>
 #include <string>
 
 #include "NUVDLNameRegistry.h"
@@ -19,6 +20,7 @@
 #include "NUVFmuDLNameMessageBoxes.h"
 #include "NUVFmuDLNameSearchOrderFile.h"
 #include "NUVFmuDLNameTextFiles.h"
+#include "NUVFmuDLNameTree.h"
 #include "NUVFmuDocEnvServices.h"
 #include "NUVFmuEnvironments.h"
 #include "NUVFmuPrivateServices.h"
@@ -426,7 +428,17 @@ void NUVFmuDLNameConfigure::OnBrowse(NUVCommand*, NUVNotification*, NUVCommandCl
   const std::vector<int> selected = list_->GetSelectedRows();
   for (int row : selected) browsedNames_.push_back(rows_[static_cast<std::size_t>(row)].name);
   folderChooser_->SetVisibility(Shown);
-  if (!selected.empty()) folderChooser_->SetDirectory(list_->GetColumnItem(WindowsFolderColumn, selected.front()));
+  if (selected.empty()) return;
+  // It opens in the Windows folder of the first selected row; where that is no folder here (another
+  // platform's path), in that DLName's folder on this platform.
+  const auto isFolder = [](const NUVUnicodeString& path) {
+    NUVStat64 status;
+    return !path.IsEmpty() && SUCCEEDED(NUVGetFileInfo(path.ConvertToChar().c_str(), status)) &&
+           (status.mode & NUVStatDirectoryBit) != 0;
+  };
+  const NUVUnicodeString windowsFolder = list_->GetColumnItem(WindowsFolderColumn, selected.front());
+  const std::optional<NUVUnicodeString> here = NUVFmuDLNameTree::FolderOf(browsedNames_.front());
+  folderChooser_->SetDirectory(!isFolder(windowsFolder) && here && isFolder(*here) ? *here : windowsFolder);
 }
 
 void NUVFmuDLNameConfigure::OnChooserCancel(NUVCommand*, NUVNotification*, NUVCommandClientData) {
