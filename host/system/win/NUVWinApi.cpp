@@ -277,6 +277,12 @@ bool StandardErrorIsConsole() {
   return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
 }
 
+int StandardErrorColumns() {
+  CONSOLE_SCREEN_BUFFER_INFO info {};
+  if (!::GetConsoleScreenBufferInfo(::GetStdHandle(STD_ERROR_HANDLE), &info)) return 0;
+  return info.srWindow.Right - info.srWindow.Left + 1;
+}
+
 namespace {
 void (*volatile interruptCallback)() = nullptr;
 BOOL WINAPI OnConsoleControl(DWORD event) {

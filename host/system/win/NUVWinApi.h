@@ -75,6 +75,8 @@ unsigned long CurrentProcessId();
 bool ProcessExists(unsigned long pid);
 bool StandardInputIsConsole();
 bool StandardErrorIsConsole();
+// The width of the console window at the standard error, 0 when it is no console.
+int StandardErrorColumns();
 // While on, Ctrl-C and Ctrl-Break call onInterrupt (on a thread of the system's) instead of ending the
 // process.
 void CatchInterrupt(bool on, void (*onInterrupt)());
