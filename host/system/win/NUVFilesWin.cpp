@@ -337,9 +337,11 @@ HRESULT NUVDeleteFileIn(NUVFolder* folder, const NUVUnicodeString& name) {
   if (!folder) return E_POINTER;
   const std::string n = name.ConvertToChar();
   if (!IsOneName(n)) return E_INVALIDARG;
+  HRESULT rc = S_OK;
+  if (Fail(NUVFaultOp::Remove, folder->path + "\\" + n, rc)) return rc;
   HandleHolder file;
   std::wstring base;
-  if (HRESULT rc = OpenInFolder(folder, n, file, base); FAILED(rc)) return rc;
+  if (rc = OpenInFolder(folder, n, file, base); FAILED(rc)) return rc;
   nuvwin::FileInfo info;
   if (const Error e = nuvwin::GetInfo(file.Get(), info)) return Failure(e);
   if (info.directory) return Failure(nuvwin::kAccessDenied);  // never a folder, as DeleteFileW
