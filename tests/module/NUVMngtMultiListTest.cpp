@@ -116,7 +116,7 @@ TEST_F(FileManagement, DeletingConfirmedFilesRemovesThemAndTheirRows) {
 
 // A file the system refuses to delete stays, with its row, and the user is told which; the others go.
 TEST_F(FileManagement, AFileTheSystemRefusesToDeleteIsNamedToTheUser) {
-  NUVFaultFailNth(NUVFaultOp::Remove, 0, EACCES, "/b.txt");
+  NUVFaultFailNth(NUVFaultOp::Remove, 0, EACCES, "b.txt");
   Delete({"a.txt", "b.txt", "c.txt"});
   NUVFaultReset();
   EXPECT_FALSE(OnDisk("a.txt"));
