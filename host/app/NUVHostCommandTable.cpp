@@ -85,9 +85,9 @@ std::vector<NUVHostCommand> HostCommands() {
       {"dlnames lock", "NAME", {}, "locks a DLName (O)", 1, 1, kStore, &NUVHostDlnamesLock},
       {"dlnames unlock", "NAME", {}, "unlocks a DLName (administrator mode only)", 1, 1, kStore,
        &NUVHostDlnamesUnlock},
-      {"dlnames export", "FILE", {}, "writes the definitions to FILE in the export format", 1, 1,
+      {"dlnames export", "FILE", {}, "writes the definitions to FILE in the export format (- for the standard output)", 1, 1,
        kStore, &NUVHostDlnamesExport},
-      {"dlnames import", "FILE", {}, "reads the definitions of FILE (the export format)", 1, 1,
+      {"dlnames import", "FILE", {}, "reads the definitions of FILE (the export format; - for the standard input)", 1, 1,
        kStore, &NUVHostDlnamesImport},
   };
 }

@@ -27,7 +27,7 @@ SeamState& State() {
 }
 
 int OpFromName(const std::string& name) {
-  static const char* names[] = {"open", "stat", "mkdir", "write", "flush", "rename", "readdir", "read"};
+  static const char* names[] = {"open", "stat", "mkdir", "write", "flush", "rename", "readdir", "read", "remove"};
   for (int i = 0; i < static_cast<int>(NUVFaultOp::Count_); ++i)
     if (name == names[i]) return i;
   return -1;

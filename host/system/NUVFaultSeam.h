@@ -14,7 +14,7 @@
 
 #include <chrono>
 
-enum class NUVFaultOp { Open, Stat, Mkdir, Write, Flush, Rename, ReadDir, Read, Count_ };
+enum class NUVFaultOp { Open, Stat, Mkdir, Write, Flush, Rename, ReadDir, Read, Remove, Count_ };
 
 enum class NUVSafeWriteStep { None, AfterTemp, AfterWrite, AfterFlush, AfterRename, MidAppend, AfterAppend };
 

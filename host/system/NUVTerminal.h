@@ -6,6 +6,9 @@
 
 // True when the standard error is a terminal.
 NUVSYSTEM_EXPORT bool NUVStandardErrorIsTerminal();
+// The width in columns of the terminal at the standard error, asked anew at each call so that a
+// resized terminal is followed; 0 when the standard error is no terminal or its width is unknown.
+NUVSYSTEM_EXPORT int NUVStandardErrorColumns();
 
 // While one lives, Ctrl-C does not end the process: it is held until the next wait for a key
 // (NUVReadTerminalByte), which it ends. Instances do not nest.

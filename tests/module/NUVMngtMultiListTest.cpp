@@ -1,9 +1,11 @@
 // The file list's context menu: deleting the selected files and renaming one, on real files of the
 // DLName's folder, with the confirmation, the read-only warning and the refusals the user sees.
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "NUVFaultSeam.h"
 #include "NUVFmuDLNameDialogBoxTestFixture.h"
 #include "NUVFmuFilePreviewFrame.h"
 #include "NUVFmuServices.h"
@@ -110,6 +112,21 @@ TEST_F(FileManagement, DeletingConfirmedFilesRemovesThemAndTheirRows) {
   EXPECT_EQ(box->GetText().ConvertToChar(),
             "The selected files will be deleted from the disk.\n  Deleted files cannot be restored.\n  Documents that "
             "refer to them will not find them any more.\n  Do you want to delete them?");
+}
+
+// A file the system refuses to delete stays, with its row, and the user is told which; the others go.
+TEST_F(FileManagement, AFileTheSystemRefusesToDeleteIsNamedToTheUser) {
+  NUVFaultFailNth(NUVFaultOp::Remove, 0, EACCES, "b.txt");
+  Delete({"a.txt", "b.txt", "c.txt"});
+  NUVFaultReset();
+  EXPECT_FALSE(OnDisk("a.txt"));
+  EXPECT_TRUE(OnDisk("b.txt"));
+  EXPECT_FALSE(OnDisk("c.txt"));
+  EXPECT_EQ(Column(0), (Lines{"Sub", "b.txt", "report.txt"}));
+  ASSERT_EQ(boxes_.Boxes().size(), 1u) << boxes_.Transcript();
+  EXPECT_EQ(boxes_.Boxes()[0].key, "error");
+  EXPECT_EQ(boxes_.Boxes()[0].title, "Error");
+  EXPECT_EQ(boxes_.Boxes()[0].text, "These files could not be deleted:\n  b.txt");
 }
 
 TEST_F(FileManagement, CancellingTheConfirmationDeletesNothing) {

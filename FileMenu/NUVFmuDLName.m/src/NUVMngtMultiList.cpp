@@ -226,13 +226,24 @@ void NUVMngtMultiList::OnDeleteOK(NUVCommand*, NUVNotification*, NUVCommandClien
     }
   }
   deletedNames_.RemoveAll();
+  NUVUnicodeString refused;  // the names the system would not delete, one a line
   for (std::size_t i = names.size(); i-- > 0;) {
-    if (FAILED(NUVDeleteFileIn(folder.Get(), names[i]))) continue;
+    if (FAILED(NUVDeleteFileIn(folder.Get(), names[i]))) {
+      refused = refused.IsEmpty() ? names[i] : names[i] + kSeparator + refused;
+      continue;
+    }
     deletedNames_.InsertAt(1, names[i]);
     int row = FileRowOf(names[i]);
     if (row < 0) continue;
     ClearLine(row);
     if (row < static_cast<int>(folderRows_.size())) folderRows_.erase(folderRows_.begin() + row);
+  }
+  if (!refused.IsEmpty()) {  // told before the list may be replaced by the listing the deletion asks for
+    NUVUnicodeString parameters[] = {refused};
+    NUVFmuDLNameShowBox(this, "error", NUVDlgStyles::ErrorBox,
+                        NUVMsgCatalog::BuildMessage(kListCatalog, "DeleteRefused", parameters, 1,
+                                                    NUVUnicodeString("These files could not be deleted:\n  ") + refused),
+                        Message(kListCatalog, "ErrorTitle"));
   }
   if (!deletedNames_.IsEmpty()) SendNotification(GetFather(), &deletedNotification_);
 }

@@ -328,6 +328,7 @@ HRESULT NUVDeleteFileIn(NUVFolder* folder, const NUVUnicodeString& name) {
   if (!folder) return E_POINTER;
   const std::string n = name.ConvertToChar();
   if (!IsOneName(n)) return E_INVALIDARG;
+  if (Fail(NUVFaultOp::Remove, folder->path + "/" + n)) return Failure(errno);
   if (::unlinkat(folder->fd, n.c_str(), 0) != 0) return Failure(errno);
   return S_OK;
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -20,6 +21,11 @@ void OnInterrupt(int) { interrupted = 1; }
 }  // namespace
 
 bool NUVStandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+int NUVStandardErrorColumns() {
+  winsize size {};
+  return ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
 
 NUVInterruptCatcher::NUVInterruptCatcher() {
   struct sigaction action {};

@@ -277,11 +277,12 @@ HRESULT NUVRenameFile(const char* oldPath, const char* newPath) {
   return S_OK;
 }
 
-// The folder is held open without sharing its deletion, so nobody renames, removes or replaces it
-// while its files are removed or renamed by their paths below it.
+// The folder is held open without sharing its deletion, so that Windows lets nobody rename, remove or
+// replace it; its files are opened below the path the system gives the held folder, checked to be
+// in it, and removed or renamed by their handles.
 struct NUVFolder {
   HandleHolder handle;
-  std::string prefix;  // the folder and a separator
+  std::string path;  // as opened, for the fault seam
 };
 
 namespace {
@@ -289,6 +290,20 @@ namespace {
 // One name of a folder: not empty, not "." or "..", no folder part.
 bool IsOneName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
+// Opens name of the held folder for a change, and checks that what was opened lies in that folder.
+HRESULT OpenInFolder(NUVFolder* folder, const std::string& name, HandleHolder& file, std::wstring& base) {
+  if (const Error e = nuvwin::FinalPath(folder->handle.Get(), base)) return Failure(e);
+  if (const Error e = nuvwin::OpenForChange(base + L"\\" + Wide(name), file.Ref())) return Failure(e);
+  std::wstring opened;
+  if (const Error e = nuvwin::FinalPath(file.Get(), opened)) return Failure(e);
+  const std::size_t slash = opened.find_last_of(L'\\');
+  if (slash == std::wstring::npos || opened.compare(0, slash, base) != 0 || slash != base.size()) {
+    lastErrorText = "the file is not in the folder that was listed";
+    return NUV_E_FOLDER_CHANGED;
+  }
+  return S_OK;
 }
 
 }  // namespace
@@ -308,8 +323,7 @@ HRESULT NUVOpenFolder(const NUVUnicodeString& folder, const NUVFileIdentity* lis
     lastErrorText = "the folder is not the one listed";
     return NUV_E_FOLDER_CHANGED;
   }
-  made->prefix = path;
-  if (!IsSeparator(path.back())) made->prefix += '\\';
+  made->path = path;
   opened = made.release();
   return S_OK;
 }
@@ -323,7 +337,15 @@ HRESULT NUVDeleteFileIn(NUVFolder* folder, const NUVUnicodeString& name) {
   if (!folder) return E_POINTER;
   const std::string n = name.ConvertToChar();
   if (!IsOneName(n)) return E_INVALIDARG;
-  if (const Error e = nuvwin::RemoveFile(Wide(folder->prefix + n))) return Failure(e);
+  HRESULT rc = S_OK;
+  if (Fail(NUVFaultOp::Remove, folder->path + "\\" + n, rc)) return rc;
+  HandleHolder file;
+  std::wstring base;
+  if (rc = OpenInFolder(folder, n, file, base); FAILED(rc)) return rc;
+  nuvwin::FileInfo info;
+  if (const Error e = nuvwin::GetInfo(file.Get(), info)) return Failure(e);
+  if (info.directory) return Failure(nuvwin::kAccessDenied);  // never a folder, as DeleteFileW
+  if (const Error e = nuvwin::RemoveByHandle(file.Get())) return Failure(e);
   return S_OK;
 }
 
@@ -331,7 +353,13 @@ HRESULT NUVRenameFileIn(NUVFolder* folder, const NUVUnicodeString& oldName, cons
   if (!folder) return E_POINTER;
   const std::string from = oldName.ConvertToChar(), to = newName.ConvertToChar();
   if (!IsOneName(from) || !IsOneName(to)) return E_INVALIDARG;
-  return NUVRenameFile((folder->prefix + from).c_str(), (folder->prefix + to).c_str());
+  HRESULT rc = S_OK;
+  if (Fail(NUVFaultOp::Rename, folder->path + "\\" + from, rc)) return rc;
+  HandleHolder file;
+  std::wstring base;
+  if (rc = OpenInFolder(folder, from, file, base); FAILED(rc)) return rc;
+  if (const Error e = nuvwin::RenameByHandle(file.Get(), base + L"\\" + Wide(to))) return Failure(e);
+  return S_OK;
 }
 
 HRESULT NUVMakeDirectories(const std::string& folder, std::string* firstMade) {

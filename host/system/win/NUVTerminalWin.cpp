@@ -16,6 +16,8 @@ void OnInterrupt() { interrupted = 1; }
 
 bool NUVStandardErrorIsTerminal() { return nuvwin::StandardErrorIsConsole(); }
 
+int NUVStandardErrorColumns() { return nuvwin::StandardErrorColumns(); }
+
 NUVInterruptCatcher::NUVInterruptCatcher() {
   interrupted = 0;
   nuvwin::CatchInterrupt(true, OnInterrupt);

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "NUVWinApi.h"
 
@@ -181,6 +182,47 @@ Error OpenFolder(const std::wstring& path, Handle& folder) {
   return 0;
 }
 
+Error FinalPath(Handle file, std::wstring& path) {
+  path.assign(512, L'\0');
+  for (;;) {
+    const DWORD n = ::GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
+    if (n == 0) return Last();
+    if (n < path.size()) {
+      path.resize(n);
+      return 0;
+    }
+    path.assign(n + 1, L'\0');
+  }
+}
+
+Error OpenForChange(const std::wstring& path, Handle& file) {
+  HANDLE h = ::CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    file = nullptr;
+    return Last();
+  }
+  file = h;
+  return 0;
+}
+
+Error RemoveByHandle(Handle file) {
+  FILE_DISPOSITION_INFO disposition {};
+  disposition.DeleteFile = TRUE;
+  return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) ? 0 : Last();
+}
+
+Error RenameByHandle(Handle file, const std::wstring& newPath) {
+  const std::size_t size = sizeof(FILE_RENAME_INFO) + newPath.size() * sizeof(wchar_t);
+  std::vector<std::uint64_t> storage(size / sizeof(std::uint64_t) + 2, 0);  // aligned for the struct
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(storage.data());
+  rename->ReplaceIfExists = FALSE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(newPath.size() * sizeof(wchar_t));
+  std::copy(newPath.begin(), newPath.end(), rename->FileName);
+  return ::SetFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(size)) ? 0 : Last();
+}
+
 Error Read(Handle file, void* buffer, std::size_t length, std::size_t& got) {
   got = 0;
   DWORD n = 0;
@@ -275,6 +317,12 @@ bool StandardInputIsConsole() {
 bool StandardErrorIsConsole() {
   DWORD mode = 0;
   return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+int StandardErrorColumns() {
+  CONSOLE_SCREEN_BUFFER_INFO info {};
+  if (!::GetConsoleScreenBufferInfo(::GetStdHandle(STD_ERROR_HANDLE), &info)) return 0;
+  return info.srWindow.Right - info.srWindow.Left + 1;
 }
 
 namespace {

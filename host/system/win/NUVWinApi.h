@@ -56,6 +56,16 @@ Error OpenFile(const std::wstring& path, Open how, Handle& file);
 // A folder by handle, links followed, shared for reading and writing but not for deleting: while the
 // handle is open the folder cannot be renamed, removed or replaced.
 Error OpenFolder(const std::wstring& path, Handle& folder);
+// The path the system gives an open file or folder now ("\\?\C:\dir\name"), wherever it was
+// opened from.
+Error FinalPath(Handle file, std::wstring& path);
+// A file or folder opened to be removed or renamed by its handle, the name itself (never through a
+// link there).
+Error OpenForChange(const std::wstring& path, Handle& file);
+// Removes the file open by handle (OpenForChange), or renames it to newPath (a full path; never
+// replacing a file there).
+Error RemoveByHandle(Handle file);
+Error RenameByHandle(Handle file, const std::wstring& newPath);
 Error Read(Handle file, void* buffer, std::size_t length, std::size_t& got);
 Error Write(Handle file, const void* data, std::size_t length, std::size_t& written);
 Error Flush(Handle file);  // FlushFileBuffers
@@ -75,6 +85,8 @@ unsigned long CurrentProcessId();
 bool ProcessExists(unsigned long pid);
 bool StandardInputIsConsole();
 bool StandardErrorIsConsole();
+// The width of the console window at the standard error, 0 when it is no console.
+int StandardErrorColumns();
 // While on, Ctrl-C and Ctrl-Break call onInterrupt (on a thread of the system's) instead of ending the
 // process.
 void CatchInterrupt(bool on, void (*onInterrupt)());

@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <string>
@@ -18,13 +19,14 @@
 
 namespace {
 
-// nuvhost (the console by default) on a new pseudo-terminal; the person's keys are sent after
-// each prompt.
+// nuvhost (the console by default) on a new pseudo-terminal, of columns columns when given; the
+// person's keys are sent after each prompt.
 class Terminal {
 public:
-  explicit Terminal(const std::vector<std::string>& args = {"console"}) {
+  explicit Terminal(const std::vector<std::string>& args = {"console"}, int columns = 0) {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+    if (columns > 0) Resize(columns);
     const std::string slave = ::ptsname(master_);
     pid_ = ::fork();
     if (pid_ == 0) {
@@ -67,6 +69,13 @@ public:
     while (Count(text) < n)
       if (!ReadSome()) return false;
     return true;
+  }
+  // The person makes the terminal columns wide.
+  void Resize(int columns) {
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = static_cast<unsigned short>(columns);
+    EXPECT_EQ(::ioctl(master_, TIOCSWINSZ, &size), 0);
   }
   void Type(const std::string& keys) { EXPECT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
   // Reads to the end of the session; its exit status.
@@ -204,6 +213,48 @@ TEST_F(ConsoleAtATerminal, CtrlCCancelsTheReadOfASlowFolderAndTheConsoleGoesOn) 
   EXPECT_EQ(piped.status, 0) << piped.err;
   EXPECT_EQ(piped.err, "");
   EXPECT_EQ(piped.out.rfind("file\tf4999.txt\t", 0), 0u) << piped.out;
+}
+
+// The progress line never reaches the terminal's last column, where it would wrap and leave a stale
+// row at each refresh: a long folder shows its end after "...", and a terminal resized while the
+// folder is read gets lines of its new width.
+TEST_F(ConsoleAtATerminal, TheProgressLineFitsTheTerminalAndFollowsItsWidth) {
+  const std::string slow = MakeFolder("a-folder-whose-name-is-longer-than-a-narrow-terminal-is-wide/slow");
+  for (int i = 0; i < 5000; ++i) nuvtest::WriteFile(slow + "/f" + std::to_string(i) + ".txt", "");
+  ASSERT_EQ(nuvtest::RunNuvhost({"dlnames", "add", "SLOW", slow, "C:\\slow"}).status, 0);
+  ::setenv("NUV_PROGRESS_AFTER", "0", 1);
+  ::setenv("NUV_FAULT_DELAY", "2", 1);
+  Terminal terminal({"console"}, 80);
+  ASSERT_TRUE(terminal.Started());
+  ASSERT_TRUE(terminal.WaitForPrompts(1)) << terminal.Screen();
+  terminal.Type("search --files --from SLOW f*\r");  // every status is read, slowly
+  ASSERT_TRUE(terminal.WaitFor(" (Ctrl-C cancels)")) << terminal.Screen();
+  const std::size_t resized = terminal.Screen().size();
+  terminal.Resize(40);
+  ASSERT_TRUE(terminal.WaitForPrompts(2)) << terminal.Screen();
+  terminal.Type("quit\r");
+  EXPECT_EQ(terminal.Finish(), 0) << terminal.Screen();
+  // The progress lines as written: from "\rnuvhost: " to the end-of-line erase.
+  const std::string& screen = terminal.Screen();
+  std::size_t widestBefore = 0, lastAfter = 0, after = 0;
+  for (std::size_t at = screen.find("\rnuvhost: "); at != std::string::npos; at = screen.find("\rnuvhost: ", at + 1)) {
+    const std::size_t end = screen.find("\x1b[K", at);
+    ASSERT_NE(end, std::string::npos) << screen;
+    const std::size_t length = end - at - 1;
+    if (end < resized) {
+      EXPECT_LE(length, 79u) << screen.substr(at + 1, length);
+      widestBefore = std::max(widestBefore, length);
+    } else {
+      lastAfter = length;
+      ++after;
+    }
+  }
+  EXPECT_EQ(widestBefore, 79u);
+  ASSERT_GT(after, 1u) << screen;
+  EXPECT_EQ(lastAfter, 39u) << screen;
+  const std::size_t shortened = screen.find(", reading ...");
+  EXPECT_LT(shortened, resized) << screen;
+  EXPECT_NE(screen.find("is-wide/slow (Ctrl-C cancels)\x1b[K", shortened), std::string::npos) << screen;
 }
 
 }  // namespace

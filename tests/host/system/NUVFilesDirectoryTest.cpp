@@ -234,9 +234,10 @@ TEST_F(FolderReading, AFolderPutInThePlaceOfTheListedOneIsRefused) {
   EXPECT_EQ(opened.Open((folder + ".moved").c_str(), &listed), S_OK);  // the listed folder, under its new name
 }
 
-#ifndef _WIN32  // Windows refuses to rename a folder held without delete sharing; Wine does not
 // A held folder's files are removed and renamed in that folder, whatever its name names meanwhile:
-// the folder renamed while held takes its files' removal and renaming with it.
+// the folder renamed while held takes its files' removal and renaming with it, and a folder made
+// under its old name is not touched. (Windows refuses to rename a folder held without delete
+// sharing; Wine renames it but keeps telling the old name: there the files are changed in place.)
 TEST_F(FolderReading, AHeldFolderRemovesAndRenamesItsOwnFiles) {
   const std::string folder = MakeFolder("listed");
   MakeFile("listed/a.txt", "a");
@@ -245,20 +246,26 @@ TEST_F(FolderReading, AHeldFolderRemovesAndRenamesItsOwnFiles) {
   ASSERT_EQ(NUVGetFileIdentity(folder, listed), S_OK);
   NUVFolderHolder held;
   ASSERT_EQ(held.Open(folder.c_str(), &listed), S_OK);
-  ASSERT_EQ(std::rename(folder.c_str(), (folder + ".moved").c_str()), 0);
-  const std::string own = folder + ".moved";
-  MakeFile("listed/a.txt", "another folder's");
+#ifdef _WIN32
+  const bool moved = false;
+#else
+  const bool moved = std::rename(folder.c_str(), (folder + ".moved").c_str()) == 0;
+  ASSERT_TRUE(moved);
+#endif
+  const std::string own = moved ? folder + ".moved" : folder;
+  if (moved) MakeFile("listed/a.txt", "another folder's");
   EXPECT_EQ(NUVDeleteFileIn(held.Get(), "a.txt"), S_OK);
   EXPECT_EQ(NUVRenameFileIn(held.Get(), "b.txt", "c.txt"), S_OK);
   EXPECT_FALSE(nuvtest::Exists(own + "/a.txt"));
   EXPECT_FALSE(nuvtest::Exists(own + "/b.txt"));
   EXPECT_EQ(nuvtest::ReadFile(own + "/c.txt"), "b");
-  EXPECT_EQ(nuvtest::ReadFile(folder + "/a.txt"), "another folder's");
-  MakeFile("listed.moved/d.txt", "d");
+  if (moved) {
+    EXPECT_EQ(nuvtest::ReadFile(folder + "/a.txt"), "another folder's");
+  }
+  MakeFile(moved ? "listed.moved/d.txt" : "listed/d.txt", "d");
   EXPECT_EQ(NUVRenameFileIn(held.Get(), "c.txt", "d.txt"), NUV_E_ALREADY_EXISTS);
   EXPECT_EQ(nuvtest::ReadFile(own + "/d.txt"), "d");
   for (const char* name : {"", ".", "..", "sub/x.txt"}) EXPECT_EQ(NUVDeleteFileIn(held.Get(), name), E_INVALIDARG) << name;
 }
-#endif
 
 }  // namespace
