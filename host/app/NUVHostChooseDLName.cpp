@@ -24,6 +24,7 @@
 #include "NUVHostRequest.h"
 #include "NUVIFmuDialogBox.h"
 #include "NUVIFmuDocEnv.h"
+#include "NUVPrintable.h"
 #include "NUVProcess.h"
 #include "NUVRelease.h"
 
@@ -52,7 +53,7 @@ public:
       return false;
     Box()->SetTitle(NUVUnicodeString::FromUtf8(options_.title.empty() ? "Choose a DLName" : options_.title));
     Box()->SetVisibility(Shown);
-    std::printf("DLName chooser shown: %s\n", Dialog()->GetTitle().ConvertToChar().c_str());
+    std::printf("DLName chooser shown: %s\n", NUVEscapedText(Dialog()->GetTitle()).c_str());
     std::fflush(stdout);
     return true;
   }
@@ -132,8 +133,8 @@ private:
       std::printf("OK: no DLName chosen\n");
     } else {
       std::printf("OK: DLName chosen\n  logical path:   %s\n  printable path: %s\n  physical path:  %s\n",
-                  path.ConvertToChar().c_str(), NUVHostPrintablePath(path).c_str(),
-                  NUVHostPhysicalPath(path).c_str());
+                  NUVEscapedText(path).c_str(), NUVEscapedText(NUVHostPrintablePath(path)).c_str(),
+                  NUVEscapedText(NUVHostPhysicalPath(path)).c_str());
     }
     Finish();
   }

@@ -38,6 +38,7 @@
 #include "NUVIFmuDocEnv.h"
 #include "NUVIFmuDocumentSelector.h"
 #include "NUVLogicalPath.h"
+#include "NUVPrintable.h"
 #include "NUVRelease.h"
 
 namespace {
@@ -133,17 +134,19 @@ bool CheckTypes(const RequestOptions& o, std::string& reason) {
   return reason.empty();
 }
 
-std::string Printable(const NUVUnicodeString& path) { return NUVHostPrintablePath(path); }
-std::string Physical(const NUVUnicodeString& path) { return NUVHostPhysicalPath(path); }
+// Every field the host prints is escaped (NUVPrintable.h): a file name holding a newline or a
+// terminal's escape forges no line and moves no cursor, so one document is always one report.
+std::string Printable(const NUVUnicodeString& path) { return NUVEscapedText(NUVHostPrintablePath(path)); }
+std::string Physical(const NUVUnicodeString& path) { return NUVEscapedText(NUVHostPhysicalPath(path)); }
 
 std::string IdText(const NUVIDocId* id) {
   if (!id) return "(none: no such file)";
-  return id->GetLocation().ConvertToChar() + " (type " + id->GetType().ConvertToChar() + ")";
+  return NUVEscapedText(id->GetLocation()) + " (type " + NUVEscapedText(id->GetType()) + ")";
 }
 
 void PrintPath(int number, const NUVUnicodeString& logical, const NUVIDocId* id) {
   std::printf("document %d\n  logical path:   %s\n  printable path: %s\n  physical path:  %s\n  document id:    %s\n",
-              number, logical.ConvertToChar().c_str(), Printable(logical).c_str(), Physical(logical).c_str(),
+              number, NUVEscapedText(logical).c_str(), Printable(logical).c_str(), Physical(logical).c_str(),
               IdText(id).c_str());
 }
 
@@ -175,7 +178,7 @@ public:
     NUVUnicodeString directory;
     box->GetDirectory(directory);
     std::printf("%s dialog shown: %s, in %s\n", options_.saveAs ? "Save As" : "File Selection",
-                box->GetDialog()->GetTitle().ConvertToChar().c_str(),
+                NUVEscapedText(box->GetDialog()->GetTitle()).c_str(),
                 directory.IsEmpty() ? "(no DLName)" : Printable(directory).c_str());
     NUVHostFlushOutput();
     return true;
@@ -281,7 +284,7 @@ private:
     NUVUnicodeString logical;
     box->GetSelectedPath(logical);
     std::printf("OK: save as %s, file type %s\n", Printable(logical).c_str(),
-                box->GetSelectedFileType().ConvertToChar().c_str());
+                NUVEscapedText(box->GetSelectedFileType()).c_str());
     NUVUnicodeString physical;
     HRESULT rc = NUVFmuFileDocEnv::PhysicalPath(logical, physical);
     std::string content = "nuvhost " + (document_ ? document_->GetType().name.ConvertToChar() : std::string("Part")) +

@@ -8,6 +8,7 @@
 #include "NUVHostCommands.h"
 #include "NUVHostConsole.h"
 #include "NUVIFmuDocEnv.h"
+#include "NUVPrintable.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ private:
   void Report(const char* what) {
     if (Done()) return;
     NUVDlgDialog* window = Dialog();
-    std::printf("%sthe window \"%s\" is closed\n", what, window ? window->GetTitle().ConvertToChar().c_str() : "");
+    std::printf("%sthe window \"%s\" is closed\n", what, window ? NUVEscapedText(window->GetTitle()).c_str() : "");
     End();
   }
   void LetGo(NUVDlgDialog& window) override { window.RequestDelayedDestruction(); }

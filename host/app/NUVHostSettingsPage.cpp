@@ -22,6 +22,7 @@
 #include "NUVHostModule.h"
 #include "NUVHostRequest.h"
 #include "NUVIFmuDocEnv.h"
+#include "NUVPrintable.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ public:
     texts_ = std::string(dialog->IsA()) == "NUVFmuDLNameConfigure" ? &kConfigurationTexts : &kAdministrationTexts;
     Hear(*dialog);
     dialog->SetVisibility(Shown);
-    std::printf("settings page shown: %s (%s)\n", dialog->GetTitle().ConvertToChar().c_str(), dialog->IsA());
+    std::printf("settings page shown: %s (%s)\n", NUVEscapedText(dialog->GetTitle()).c_str(), dialog->IsA());
     NUVHostFlushOutput();
     return true;
   }

@@ -83,7 +83,7 @@ void NUVDialog::AnnounceNewWidgets() {
 }
 
 void NUVDialog::Changed(const NUVDlgChange& change) {
-  if (!announced_) return;
+  if (!announced_ || going_) return;
   Observers& o = TheObservers();
   if (o.observers.empty()) return;
   o.Tell([this, &change](NUVDlgObserver* observer) { observer->OnWidgetChanged(this, change); });
@@ -102,6 +102,7 @@ NUVDialog::NUVDialog(NUVDialog* parent, const NUVString& key, NUVStyle style)
 }
 
 NUVDialog::~NUVDialog() {
+  going_ = true;  // what its children's going changes of it is told to nobody: it goes too
   while (!children_.empty()) delete children_.back();  // each child leaves the list as it goes
   if (parent_) {
     auto& siblings = parent_->children_;

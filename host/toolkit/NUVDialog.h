@@ -194,6 +194,7 @@ private:
   NUVDialog* parent_;
   NUVStyle style_;
   bool announced_ = false;
+  bool going_ = false;     // its destructor runs: its derived parts are gone
   std::vector<NUVDialog*> children_;
   bool titleSet_ = false;
   NUVUnicodeString title_;
