@@ -175,6 +175,22 @@ private:
   std::map<std::string, bool> medians_;
 };
 
+// A figure with its target, for the one table of every target that scripts/bench prints at its end:
+// a line "figure, value, unit, target, met or missed" (tab-separated) appended to the file that
+// $NUV_BENCH_TARGETS names; nothing when it names none. comparison: "<=", "<" or ">=".
+inline void NUVBenchTarget(const std::string& figure, double value, const char* unit, const char* comparison,
+                           double target) {
+  const std::string how = comparison;
+  const bool met = how == "<=" ? value <= target : how == "<" ? value < target : value >= target;
+  const char* path = std::getenv("NUV_BENCH_TARGETS");
+  if (!path || !*path) return;
+  if (FILE* out = std::fopen(path, "a")) {
+    std::fprintf(out, "%s\t%.3f\t%s\t%s %g\t%s\n", figure.c_str(), value, unit, comparison, target,
+                 met ? "met" : "missed");
+    std::fclose(out);
+  }
+}
+
 // The benchmark program's run: reads the command line, runs the benchmarks it selects through
 // reporter and prints printTable. Answers the exit status: 1 (nothing run) for an argument that is
 // not the library's, else 0.

@@ -137,11 +137,14 @@ void PrintTable(const NUVBenchMedianReporter& medians) {
   if (desktop && headless) {
     std::printf("\n%-10s %16s %16s %8s  (target: ratio <= 1.3)\n", "files", "desktop ms", "headless ms", "ratio");
     std::printf("%-10d %16.1f %16.1f %8.2f\n", kFiles, *desktop, *headless, *desktop / *headless);
+    NUVBenchTarget("desktop listing against the headless one", *desktop / *headless, "ratio", "<=", 1.3);
   }
   const double* scrolling = medians.Value("Scrolling/Desktop");
-  if (scrolling && scrolledPages > 0)
+  if (scrolling && scrolledPages > 0) {
     std::printf("\n%-10s %16s %16s  (target: under 50 ms a page)\n%-10d %16d %16.2f\n", "files", "pages",
                 "ms a page", kFiles, scrolledPages, *scrolling / scrolledPages);
+    NUVBenchTarget("desktop list scrolled, a page painted", *scrolling / scrolledPages, "ms", "<", 50);
+  }
 }
 
 }  // namespace

@@ -160,15 +160,23 @@ void PrintTable(const NUVBenchMedianReporter& medians) {
   for (const Folder& f : kFolders) {
     const double* dialog = medians.Value(std::string("Listing/Dialog/") + f.dlname);
     const double* c = medians.Value(std::string("Listing/readdir+fstatat/") + f.dlname);
-    if (dialog && c) std::printf("%-10d %14.1f %20.1f %8.2f\n", f.files, *dialog, *c, *dialog / *c);
+    if (!dialog || !c) continue;
+    std::printf("%-10d %14.1f %20.1f %8.2f\n", f.files, *dialog, *c, *dialog / *c);
+    NUVBenchTarget("dialog listing of " + std::to_string(f.files) + " files against readdir+fstatat", *dialog / *c,
+                   "ratio", "<=", 1.5);
   }
   const double* small = medians.Value("Listing/Dialog/BIG");
   const double* large = medians.Value("Listing/Dialog/HUGE");
-  if (small && large)
+  if (small && large) {
     std::printf("growth from %d to %d files: %.2f times (target: <= 4.5)\n", kFolders[0].files, kFolders[1].files,
                 *large / *small);
-  if (gMemoryPerFile >= 0)
+    NUVBenchTarget("listing growth from " + std::to_string(kFolders[0].files) + " to " +
+                       std::to_string(kFolders[1].files) + " files", *large / *small, "times", "<=", 4.5);
+  }
+  if (gMemoryPerFile >= 0) {
     std::printf("peak memory above the empty dialog: %.0f bytes per file (target: <= 400)\n", gMemoryPerFile);
+    NUVBenchTarget("listing's peak memory per file", gMemoryPerFile, "bytes", "<=", 400);
+  }
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ void PrintTable(const NUVBenchMedianReporter& medians) {
   std::printf("\n%-10s %12s %18s %8s  (target: ratio <= 1.05)\n", "files", "worker ms", "caller's thread ms",
               "ratio");
   std::printf("%-10d %12.1f %18.1f %8.3f\n", kFiles, *worker, *caller, *worker / *caller);
+  NUVBenchTarget("folder read in a worker against the caller's thread", *worker / *caller, "ratio", "<=", 1.05);
 }
 
 }  // namespace

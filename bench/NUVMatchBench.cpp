@@ -126,7 +126,10 @@ void PrintTable(const NUVBenchMedianReporter& rates) {
       fnmatchSeconds += 1 / fnmatch;
     }
   });
-  if (matchSeconds > 0) std::printf("%-44s %16s %16s %9.2fx\n", "Corpus, all patterns", "", "", fnmatchSeconds / matchSeconds);
+  if (matchSeconds > 0) {
+    std::printf("%-44s %16s %16s %9.2fx\n", "Corpus, all patterns", "", "", fnmatchSeconds / matchSeconds);
+    NUVBenchTarget("match speed-up over fnmatch, the whole corpus", fnmatchSeconds / matchSeconds, "times", ">=", 1.2);
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "NUVBenchSupport.h"
 #include "NUVDLNameRegistry.h"
 #include "NUVDLNameStore.h"
 #include "NUVFiles.h"
@@ -267,6 +268,7 @@ int main(int argc, char** argv) {
     const double b = batch->second[10000] / 1e6, o = single->second[10000] / 1e6;  // in ms
     std::printf("\n%-34s %12s %12s %8s  %s\n", "10000 definitions", "one by one", "against", "ratio", "target");
     std::printf("%-34s %9.1f ms %9.1f ms %8.2f  %s\n", "imported at once", o, b, o / b, "at most 3");
+    NUVBenchTarget("10000 definitions one by one against imported at once", o / b, "ratio", "<=", 3);
     auto floor = reporter.medians.find("FlushFloor");
     if (floor != reporter.medians.end() && floor->second.count(10000)) {
       const double f = floor->second[10000] / 1e6;

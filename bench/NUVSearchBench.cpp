@@ -112,6 +112,7 @@ void PrintTable(const NUVBenchMedianReporter& medians) {
   std::printf("\n%-12s %14s %14s %8s  (target: ratio <= 0.8)\n", "pattern", "search ms", "find ms", "ratio");
   medians.ForEachPair("/Dialog/", "/find/", [](const std::string& name, std::size_t at, double time, double find) {
     std::printf("%-12s %14.1f %14.1f %8.2f\n", name.substr(at + 8).c_str(), time, find, time / find);
+    NUVBenchTarget("search for " + name.substr(at + 8) + " against find", time / find, "ratio", "<=", 0.8);
   });
 }
 

@@ -2,6 +2,8 @@
 #   lib/nuvhost/            nuvhost, the host libraries, the module and its resources: a private folder
 #                           whose programs and libraries find each other through RUNPATH $ORIGIN
 #   bin/nuvhost             a link to lib/nuvhost/nuvhost
+#   On Windows, which finds a program's DLLs in the program's own folder: nuvhost.exe, the DLLs, the
+#   module and its resources in bin/, the import libraries in lib/, no link.
 #   include/nuvhost/        the headers a module is built with: the host's and the module's interfaces
 #   lib/cmake/NUVFileMenu/  the package: find_package(NUVFileMenu CONFIG) gives NUVFileMenu::<library>
 #   share/man/man1/nuvhost.1, share/bash-completion/completions/nuvhost
@@ -11,7 +13,13 @@ include_guard(GLOBAL)
 include(CMakePackageConfigHelpers)
 
 set(NUV_LICENSE "Apache-2.0")  # the SPDX name of the licence in LICENSE
-set(NUV_INSTALL_PRIVATEDIR "${CMAKE_INSTALL_LIBDIR}/nuvhost")
+if(WIN32)
+  set(NUV_INSTALL_PRIVATEDIR "${CMAKE_INSTALL_BINDIR}")
+  set(NUV_INSTALL_ARCHIVEDIR "${CMAKE_INSTALL_LIBDIR}")
+else()
+  set(NUV_INSTALL_PRIVATEDIR "${CMAKE_INSTALL_LIBDIR}/nuvhost")
+  set(NUV_INSTALL_ARCHIVEDIR "${NUV_INSTALL_PRIVATEDIR}")
+endif()
 set(NUV_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/NUVFileMenu")
 
 get_property(NUV_INSTALLED_LIBRARIES GLOBAL PROPERTY NUV_INSTALLED_LIBRARIES)
@@ -32,21 +40,23 @@ foreach(export_set IN LISTS NUV_EXPORT_SETS)
     EXPORT ${export_set}
     RUNTIME DESTINATION "${NUV_INSTALL_PRIVATEDIR}"
     LIBRARY DESTINATION "${NUV_INSTALL_PRIVATEDIR}"
-    ARCHIVE DESTINATION "${NUV_INSTALL_PRIVATEDIR}"
+    ARCHIVE DESTINATION "${NUV_INSTALL_ARCHIVEDIR}"
     FILE_SET HEADERS DESTINATION "${NUV_INSTALL_INCLUDEDIR}"
     FILE_SET export_headers DESTINATION "${NUV_INSTALL_INCLUDEDIR}")
   install(EXPORT ${export_set} NAMESPACE NUVFileMenu:: DESTINATION "${NUV_INSTALL_CMAKEDIR}")
 endforeach()
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/FileMenu/resources/" DESTINATION "${NUV_INSTALL_PRIVATEDIR}/resources")
 
-# bin/nuvhost: a relative link, so the installed tree can be moved as a whole.
-file(RELATIVE_PATH NUV_NUVHOST_LINK "/${CMAKE_INSTALL_BINDIR}" "/${NUV_INSTALL_PRIVATEDIR}/nuvhost")
-install(CODE "
-  set(bindir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
-  file(MAKE_DIRECTORY \"\${bindir}\")
-  message(STATUS \"Installing: \${bindir}/nuvhost -> ${NUV_NUVHOST_LINK}\")
-  file(CREATE_LINK \"${NUV_NUVHOST_LINK}\" \"\${bindir}/nuvhost\" SYMBOLIC)
-")
+if(NOT WIN32)
+  # bin/nuvhost: a relative link, so the installed tree can be moved as a whole.
+  file(RELATIVE_PATH NUV_NUVHOST_LINK "/${CMAKE_INSTALL_BINDIR}" "/${NUV_INSTALL_PRIVATEDIR}/nuvhost")
+  install(CODE "
+    set(bindir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    file(MAKE_DIRECTORY \"\${bindir}\")
+    message(STATUS \"Installing: \${bindir}/nuvhost -> ${NUV_NUVHOST_LINK}\")
+    file(CREATE_LINK \"${NUV_NUVHOST_LINK}\" \"\${bindir}/nuvhost\" SYMBOLIC)
+  ")
+endif()
 
 configure_package_config_file("${CMAKE_CURRENT_LIST_DIR}/NUVFileMenuConfig.cmake.in"
   "${PROJECT_BINARY_DIR}/NUVFileMenuConfig.cmake" INSTALL_DESTINATION "${NUV_INSTALL_CMAKEDIR}"

@@ -159,8 +159,10 @@ NUVHostLineEditor::NUVHostLineEditor(const std::string& historyFile) : state_(ne
   el_set(state_->editor, EL_HIST, history, state_->history);
   el_set(state_->editor, EL_GETCFN, &ReadCharacter);
   el_set(state_->editor, EL_CLIENTDATA, &state_->completer);
-  el_set(state_->editor, EL_ADDFN, "nuvhost-complete", "complete the word before the cursor", &CompleteWord);
-  el_set(state_->editor, EL_BIND, "^I", "nuvhost-complete", nullptr);
+  // Through the wide calls: the narrow ones convert the function's name and help into copies that
+  // the editor never frees.
+  el_wset(state_->editor, EL_ADDFN, L"nuvhost-complete", L"complete the word before the cursor", &CompleteWord);
+  el_wset(state_->editor, EL_BIND, L"^I", L"nuvhost-complete", nullptr);
   el_source(state_->editor, nullptr);  // the person's ~/.editrc
 #endif
 }

@@ -28,6 +28,24 @@ const NUVMetaClass* NUVFmuFileDocEnv::MetaObject() {
 
 const NUVMetaClass* NUVFmuFileDocEnv::GetMetaObject() const { return MetaObject(); }
 
+namespace {
+
+// path as the system writes it: on Windows every '/' is its own separator '\\' (a DLName's Windows
+// folder is written with backslashes, the path below it and a join may hold slashes); unchanged
+// elsewhere.
+NUVUnicodeString WithSystemSeparators(const NUVUnicodeString& path) {
+#ifdef _WIN32
+  std::u16string units = path.Units();
+  for (char16_t& unit : units)
+    if (unit == u'/') unit = u'\\';
+  return NUVUnicodeString(std::move(units));
+#else
+  return path;
+#endif
+}
+
+}  // namespace
+
 HRESULT NUVFmuFileDocEnv::PhysicalPath(const NUVUnicodeString& name, NUVUnicodeString& physical) {
   physical = NUVUnicodeString();
   if (name.IsEmpty()) return E_INVALIDARG;
@@ -35,7 +53,7 @@ HRESULT NUVFmuFileDocEnv::PhysicalPath(const NUVUnicodeString& name, NUVUnicodeS
     // A physical path names a file only when it is absolute here: a relative one, or a Windows drive
     // or share path on this system, would be taken from the process's current folder.
     if (!NUVIsAbsolutePath(name)) return NUV_E_INVALID_NAME;
-    physical = name;
+    physical = WithSystemSeparators(name);
     return S_OK;
   }
   NUVOwnedString path;
@@ -43,7 +61,7 @@ HRESULT NUVFmuFileDocEnv::PhysicalPath(const NUVUnicodeString& name, NUVUnicodeS
   HRESULT rc = NUVGetDLNameExp(name, path.Out(), dlname.Out(), 0);
   if (FAILED(rc)) return rc;
   if (!path.IsPresentAndNotEmpty()) return NUV_E_PATH_NOT_FOUND;
-  physical = path.Value();
+  physical = WithSystemSeparators(path.Value());
   return S_OK;
 }
 

@@ -26,8 +26,8 @@ public:
   // E_INVALIDARG when the path names a folder.
   HRESULT GetDocIdFromName(const NUVUnicodeString& name, const NUVUnicodeString& type, NUVIDocId*& id);
 
-  // The physical path a logical or physical path stands for (a logical path through the registry);
-  // the registry's error when it cannot resolve it, E_INVALIDARG for an empty path.
+  // The physical path a logical or physical path stands for (a logical path through the registry),
+  // in the system's separators ('\\' on Windows); the registry's error when it cannot resolve it, E_INVALIDARG for an empty path.
   static HRESULT PhysicalPath(const NUVUnicodeString& name, NUVUnicodeString& physical);
 };
 

@@ -117,8 +117,8 @@ TEST_F(DialogBoxInterface, ResultSlotsAfterTheUsersOK) {
   NUVIDocId* ids[2] = {nullptr, nullptr};
   NUVIDocId** refs[2] = {&ids[0], &ids[1]};
   EXPECT_EQ(box->GetSelectedDocIds(refs, 2), S_OK);                 // 5
-  EXPECT_EQ(IdText(ids[0]), parts_ + "/" + names[0] + "|prt");
-  EXPECT_EQ(IdText(ids[1]), parts_ + "/" + names[1] + "|prt");
+  EXPECT_EQ(IdText(ids[0]), nuvtest::NativePath(parts_ + "/" + names[0]) + "|prt");
+  EXPECT_EQ(IdText(ids[1]), nuvtest::NativePath(parts_ + "/" + names[1]) + "|prt");
   NUVIDocId* first = nullptr;
   box->GetSelectedDocId(first);                                     // 6
   EXPECT_EQ(IdText(first), IdText(ids[0]));

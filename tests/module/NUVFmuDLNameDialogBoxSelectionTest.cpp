@@ -104,7 +104,7 @@ TEST_F(Selection, DocumentIdsOfTheChosenFilesComeFromTheFileEnvironment) {
   EXPECT_EQ(ids[0], nullptr);
   EXPECT_EQ(dialog_->GetSelectedDocIds(refs, 3), S_OK);
   ASSERT_NE(ids[0], nullptr);
-  EXPECT_EQ(ids[0]->GetLocation().ConvertToChar(), InHome("dl/P/report.txt"));
+  EXPECT_EQ(ids[0]->GetLocation().ConvertToChar(), nuvtest::NativePath(InHome("dl/P/report.txt")));
   EXPECT_EQ(ids[0]->GetType().ConvertToChar(), "txt");
   EXPECT_EQ(ids[1], nullptr);  // no file there
   ASSERT_NE(ids[2], nullptr);

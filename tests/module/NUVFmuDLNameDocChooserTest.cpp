@@ -140,7 +140,7 @@ TEST_F(DocChooser, DocumentIdsInTheOrderOfTheChosenFiles) {
   EXPECT_EQ(chooser->GetDocumentIds(ids), S_OK);
   std::vector<std::string> expected;
   for (const std::string& name : SelectedNames())
-    expected.push_back(parts_ + "/" + name + (name.ends_with(".asm") ? "|asm" : "|prt"));
+    expected.push_back(nuvtest::NativePath(parts_ + "/" + name) + (name.ends_with(".asm") ? "|asm" : "|prt"));
   EXPECT_EQ(Ids(ids), expected);
   EXPECT_TRUE(NUVSysCheckFailureReports().empty());
   chooser->Release();
@@ -159,7 +159,7 @@ TEST_F(DocChooser, AFileWithoutIdIsReportedAndAppendedOnlyWhenTheReportSaysSo) {
     PressOK();
     NUVRawCollPV ids;
     EXPECT_EQ(chooser->GetDocumentIds(ids), S_OK);
-    std::vector<std::string> expected = {parts_ + "/axle.prt|prt"};
+    std::vector<std::string> expected = {nuvtest::NativePath(parts_ + "/axle.prt") + "|prt"};
     if (answer) expected.push_back("null");
     EXPECT_EQ(Ids(ids), expected) << "report answer " << answer;
     ASSERT_EQ(NUVSysCheckFailureReports().size(), 1u);

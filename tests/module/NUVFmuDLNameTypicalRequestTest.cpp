@@ -76,8 +76,8 @@ TEST_F(TypicalRequest, FileSelectionThroughTheInterfaces) {
   NUVIDocId* ids[2] = {nullptr, nullptr};
   NUVIDocId** refs[2] = {&ids[0], &ids[1]};
   EXPECT_EQ(box->GetSelectedDocIds(refs, 2), S_OK);
-  EXPECT_EQ(IdText(ids[0]), parts_ + "/axle.prt|prt");
-  EXPECT_EQ(IdText(ids[1]), parts_ + "/body.prt|prt");
+  EXPECT_EQ(IdText(ids[0]), nuvtest::NativePath(parts_ + "/axle.prt") + "|prt");
+  EXPECT_EQ(IdText(ids[1]), nuvtest::NativePath(parts_ + "/body.prt") + "|prt");
   for (NUVIDocId* id : ids)
     if (id) id->Release();
 

@@ -71,13 +71,14 @@ TEST_F(FileDocEnv, IsMadeOnceByTheManagerAndIsNoOtherEnvironment) {
 
 TEST_F(FileDocEnv, DocumentIdsNameTheRealFile) {
   const std::string bolt = folder_ + "/bolt.prt";
+  const std::string boltId = nuvtest::NativePath(bolt);  // in the system's separators
   struct Case {
     const char* what;
     std::string name, type, expected;
   } cases[] = {
-      {"logical path", "dlname://Parts/bolt.prt", "", bolt + "|prt"},
-      {"logical path with the caller's type", "dlname://Parts/bolt.prt", "asm", bolt + "|asm"},
-      {"physical path", bolt, "", bolt + "|prt"},
+      {"logical path", "dlname://Parts/bolt.prt", "", boltId + "|prt"},
+      {"logical path with the caller's type", "dlname://Parts/bolt.prt", "asm", boltId + "|asm"},
+      {"physical path", bolt, "", boltId + "|prt"},
       {"no such file", "dlname://Parts/nut.prt", "", "0x80070002"},
       {"unknown DLName", "dlname://Nowhere/bolt.prt", "", "0x80004005"},
       {"a folder is no document", "dlname://Parts/sub", "", "0x80070057"},
