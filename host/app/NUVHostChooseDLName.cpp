@@ -230,10 +230,7 @@ int NUVHostChooseDLNameCommand(const NUVHostOptions& options, const NUVHostParse
         std::fflush(stdout);
         status = console.Run(std::cin, NUVStandardInputIsTerminal());
       }
-      if (status == 0 && !done) {
-        std::fprintf(stderr, "nuvhost: choose-dlname: no DLName chosen (the chooser was left open)\n");
-        status = 1;
-      }
+      (void)done;  // at the end of its input the console cancels what is still open
     }
   }
   NUVHostCloseAllWindows();

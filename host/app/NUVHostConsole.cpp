@@ -1,6 +1,8 @@
 // NUVHostConsole.cpp
 #include "NUVHostConsole.h"
 
+#include "NUVHostRequest.h"
+
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -19,6 +21,16 @@
 #include "NUVRelease.h"
 
 namespace {
+
+// The input ended: every request still open ends as the person's Cancel would end it, the same for
+// every kind of request (it says so and chooses nothing).
+void CancelOpenRequests() {
+  std::vector<NUVCommandRef> open;  // each one's end may close others
+  for (NUVHostRequest* request : NUVHostRequest::OpenRequests()) open.emplace_back(request);
+  for (const NUVCommandRef& request : open)
+    if (const NUVCommand* alive = request.Get())
+      static_cast<NUVHostRequest*>(const_cast<NUVCommand*>(alive))->CancelIfOpen();
+}
 
 struct Group {
   const char* title;
@@ -254,6 +266,7 @@ int NUVHostConsole::Run(std::istream& in, bool interactive) {
   delete editor_;
   editor_ = nullptr;
   input_ = nullptr;
+  CancelOpenRequests();
   NUVHostCloseAllWindows();
   return 0;
 }
@@ -365,6 +378,7 @@ int NUVHostConsole::RunScript(const std::string& path, std::istream& in) {
       return 1;
     }
   }
+  CancelOpenRequests();
   NUVHostCloseAllWindows();
   return 0;
 }

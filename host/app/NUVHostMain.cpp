@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 #include "NUVEnv.h"
@@ -18,6 +19,7 @@
 #include "NUVHostConsoleWindows.h"
 #include "NUVHostDesktop.h"
 #include "NUVHostModule.h"
+#include "NUVHostRequest.h"
 #include "NUVDlgDialog.h"
 
 #ifndef NUV_VERSION
@@ -157,9 +159,17 @@ int RunWords(const NUVHostOptions& options, const NUVHostArgs& words) {
   int status = NUVHostRunCommand(*command, options, NUVHostArgs(words.begin() + static_cast<long>(nameWords), words.end()),
                                  usageError);
   if (!usageError.empty()) return UsageError(command->name, usageError);
-  // The windows a command left open stay on the desktop until the person closes them.
-  if (NUVHostWantsDesktop(options) && !NUVDlgDialog::GetShownWindows().empty() && NUVHostRunDesktop() != 0 && status == 0)
-    status = 1;
+  // The windows a command left open stay on the desktop until the person closes them; without the
+  // desktop the person acts in them in the console, until they close or the input ends.
+  if (NUVHostWantsDesktop(options) && !NUVDlgDialog::GetShownWindows().empty()) {
+    if (NUVHostRunDesktop() != 0 && status == 0) status = 1;
+  } else if (status == 0 && !NUVHostRequest::OpenRequests().empty()) {
+    NUVHostConsole console(options);
+    for (NUVHostRequest* request : NUVHostRequest::OpenRequests()) request->EndConsoleWhenDone(&console);
+    std::printf("act in the console (help lists the commands; ok or cancel closes the window)\n");
+    NUVHostFlushOutput();
+    status = console.Run(std::cin, NUVStandardInputIsTerminal());
+  }
   NUVHostCloseAllWindows();  // a window a tool opened ends with the command
   return status;
 }

@@ -102,6 +102,24 @@ void NUVHostRequest::HearAll(NUVDlgDialog& window) {
   });
 }
 
+void NUVHostRequest::CancelIfOpen() {
+  if (done_) return;
+  if (NUVDlgDialog* dialog = Dialog()) {
+    NUVCommandRef self(this);
+    dialog->UserPressCancel();
+    Settle();
+    if (!self.IsAlive()) return;
+  }
+  if (!done_) OnCancel();  // a dialog that refused its Cancel (or is gone) ends as cancelled all the same
+}
+
+std::vector<NUVHostRequest*> NUVHostRequest::OpenRequests() {
+  std::vector<NUVHostRequest*> open;
+  for (NUVDlgDialog* window : NUVDlgDialog::GetWindows())
+    if (auto* request = dynamic_cast<NUVHostRequest*>(window); request && !request->Done()) open.push_back(request);
+  return open;
+}
+
 NUVDlgDialog* NUVHostRequest::Dialog() const {
   if (box_) return dynamic_cast<NUVDlgDialog*>(box_->GetDialog());
   return static_cast<NUVDlgDialog*>(const_cast<NUVCommand*>(heard_.Get()));

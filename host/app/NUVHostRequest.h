@@ -9,6 +9,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "NUVDlgDialog.h"
 #include "NUVIFmuDialogBox.h"
@@ -28,6 +29,11 @@ public:
   bool Failed() const { return failed_; }
   // The console to end once the request is done (the command line's own console).
   void EndConsoleWhenDone(NUVHostConsole* console) { console_ = console; }
+  // A request still open when its input ends ends as the person's Cancel would end it: it says so
+  // and chooses nothing, the same for every kind of request.
+  void CancelIfOpen();
+  // The requests not done yet, oldest first.
+  static std::vector<NUVHostRequest*> OpenRequests();
 
   // The windows a tool of the module opened on their own since there were before windows: the
   // host hears each one's OK, Cancel and close, says so and closes it.

@@ -54,9 +54,28 @@ TEST_F(ChooseDLName, TheUserChoosesInTheConsole) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find(Chosen("BODY", "projects/body")), std::string::npos) << r.out;
 
+  // The input ends with the chooser open: it ends as its Cancel would.
   ProcessResult left = RunNuvhost({"choose-dlname"}, "show\n");
-  EXPECT_EQ(left.status, 1);
-  EXPECT_NE(left.err.find("no DLName chosen"), std::string::npos) << left.err;
+  EXPECT_EQ(left.status, 0) << left.err;
+  EXPECT_NE(left.out.find("Cancel: no DLName chosen\n"), std::string::npos) << left.out;
+}
+
+// Every request that ends without a choice, by Cancel or by the end of its input, says so on one
+// line and exits 0, whatever its kind.
+TEST_F(ChooseDLName, EveryRequestEndsTheSameWayWithoutAChoice) {
+  struct Case { std::vector<std::string> args; const char* input; const char* said; };
+  for (const Case& c : {Case{{"open"}, "", "Cancel: nothing chosen\n"},
+                        Case{{"open"}, "cancel\n", "Cancel: nothing chosen\n"},
+                        Case{{"save-as"}, "", "Cancel: nothing chosen\n"},
+                        Case{{"choose-dlname"}, "", "Cancel: no DLName chosen\n"},
+                        Case{{"choose-dlname"}, "cancel\n", "Cancel: no DLName chosen\n"},
+                        Case{{"configure"}, "", "Cancel: the DLName definitions are back as they were"},
+                        Case{{"admin"}, "", "Cancel: the settings page is closed"},
+                        Case{{"window", "file-selection"}, "", "the window \"File Selection\" is closed\n"}}) {
+    ProcessResult r = RunNuvhost(c.args, c.input);
+    EXPECT_EQ(r.status, 0) << c.args[0] << " " << r.err;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << c.args[0] << "\n" << r.out;
+  }
 }
 
 TEST_F(ChooseDLName, BadOptionsAreUsageErrors) {

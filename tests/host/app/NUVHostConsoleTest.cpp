@@ -105,7 +105,8 @@ TEST_F(ConsoleWindows, TheFileListsContextMenuListsTheItemsItShows) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   const std::string menu = "Frame/FileListPreviewFrame/FileListFrame/FileMultiList2/CtxMenu/";
-  EXPECT_EQ(LastShown(r.out), "  item " + menu + "DeleteCtxt\n  item " + menu + "RenameCtxt\n");
+  EXPECT_EQ(LastShown(r.out), "  item " + menu + "DeleteCtxt\n  item " + menu + "RenameCtxt\n"
+                              "the window \"File Selection\" is closed\n");  // by the end of the input
 }
 
 TEST_F(ConsoleWindows, FileListClickPutsTheSelectedNameIntoTheEditor) {
