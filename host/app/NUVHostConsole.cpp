@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "NUVApplication.h"
+#include "NUVDlgDialog.h"
 #include "NUVDLNameRegistry.h"
 #include "NUVDlgNotify.h"
 #include "NUVEnv.h"
@@ -21,6 +22,23 @@
 #include "NUVRelease.h"
 
 namespace {
+
+// No window a person sees is shown (the host's frames are none).
+bool NoWindowShown() {
+  for (NUVDlgDialog* window : NUVDlgDialog::GetShownWindows())
+    if (!window->IsApplicationFrame()) return false;
+  return true;
+}
+
+// The input ended with windows a command left shown: each gets the person's Cancel.
+void CancelShownWindows() {
+  std::vector<NUVCommandRef> shown;
+  for (NUVDlgDialog* window : NUVDlgDialog::GetShownWindows())
+    if (!window->IsApplicationFrame()) shown.emplace_back(window);
+  for (const NUVCommandRef& window : shown)
+    if (const NUVCommand* alive = window.Get()) static_cast<NUVDlgDialog*>(const_cast<NUVCommand*>(alive))->UserPressCancel();
+  if (NUVApplication* app = NUVApplication::MainApplication()) app->ProcessDelayedDestructions();
+}
 
 // The input ended: every request still open ends as the person's Cancel would end it, the same for
 // every kind of request (it says so and chooses nothing).
@@ -241,7 +259,7 @@ int NUVHostConsole::Run(std::istream& in, bool interactive) {
   }
   std::string line;
   line_ = 0;
-  while (!quit_) {
+  while (!quit_ && !(forWindows_ && NoWindowShown())) {
     if (!NextLine(in, "nuvhost> ", line, true)) break;
     const int number = ++line_;
     NUVHostArgs words;
@@ -267,6 +285,7 @@ int NUVHostConsole::Run(std::istream& in, bool interactive) {
   editor_ = nullptr;
   input_ = nullptr;
   CancelOpenRequests();
+  if (forWindows_) CancelShownWindows();
   NUVHostCloseAllWindows();
   return 0;
 }

@@ -78,6 +78,9 @@ public:
   int Fail(const std::string& reason);
   // Ends the input after this command.
   void Quit() { quit_ = true; }
+  // The console of windows a command left open: it ends once none is shown, and at the end of its
+  // input it cancels those still shown.
+  void ForTheWindowsShown() { forWindows_ = true; }
   const NUVHostOptions& Options() const { return options_; }
   // The input a command may ask questions on (message boxes): null when there is none (scripts).
   std::istream* Input() const { return input_; }
@@ -108,6 +111,7 @@ private:
   NUVModalHandler* previousModal_ = nullptr;
   std::string reason_;
   bool quit_ = false;
+  bool forWindows_ = false;
   bool interactive_ = false;
   int line_ = 0;  // the input lines read by Run, answers to message boxes included
   std::istream* input_ = nullptr;

@@ -126,6 +126,13 @@ std::string Subcommands(const std::vector<NUVHostCommand>& table, const std::str
   return names;
 }
 
+// Whether a window a person sees is shown (the host's frames are none).
+bool WindowsShown() {
+  for (NUVDlgDialog* window : NUVDlgDialog::GetShownWindows())
+    if (!window->IsApplicationFrame()) return true;
+  return false;
+}
+
 int RunWords(const NUVHostOptions& options, const NUVHostArgs& words) {
   if (words.empty()) {
     // No command: the console at a terminal, else the workspace.
@@ -163,9 +170,9 @@ int RunWords(const NUVHostOptions& options, const NUVHostArgs& words) {
   // desktop the person acts in them in the console, until they close or the input ends.
   if (NUVHostWantsDesktop(options) && !NUVDlgDialog::GetShownWindows().empty()) {
     if (NUVHostRunDesktop() != 0 && status == 0) status = 1;
-  } else if (status == 0 && !NUVHostRequest::OpenRequests().empty()) {
+  } else if (status == 0 && !options.console && WindowsShown()) {
     NUVHostConsole console(options);
-    for (NUVHostRequest* request : NUVHostRequest::OpenRequests()) request->EndConsoleWhenDone(&console);
+    console.ForTheWindowsShown();
     std::printf("act in the console (help lists the commands; ok or cancel closes the window)\n");
     NUVHostFlushOutput();
     status = console.Run(std::cin, NUVStandardInputIsTerminal());

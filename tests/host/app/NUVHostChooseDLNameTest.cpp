@@ -71,7 +71,8 @@ TEST_F(ChooseDLName, EveryRequestEndsTheSameWayWithoutAChoice) {
                         Case{{"choose-dlname"}, "cancel\n", "Cancel: no DLName chosen\n"},
                         Case{{"configure"}, "", "Cancel: the DLName definitions are back as they were"},
                         Case{{"admin"}, "", "Cancel: the settings page is closed"},
-                        Case{{"window", "file-selection"}, "", "the window \"File Selection\" is closed\n"}}) {
+                        Case{{"window", "file-selection"}, "", "the window \"File Selection\" is closed\n"},
+                        Case{{"file-dialog"}, "", "file dialog: cancelled\n"}}) {
     ProcessResult r = RunNuvhost(c.args, c.input);
     EXPECT_EQ(r.status, 0) << c.args[0] << " " << r.err;
     EXPECT_NE(r.out.find(c.said), std::string::npos) << c.args[0] << "\n" << r.out;
