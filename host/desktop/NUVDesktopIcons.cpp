@@ -1,6 +1,8 @@
 // NUVDesktopIcons.cpp
 #include "NUVDesktopIcons.h"
 
+#include "NUVDlgIconNames.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -53,23 +55,24 @@ QIcon NUVDesktopLockIcon(NUVDesktopLock lock) {
 QIcon NUVDesktopIcon(const NUVString& name) {
   if (name.IsEmpty()) return QIcon();
   // The lock column's icons: unlocked, locked at this level, locked above it.
-  if (name.Str() == "CheckUnlock") return NUVDesktopLockIcon(NUVDesktopLock::Unlocked);
-  if (name.Str() == "CheckLock") return NUVDesktopLockIcon(NUVDesktopLock::Locked);
-  if (name.Str() == "CheckHighLock") return NUVDesktopLockIcon(NUVDesktopLock::LockedAbove);
+  using Icons = NUVDlgIconNames;
+  if (name.Str() == Icons::Unlocked) return NUVDesktopLockIcon(NUVDesktopLock::Unlocked);
+  if (name.Str() == Icons::Locked) return NUVDesktopLockIcon(NUVDesktopLock::Locked);
+  if (name.Str() == Icons::LockedAbove) return NUVDesktopLockIcon(NUVDesktopLock::LockedAbove);
   struct Named {
     const char* name;
     QStyle::StandardPixmap pixmap;
   };
   static const Named kNamed[] = {
-      {"I_Folder", QStyle::SP_DirIcon},
-      {"I_FolderOpen", QStyle::SP_DirOpenIcon},
-      {"I_FolderUp", QStyle::SP_FileDialogToParent},
-      {"I_DLNameSearch", QStyle::SP_FileDialogContentsView},
-      {"I_FileView1", QStyle::SP_FileDialogListView},
-      {"I_FileView2", QStyle::SP_FileDialogDetailedView},
-      {"I_blank", QStyle::SP_ComputerIcon},
-      {"I_Cut", QStyle::SP_TrashIcon},
-      {"I_RenameFamily", QStyle::SP_FileDialogDetailedView},
+      {Icons::Folder, QStyle::SP_DirIcon},
+      {Icons::FolderOpen, QStyle::SP_DirOpenIcon},
+      {Icons::FolderUp, QStyle::SP_FileDialogToParent},
+      {Icons::Search, QStyle::SP_FileDialogContentsView},
+      {Icons::ListView, QStyle::SP_FileDialogListView},
+      {Icons::DetailsView, QStyle::SP_FileDialogDetailedView},
+      {Icons::RootLine, QStyle::SP_ComputerIcon},
+      {Icons::Delete, QStyle::SP_TrashIcon},
+      {Icons::Rename, QStyle::SP_FileDialogDetailedView},
   };
   QStyle::StandardPixmap pixmap = QStyle::SP_FileIcon;
   for (const Named& n : kNamed)

@@ -60,6 +60,7 @@
 #include "NUVDlgNotify.h"
 #include "NUVDlgPushButton.h"
 #include "NUVDlgRadioButton.h"
+#include "NUVDlgStyles.h"
 #include "NUVDlgVisitor.h"
 
 QString NUVDesktopText(const NUVUnicodeString& text) { return QString::fromStdString(text.ConvertToChar()); }
@@ -744,10 +745,10 @@ public:
 
   void VisitNotify(NUVDlgNotify& n) override {
     auto* box = new QMessageBox(OwnerWindow(parent_));
-    box->setIcon(n.GetStyle() & 0x10000000u   ? QMessageBox::Critical
-                 : n.GetStyle() & 0x00800000u ? QMessageBox::Question
-                 : n.GetStyle() & 0x08000000u ? QMessageBox::Warning
-                                              : QMessageBox::Information);
+    box->setIcon(n.GetStyle() & NUVDlgStyles::ErrorKind      ? QMessageBox::Critical
+                 : n.GetStyle() & NUVDlgStyles::QuestionKind ? QMessageBox::Question
+                 : n.GetStyle() & NUVDlgStyles::WarningKind  ? QMessageBox::Warning
+                                                             : QMessageBox::Information);
     for (int b : n.GetButtons()) box->addButton(StandardButton(b));
     // Enter and Escape give the answer that changes nothing: No, else Cancel.
     for (QMessageBox::StandardButton safe : {QMessageBox::No, QMessageBox::Cancel})

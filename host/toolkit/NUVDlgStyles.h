@@ -15,6 +15,11 @@ struct NUVDlgStyles {
   static constexpr NUVStyle QuestionYesNoBox = 0x08800200;    // a question, Yes and No
   static constexpr NUVStyle NoticeBox = 0x00100200;           // a notice, OK
 
+  // The kind of a message box, as its style holds it (the icon it shows).
+  static constexpr NUVStyle ErrorKind = 0x10000000;
+  static constexpr NUVStyle QuestionKind = 0x00800000;
+  static constexpr NUVStyle WarningKind = 0x08000000;
+
   // Windows and their parts.
   static constexpr NUVStyle OKCancelDialog = 0x2000200;  // a dialog window with OK and Cancel
   static constexpr NUVStyle Frame = 0xC0000;              // a frame laying out its children on a grid

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "NUVDLNameRegistry.h"
+#include "NUVDlgIconNames.h"
 #include "NUVDlgCombo.h"
 #include "NUVDlgStyles.h"
 #include "NUVDlgLabel.h"
@@ -23,9 +24,9 @@ using Tree = NUVFmuDLNameTree;
 
 constexpr NUVStyle kFrameStyle = NUVDlgStyles::Frame;
 constexpr NUVStyle kComboStyle = NUVDlgStyles::DropDownCombo | NUVDlgStyles::ComboIcons;
-const NUVString kIconFolder("I_Folder");
-const NUVString kIconFolderOpen("I_FolderOpen");
-const NUVString kIconBlank("I_blank");
+const NUVString kIconFolder(NUVDlgIconNames::Folder);
+const NUVString kIconFolderOpen(NUVDlgIconNames::FolderOpen);
+const NUVString kIconBlank(NUVDlgIconNames::RootLine);
 constexpr int kMaxVisibleLines = 15;
 
 int CompareExactly(const NUVUnicodeString& a, const NUVUnicodeString& b) {

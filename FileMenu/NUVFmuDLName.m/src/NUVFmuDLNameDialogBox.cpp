@@ -11,6 +11,7 @@
 #include "NUVApplicationFrame.h"
 #include "NUVDLNameRegistry.h"
 #include "NUVDialogProtected.h"
+#include "NUVDlgIconNames.h"
 #include "NUVDlgCheckButton.h"
 #include "NUVDlgStyles.h"
 #include "NUVDlgCombo.h"
@@ -267,10 +268,10 @@ int NUVFmuDLNameDialogBox::ReadDefaultFileTypes() {
 }
 
 void NUVFmuDLNameDialogBox::SetViewButtons() {
-  if (upButton_) upButton_->SetIconName("I_FolderUp");
+  if (upButton_) upButton_->SetIconName(NUVDlgIconNames::FolderUp);
   listButton_->SetIconName("I_FileView1");
   if (detailsButton_) detailsButton_->SetIconName("I_FileView2");
-  searchButton_->SetIconName("I_DLNameSearch");
+  searchButton_->SetIconName(NUVDlgIconNames::Search);
   if (detailsButton_ && details_) {
     detailsButton_->SetState(NUVDlgRadioButton::On);
   } else {
@@ -659,7 +660,7 @@ void NUVFmuDLNameDialogBox::ShowSorted(int key) {
                  IsDetailsChecked() ? std::vector<View::Field>{View::Name, View::Size, View::Type, View::Date}
                                     : std::vector<View::Field>{View::Name},
                  [](const NUVFmuDLNameToolsFileView* record) -> NUVString {
-                   return record->GetKind() == NUVFmuDLNameToolsFileView::DLNameKind ? "I_Folder" : "I_Empty";
+                   return record->GetKind() == NUVFmuDLNameToolsFileView::DLNameKind ? NUVDlgIconNames::Folder : NUVDlgIconNames::File;
                  });
   std::vector<bool> folderRows;  // each row's own record tells whether it is a sub-DLName folder
   folderRows.reserve(static_cast<std::size_t>(records->GetRowCount()));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "NUVDLNameRegistry.h"
+#include "NUVDlgIconNames.h"
 #include "NUVDlgCheckButton.h"
 #include "NUVDlgStyles.h"
 #include "NUVDlgEditor.h"
@@ -98,15 +99,15 @@ NUVUnicodeString LastComponent(const NUVUnicodeString& path) {
 
 // The icon of a result row.
 NUVString RowIcon(const FileView* record) {
-  if (record->GetKind() == FileView::DLNameKind) return "I_Folder";
-  if (record->GetKind() != FileView::FileKind) return "I_Empty";
+  if (record->GetKind() == FileView::DLNameKind) return NUVDlgIconNames::Folder;
+  if (record->GetKind() != FileView::FileKind) return NUVDlgIconNames::File;
   const NUVUnicodeString& type = record->GetType();
   if (type == NUVUnicodeString("model")) return "I_NUVModel";
   if (type == NUVUnicodeString("catalog")) return "I_NUVCatalog";
   if (type.SubString(0, 3) == NUVUnicodeString("NUV") && type != NUVUnicodeString("NUVModel") &&
       type != NUVUnicodeString("NUVCatalog"))
     return NUVString("I_") + type.ConvertToString();
-  return "I_Empty";
+  return NUVDlgIconNames::File;
 }
 
 }  // namespace

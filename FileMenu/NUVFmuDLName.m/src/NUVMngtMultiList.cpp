@@ -2,6 +2,7 @@
 // The file list of the DLName file dialog, with its delete and rename commands.
 #include "NUVMngtMultiList.h"
 
+#include "NUVDlgIconNames.h"
 #include "NUVDlgContextualMenu.h"
 #include "NUVDlgStyles.h"
 #include "NUVDlgDialog.h"
@@ -157,13 +158,13 @@ void NUVMngtMultiList::OnMenuVisibility(NUVCommand*, NUVNotification*, NUVComman
   bool renameAllowed = allFiles && rows.size() == 1;
   if (deleteAllowed) {
     auto* item = new NUVDlgPushItem(contextMenu_, "DeleteCtxt", 0);
-    item->SetIconName("I_Cut");
+    item->SetIconName(NUVDlgIconNames::Delete);
     item->SetTitle(Message(kListCatalog, "DeleteCmd"));
     AddAnalyseNotificationCB(item, item->GetMenuIActivateNotification(), &NUVMngtMultiList::OnDeleteItem);
   }
   if (renameAllowed) {
     auto* item = new NUVDlgPushItem(contextMenu_, "RenameCtxt", 0);
-    item->SetIconName("I_RenameFamily");
+    item->SetIconName(NUVDlgIconNames::Rename);
     item->SetTitle(Message(kListCatalog, "RenameCmd"));
     AddAnalyseNotificationCB(item, item->GetMenuIActivateNotification(), &NUVMngtMultiList::OnRenameItem);
   }
