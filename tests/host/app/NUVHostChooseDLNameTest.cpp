@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "NUVPrintable.h"
 #include "NUVTestSupport.h"
 
 namespace {
@@ -20,7 +21,7 @@ protected:
   }
   std::string Chosen(const std::string& dlname, const std::string& folder) {
     return "OK: DLName chosen\n  logical path:   dlname://" + dlname + "\n  printable path: " + dlname +
-           "\n  physical path:  " + nuvtest::NativePath(InHome("demo/" + folder)) + "\n";
+           "\n  physical path:  " + NUVEscapedText(nuvtest::NativePath(InHome("demo/" + folder))) + "\n";
   }
 };
 

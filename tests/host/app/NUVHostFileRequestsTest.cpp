@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "NUVDLNameRegistry.h"
+#include "NUVPrintable.h"
 #include "NUVTestSupport.h"
 
 namespace {
@@ -31,8 +32,8 @@ protected:
   std::string parts_;
 };
 
-// The physical paths are written in the system's separators ("\\" on Windows), whichever a DLName's
-// folder was defined with.
+// The physical paths are written in the system's separators ("\\" on Windows, escaped as every
+// printed field is), whichever a DLName's folder was defined with.
 TEST_F(HostFileRequests, OpenPrintsWhatTheHostReceives) {
   Define("NativeParts", nuvtest::NativePath(parts_), "C:\\parts");
   for (const std::string dlname : {"Parts", "NativeParts"}) {
@@ -41,7 +42,7 @@ TEST_F(HostFileRequests, OpenPrintsWhatTheHostReceives) {
         nuvtest::RunNuvhost({"open", "--from", "dlname://" + dlname, "--select", "axle.prt", "body.prt"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     for (const std::string name : {"axle.prt", "body.prt"}) {
-      const std::string physical = nuvtest::NativePath(parts_ + "/" + name);
+      const std::string physical = NUVEscapedText(nuvtest::NativePath(parts_ + "/" + name));
       EXPECT_TRUE(Has(r.out, "logical path:   dlname://" + dlname + "/" + name)) << r.out;
       EXPECT_TRUE(Has(r.out, "printable path: " + dlname + "/" + name)) << r.out;
       EXPECT_TRUE(Has(r.out, "physical path:  " + physical + "\n")) << r.out;
@@ -82,7 +83,7 @@ TEST_F(HostFileRequests, OpenEndsAsTheUserChooses) {
       {"a typed name of no file", {"open", "--from", "dlname://Parts", "--name", "nut.prt"}, "", 0,
        "document id:    (none: no such file)"},
       {"the console", {"open", "--from", "dlname://Parts"}, "type FileNameEditor axle.prt\nok\n", 0,
-       "document id:    " + nuvtest::NativePath(parts_ + "/axle.prt") + " (type prt)"},
+       "document id:    " + NUVEscapedText(nuvtest::NativePath(parts_ + "/axle.prt")) + " (type prt)"},
       {"a name not listed", {"open", "--select", "nut.prt"}, "", 1, "nut.prt is not listed"},
       {"an unknown option", {"open", "--bogus"}, "", 2, "nuvhost: open: unknown option --bogus"},
       {"an unknown DLName", {"open", "--from", "NOPE", "--cancel"}, "", 1, "nuvhost: open: no DLName is called NOPE"},
@@ -107,7 +108,7 @@ TEST_F(HostFileRequests, SaveAsWritesTheChosenFileAndAsksBeforeReplacingIt) {
   nuvtest::ProcessResult r = nuvtest::RunNuvhost({"save-as", "--from", "dlname://Parts", "--name", "gear"});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(Has(r.out, "OK: save as Parts/gear.prt")) << r.out;
-  EXPECT_TRUE(Has(r.out, "document id:    " + nuvtest::NativePath(parts_ + "/gear.prt") + " (type prt)")) << r.out;
+  EXPECT_TRUE(Has(r.out, "document id:    " + NUVEscapedText(nuvtest::NativePath(parts_ + "/gear.prt")) + " (type prt)")) << r.out;
   EXPECT_EQ(nuvtest::ReadFile(parts_ + "/gear.prt"), "nuvhost Part document\n");
 
   nuvtest::WriteFile(parts_ + "/gear.prt", "kept");
