@@ -110,7 +110,7 @@ private:
 };
 
 // How the person ends a window.
-enum class Ending { OK, Cancel, Close, Escape, Enter, WindowManager };
+enum class Ending { OK, Cancel, Close, Escape, WindowManager };
 
 const char* EndingName(Ending e) {
   switch (e) {
@@ -118,7 +118,6 @@ const char* EndingName(Ending e) {
     case Ending::Cancel: return "Cancel";
     case Ending::Close: return "Close";
     case Ending::Escape: return "Escape";
-    case Ending::Enter: return "Enter";
     case Ending::WindowManager: return "WindowManagersClose";
   }
   return "?";
@@ -264,22 +263,55 @@ INSTANTIATE_TEST_SUITE_P(Ways, DesktopOnXWindow, ::testing::ValuesIn(kWindows), 
 // ---------------------------------------------------------------------------------------------------
 // The keyboard chooses what OK uses.
 
-// File Selection on LIBRARY: a click on a file, Up twice, Enter: the file two rows up comes back.
-TEST_F(DesktopOnX, FileSelectionOKUsesTheRowTheArrowKeysHighlight) {
+// File Selection on LIBRARY: a click on a file, keys that move the highlight, Enter: the file
+// highlighted comes back, not the one clicked.
+struct KeyMoveCase {
+  const char* name;
+  const char* clicked;             // the file clicked first
+  std::vector<std::string> keys;   // keys pressed (xdotool names)
+  const char* typed;               // or text typed (type-ahead)
+  // The row the highlight moves to, from the rows as listed and the row clicked.
+  std::size_t (*moved)(const std::vector<std::string>& rows, std::size_t clicked);
+};
+
+void PrintTo(const KeyMoveCase& c, std::ostream* out) { *out << c.name; }
+
+const KeyMoveCase kKeyMoves[] = {
+    {"UpUp", "standards.pdf", {"Up", "Up"}, "", [](const std::vector<std::string>&, std::size_t c) { return c - 2; }},
+    {"Down", "bolts.csv", {"Down"}, "", [](const std::vector<std::string>&, std::size_t c) { return c + 1; }},
+    {"End", "bolts.csv", {"End"}, "", [](const std::vector<std::string>& rows, std::size_t) { return rows.size() - 1; }},
+    {"TypeAhead", "standards.pdf", {}, "r", [](const std::vector<std::string>& rows, std::size_t) {
+       std::size_t i = 0;
+       while (i < rows.size() && rows[i][0] != 'r') ++i;
+       return i;
+     }},
+};
+
+class DesktopOnXKeyMove : public DesktopOnX, public ::testing::WithParamInterface<KeyMoveCase> {};
+
+TEST_P(DesktopOnXKeyMove, FileSelectionOKUsesTheRowTheKeyboardHighlights) {
+  const KeyMoveCase& c = GetParam();
   const std::vector<std::string> rows = nuvx::ConsoleRows({"open", "--from", "LIBRARY"}, "FileMultiList2", 0);
-  const std::size_t clicked = IndexOf(rows, "standards.pdf");
-  ASSERT_TRUE(clicked < rows.size() && clicked >= 2) << "LIBRARY lists standards.pdf below two other rows";
-  const std::string expected = rows[clicked - 2];
+  const std::size_t clicked = IndexOf(rows, c.clicked);
+  ASSERT_LT(clicked, rows.size());
+  const std::size_t moved = c.moved(rows, clicked);
+  ASSERT_TRUE(moved < rows.size() && moved != clicked && rows[moved].find('.') != std::string::npos)
+      << "the keys move the highlight to another file";
+  const std::string expected = rows[moved];
   Nuvhost& nuvhost = Start({"open", "--from", "LIBRARY"});
   const MapWindow dialog = Shown(nuvhost, "File Selection");
   ASSERT_TRUE(ClickRow(nuvhost, dialog, static_cast<int>(clicked), "FileMultiList2"));
-  nuvx::Keys(dialog.xid, {"Up", "Up"});
-  EXPECT_EQ(WaitForHighlight(nuvhost, dialog, static_cast<int>(clicked)), static_cast<int>(clicked) - 2);
+  if (!c.keys.empty()) nuvx::Keys(dialog.xid, c.keys);
+  if (*c.typed) nuvx::Type(dialog.xid, c.typed);
+  EXPECT_EQ(WaitForHighlight(nuvhost, dialog, static_cast<int>(clicked)), static_cast<int>(moved));
   nuvx::Keys(dialog.xid, {"Return"});
   EXPECT_TRUE(nuvhost.WaitForOutput("logical path:   dlname://LIBRARY/" + expected + "\n")) << nuvhost.Report();
-  EXPECT_EQ(nuvhost.Out().find("standards.pdf"), std::string::npos) << nuvhost.Report();
+  EXPECT_EQ(nuvhost.Out().find(std::string("/") + c.clicked), std::string::npos) << nuvhost.Report();
   EXPECT_EQ(Ended(nuvhost), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, DesktopOnXKeyMove, ::testing::ValuesIn(kKeyMoves),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The chooser: a click on LIBRARY, then "s" typed: the next DLName starting with s is highlighted and
 // Enter chooses it.

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +55,7 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
   ::setpgid(0, 0);
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // a test program killed on its timeout leaves no server behind
   const int in = ::open("/dev/null", O_RDONLY);
   const int o = ::open(out.empty() ? "/dev/null" : out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int e = ::open(err.empty() ? "/dev/null" : err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -278,13 +280,17 @@ std::vector<XWindow> VisibleWindows(pid_t pid) {
   return windows;
 }
 
-Rect XFrameGeometry(unsigned long xid) {
+Rect XClientGeometry(unsigned long xid) {
   const std::string info = XTool("xwininfo", {"-id", std::to_string(xid)}).out;
   auto value = [&](const std::string& label) {
     const std::size_t at = info.find(label);
     return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + label.size());
   };
-  Rect r{value("Absolute upper-left X:"), value("Absolute upper-left Y:"), value("Width:"), value("Height:")};
+  return {value("Absolute upper-left X:"), value("Absolute upper-left Y:"), value("Width:"), value("Height:")};
+}
+
+Rect XFrameGeometry(unsigned long xid) {
+  Rect r = XClientGeometry(xid);
   // _NET_FRAME_EXTENTS = left, right, top, bottom
   const std::string extents = XTool("xprop", {"-id", std::to_string(xid), "-notype", "_NET_FRAME_EXTENTS"}).out;
   const std::size_t eq = extents.find('=');
@@ -383,8 +389,9 @@ std::optional<MapWindow> Nuvhost::WaitForWindow(const std::string& title, Millis
 std::optional<MapWidget> Nuvhost::WaitForWidget(const MapWindow& window, const std::string& key, Milliseconds timeout) const {
   std::optional<MapWidget> found;
   WaitUntil([&] {
-    const DesktopMap map = Map();
-    if (const MapWidget* w = map.Widget(window.key, key)) found = *w;
+    const std::optional<DesktopMap> map = WaitForPlaced(window, Milliseconds(0));
+    if (!map) return false;
+    if (const MapWidget* w = map->Widget(window.key, key)) found = *w;
     return found.has_value();
   }, timeout);
   return found;
@@ -394,10 +401,29 @@ std::vector<MapRow> Nuvhost::WaitForRows(const MapWindow& window, std::size_t co
                                          Milliseconds timeout) const {
   std::vector<MapRow> rows;
   WaitUntil([&] {
-    rows = Map().Rows(window.key, list);
+    const std::optional<DesktopMap> map = WaitForPlaced(window, Milliseconds(0));
+    rows = map ? map->Rows(window.key, list) : std::vector<MapRow>{};
     return rows.size() >= count;
   }, timeout);
   return rows;
+}
+
+std::optional<DesktopMap> Nuvhost::WaitForPlaced(const MapWindow& window, Milliseconds timeout) const {
+  std::optional<DesktopMap> placed;
+  WaitUntil([&] {
+    DesktopMap map = Map();
+    for (const MapWindow& w : map.windows)
+      if (w.key == window.key) {
+        const Rect x = XClientGeometry(w.xid);
+        // Within 2 pixels: at a scale factor the toolkit's rounding may differ from the server's.
+        auto near = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
+        if (near(x.x, w.rect.x) && near(x.y, w.rect.y) && near(x.w, w.rect.w) && near(x.h, w.rect.h))
+          placed = std::move(map);
+        break;
+      }
+    return placed.has_value();
+  }, timeout);
+  return placed;
 }
 
 bool Nuvhost::WaitUntilGone(const MapWindow& window, Milliseconds timeout) const {

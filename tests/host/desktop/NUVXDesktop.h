@@ -99,7 +99,8 @@ struct XWindow {
 // The windows of process pid that the X server shows (mapped and viewable).
 std::vector<XWindow> VisibleWindows(pid_t pid);
 std::string XTitle(unsigned long xid);
-// The window's rectangle on the screen with the window manager's frame around it.
+// The window's rectangle on the screen: its own (the client's), and with the window manager's frame.
+Rect XClientGeometry(unsigned long xid);
 Rect XFrameGeometry(unsigned long xid);
 bool XViewable(unsigned long xid);
 
@@ -143,6 +144,9 @@ public:
   std::vector<MapRow> WaitForRows(const MapWindow& window, std::size_t count, const std::string& list = "",
                                   Milliseconds timeout = kShowTimeout) const;
   bool WaitUntilGone(const MapWindow& window, Milliseconds timeout = kExitTimeout) const;
+  // Waits until the map has the window where the X server has it (laid out and placed, so the map's
+  // widgets are where a click finds them); the map then.
+  std::optional<DesktopMap> WaitForPlaced(const MapWindow& window, Milliseconds timeout = kStepTimeout) const;
 
 private:
   std::string out_, err_, map_;
