@@ -545,6 +545,39 @@ TEST_F(DesktopOnXFileMenu, EnterInTheDeleteQuestionKeepsTheFile) {
   EXPECT_TRUE(nuvtest::Exists(Library() + "/bolts.csv")) << "Enter deleted the file";
 }
 
+// The administration dialog: deleting a DLName with sub-DLNames asks first, and Enter keeps them all.
+TEST_F(DesktopOnX, EnterInTheDeleteDLNameQuestionKeepsTheDLNames) {
+  const std::vector<std::string> rows = nuvx::ConsoleRows({"admin"}, "DLNameList", 2);
+  const std::size_t row = IndexOf(rows, "PROJECTS");
+  ASSERT_LT(row, rows.size());
+  const std::string before = nuvtest::RunNuvhost({"dlnames", "list"}).out;
+  ASSERT_NE(before.find("\tPROJECTS\t"), std::string::npos) << "PROJECTS has sub-DLNames" << before;
+  Nuvhost& nuvhost = Start({"admin"});
+  const MapWindow admin = Shown(nuvhost, "DLName Administration");
+  ASSERT_TRUE(ClickRow(nuvhost, admin, static_cast<int>(row), "DLNameList"));
+  ClickWidget(nuvhost, admin, "PBDelete");
+  const MapWindow question = Shown(nuvhost, "Delete DLName Warning");
+  ASSERT_NE(question.xid, 0u);
+  nuvx::Keys(question.xid, {"Return"});
+  EXPECT_TRUE(nuvhost.WaitUntilGone(question)) << nuvhost.Report();
+  // A DLName kept is reported ("All DLNames are not deleted"); the person acknowledges it.
+  std::vector<unsigned long> acknowledged;
+  EXPECT_TRUE(nuvx::WaitUntil([&] {
+    const nuvx::DesktopMap map = nuvhost.Map();
+    for (const MapWindow& w : map.windows)
+      if (w.title == "Delete DLName Error" && std::find(acknowledged.begin(), acknowledged.end(), w.xid) == acknowledged.end()) {
+        acknowledged.push_back(w.xid);
+        nuvx::Keys(w.xid, {"Return"});
+      }
+    return map.windows.size() == 1 && map.windows[0].key == admin.key;
+  }, nuvx::kStepTimeout)) << nuvhost.Report();
+  ClickWidget(nuvhost, admin, "@OK");
+  // Once the settings page has answered, every step of the question is done.
+  EXPECT_TRUE(nuvhost.WaitForOutput("OK: the settings page is closed")) << nuvhost.Report();
+  EXPECT_EQ(nuvtest::RunNuvhost({"dlnames", "list"}).out, before) << "Enter deleted the DLNames";
+  EXPECT_EQ(Ended(nuvhost), 0);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Windows fit the screen.
 
