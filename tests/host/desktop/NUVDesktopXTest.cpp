@@ -578,6 +578,35 @@ TEST_F(DesktopOnX, EnterInTheDeleteDLNameQuestionKeepsTheDLNames) {
   EXPECT_EQ(Ended(nuvhost), 0);
 }
 
+// Save As on an existing file: Enter in the question before replacing it keeps the file.
+TEST_F(DesktopOnX, EnterInTheReplaceQuestionKeepsTheFile) {
+  const std::string file = Home() + "/demo/library/fasteners/washer.prt";
+  const std::string content = nuvtest::ReadFile(file);
+  ASSERT_FALSE(content.empty()) << "FASTENERS holds washer.prt";
+  Nuvhost& nuvhost = Start({"save-as", "--from", "FASTENERS"});
+  const MapWindow dialog = Shown(nuvhost, "Save As");
+  ClickWidget(nuvhost, dialog, "FileNameEditor");
+  nuvx::Keys(dialog.xid, {"ctrl+a"});
+  nuvx::Type(dialog.xid, "washer.prt");
+  std::vector<unsigned long> before;
+  for (const MapWindow& w : nuvhost.Map().windows) before.push_back(w.xid);
+  ClickWidget(nuvhost, dialog, "@OK");
+  // The question is a window of its own, whatever its title.
+  std::optional<MapWindow> question;
+  nuvx::WaitUntil([&] {
+    for (const MapWindow& w : nuvhost.Map().windows)
+      if (std::find(before.begin(), before.end(), w.xid) == before.end() && nuvx::XViewable(w.xid)) question = w;
+    return question.has_value();
+  }, nuvx::kStepTimeout);
+  ASSERT_TRUE(question) << "replacing washer.prt asks first" << nuvhost.Report();
+  nuvx::Keys(question->xid, {"Return"});
+  EXPECT_TRUE(nuvhost.WaitUntilGone(*question)) << nuvhost.Report();
+  ClickWidget(nuvhost, dialog, "@Cancel");
+  EXPECT_TRUE(nuvhost.WaitForOutput("Cancel: nothing chosen")) << "the dialog stays after the answer" << nuvhost.Report();
+  EXPECT_EQ(nuvtest::ReadFile(file), content) << "Enter replaced the file";
+  EXPECT_EQ(Ended(nuvhost), 0);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Windows fit the screen.
 
