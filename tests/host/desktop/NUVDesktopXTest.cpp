@@ -560,17 +560,13 @@ TEST_F(DesktopOnX, EnterInTheDeleteDLNameQuestionKeepsTheDLNames) {
   ASSERT_NE(question.xid, 0u);
   nuvx::Keys(question.xid, {"Return"});
   EXPECT_TRUE(nuvhost.WaitUntilGone(question)) << nuvhost.Report();
-  // A DLName kept is reported ("All DLNames are not deleted"); the person acknowledges it.
-  std::vector<unsigned long> acknowledged;
-  EXPECT_TRUE(nuvx::WaitUntil([&] {
-    const nuvx::DesktopMap map = nuvhost.Map();
-    for (const MapWindow& w : map.windows)
-      if (w.title == "Delete DLName Error" && std::find(acknowledged.begin(), acknowledged.end(), w.xid) == acknowledged.end()) {
-        acknowledged.push_back(w.xid);
-        nuvx::Keys(w.xid, {"Return"});
-      }
-    return map.windows.size() == 1 && map.windows[0].key == admin.key;
-  }, nuvx::kStepTimeout)) << nuvhost.Report();
+  // The DLNames kept are reported ("All DLNames are not deleted"); the person acknowledges it.
+  const std::optional<MapWindow> told = nuvhost.WaitForWindow("Delete DLName Error", nuvx::kStepTimeout);
+  EXPECT_TRUE(told) << "the person is told the DLNames stay" << nuvhost.Report();
+  if (told) {
+    nuvx::Keys(told->xid, {"Return"});
+    EXPECT_TRUE(nuvhost.WaitUntilGone(*told)) << nuvhost.Report();
+  }
   ClickWidget(nuvhost, admin, "@OK");
   // Once the settings page has answered, every step of the question is done.
   EXPECT_TRUE(nuvhost.WaitForOutput("OK: the settings page is closed")) << nuvhost.Report();
