@@ -430,6 +430,32 @@ TEST_F(DesktopOnX, SearchEnterInTheNameFieldRunsTheSearchAndTheWindowStays) {
   EXPECT_NE(nuvhost.Out().find("search result: 0 row(s)"), std::string::npos) << "nothing is chosen" << nuvhost.Report();
 }
 
+// The search window made taller gives the room to its result list, not to the description beside it.
+TEST_F(DesktopOnX, SearchATallerWindowGivesTheRoomToTheResultList) {
+  Nuvhost& nuvhost = Start({"search-dialog", "--files", "--from", "PROJECTS"});
+  const MapWindow search = Shown(nuvhost, "Search results");
+  const std::optional<MapWidget> list = nuvhost.WaitForWidget(search, "Ml");
+  const std::optional<MapWidget> description = nuvhost.WaitForWidget(search, "FrmRes1");
+  ASSERT_TRUE(list && description) << nuvhost.Report();
+  constexpr int kGrowth = 300;
+  ASSERT_LE(search.rect.h + kGrowth, nuvx::XServer::kScreenHeight - 60) << "the taller window fits the screen";
+  nuvx::Resize(search.xid, search.rect.w, search.rect.h + kGrowth);
+  std::optional<nuvx::DesktopMap> grown;
+  ASSERT_TRUE(nuvx::WaitUntil([&] {
+    grown = nuvhost.WaitForPlaced(search, nuvx::Milliseconds(0));
+    const MapWindow* w = grown ? grown->WindowTitled(search.title) : nullptr;
+    return w && w->rect.h >= search.rect.h + kGrowth - 2;
+  }, nuvx::kStepTimeout)) << "the window grows" << nuvhost.Report();
+  const MapWidget* listNow = grown->Widget(search.key, "Ml");
+  const MapWidget* descriptionNow = grown->Widget(search.key, "FrmRes1");
+  ASSERT_TRUE(listNow && descriptionNow);
+  const int listGrowth = listNow->rect.h - list->rect.h;
+  const int descriptionGrowth = descriptionNow->rect.h - description->rect.h;
+  EXPECT_GE(listGrowth, kGrowth / 2) << "the result list grows by " << listGrowth << " px, the description by "
+                                     << descriptionGrowth << " px";
+  EXPECT_GT(listGrowth, descriptionGrowth);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Keyboard basics.
 

@@ -312,6 +312,10 @@ bool Activate(unsigned long xid) {
   }, kStepTimeout);
 }
 
+void Resize(unsigned long xid, int width, int height) {
+  XTool("xdotool", {"windowsize", std::to_string(xid), std::to_string(width), std::to_string(height)});
+}
+
 void KeysToFocus(const std::vector<std::string>& keys) {
   std::vector<std::string> args{"key", "--delay", "60"};
   args.insert(args.end(), keys.begin(), keys.end());

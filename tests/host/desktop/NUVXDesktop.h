@@ -108,6 +108,8 @@ bool XViewable(unsigned long xid);
 bool Activate(unsigned long xid);
 void Keys(unsigned long xid, const std::vector<std::string>& keys);
 void Type(unsigned long xid, const std::string& text);
+// Asks the window manager to give the window this size (as a drag of its frame's corner does).
+void Resize(unsigned long xid, int width, int height);
 // Keys to whatever has the keyboard now (a menu that popped up grabs it).
 void KeysToFocus(const std::vector<std::string>& keys);
 // Clicks with the mouse button given (1 left, 3 right) count times at x, y.
