@@ -456,6 +456,39 @@ TEST_F(DesktopOnX, SearchATallerWindowGivesTheRoomToTheResultList) {
   EXPECT_GT(listGrowth, descriptionGrowth);
 }
 
+// File Selection made wider gives the room to its file list; the tool buttons keep their size.
+TEST_F(DesktopOnX, FileSelectionAWiderWindowGivesTheRoomToTheListNotToTheToolButtons) {
+  Nuvhost& nuvhost = Start({"open", "--from", "LIBRARY"});
+  const MapWindow dialog = Shown(nuvhost, "File Selection");
+  const char* const kTools[] = {"UpButton", "SearchButton"};
+  std::vector<MapWidget> tools;
+  for (const char* key : kTools) {
+    const std::optional<MapWidget> tool = nuvhost.WaitForWidget(dialog, key);
+    ASSERT_TRUE(tool) << nuvhost.Report();
+    tools.push_back(*tool);
+  }
+  const std::optional<MapWidget> list = nuvhost.WaitForWidget(dialog, "FileMultiList2");
+  ASSERT_TRUE(list) << nuvhost.Report();
+  constexpr int kGrowth = 400;
+  ASSERT_LE(dialog.rect.w + kGrowth, nuvx::XServer::kScreenWidth - 20) << "the wider window fits the screen";
+  nuvx::Resize(dialog.xid, dialog.rect.w + kGrowth, dialog.rect.h);
+  std::optional<nuvx::DesktopMap> grown;
+  ASSERT_TRUE(nuvx::WaitUntil([&] {
+    grown = nuvhost.WaitForPlaced(dialog, nuvx::Milliseconds(0));
+    const MapWindow* w = grown ? grown->WindowTitled(dialog.title) : nullptr;
+    return w && w->rect.w >= dialog.rect.w + kGrowth - 2;
+  }, nuvx::kStepTimeout)) << "the window grows" << nuvhost.Report();
+  const MapWidget* listNow = grown->Widget(dialog.key, "FileMultiList2");
+  ASSERT_TRUE(listNow);
+  EXPECT_GE(listNow->rect.w - list->rect.w, kGrowth / 2) << "the file list grows";
+  for (const MapWidget& tool : tools) {
+    const MapWidget* now = grown->Widget(dialog.key, tool.key);
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->rect.w, tool.rect.w) << tool.key << " keeps its width";
+    EXPECT_LE(now->rect.w, 3 * now->rect.h) << tool.key << " is " << now->rect << ": a button of one picture";
+  }
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Keyboard basics.
 
