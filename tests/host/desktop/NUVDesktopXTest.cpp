@@ -24,7 +24,8 @@ class DesktopOnX : public NUVWorkspaceTest {
 protected:
   void SetUp() override {
     NUVWorkspaceTest::SetUp();
-    if (nuvx::XServer::Display().empty()) GTEST_SKIP() << nuvx::XServer::Unavailable();
+    if (nuvx::XServer::ToolMissing()) GTEST_SKIP() << nuvx::XServer::Unavailable();
+    ASSERT_FALSE(nuvx::XServer::Display().empty()) << nuvx::XServer::Unavailable();
     // The first run on a new workspace makes the demo DLNames and their files.
     ASSERT_EQ(nuvtest::RunNuvhost({"dlnames", "list"}).status, 0);
   }
@@ -38,13 +39,14 @@ protected:
     return *processes_.back();
   }
 
-  // Waits for the process's window titled title.
+  // Waits for the process's window titled title, shown and settled where the X server has it.
   MapWindow Shown(const Nuvhost& process, const std::string& title) {
     const std::optional<MapWindow> window = process.WaitForWindow(title);
     if (!window) {
       ADD_FAILURE() << "no window \"" << title << "\" shows" << process.Report();
       return {};
     }
+    EXPECT_TRUE(process.WaitForPlaced(*window)) << title << " does not keep its place" << process.Report();
     return *window;
   }
 
@@ -72,15 +74,16 @@ protected:
     return false;
   }
 
-  // The one highlighted row of the window's list, once exactly one is and it is not `not`; -1 if none.
-  int WaitForHighlight(const Nuvhost& process, const MapWindow& window, int not_, const std::string& list = "") {
+  // The one highlighted row of the window's list once it is `expected` (any row when -1), or the one
+  // last seen (-1: none, or several) when it does not get there.
+  int WaitForHighlight(const Nuvhost& process, const MapWindow& window, int expected, const std::string& list = "") {
     int highlighted = -1;
     nuvx::WaitUntil([&] {
       std::vector<int> selected;
       for (const MapRow& r : process.Map().Rows(window.key, list))
         if (r.selected) selected.push_back(r.row);
       highlighted = selected.size() == 1 ? selected[0] : -1;
-      return highlighted >= 0 && highlighted != not_;
+      return highlighted >= 0 && (expected < 0 || highlighted == expected);
     }, nuvx::kStepTimeout);
     return highlighted;
   }
@@ -303,7 +306,7 @@ TEST_P(DesktopOnXKeyMove, FileSelectionOKUsesTheRowTheKeyboardHighlights) {
   ASSERT_TRUE(ClickRow(nuvhost, dialog, static_cast<int>(clicked), "FileMultiList2"));
   if (!c.keys.empty()) nuvx::Keys(dialog.xid, c.keys);
   if (*c.typed) nuvx::Type(dialog.xid, c.typed);
-  EXPECT_EQ(WaitForHighlight(nuvhost, dialog, static_cast<int>(clicked)), static_cast<int>(moved));
+  EXPECT_EQ(WaitForHighlight(nuvhost, dialog, static_cast<int>(moved)), static_cast<int>(moved));
   nuvx::Keys(dialog.xid, {"Return"});
   EXPECT_TRUE(nuvhost.WaitForOutput("logical path:   dlname://LIBRARY/" + expected + "\n")) << nuvhost.Report();
   EXPECT_EQ(nuvhost.Out().find(std::string("/") + c.clicked), std::string::npos) << nuvhost.Report();
@@ -326,7 +329,7 @@ TEST_F(DesktopOnX, ChooserOKUsesTheRowTypeAheadHighlights) {
   const MapWindow chooser = Shown(nuvhost, "Choose a DLName");
   ASSERT_TRUE(ClickRow(nuvhost, chooser, static_cast<int>(clicked), "DLNameList"));
   nuvx::Type(chooser.xid, "s");
-  EXPECT_EQ(WaitForHighlight(nuvhost, chooser, static_cast<int>(clicked)), static_cast<int>(next));
+  EXPECT_EQ(WaitForHighlight(nuvhost, chooser, static_cast<int>(next)), static_cast<int>(next));
   nuvx::Keys(chooser.xid, {"Return"});
   EXPECT_TRUE(nuvhost.WaitForOutput("logical path:   dlname://" + rows[next] + "\n")) << nuvhost.Report();
   EXPECT_EQ(Ended(nuvhost), 0);
@@ -365,7 +368,7 @@ TEST_F(DesktopOnX, SearchOKUsesTheRowTheArrowKeysHighlight) {
   ASSERT_GE(nuvhost.WaitForRows(search, clicked + 2, "Ml").size(), clicked + 2) << nuvhost.Report();
   ASSERT_TRUE(ClickRow(nuvhost, search, static_cast<int>(clicked), "Ml"));
   nuvx::Keys(search.xid, {"Down"});
-  EXPECT_EQ(WaitForHighlight(nuvhost, search, static_cast<int>(clicked), "Ml"), static_cast<int>(clicked) + 1);
+  EXPECT_EQ(WaitForHighlight(nuvhost, search, static_cast<int>(clicked) + 1, "Ml"), static_cast<int>(clicked) + 1);
   ClickWidget(nuvhost, search, "@OK");
   EXPECT_TRUE(nuvhost.WaitForOutput("result: " + expected.dlname + "\t" + expected.name + "\n")) << nuvhost.Report();
   EXPECT_EQ(nuvhost.Out().find("\t" + results[clicked].name + "\n"), std::string::npos) << nuvhost.Report();
@@ -398,8 +401,8 @@ TEST_F(DesktopOnX, FileSelectionOKAfterASortUsesTheHighlightedRow) {
   }, nuvx::kStepTimeout)) << nuvhost.Report();
   // The person moves the highlight to the first row of the new order and presses OK.
   nuvx::Keys(dialog.xid, {"Home"});
-  const int highlighted = WaitForHighlight(nuvhost, dialog, -1, "FileMultiList2");
-  ASSERT_GE(highlighted, 0) << "Home highlights a row" << nuvhost.Report();
+  const int highlighted = WaitForHighlight(nuvhost, dialog, 0, "FileMultiList2");
+  ASSERT_EQ(highlighted, 0) << "Home highlights the first row" << nuvhost.Report();
   ClickWidget(nuvhost, dialog, "@OK");
   const std::string expected = sorted[static_cast<std::size_t>(highlighted)];
   EXPECT_TRUE(nuvhost.WaitForOutput("logical path:   dlname://LIBRARY/" + expected + "\n"))

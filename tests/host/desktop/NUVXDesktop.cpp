@@ -23,6 +23,7 @@ namespace {
 
 std::string display;
 std::string unavailable = "the X server was not started";
+bool toolMissing = false;
 pid_t serverPid = -1;
 pid_t managerPid = -1;
 
@@ -186,6 +187,7 @@ void XServer::SetUp() {
   for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo"})
     if (Program(tool).empty()) {
       unavailable = std::string(tool) + " is not installed (scripts/setup installs it): the tests on X skip";
+      toolMissing = true;
       return;
     }
   const std::string root = nuvtest::MakeTempFolder("xserver");
@@ -204,7 +206,7 @@ void XServer::SetUp() {
     if (r <= 0) return true;
     number.append(buf, static_cast<std::size_t>(r));
     return number.find('\n') != std::string::npos;
-  }, Milliseconds(15000));
+  }, Milliseconds(30000));
   ::close(fds[0]);
   while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
   if (number.empty()) {
@@ -216,7 +218,7 @@ void XServer::SetUp() {
   // The window manager answers once it names its check window on the root window.
   const bool managed = WaitUntil([] {
     return XTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id") != std::string::npos;
-  }, Milliseconds(15000));
+  }, Milliseconds(30000));
   if (!managed) {
     unavailable = "openbox did not start on " + display + ": " + nuvtest::ReadFile(root + "/openbox.log");
     display.clear();
@@ -233,6 +235,7 @@ void XServer::TearDown() {
 
 const std::string& XServer::Display() { return display; }
 const std::string& XServer::Unavailable() { return unavailable; }
+bool XServer::ToolMissing() { return toolMissing; }
 
 nuvtest::ProcessResult XTool(const std::string& program, const std::vector<std::string>& args) {
   const auto start = std::chrono::steady_clock::now();
@@ -304,9 +307,12 @@ Rect XFrameGeometry(unsigned long xid) {
 
 bool Activate(unsigned long xid) {
   const std::string id = std::to_string(xid);
+  // Active for the window manager, and the X server's keyboard focus: keys the manager binds (its
+  // close) and keys for the window both reach it.
   return WaitUntil([&] {
-    const std::string active = XTool("xdotool", {"getactivewindow"}).out;
-    if (Ids(active) == std::vector<unsigned long>{xid}) return true;
+    const std::vector<unsigned long> active = Ids(XTool("xdotool", {"getactivewindow"}).out);
+    const std::vector<unsigned long> focus = Ids(XTool("xdotool", {"getwindowfocus"}).out);
+    if (active == std::vector<unsigned long>{xid} && focus == active) return true;
     XTool("xdotool", {"windowactivate", id});
     return false;
   }, kStepTimeout);

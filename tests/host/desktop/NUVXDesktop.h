@@ -84,6 +84,9 @@ public:
   // ":N" once the server and its window manager answer; empty otherwise, with Unavailable() saying why.
   static const std::string& Display();
   static const std::string& Unavailable();
+  // Whether a program the tests need is not installed (they skip then; a server that does not start
+  // fails them).
+  static bool ToolMissing();
   static constexpr int kScreenWidth = 1600;
   static constexpr int kScreenHeight = 1000;
 };
