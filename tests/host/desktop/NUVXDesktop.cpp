@@ -214,13 +214,31 @@ void XServer::SetUp() {
     return;
   }
   display = ":" + number;
-  managerPid = Spawn(Program("openbox"), {"--sm-disable"}, {"DISPLAY=" + display}, "", root + "/openbox.log");
-  // The window manager answers once it names its check window on the root window.
-  const bool managed = WaitUntil([] {
-    return XTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id") != std::string::npos;
-  }, Milliseconds(30000));
+  // The window manager answers once it names its check window on the root window. A manager that
+  // ends or does not answer in time is started again, twice at most.
+  std::string why;
+  bool managed = false;
+  for (int attempt = 1; attempt <= 3 && !managed; ++attempt) {
+    const std::string log = root + "/openbox" + std::to_string(attempt) + ".log";
+    managerPid = Spawn(Program("openbox"), {"--sm-disable"}, {"DISPLAY=" + display}, "", log);
+    std::optional<int> ended;
+    managed = WaitUntil([&] {
+      int status = 0;
+      if (::waitpid(managerPid, &status, WNOHANG) == managerPid) {
+        ended = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
+      }
+      return XTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id") != std::string::npos;
+    }, Milliseconds(10000)) && !ended;
+    if (managed) break;
+    why += "; try " + std::to_string(attempt) + ": " +
+           (ended ? "ended with status " + std::to_string(*ended) : std::string("no answer in 10 s")) + " " +
+           nuvtest::ReadFile(log);
+    if (ended) managerPid = -1;
+    else Stop(managerPid);
+  }
   if (!managed) {
-    unavailable = "openbox did not start on " + display + ": " + nuvtest::ReadFile(root + "/openbox.log");
+    unavailable = "openbox did not start on " + display + why + "; the X server's log: " + nuvtest::ReadFile(root + "/xvfb.log");
     display.clear();
     return;
   }
