@@ -284,8 +284,7 @@ std::string XTitle(unsigned long xid) {
     const std::size_t open = out.find(" = \"");
     if (open == std::string::npos) continue;
     const std::size_t close = out.rfind('"');
-    if (close > open + 4) return out.substr(open + 4, close - open - 4);
-    if (close == open + 3) continue;  // empty: the other property may have it
+    if (close > open + 4) return out.substr(open + 4, close - open - 4);  // else empty: try the other
   }
   return "";
 }
@@ -392,8 +391,6 @@ std::optional<int> Nuvhost::WaitForExit(Milliseconds timeout) {
   if (!status_ && pid_ > 0) status_ = Reap(pid_, timeout);
   return status_;
 }
-
-bool Nuvhost::Running() { return !WaitForExit(Milliseconds(0)); }
 
 void Nuvhost::Kill() {
   if (pid_ <= 0 || status_) return;

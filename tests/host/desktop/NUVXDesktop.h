@@ -136,7 +136,6 @@ public:
   bool WaitForOutput(const std::string& text, Milliseconds timeout = kStepTimeout) const;
   // The exit status (128 + signal when killed), or nothing when it still runs after timeout.
   std::optional<int> WaitForExit(Milliseconds timeout = kExitTimeout);
-  bool Running();
   void Kill();
 
   DesktopMap Map() const;
