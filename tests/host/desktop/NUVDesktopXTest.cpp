@@ -538,6 +538,28 @@ TEST_P(DesktopOnXFocus, TheFirstFocusIsOnTheListOrTheNameField) {
 INSTANTIATE_TEST_SUITE_P(Windows, DesktopOnXFocus, ::testing::ValuesIn(kFocus),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The two view buttons of File Selection are one group: one Tab stop, left with one Shift+Tab.
+TEST_F(DesktopOnX, FileSelectionsViewButtonsAreOneTabStop) {
+  Nuvhost& nuvhost = Start({"open", "--from", "LIBRARY"});
+  const MapWindow dialog = Shown(nuvhost, "File Selection");
+  ClickWidget(nuvhost, dialog, "DetailsButton");
+  std::string focused;
+  auto focusLeaves = [&](const std::string& from) {
+    return nuvx::WaitUntil([&] {
+      const nuvx::DesktopMap map = nuvhost.Map();
+      const MapWidget* w = map.Focused(dialog.key);
+      focused = w ? w->key : "";
+      return !focused.empty() && (from.empty() || focused != from);
+    }, nuvx::kStepTimeout);
+  };
+  ASSERT_TRUE(focusLeaves("")) << nuvhost.Report();
+  ASSERT_NE(focused.find("DetailsButton"), std::string::npos) << "the click puts the focus on the button";
+  const std::string details = focused;
+  nuvx::Keys(dialog.xid, {"shift+Tab"});
+  ASSERT_TRUE(focusLeaves(details)) << "Shift+Tab moves the focus" << nuvhost.Report();
+  EXPECT_EQ(focused.find("ListButton"), std::string::npos) << "Shift+Tab went to the other view button";
+}
+
 // The items of the context menu of LIBRARY's file list on a clicked row, in the menu's order (their keys).
 std::vector<std::string> FileMenuItems(int row) {
   const nuvtest::ProcessResult shown = nuvtest::RunNuvhost(
