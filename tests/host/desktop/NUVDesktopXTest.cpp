@@ -24,7 +24,8 @@ class DesktopOnX : public NUVWorkspaceTest {
 protected:
   void SetUp() override {
     NUVWorkspaceTest::SetUp();
-    if (nuvx::XServer::Display().empty()) GTEST_SKIP() << nuvx::XServer::Unavailable();
+    if (nuvx::XServer::ToolMissing()) GTEST_SKIP() << nuvx::XServer::Unavailable();
+    ASSERT_FALSE(nuvx::XServer::Display().empty()) << nuvx::XServer::Unavailable();
     // The first run on a new workspace makes the demo DLNames and their files.
     ASSERT_EQ(nuvtest::RunNuvhost({"dlnames", "list"}).status, 0);
   }
@@ -38,13 +39,14 @@ protected:
     return *processes_.back();
   }
 
-  // Waits for the process's window titled title.
+  // Waits for the process's window titled title, shown and settled where the X server has it.
   MapWindow Shown(const Nuvhost& process, const std::string& title) {
     const std::optional<MapWindow> window = process.WaitForWindow(title);
     if (!window) {
       ADD_FAILURE() << "no window \"" << title << "\" shows" << process.Report();
       return {};
     }
+    EXPECT_TRUE(process.WaitForPlaced(*window)) << title << " does not keep its place" << process.Report();
     return *window;
   }
 
@@ -72,15 +74,16 @@ protected:
     return false;
   }
 
-  // The one highlighted row of the window's list, once exactly one is and it is not `not`; -1 if none.
-  int WaitForHighlight(const Nuvhost& process, const MapWindow& window, int not_, const std::string& list = "") {
+  // The one highlighted row of the window's list once it is `expected` (any row when -1), or the one
+  // last seen (-1: none, or several) when it does not get there.
+  int WaitForHighlight(const Nuvhost& process, const MapWindow& window, int expected, const std::string& list = "") {
     int highlighted = -1;
     nuvx::WaitUntil([&] {
       std::vector<int> selected;
       for (const MapRow& r : process.Map().Rows(window.key, list))
         if (r.selected) selected.push_back(r.row);
       highlighted = selected.size() == 1 ? selected[0] : -1;
-      return highlighted >= 0 && highlighted != not_;
+      return highlighted >= 0 && (expected < 0 || highlighted == expected);
     }, nuvx::kStepTimeout);
     return highlighted;
   }
@@ -110,7 +113,7 @@ private:
 };
 
 // How the person ends a window.
-enum class Ending { OK, Cancel, Close, Escape, Enter, WindowManager };
+enum class Ending { OK, Cancel, Close, Escape, WindowManager };
 
 const char* EndingName(Ending e) {
   switch (e) {
@@ -118,7 +121,6 @@ const char* EndingName(Ending e) {
     case Ending::Cancel: return "Cancel";
     case Ending::Close: return "Close";
     case Ending::Escape: return "Escape";
-    case Ending::Enter: return "Enter";
     case Ending::WindowManager: return "WindowManagersClose";
   }
   return "?";
@@ -264,22 +266,55 @@ INSTANTIATE_TEST_SUITE_P(Ways, DesktopOnXWindow, ::testing::ValuesIn(kWindows), 
 // ---------------------------------------------------------------------------------------------------
 // The keyboard chooses what OK uses.
 
-// File Selection on LIBRARY: a click on a file, Up twice, Enter: the file two rows up comes back.
-TEST_F(DesktopOnX, FileSelectionOKUsesTheRowTheArrowKeysHighlight) {
+// File Selection on LIBRARY: a click on a file, keys that move the highlight, Enter: the file
+// highlighted comes back, not the one clicked.
+struct KeyMoveCase {
+  const char* name;
+  const char* clicked;             // the file clicked first
+  std::vector<std::string> keys;   // keys pressed (xdotool names)
+  const char* typed;               // or text typed (type-ahead)
+  // The row the highlight moves to, from the rows as listed and the row clicked.
+  std::size_t (*moved)(const std::vector<std::string>& rows, std::size_t clicked);
+};
+
+void PrintTo(const KeyMoveCase& c, std::ostream* out) { *out << c.name; }
+
+const KeyMoveCase kKeyMoves[] = {
+    {"UpUp", "standards.pdf", {"Up", "Up"}, "", [](const std::vector<std::string>&, std::size_t c) { return c - 2; }},
+    {"Down", "bolts.csv", {"Down"}, "", [](const std::vector<std::string>&, std::size_t c) { return c + 1; }},
+    {"End", "bolts.csv", {"End"}, "", [](const std::vector<std::string>& rows, std::size_t) { return rows.size() - 1; }},
+    {"TypeAhead", "standards.pdf", {}, "r", [](const std::vector<std::string>& rows, std::size_t) {
+       std::size_t i = 0;
+       while (i < rows.size() && rows[i][0] != 'r') ++i;
+       return i;
+     }},
+};
+
+class DesktopOnXKeyMove : public DesktopOnX, public ::testing::WithParamInterface<KeyMoveCase> {};
+
+TEST_P(DesktopOnXKeyMove, FileSelectionOKUsesTheRowTheKeyboardHighlights) {
+  const KeyMoveCase& c = GetParam();
   const std::vector<std::string> rows = nuvx::ConsoleRows({"open", "--from", "LIBRARY"}, "FileMultiList2", 0);
-  const std::size_t clicked = IndexOf(rows, "standards.pdf");
-  ASSERT_TRUE(clicked < rows.size() && clicked >= 2) << "LIBRARY lists standards.pdf below two other rows";
-  const std::string expected = rows[clicked - 2];
+  const std::size_t clicked = IndexOf(rows, c.clicked);
+  ASSERT_LT(clicked, rows.size());
+  const std::size_t moved = c.moved(rows, clicked);
+  ASSERT_TRUE(moved < rows.size() && moved != clicked && rows[moved].find('.') != std::string::npos)
+      << "the keys move the highlight to another file";
+  const std::string expected = rows[moved];
   Nuvhost& nuvhost = Start({"open", "--from", "LIBRARY"});
   const MapWindow dialog = Shown(nuvhost, "File Selection");
   ASSERT_TRUE(ClickRow(nuvhost, dialog, static_cast<int>(clicked), "FileMultiList2"));
-  nuvx::Keys(dialog.xid, {"Up", "Up"});
-  EXPECT_EQ(WaitForHighlight(nuvhost, dialog, static_cast<int>(clicked)), static_cast<int>(clicked) - 2);
+  if (!c.keys.empty()) nuvx::Keys(dialog.xid, c.keys);
+  if (*c.typed) nuvx::Type(dialog.xid, c.typed);
+  EXPECT_EQ(WaitForHighlight(nuvhost, dialog, static_cast<int>(moved)), static_cast<int>(moved));
   nuvx::Keys(dialog.xid, {"Return"});
   EXPECT_TRUE(nuvhost.WaitForOutput("logical path:   dlname://LIBRARY/" + expected + "\n")) << nuvhost.Report();
-  EXPECT_EQ(nuvhost.Out().find("standards.pdf"), std::string::npos) << nuvhost.Report();
+  EXPECT_EQ(nuvhost.Out().find(std::string("/") + c.clicked), std::string::npos) << nuvhost.Report();
   EXPECT_EQ(Ended(nuvhost), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, DesktopOnXKeyMove, ::testing::ValuesIn(kKeyMoves),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The chooser: a click on LIBRARY, then "s" typed: the next DLName starting with s is highlighted and
 // Enter chooses it.
@@ -294,7 +329,7 @@ TEST_F(DesktopOnX, ChooserOKUsesTheRowTypeAheadHighlights) {
   const MapWindow chooser = Shown(nuvhost, "Choose a DLName");
   ASSERT_TRUE(ClickRow(nuvhost, chooser, static_cast<int>(clicked), "DLNameList"));
   nuvx::Type(chooser.xid, "s");
-  EXPECT_EQ(WaitForHighlight(nuvhost, chooser, static_cast<int>(clicked)), static_cast<int>(next));
+  EXPECT_EQ(WaitForHighlight(nuvhost, chooser, static_cast<int>(next)), static_cast<int>(next));
   nuvx::Keys(chooser.xid, {"Return"});
   EXPECT_TRUE(nuvhost.WaitForOutput("logical path:   dlname://" + rows[next] + "\n")) << nuvhost.Report();
   EXPECT_EQ(Ended(nuvhost), 0);
@@ -333,7 +368,7 @@ TEST_F(DesktopOnX, SearchOKUsesTheRowTheArrowKeysHighlight) {
   ASSERT_GE(nuvhost.WaitForRows(search, clicked + 2, "Ml").size(), clicked + 2) << nuvhost.Report();
   ASSERT_TRUE(ClickRow(nuvhost, search, static_cast<int>(clicked), "Ml"));
   nuvx::Keys(search.xid, {"Down"});
-  EXPECT_EQ(WaitForHighlight(nuvhost, search, static_cast<int>(clicked), "Ml"), static_cast<int>(clicked) + 1);
+  EXPECT_EQ(WaitForHighlight(nuvhost, search, static_cast<int>(clicked) + 1, "Ml"), static_cast<int>(clicked) + 1);
   ClickWidget(nuvhost, search, "@OK");
   EXPECT_TRUE(nuvhost.WaitForOutput("result: " + expected.dlname + "\t" + expected.name + "\n")) << nuvhost.Report();
   EXPECT_EQ(nuvhost.Out().find("\t" + results[clicked].name + "\n"), std::string::npos) << nuvhost.Report();
@@ -366,8 +401,8 @@ TEST_F(DesktopOnX, FileSelectionOKAfterASortUsesTheHighlightedRow) {
   }, nuvx::kStepTimeout)) << nuvhost.Report();
   // The person moves the highlight to the first row of the new order and presses OK.
   nuvx::Keys(dialog.xid, {"Home"});
-  const int highlighted = WaitForHighlight(nuvhost, dialog, -1, "FileMultiList2");
-  ASSERT_GE(highlighted, 0) << "Home highlights a row" << nuvhost.Report();
+  const int highlighted = WaitForHighlight(nuvhost, dialog, 0, "FileMultiList2");
+  ASSERT_EQ(highlighted, 0) << "Home highlights the first row" << nuvhost.Report();
   ClickWidget(nuvhost, dialog, "@OK");
   const std::string expected = sorted[static_cast<std::size_t>(highlighted)];
   EXPECT_TRUE(nuvhost.WaitForOutput("logical path:   dlname://LIBRARY/" + expected + "\n"))
@@ -396,6 +431,65 @@ TEST_F(DesktopOnX, SearchEnterInTheNameFieldRunsTheSearchAndTheWindowStays) {
   EXPECT_TRUE(nuvhost.WaitUntilGone(search)) << "Escape closes the search window" << nuvhost.Report();
   EXPECT_EQ(Ended(nuvhost), 0);
   EXPECT_NE(nuvhost.Out().find("search result: 0 row(s)"), std::string::npos) << "nothing is chosen" << nuvhost.Report();
+}
+
+// The search window made taller gives the room to its result list, not to the description beside it.
+TEST_F(DesktopOnX, SearchATallerWindowGivesTheRoomToTheResultList) {
+  Nuvhost& nuvhost = Start({"search-dialog", "--files", "--from", "PROJECTS"});
+  const MapWindow search = Shown(nuvhost, "Search results");
+  const std::optional<MapWidget> list = nuvhost.WaitForWidget(search, "Ml");
+  const std::optional<MapWidget> description = nuvhost.WaitForWidget(search, "FrmRes1");
+  ASSERT_TRUE(list && description) << nuvhost.Report();
+  constexpr int kGrowth = 300;
+  ASSERT_LE(search.rect.h + kGrowth, nuvx::XServer::kScreenHeight - 60) << "the taller window fits the screen";
+  nuvx::Resize(search.xid, search.rect.w, search.rect.h + kGrowth);
+  std::optional<nuvx::DesktopMap> grown;
+  ASSERT_TRUE(nuvx::WaitUntil([&] {
+    grown = nuvhost.WaitForPlaced(search, nuvx::Milliseconds(0));
+    const MapWindow* w = grown ? grown->WindowTitled(search.title) : nullptr;
+    return w && w->rect.h >= search.rect.h + kGrowth - 2;
+  }, nuvx::kStepTimeout)) << "the window grows" << nuvhost.Report();
+  const MapWidget* listNow = grown->Widget(search.key, "Ml");
+  const MapWidget* descriptionNow = grown->Widget(search.key, "FrmRes1");
+  ASSERT_TRUE(listNow && descriptionNow);
+  const int listGrowth = listNow->rect.h - list->rect.h;
+  const int descriptionGrowth = descriptionNow->rect.h - description->rect.h;
+  EXPECT_GE(listGrowth, kGrowth / 2) << "the result list grows by " << listGrowth << " px, the description by "
+                                     << descriptionGrowth << " px";
+  EXPECT_GT(listGrowth, descriptionGrowth);
+}
+
+// File Selection made wider gives the room to its file list; the tool buttons keep their size.
+TEST_F(DesktopOnX, FileSelectionAWiderWindowGivesTheRoomToTheListNotToTheToolButtons) {
+  Nuvhost& nuvhost = Start({"open", "--from", "LIBRARY"});
+  const MapWindow dialog = Shown(nuvhost, "File Selection");
+  const char* const kTools[] = {"UpButton", "SearchButton"};
+  std::vector<MapWidget> tools;
+  for (const char* key : kTools) {
+    const std::optional<MapWidget> tool = nuvhost.WaitForWidget(dialog, key);
+    ASSERT_TRUE(tool) << nuvhost.Report();
+    tools.push_back(*tool);
+  }
+  const std::optional<MapWidget> list = nuvhost.WaitForWidget(dialog, "FileMultiList2");
+  ASSERT_TRUE(list) << nuvhost.Report();
+  constexpr int kGrowth = 400;
+  ASSERT_LE(dialog.rect.w + kGrowth, nuvx::XServer::kScreenWidth - 20) << "the wider window fits the screen";
+  nuvx::Resize(dialog.xid, dialog.rect.w + kGrowth, dialog.rect.h);
+  std::optional<nuvx::DesktopMap> grown;
+  ASSERT_TRUE(nuvx::WaitUntil([&] {
+    grown = nuvhost.WaitForPlaced(dialog, nuvx::Milliseconds(0));
+    const MapWindow* w = grown ? grown->WindowTitled(dialog.title) : nullptr;
+    return w && w->rect.w >= dialog.rect.w + kGrowth - 2;
+  }, nuvx::kStepTimeout)) << "the window grows" << nuvhost.Report();
+  const MapWidget* listNow = grown->Widget(dialog.key, "FileMultiList2");
+  ASSERT_TRUE(listNow);
+  EXPECT_GE(listNow->rect.w - list->rect.w, kGrowth / 2) << "the file list grows";
+  for (const MapWidget& tool : tools) {
+    const MapWidget* now = grown->Widget(dialog.key, tool.key);
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->rect.w, tool.rect.w) << tool.key << " keeps its width";
+    EXPECT_LE(now->rect.w, 3 * now->rect.h) << tool.key << " is " << now->rect << ": a button of one picture";
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -443,6 +537,28 @@ TEST_P(DesktopOnXFocus, TheFirstFocusIsOnTheListOrTheNameField) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, DesktopOnXFocus, ::testing::ValuesIn(kFocus),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The two view buttons of File Selection are one group: one Tab stop, left with one Shift+Tab.
+TEST_F(DesktopOnX, FileSelectionsViewButtonsAreOneTabStop) {
+  Nuvhost& nuvhost = Start({"open", "--from", "LIBRARY"});
+  const MapWindow dialog = Shown(nuvhost, "File Selection");
+  ClickWidget(nuvhost, dialog, "DetailsButton");
+  std::string focused;
+  auto focusLeaves = [&](const std::string& from) {
+    return nuvx::WaitUntil([&] {
+      const nuvx::DesktopMap map = nuvhost.Map();
+      const MapWidget* w = map.Focused(dialog.key);
+      focused = w ? w->key : "";
+      return !focused.empty() && (from.empty() || focused != from);
+    }, nuvx::kStepTimeout);
+  };
+  ASSERT_TRUE(focusLeaves("")) << nuvhost.Report();
+  ASSERT_NE(focused.find("DetailsButton"), std::string::npos) << "the click puts the focus on the button";
+  const std::string details = focused;
+  nuvx::Keys(dialog.xid, {"shift+Tab"});
+  ASSERT_TRUE(focusLeaves(details)) << "Shift+Tab moves the focus" << nuvhost.Report();
+  EXPECT_EQ(focused.find("ListButton"), std::string::npos) << "Shift+Tab went to the other view button";
+}
 
 // The items of the context menu of LIBRARY's file list on a clicked row, in the menu's order (their keys).
 std::vector<std::string> FileMenuItems(int row) {
@@ -511,6 +627,64 @@ TEST_F(DesktopOnXFileMenu, EnterInTheDeleteQuestionKeepsTheFile) {
   // Once the dialog has answered the host, every step of the question is done.
   EXPECT_TRUE(nuvhost.WaitForOutput("Cancel: nothing chosen")) << nuvhost.Report();
   EXPECT_TRUE(nuvtest::Exists(Library() + "/bolts.csv")) << "Enter deleted the file";
+}
+
+// The administration dialog: deleting a DLName with sub-DLNames asks first, and Enter keeps them all.
+TEST_F(DesktopOnX, EnterInTheDeleteDLNameQuestionKeepsTheDLNames) {
+  const std::vector<std::string> rows = nuvx::ConsoleRows({"admin"}, "DLNameList", 2);
+  const std::size_t row = IndexOf(rows, "PROJECTS");
+  ASSERT_LT(row, rows.size());
+  const std::string before = nuvtest::RunNuvhost({"dlnames", "list"}).out;
+  ASSERT_NE(before.find("\tPROJECTS\t"), std::string::npos) << "PROJECTS has sub-DLNames" << before;
+  Nuvhost& nuvhost = Start({"admin"});
+  const MapWindow admin = Shown(nuvhost, "DLName Administration");
+  ASSERT_TRUE(ClickRow(nuvhost, admin, static_cast<int>(row), "DLNameList"));
+  ClickWidget(nuvhost, admin, "PBDelete");
+  const MapWindow question = Shown(nuvhost, "Delete DLName Warning");
+  ASSERT_NE(question.xid, 0u);
+  nuvx::Keys(question.xid, {"Return"});
+  EXPECT_TRUE(nuvhost.WaitUntilGone(question)) << nuvhost.Report();
+  // The DLNames kept are reported ("All DLNames are not deleted"); the person acknowledges it.
+  const std::optional<MapWindow> told = nuvhost.WaitForWindow("Delete DLName Error", nuvx::kStepTimeout);
+  EXPECT_TRUE(told) << "the person is told the DLNames stay" << nuvhost.Report();
+  if (told) {
+    nuvx::Keys(told->xid, {"Return"});
+    EXPECT_TRUE(nuvhost.WaitUntilGone(*told)) << nuvhost.Report();
+  }
+  ClickWidget(nuvhost, admin, "@OK");
+  // Once the settings page has answered, every step of the question is done.
+  EXPECT_TRUE(nuvhost.WaitForOutput("OK: the settings page is closed")) << nuvhost.Report();
+  EXPECT_EQ(nuvtest::RunNuvhost({"dlnames", "list"}).out, before) << "Enter deleted the DLNames";
+  EXPECT_EQ(Ended(nuvhost), 0);
+}
+
+// Save As on an existing file: Enter in the question before replacing it keeps the file.
+TEST_F(DesktopOnX, EnterInTheReplaceQuestionKeepsTheFile) {
+  const std::string file = Home() + "/demo/library/fasteners/washer.prt";
+  const std::string content = nuvtest::ReadFile(file);
+  ASSERT_FALSE(content.empty()) << "FASTENERS holds washer.prt";
+  Nuvhost& nuvhost = Start({"save-as", "--from", "FASTENERS"});
+  const MapWindow dialog = Shown(nuvhost, "Save As");
+  ClickWidget(nuvhost, dialog, "FileNameEditor");
+  nuvx::Keys(dialog.xid, {"ctrl+a"});
+  nuvx::Type(dialog.xid, "washer.prt");
+  std::vector<unsigned long> before;
+  for (const MapWindow& w : nuvhost.Map().windows) before.push_back(w.xid);
+  ClickWidget(nuvhost, dialog, "@OK");
+  // The question is a window of its own, whatever its title.
+  std::optional<MapWindow> question;
+  nuvx::WaitUntil([&] {
+    for (const MapWindow& w : nuvhost.Map().windows)
+      if (std::find(before.begin(), before.end(), w.xid) == before.end() && nuvx::XViewable(w.xid)) question = w;
+    return question.has_value();
+  }, nuvx::kStepTimeout);
+  ASSERT_TRUE(question) << "replacing washer.prt asks first" << nuvhost.Report();
+  nuvx::Keys(question->xid, {"Return"});
+  EXPECT_TRUE(nuvhost.WaitUntilGone(*question)) << nuvhost.Report();
+  ClickWidget(nuvhost, dialog, "@Cancel");
+  EXPECT_TRUE(nuvhost.WaitForOutput("Cancel: nothing chosen")) << "the dialog stays after the answer" << nuvhost.Report();
+  EXPECT_EQ(nuvtest::ReadFile(file), content) << "Enter replaced the file";
+  EXPECT_EQ(Ended(nuvhost), 0);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@ namespace {
 
 std::string display;
 std::string unavailable = "the X server was not started";
+bool toolMissing = false;
 pid_t serverPid = -1;
 pid_t managerPid = -1;
 
@@ -54,6 +56,7 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
   ::setpgid(0, 0);
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // a test program killed on its timeout leaves no server behind
   const int in = ::open("/dev/null", O_RDONLY);
   const int o = ::open(out.empty() ? "/dev/null" : out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int e = ::open(err.empty() ? "/dev/null" : err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -184,6 +187,7 @@ void XServer::SetUp() {
   for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo"})
     if (Program(tool).empty()) {
       unavailable = std::string(tool) + " is not installed (scripts/setup installs it): the tests on X skip";
+      toolMissing = true;
       return;
     }
   const std::string root = nuvtest::MakeTempFolder("xserver");
@@ -202,7 +206,7 @@ void XServer::SetUp() {
     if (r <= 0) return true;
     number.append(buf, static_cast<std::size_t>(r));
     return number.find('\n') != std::string::npos;
-  }, Milliseconds(15000));
+  }, Milliseconds(30000));
   ::close(fds[0]);
   while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
   if (number.empty()) {
@@ -210,13 +214,31 @@ void XServer::SetUp() {
     return;
   }
   display = ":" + number;
-  managerPid = Spawn(Program("openbox"), {"--sm-disable"}, {"DISPLAY=" + display}, "", root + "/openbox.log");
-  // The window manager answers once it names its check window on the root window.
-  const bool managed = WaitUntil([] {
-    return XTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id") != std::string::npos;
-  }, Milliseconds(15000));
+  // The window manager answers once it names its check window on the root window. A manager that
+  // ends or does not answer in time is started again, twice at most.
+  std::string why;
+  bool managed = false;
+  for (int attempt = 1; attempt <= 3 && !managed; ++attempt) {
+    const std::string log = root + "/openbox" + std::to_string(attempt) + ".log";
+    managerPid = Spawn(Program("openbox"), {"--sm-disable"}, {"DISPLAY=" + display}, "", log);
+    std::optional<int> ended;
+    managed = WaitUntil([&] {
+      int status = 0;
+      if (::waitpid(managerPid, &status, WNOHANG) == managerPid) {
+        ended = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
+      }
+      return XTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id") != std::string::npos;
+    }, Milliseconds(10000)) && !ended;
+    if (managed) break;
+    why += "; try " + std::to_string(attempt) + ": " +
+           (ended ? "ended with status " + std::to_string(*ended) : std::string("no answer in 10 s")) + " " +
+           nuvtest::ReadFile(log);
+    if (ended) managerPid = -1;
+    else Stop(managerPid);
+  }
   if (!managed) {
-    unavailable = "openbox did not start on " + display + ": " + nuvtest::ReadFile(root + "/openbox.log");
+    unavailable = "openbox did not start on " + display + why + "; the X server's log: " + nuvtest::ReadFile(root + "/xvfb.log");
     display.clear();
     return;
   }
@@ -231,6 +253,7 @@ void XServer::TearDown() {
 
 const std::string& XServer::Display() { return display; }
 const std::string& XServer::Unavailable() { return unavailable; }
+bool XServer::ToolMissing() { return toolMissing; }
 
 nuvtest::ProcessResult XTool(const std::string& program, const std::vector<std::string>& args) {
   const auto start = std::chrono::steady_clock::now();
@@ -261,8 +284,7 @@ std::string XTitle(unsigned long xid) {
     const std::size_t open = out.find(" = \"");
     if (open == std::string::npos) continue;
     const std::size_t close = out.rfind('"');
-    if (close > open + 4) return out.substr(open + 4, close - open - 4);
-    if (close == open + 3) continue;  // empty: the other property may have it
+    if (close > open + 4) return out.substr(open + 4, close - open - 4);  // else empty: try the other
   }
   return "";
 }
@@ -278,13 +300,17 @@ std::vector<XWindow> VisibleWindows(pid_t pid) {
   return windows;
 }
 
-Rect XFrameGeometry(unsigned long xid) {
+Rect XClientGeometry(unsigned long xid) {
   const std::string info = XTool("xwininfo", {"-id", std::to_string(xid)}).out;
   auto value = [&](const std::string& label) {
     const std::size_t at = info.find(label);
     return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + label.size());
   };
-  Rect r{value("Absolute upper-left X:"), value("Absolute upper-left Y:"), value("Width:"), value("Height:")};
+  return {value("Absolute upper-left X:"), value("Absolute upper-left Y:"), value("Width:"), value("Height:")};
+}
+
+Rect XFrameGeometry(unsigned long xid) {
+  Rect r = XClientGeometry(xid);
   // _NET_FRAME_EXTENTS = left, right, top, bottom
   const std::string extents = XTool("xprop", {"-id", std::to_string(xid), "-notype", "_NET_FRAME_EXTENTS"}).out;
   const std::size_t eq = extents.find('=');
@@ -298,12 +324,19 @@ Rect XFrameGeometry(unsigned long xid) {
 
 bool Activate(unsigned long xid) {
   const std::string id = std::to_string(xid);
+  // Active for the window manager, and the X server's keyboard focus: keys the manager binds (its
+  // close) and keys for the window both reach it.
   return WaitUntil([&] {
-    const std::string active = XTool("xdotool", {"getactivewindow"}).out;
-    if (Ids(active) == std::vector<unsigned long>{xid}) return true;
+    const std::vector<unsigned long> active = Ids(XTool("xdotool", {"getactivewindow"}).out);
+    const std::vector<unsigned long> focus = Ids(XTool("xdotool", {"getwindowfocus"}).out);
+    if (active == std::vector<unsigned long>{xid} && focus == active) return true;
     XTool("xdotool", {"windowactivate", id});
     return false;
   }, kStepTimeout);
+}
+
+void Resize(unsigned long xid, int width, int height) {
+  XTool("xdotool", {"windowsize", std::to_string(xid), std::to_string(width), std::to_string(height)});
 }
 
 void KeysToFocus(const std::vector<std::string>& keys) {
@@ -359,8 +392,6 @@ std::optional<int> Nuvhost::WaitForExit(Milliseconds timeout) {
   return status_;
 }
 
-bool Nuvhost::Running() { return !WaitForExit(Milliseconds(0)); }
-
 void Nuvhost::Kill() {
   if (pid_ <= 0 || status_) return;
   ::kill(pid_, SIGKILL);
@@ -383,8 +414,9 @@ std::optional<MapWindow> Nuvhost::WaitForWindow(const std::string& title, Millis
 std::optional<MapWidget> Nuvhost::WaitForWidget(const MapWindow& window, const std::string& key, Milliseconds timeout) const {
   std::optional<MapWidget> found;
   WaitUntil([&] {
-    const DesktopMap map = Map();
-    if (const MapWidget* w = map.Widget(window.key, key)) found = *w;
+    const std::optional<DesktopMap> map = WaitForPlaced(window, Milliseconds(0));
+    if (!map) return false;
+    if (const MapWidget* w = map->Widget(window.key, key)) found = *w;
     return found.has_value();
   }, timeout);
   return found;
@@ -394,10 +426,29 @@ std::vector<MapRow> Nuvhost::WaitForRows(const MapWindow& window, std::size_t co
                                          Milliseconds timeout) const {
   std::vector<MapRow> rows;
   WaitUntil([&] {
-    rows = Map().Rows(window.key, list);
+    const std::optional<DesktopMap> map = WaitForPlaced(window, Milliseconds(0));
+    rows = map ? map->Rows(window.key, list) : std::vector<MapRow>{};
     return rows.size() >= count;
   }, timeout);
   return rows;
+}
+
+std::optional<DesktopMap> Nuvhost::WaitForPlaced(const MapWindow& window, Milliseconds timeout) const {
+  std::optional<DesktopMap> placed;
+  WaitUntil([&] {
+    DesktopMap map = Map();
+    for (const MapWindow& w : map.windows)
+      if (w.key == window.key) {
+        const Rect x = XClientGeometry(w.xid);
+        // Within 2 pixels: at a scale factor the toolkit's rounding may differ from the server's.
+        auto near = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
+        if (near(x.x, w.rect.x) && near(x.y, w.rect.y) && near(x.w, w.rect.w) && near(x.h, w.rect.h))
+          placed = std::move(map);
+        break;
+      }
+    return placed.has_value();
+  }, timeout);
+  return placed;
 }
 
 bool Nuvhost::WaitUntilGone(const MapWindow& window, Milliseconds timeout) const {

@@ -84,6 +84,9 @@ public:
   // ":N" once the server and its window manager answer; empty otherwise, with Unavailable() saying why.
   static const std::string& Display();
   static const std::string& Unavailable();
+  // Whether a program the tests need is not installed (they skip then; a server that does not start
+  // fails them).
+  static bool ToolMissing();
   static constexpr int kScreenWidth = 1600;
   static constexpr int kScreenHeight = 1000;
 };
@@ -99,7 +102,8 @@ struct XWindow {
 // The windows of process pid that the X server shows (mapped and viewable).
 std::vector<XWindow> VisibleWindows(pid_t pid);
 std::string XTitle(unsigned long xid);
-// The window's rectangle on the screen with the window manager's frame around it.
+// The window's rectangle on the screen: its own (the client's), and with the window manager's frame.
+Rect XClientGeometry(unsigned long xid);
 Rect XFrameGeometry(unsigned long xid);
 bool XViewable(unsigned long xid);
 
@@ -107,6 +111,8 @@ bool XViewable(unsigned long xid);
 bool Activate(unsigned long xid);
 void Keys(unsigned long xid, const std::vector<std::string>& keys);
 void Type(unsigned long xid, const std::string& text);
+// Asks the window manager to give the window this size (as a drag of its frame's corner does).
+void Resize(unsigned long xid, int width, int height);
 // Keys to whatever has the keyboard now (a menu that popped up grabs it).
 void KeysToFocus(const std::vector<std::string>& keys);
 // Clicks with the mouse button given (1 left, 3 right) count times at x, y.
@@ -130,7 +136,6 @@ public:
   bool WaitForOutput(const std::string& text, Milliseconds timeout = kStepTimeout) const;
   // The exit status (128 + signal when killed), or nothing when it still runs after timeout.
   std::optional<int> WaitForExit(Milliseconds timeout = kExitTimeout);
-  bool Running();
   void Kill();
 
   DesktopMap Map() const;
@@ -143,6 +148,9 @@ public:
   std::vector<MapRow> WaitForRows(const MapWindow& window, std::size_t count, const std::string& list = "",
                                   Milliseconds timeout = kShowTimeout) const;
   bool WaitUntilGone(const MapWindow& window, Milliseconds timeout = kExitTimeout) const;
+  // Waits until the map has the window where the X server has it (laid out and placed, so the map's
+  // widgets are where a click finds them); the map then.
+  std::optional<DesktopMap> WaitForPlaced(const MapWindow& window, Milliseconds timeout = kStepTimeout) const;
 
 private:
   std::string out_, err_, map_;
