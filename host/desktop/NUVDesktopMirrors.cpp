@@ -1131,6 +1131,20 @@ void NUVDesktopPlace(const NUVDialog& widget, QWidget* picture, const NUVDesktop
     }
     if (qobject_cast<QPushButton*>(w) && rows == 1) grid->setAlignment(w, Qt::AlignTop);
   }
+  // A button, field or label beside a tall list sits at the top of its row, so that its row may grow
+  // with the list (a widget of fixed height that fills its row would hold the row at its height).
+  for (int i = 0; i < grid->count(); ++i) {
+    QWidget* w = grid->itemAt(i)->widget();
+    int row = 0, column = 0, rows = 1, columns = 1;
+    grid->getItemPosition(i, &row, &column, &rows, &columns);
+    if (!w || rows != 1 || !fixedHeight(w)) continue;
+    for (const Tall& t : talls)
+      if (row >= t.first && row <= t.last) {
+        QLayoutItem* item = grid->itemAt(i);
+        grid->setAlignment(w, (item->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+        break;
+      }
+  }
   for (const Tall& t : talls) {
     bool grows = false;
     for (int r = t.first; r <= t.last; ++r)
