@@ -148,23 +148,13 @@ void NUVFmuDLNameConfigure::BuildList() {
 void NUVFmuDLNameConfigure::FillList() {
   list_->ClearLine(-1);
   rows_.clear();
-  unsigned int count = 0;
-  NUVUnicodeString** names = nullptr;
-  HRESULT rc = NUVGetDLNameList(nullptr, nullptr, count, names);
-  NUVOwnedStrings owned(count, names);
-  if (FAILED(rc)) return;
-  NUVListValNUVUnicodeString sorted;
-  for (unsigned int i = 0; i < count; ++i)
-    if (names[i]) sorted.Append(*names[i]);
-  sorted.QuickSort(SortAlphabetically);
+  const NUVFmuDLNameTree::Names all = NUVFmuDLNameTree::AllDLNames(SortAlphabetically);
+  if (!all.answered) return;
+  const NUVListValNUVUnicodeString& sorted = all.names;
   for (int i = 1; i <= sorted.Size(); ++i) {
     const NUVUnicodeString& name = sorted[i];
-    NUVOwnedString unixFolder, windowsFolder;
-    if (FAILED(NUVGetDLNameMulti(name, unixFolder.Out(), windowsFolder.Out()))) {
-      unixFolder.Out();
-      windowsFolder.Out();
-    }
-    AppendRow(name, windowsFolder.Value(), unixFolder.Value());
+    const NUVFmuDLNameTree::Definition d = NUVFmuDLNameTree::DefinitionOf(name).value_or(NUVFmuDLNameTree::Definition{});
+    AppendRow(name, d.windowsFolder, d.unixFolder);
   }
 }
 
@@ -237,10 +227,11 @@ void NUVFmuDLNameConfigure::AppendRow(const NUVUnicodeString& name, const NUVUni
 
 void NUVFmuDLNameConfigure::WriteLockText(int row) {
   RowState& state = rows_[static_cast<std::size_t>(row)];
-  char lock = 0;
+  const std::optional<char> read = NUVFmuDLNameTree::LockOf(state.name);
+  const char lock = read.value_or(0);
   NUVUnicodeString text;
   int level = Unlocked;
-  if (FAILED(NUVGetLockDLName(state.name, lock))) {
+  if (!read) {
     text = greenText_;
   } else if (lock == 'V' || lock == 'v') {
     text = greenText_;
@@ -262,17 +253,13 @@ int NUVFmuDLNameConfigure::RowOf(const NUVUnicodeString& name) const {
   return -1;
 }
 
-bool NUVFmuDLNameConfigure::IsDefined(const NUVUnicodeString& name) {
-  NUVOwnedString unixFolder, windowsFolder;
-  return SUCCEEDED(NUVGetDLNameMulti(name, unixFolder.Out(), windowsFolder.Out()));
-}
+bool NUVFmuDLNameConfigure::IsDefined(const NUVUnicodeString& name) { return NUVFmuDLNameTree::IsDLName(name); }
 
 void NUVFmuDLNameConfigure::RestoreFolders(int row) {
-  NUVOwnedString unixFolder, windowsFolder;
-  if (FAILED(NUVGetDLNameMulti(rows_[static_cast<std::size_t>(row)].name, unixFolder.Out(), windowsFolder.Out())))
-    return;
-  list_->SetColumnItem(WindowsFolderColumn, windowsFolder.Value(), row, NUVDlgMultiList::Replace);
-  list_->SetColumnItem(UnixFolderColumn, unixFolder.Value(), row, NUVDlgMultiList::Replace);
+  const std::optional<NUVFmuDLNameTree::Definition> d = NUVFmuDLNameTree::DefinitionOf(rows_[static_cast<std::size_t>(row)].name);
+  if (!d) return;
+  list_->SetColumnItem(WindowsFolderColumn, d->windowsFolder, row, NUVDlgMultiList::Replace);
+  list_->SetColumnItem(UnixFolderColumn, d->unixFolder, row, NUVDlgMultiList::Replace);
 }
 
 void NUVFmuDLNameConfigure::SetExportSensitivity() {

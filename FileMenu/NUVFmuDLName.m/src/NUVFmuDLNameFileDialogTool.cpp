@@ -9,6 +9,7 @@
 #include "NUVDocument.h"
 #include "NUVDocumentSession.h"
 #include "NUVDocumentTypes.h"
+#include "NUVFmuDLNameTree.h"
 #include "NUVFmuDLNameDialogBox.h"
 #include "NUVFmuDLNameToolOutput.h"
 #include "NUVLogicalPath.h"
@@ -109,8 +110,8 @@ int NUVFmuDLNameFileDialogToolRun(int argc, const char* const* argv, NUVFmuDLNam
   Request r;
   if (const int status = ReadRequest(argc, argv, out, r); status != 0) return status;
   if (!r.from.empty()) {
-    NUVOwnedString folder;
-    if (FAILED(NUVGetDLName(r.from.c_str(), folder.Out()))) return out.Fail(1, "file-dialog: no DLName is called " + r.from);
+    if (!NUVFmuDLNameTree::IsDLName(NUVUnicodeString::FromUtf8(r.from)))
+      return out.Fail(1, "file-dialog: no DLName is called " + r.from);
   }
   NUVDocument* document = nullptr;
   if (r.saveAs && FAILED(NUVDocumentSession::GetSession().NewDocument(r.type.c_str(), document)))

@@ -171,9 +171,8 @@ void NUVFmuDLNameList::FillRow(int row, const NUVUnicodeString& name) {
   bool editable = true;
   bool editabilityKnown = false;
   if (IsDetailed() && !readOnly_) {
-    char lock = 'v';
-    if (SUCCEEDED(NUVGetLockDLName(name, lock))) {
-      const NUVFmuDLNameLockLook look = NUVFmuDLNameLockLookOf(lock, mode_ == AdministratorMode);
+    if (const std::optional<char> lock = NUVFmuDLNameTree::LockOf(name)) {
+      const NUVFmuDLNameLockLook look = NUVFmuDLNameLockLookOf(*lock, mode_ == AdministratorMode);
       if (look.known) {
         multiList_->SetColumnItem(LockColumn, NUVUnicodeString(), look.icon, row, NUVDlgMultiList::Append);
         editable = look.editable;
@@ -187,12 +186,9 @@ void NUVFmuDLNameList::FillRow(int row, const NUVUnicodeString& name) {
   multiList_->SetColumnItem(DLNameColumn, name, NUVFmuDLNameFolderIcon, row, NUVDlgMultiList::Append);
   if (editabilityKnown) multiList_->SetRowEditable(row, editable ? 1 : 0);
   if (IsDetailed()) {
-    NUVOwnedString unixFolder, windowsFolder;
-    if (SUCCEEDED(NUVGetDLNameMulti(name, unixFolder.Out(), windowsFolder.Out()))) {
-      if (windowsFolder.IsPresent())
-        multiList_->SetColumnItem(WindowsFolderColumn, windowsFolder.Value(), row, NUVDlgMultiList::Append);
-      if (unixFolder.IsPresent())
-        multiList_->SetColumnItem(UnixFolderColumn, unixFolder.Value(), row, NUVDlgMultiList::Append);
+    if (const std::optional<NUVFmuDLNameTree::Definition> d = NUVFmuDLNameTree::DefinitionOf(name)) {
+      if (d->windowsPresent) multiList_->SetColumnItem(WindowsFolderColumn, d->windowsFolder, row, NUVDlgMultiList::Append);
+      if (d->unixPresent) multiList_->SetColumnItem(UnixFolderColumn, d->unixFolder, row, NUVDlgMultiList::Append);
     }
   }
 }
@@ -226,8 +222,9 @@ void NUVFmuDLNameList::OnListSelect(NUVCommand*, NUVNotification*, NUVCommandCli
     return;
   }
   const NUVUnicodeString name = selectedDLName_;
-  char lock = 'v';
-  if (FAILED(NUVGetLockDLName(name, lock))) {
+  const std::optional<char> read = NUVFmuDLNameTree::LockOf(name);
+  const char lock = read.value_or('v');
+  if (!read) {
     // The row shows a DLName another process removed: the parent is told that no DLName is selected,
     // so that it never acts on the one selected before.
     SendSelected(NUVUnicodeString(), 0);
@@ -301,13 +298,11 @@ HRESULT NUVFmuDLNameList::CreateDLName() {
     if (baseUnix.IsEmpty()) baseUnix = "/tmp";
     if (baseWindows.IsEmpty()) baseWindows = "C:";
   } else {
-    NUVOwnedString parentUnix, parentWindows;
     // A parent folder that is missing or empty gives no folder to create the new one in.
-    if (FAILED(NUVGetDLNameMulti(currentLevel_, parentUnix.Out(), parentWindows.Out())) ||
-        !parentUnix.IsPresentAndNotEmpty() || !parentWindows.IsPresentAndNotEmpty())
-      return E_FAIL;
-    baseUnix = parentUnix.Value();
-    baseWindows = parentWindows.Value();
+    const std::optional<NUVFmuDLNameTree::Definition> parent = NUVFmuDLNameTree::DefinitionOf(currentLevel_);
+    if (!parent || parent->unixFolder.IsEmpty() || parent->windowsFolder.IsEmpty()) return E_FAIL;
+    baseUnix = parent->unixFolder;
+    baseWindows = parent->windowsFolder;
   }
 
   // The free name is read from the list, but another process may take it before this one stores it:

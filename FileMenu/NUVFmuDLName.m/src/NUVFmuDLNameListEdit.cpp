@@ -85,13 +85,13 @@ struct Definition {
 };
 
 bool ReadDefinition(const NUVUnicodeString& name, Definition& definition) {
-  NUVOwnedString unixFolder, windowsFolder, parent;
-  if (FAILED(NUVGetDLNameMultiEx(name, unixFolder.Out(), windowsFolder.Out(), parent.Out()))) return false;
-  definition.unixFolder = unixFolder.Value();
-  definition.windowsFolder = windowsFolder.Value();
-  definition.parent = parent.Value();
-  definition.unixPresent = unixFolder.IsPresent();
-  definition.windowsPresent = windowsFolder.IsPresent();
+  const std::optional<NUVFmuDLNameTree::Definition> d = NUVFmuDLNameTree::DefinitionOf(name);
+  if (!d) return false;
+  definition.unixFolder = d->unixFolder;
+  definition.windowsFolder = d->windowsFolder;
+  definition.parent = d->parent;
+  definition.unixPresent = d->unixPresent;
+  definition.windowsPresent = d->windowsPresent;
   return true;
 }
 
@@ -153,10 +153,10 @@ void NUVFmuDLNameList::SetDLNameCell(int row, const NUVUnicodeString& name) {
 }
 
 void NUVFmuDLNameList::ShowRegistryFolders(int row, const NUVUnicodeString& name) {
-  NUVOwnedString unixFolder, windowsFolder;
-  if (FAILED(NUVGetDLNameMulti(name, unixFolder.Out(), windowsFolder.Out()))) return;
-  multiList_->SetColumnItem(WindowsFolderColumn, windowsFolder.Value(), row, NUVDlgMultiList::Replace);
-  multiList_->SetColumnItem(UnixFolderColumn, unixFolder.Value(), row, NUVDlgMultiList::Replace);
+  const std::optional<NUVFmuDLNameTree::Definition> d = NUVFmuDLNameTree::DefinitionOf(name);
+  if (!d) return;
+  multiList_->SetColumnItem(WindowsFolderColumn, d->windowsFolder, row, NUVDlgMultiList::Replace);
+  multiList_->SetColumnItem(UnixFolderColumn, d->unixFolder, row, NUVDlgMultiList::Replace);
 }
 
 void NUVFmuDLNameList::SetLockCell(int row, char lock, int mode) {
@@ -167,15 +167,15 @@ void NUVFmuDLNameList::SetLockCell(int row, char lock, int mode) {
 void NUVFmuDLNameList::FoldersForEdit(const NUVUnicodeString& name, int editedColumn, const NUVUnicodeString& edited,
                                       NUVUnicodeString& unixFolder, NUVUnicodeString& windowsFolder) const {
   // The folder not edited is taken from the registry, so another process's change to it is kept.
-  NUVOwnedString registryUnix, registryWindows;
-  const bool known = SUCCEEDED(NUVGetDLNameMulti(name, registryUnix.Out(), registryWindows.Out()));
+  const std::optional<NUVFmuDLNameTree::Definition> registry = NUVFmuDLNameTree::DefinitionOf(name);
+  const bool known = registry.has_value();
   const int row = RowOf(name);
   if (editedColumn == WindowsFolderColumn) {
     windowsFolder = edited;
-    unixFolder = known ? registryUnix.Value() : multiList_->GetColumnItem(UnixFolderColumn, row);
+    unixFolder = known ? registry->unixFolder : multiList_->GetColumnItem(UnixFolderColumn, row);
   } else {
     unixFolder = edited;
-    windowsFolder = known ? registryWindows.Value() : multiList_->GetColumnItem(WindowsFolderColumn, row);
+    windowsFolder = known ? registry->windowsFolder : multiList_->GetColumnItem(WindowsFolderColumn, row);
   }
 }
 
@@ -366,8 +366,7 @@ void NUVFmuDLNameList::ToggleLock(const NUVUnicodeString& name, char lock, int r
   if (lock == 'O' || lock == 'o') NUVSetLockDLName(name, 0);
   else if (lock == 'V' || lock == 'v') NUVSetLockDLName(name, 1);
   else return;
-  char now = lock;
-  if (SUCCEEDED(NUVGetLockDLName(name, now))) SetLockCell(row, now, mode_);
+  if (const std::optional<char> now = NUVFmuDLNameTree::LockOf(name)) SetLockCell(row, *now, mode_);
 }
 
 // ---- context menu ------------------------------------------------------------------------------
@@ -376,9 +375,9 @@ void NUVFmuDLNameList::OnContextMenuShow(NUVCommand*, NUVNotification*, NUVComma
   if (!contextMenu_ || contextMenu_->GetVisibility() != Shown || !multiList_) return;
   const bool selected = multiList_->GetSelectCount() > 0;
   const NUVUnicodeString name = FirstSelectedDLName();
-  char lock = 0;
-  bool lockRead = false;
-  if (IsDetailed() && selected) lockRead = SUCCEEDED(NUVGetLockDLName(name, lock));
+  const std::optional<char> read = IsDetailed() && selected ? NUVFmuDLNameTree::LockOf(name) : std::nullopt;
+  const bool lockRead = read.has_value();
+  const char lock = read.value_or(0);
   const bool administrator = mode_ == AdministratorMode;
   const bool editable = IsDetailed() && !readOnly_;
   const bool deletable = selected && editable && lockRead && !NUVFmuDLNameIsHighLock(lock);

@@ -11,6 +11,7 @@
 #include "NUVDlgEditor.h"
 #include "NUVDlgPushButton.h"
 #include "NUVEnv.h"
+#include "NUVFmuDLNameTree.h"
 #include "NUVFmuDLNameAdminController.h"
 #include "NUVFmuDLNameSearch.h"
 #include "NUVFmuDLNameToolOutput.h"
@@ -124,10 +125,7 @@ const char* NameOf(Controller::Option option) {
   return "?";
 }
 
-bool IsDLName(const std::string& name) {
-  NUVOwnedString folder;
-  return !name.empty() && SUCCEEDED(NUVGetDLName(name.c_str(), folder.Out()));
-}
+bool IsDLName(const std::string& name) { return NUVFmuDLNameTree::IsDLName(NUVUnicodeString::FromUtf8(name)); }
 
 bool ParseSwitch(const std::string& text, unsigned char& value) {
   if (text == "on" || text == "1") { value = 1; return true; }

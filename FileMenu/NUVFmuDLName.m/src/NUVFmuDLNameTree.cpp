@@ -170,6 +170,20 @@ NUVListValNUVUnicodeString NUVFmuDLNameTree::Descendants(const NUVUnicodeString&
 
 // ---- folders and logical paths ------------------------------------------------------------------
 
+std::optional<NUVFmuDLNameTree::Definition> NUVFmuDLNameTree::DefinitionOf(const NUVUnicodeString& name) {
+  NUVOwnedString unixFolder, windowsFolder, parent;
+  if (name.IsEmpty() || FAILED(NUVGetDLNameMultiEx(name, unixFolder.Out(), windowsFolder.Out(), parent.Out())))
+    return std::nullopt;
+  return Definition{unixFolder.Value(), windowsFolder.Value(), parent.Value(), unixFolder.IsPresent(),
+                    windowsFolder.IsPresent()};
+}
+
+std::optional<char> NUVFmuDLNameTree::LockOf(const NUVUnicodeString& name) {
+  char lock = 'V';
+  if (name.IsEmpty() || FAILED(NUVGetLockDLName(name, lock))) return std::nullopt;
+  return lock;
+}
+
 std::optional<NUVUnicodeString> NUVFmuDLNameTree::FolderOf(const NUVUnicodeString& dlname) {
   NUVOwnedString path, unread;
   if (FAILED(NUVGetDLNameExp(dlname, path.Out(), unread.Out(), 0)) || !path.IsPresent()) return std::nullopt;

@@ -42,6 +42,18 @@ public:
 
   // True when the registry knows name (never for an empty name).
   static bool IsDLName(const NUVUnicodeString& name);
+  // A DLName's definition as the registry gives it now; nothing for a name it does not know (or
+  // when it cannot answer).
+  struct Definition {
+    NUVUnicodeString unixFolder;
+    NUVUnicodeString windowsFolder;
+    NUVUnicodeString parent;  // empty for a root
+    bool unixPresent = false;     // the registry gave the folder (it may give none for a platform)
+    bool windowsPresent = false;
+  };
+  static std::optional<Definition> DefinitionOf(const NUVUnicodeString& name);
+  // A DLName's lock letter ('V', 'O' or 'R'); nothing for a name the registry does not know.
+  static std::optional<char> LockOf(const NUVUnicodeString& name);
   // The parent of name; empty for a root, an unknown or empty name, or a registry that cannot answer.
   static NUVUnicodeString ParentOf(const NUVUnicodeString& name);
 
