@@ -187,7 +187,7 @@ TEST_P(DesktopOnXRequest, EndsWithItsDialogAndPrintsTheResult) {
   }
   const std::string expected = ending == Ending::OK ? request.okText : request.cancelText;
   EXPECT_TRUE(nuvhost.WaitForOutput(expected)) << "expected \"" << expected << "\"" << nuvhost.Report();
-  EXPECT_EQ(Ended(nuvhost), 0);
+  EXPECT_EQ(Ended(nuvhost), 0) << nuvhost.Report();
   EXPECT_TRUE(nuvhost.WaitUntilGone(dialog));
 }
 
@@ -256,7 +256,7 @@ TEST_P(DesktopOnXWindow, ClosesAndTheProcessEnds) {
     default: FAIL() << "no such ending here";
   }
   EXPECT_TRUE(nuvhost.WaitUntilGone(window)) << c.title << " stays on screen" << nuvhost.Report();
-  EXPECT_EQ(Ended(nuvhost), 0);
+  EXPECT_EQ(Ended(nuvhost), 0) << nuvhost.Report();
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, DesktopOnXWindow, ::testing::ValuesIn(kWindows), [](const auto& info) {
@@ -310,7 +310,7 @@ TEST_P(DesktopOnXKeyMove, FileSelectionOKUsesTheRowTheKeyboardHighlights) {
   nuvx::Keys(dialog.xid, {"Return"});
   EXPECT_TRUE(nuvhost.WaitForOutput("logical path:   dlname://LIBRARY/" + expected + "\n")) << nuvhost.Report();
   EXPECT_EQ(nuvhost.Out().find(std::string("/") + c.clicked), std::string::npos) << nuvhost.Report();
-  EXPECT_EQ(Ended(nuvhost), 0);
+  EXPECT_EQ(Ended(nuvhost), 0) << nuvhost.Report();
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, DesktopOnXKeyMove, ::testing::ValuesIn(kKeyMoves),
@@ -332,7 +332,7 @@ TEST_F(DesktopOnX, ChooserOKUsesTheRowTypeAheadHighlights) {
   EXPECT_EQ(WaitForHighlight(nuvhost, chooser, static_cast<int>(next)), static_cast<int>(next));
   nuvx::Keys(chooser.xid, {"Return"});
   EXPECT_TRUE(nuvhost.WaitForOutput("logical path:   dlname://" + rows[next] + "\n")) << nuvhost.Report();
-  EXPECT_EQ(Ended(nuvhost), 0);
+  EXPECT_EQ(Ended(nuvhost), 0) << nuvhost.Report();
 }
 
 // One result of the search as nuvhost search lists it: kind, name, location, DLName.
@@ -372,7 +372,7 @@ TEST_F(DesktopOnX, SearchOKUsesTheRowTheArrowKeysHighlight) {
   ClickWidget(nuvhost, search, "@OK");
   EXPECT_TRUE(nuvhost.WaitForOutput("result: " + expected.dlname + "\t" + expected.name + "\n")) << nuvhost.Report();
   EXPECT_EQ(nuvhost.Out().find("\t" + results[clicked].name + "\n"), std::string::npos) << nuvhost.Report();
-  EXPECT_EQ(Ended(nuvhost), 0);
+  EXPECT_EQ(Ended(nuvhost), 0) << nuvhost.Report();
 }
 
 // File Selection: a click on a file, a click on the Name column's title (the order reverses), a row
@@ -390,7 +390,8 @@ TEST_F(DesktopOnX, FileSelectionOKAfterASortUsesTheHighlightedRow) {
   const MapWindow dialog = Shown(nuvhost, "File Selection");
   ASSERT_TRUE(ClickRow(nuvhost, dialog, static_cast<int>(clicked), "FileMultiList2"));
   const std::optional<MapWidget> list = nuvhost.WaitForWidget(dialog, "FileMultiList2");
-  const MapRow* first = nuvhost.Map().Row(dialog.key, 0, "FileMultiList2");
+  const nuvx::DesktopMap shownMap = nuvhost.Map();  // the row below points into it
+  const MapRow* first = shownMap.Row(dialog.key, 0, "FileMultiList2");
   ASSERT_TRUE(list && first);
   nuvx::Click(first->rect.x + 20, (list->rect.y + first->rect.y) / 2);  // the Name column's title
   // The clicked file has left its row.
@@ -407,7 +408,7 @@ TEST_F(DesktopOnX, FileSelectionOKAfterASortUsesTheHighlightedRow) {
   const std::string expected = sorted[static_cast<std::size_t>(highlighted)];
   EXPECT_TRUE(nuvhost.WaitForOutput("logical path:   dlname://LIBRARY/" + expected + "\n"))
       << "the highlighted row is " << expected << nuvhost.Report();
-  EXPECT_EQ(Ended(nuvhost), 0);
+  EXPECT_EQ(Ended(nuvhost), 0) << nuvhost.Report();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -429,7 +430,7 @@ TEST_F(DesktopOnX, SearchEnterInTheNameFieldRunsTheSearchAndTheWindowStays) {
   EXPECT_EQ(nuvhost.Out().find("search result:"), std::string::npos) << nuvhost.Report();
   nuvx::Keys(search.xid, {"Escape"});
   EXPECT_TRUE(nuvhost.WaitUntilGone(search)) << "Escape closes the search window" << nuvhost.Report();
-  EXPECT_EQ(Ended(nuvhost), 0);
+  EXPECT_EQ(Ended(nuvhost), 0) << nuvhost.Report();
   EXPECT_NE(nuvhost.Out().find("search result: 0 row(s)"), std::string::npos) << "nothing is chosen" << nuvhost.Report();
 }
 
@@ -585,7 +586,8 @@ protected:
     EXPECT_LT(at, items.size()) << "the context menu has " << item;
     dialog_ = Shown(nuvhost, "File Selection");
     if (!ClickRow(nuvhost, dialog_, static_cast<int>(row), "FileMultiList2")) return {};
-    const MapRow* shown = nuvhost.Map().Row(dialog_.key, static_cast<int>(row), "FileMultiList2");
+    const nuvx::DesktopMap map = nuvhost.Map();  // the row below points into it
+    const MapRow* shown = map.Row(dialog_.key, static_cast<int>(row), "FileMultiList2");
     if (!shown) return {};
     // The menu is up once the process shows one window more.
     const std::size_t before = nuvx::VisibleWindows(nuvhost.Pid()).size();
@@ -655,7 +657,7 @@ TEST_F(DesktopOnX, EnterInTheDeleteDLNameQuestionKeepsTheDLNames) {
   // Once the settings page has answered, every step of the question is done.
   EXPECT_TRUE(nuvhost.WaitForOutput("OK: the settings page is closed")) << nuvhost.Report();
   EXPECT_EQ(nuvtest::RunNuvhost({"dlnames", "list"}).out, before) << "Enter deleted the DLNames";
-  EXPECT_EQ(Ended(nuvhost), 0);
+  EXPECT_EQ(Ended(nuvhost), 0) << nuvhost.Report();
 }
 
 // Save As on an existing file: Enter in the question before replacing it keeps the file.
@@ -684,7 +686,7 @@ TEST_F(DesktopOnX, EnterInTheReplaceQuestionKeepsTheFile) {
   ClickWidget(nuvhost, dialog, "@Cancel");
   EXPECT_TRUE(nuvhost.WaitForOutput("Cancel: nothing chosen")) << "the dialog stays after the answer" << nuvhost.Report();
   EXPECT_EQ(nuvtest::ReadFile(file), content) << "Enter replaced the file";
-  EXPECT_EQ(Ended(nuvhost), 0);
+  EXPECT_EQ(Ended(nuvhost), 0) << nuvhost.Report();
 }
 
 // ---------------------------------------------------------------------------------------------------
