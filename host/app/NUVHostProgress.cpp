@@ -14,6 +14,8 @@
 
 namespace {
 
+bool cancelledByPerson = false;  // Ctrl-C cancelled a read of the command running now
+
 using Clock = std::chrono::steady_clock;
 
 int depth = 0;
@@ -73,7 +75,10 @@ void Show(unsigned long long entriesRead) { ShowLine(entriesRead, nullptr); }
 // While a folder is read: Ctrl-C cancels it, and the count grows at a terminal.
 void KeepAlive(const NUVFolderReadProgress& progress) {
   if (progress.finished) return;
-  if (NUVTakeInterrupt()) NUVCancelFolderReads();
+  if (NUVTakeInterrupt()) {
+    NUVCancelFolderReads();
+    cancelledByPerson = true;
+  }
   if (atTerminal) ShowLine(NUVEntriesRead() + progress.entriesRead, progress.folder);
 }
 
@@ -92,6 +97,12 @@ void NUVHostProgressBegin() {
 }
 
 void NUVHostProgressEnd() {
+  if (cancelledByPerson) {  // what the command showed is what was read before: the person is told
+    cancelledByPerson = false;
+    NUVHostProgressClear();
+    std::fputs("nuvhost: the read was cancelled: what is shown is only what was read before\n", stderr);
+    std::fflush(stderr);
+  }
   if (depth == 0 || --depth > 0) return;
   NUVSetFolderReadKeepAlive(nullptr);
   NUVResumeFolderReads();

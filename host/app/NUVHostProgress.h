@@ -3,7 +3,8 @@
 // $NUV_PROGRESS_AFTER seconds) reading folders, the count of entries read so far is shown on one
 // line of stderr, with the folder being read, and cleared when the command ends. Never shown when
 // stderr is no terminal. While a folder is read, Ctrl-C (caught by the console's line editor)
-// cancels the read: the command goes on as with a folder that cannot be read.
+// cancels the read: the command goes on as with a folder that cannot be read, and once it ends a
+// line on stderr says its results are only what was read before.
 #pragma once
 
 // Begins and ends a command's span (spans nest: the outermost one counts).

@@ -202,6 +202,9 @@ TEST_F(ConsoleAtATerminal, CtrlCCancelsTheReadOfASlowFolderAndTheConsoleGoesOn) 
        at = terminal.Screen().find("file\tf", at + 1))
     ++listed;
   EXPECT_LT(listed, 5000u) << "cancelled: " << terminal.Screen();
+  EXPECT_NE(terminal.Screen().find("nuvhost: the read was cancelled: what is shown is only what was read before"),
+            std::string::npos)
+      << terminal.Screen();
   terminal.Type("search --files --from SLOW f4999.*\r");
   ASSERT_TRUE(terminal.WaitForPrompts(3)) << terminal.Screen();
   EXPECT_NE(terminal.Screen().find("file\tf4999.txt\t"), std::string::npos) << terminal.Screen();
