@@ -173,6 +173,13 @@ TEST_F(DesktopFileDialog, AClickOnAColumnTitleSortsTheList) {
   };
   EXPECT_EQ(names(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
   QHeaderView* header = view->header();
+  // The arrow shows the column and the direction the rows are sorted in, from the first listing on.
+  auto arrow = [header] {
+    QCoreApplication::processEvents();
+    return header->isSortIndicatorShown() ? std::make_pair(header->sortIndicatorSection(), header->sortIndicatorOrder())
+                                          : std::make_pair(-1, Qt::AscendingOrder);
+  };
+  EXPECT_EQ(arrow(), std::make_pair(0, Qt::AscendingOrder)) << "the first listing is sorted by name";
   auto clickTitle = [header](int column) {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
@@ -181,8 +188,12 @@ TEST_F(DesktopFileDialog, AClickOnAColumnTitleSortsTheList) {
   clickTitle(0);
   EXPECT_EQ(names(), (std::vector<std::string>{"c.txt", "b.txt", "a.txt"})) << "a second sort by name turns the order";
   EXPECT_EQ(names(), Column(0)) << "the view shows the toolkit's rows";
+  EXPECT_EQ(arrow(), std::make_pair(0, Qt::DescendingOrder));
   clickTitle(0);
   EXPECT_EQ(names(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+  EXPECT_EQ(arrow(), std::make_pair(0, Qt::AscendingOrder));
+  clickTitle(2);
+  EXPECT_EQ(arrow(), std::make_pair(2, Qt::AscendingOrder)) << "a click on Type sorts by type";
 }
 
 TEST_F(DesktopFileDialog, TheContextMenusRenameRenamesTheFileOnDisk) {
