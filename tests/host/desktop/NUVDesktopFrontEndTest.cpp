@@ -83,9 +83,9 @@ protected:
     FileDialogTest::SetUp();
     Application();
     DefineDLName("PROJ");
-    FileIn("PROJ", "b.txt", "bb");
-    FileIn("PROJ", "a.txt", "aaaa");
-    FileIn("PROJ", "c.txt", "c");
+    // One fixed time for the files, so that every picture of the dialog is the same.
+    for (const auto& [name, content] : {std::pair<const char*, const char*>{"b.txt", "bb"}, {"a.txt", "aaaa"}, {"c.txt", "c"}})
+      nuvtest::SetModifiedTime(FileIn("PROJ", name, content), 1798761600);  // 2027-01-01 00:00 UTC
     NUVFmuServices::SetFmuCurrentDirectory("PROJ", "NUVFmuDLNameDocEnv");
   }
   void TearDown() override {
