@@ -87,6 +87,11 @@ struct ProcessResult {
 };
 // Runs a program of the build (bin folder) with arguments, the given standard input and extra
 // environment assignments ("NAME=value"), in the current environment otherwise.
+#ifndef _WIN32
+// In a child process just forked: runs program with args in its place (exit status 127 when it
+// cannot be run).
+[[noreturn]] void ExecProgram(const std::string& program, const std::vector<std::string>& args);
+#endif
 ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::string& input = "", const std::vector<std::string>& env = {});
 inline ProcessResult RunNuvhost(const std::vector<std::string>& args, const std::string& input = "",

@@ -71,12 +71,7 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
     if (eq + 1 == assignment.size()) ::unsetenv(name.c_str());
     else ::setenv(name.c_str(), assignment.substr(eq + 1).c_str(), 1);
   }
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  ::execv(program.c_str(), argv.data());
-  _exit(127);
+  nuvtest::ExecProgram(program, args);
 }
 
 // The exit status of pid once it ended within timeout.
