@@ -32,6 +32,7 @@ class NUVDesktopFrontEnd::Impl {
 public:
   std::unordered_map<const NUVDialog*, NUVDesktopMirror> mirrors;
   QTimer idle;
+  QTimer watch;  // the watch notification, ten times a second while it has subscribers
   QEventLoop* loop = nullptr;
   NUVModalHandler* previousModal = nullptr;
   NUVApplicationFrame::BusyCursorHandler previousBusy = nullptr;
@@ -79,7 +80,9 @@ void KeepWindowsAlive(const NUVFolderReadProgress& read) {
     return;
   }
   const bool idleWasActive = impl->idle.isActive();
+  const bool watchWasActive = impl->watch.isActive();
   impl->idle.stop();
+  impl->watch.stop();
   if (read.seconds >= 0.5 && !impl->progress) {
     auto* progress = new QProgressDialog(QApplication::activeWindow());
     progress->setObjectName("FolderReadProgress");
@@ -103,6 +106,7 @@ void KeepWindowsAlive(const NUVFolderReadProgress& read) {
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
   if (idleWasActive && current == impl) impl->idle.start();
+  if (watchWasActive && current == impl) impl->watch.start();
 }
 
 // The window a widget sits in: its nearest ancestor that is a window.
@@ -201,6 +205,16 @@ NUVDesktopFrontEnd::NUVDesktopFrontEnd() : impl_(std::make_unique<Impl>()) {
   current = impl_.get();
   impl_->previousKeepAlive = NUVSetFolderReadKeepAlive(&KeepWindowsAlive);
   impl_->idle.setInterval(0);
+  impl_->watch.setInterval(100);
+  QObject::connect(&impl_->watch, &QTimer::timeout, [this] {
+    NUVApplication* app = NUVApplication::MainApplication();
+    if (!app || app->GetSubscriberCount(NUVApplication::WatchEvent) == 0) {
+      impl_->watch.stop();
+      return;
+    }
+    app->FireWatchNotification();
+    AfterEvent();
+  });
   if (const char* map = NUVGetEnv("NUV_DESKTOP_MAP"); map && *map) {
     impl_->mapPath = map;  // written a few times a second, as the windows are laid out and moved
     impl_->mapTimer.setInterval(50);
@@ -305,6 +319,7 @@ void NUVDesktopFrontEnd::AfterEvent() {
     if (mirror->widget->isVisible() != shown) mirror->widget->setVisible(shown);
   }
   if (app && app->GetSubscriberCount(NUVApplication::IdleEvent) > 0 && !impl_->idle.isActive()) impl_->idle.start();
+  if (app && app->GetSubscriberCount(NUVApplication::WatchEvent) > 0 && !impl_->watch.isActive()) impl_->watch.start();
   if (impl_->loop && !anyShown && impl_->acting == 0) impl_->loop->quit();
 }
 

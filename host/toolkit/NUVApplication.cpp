@@ -77,13 +77,17 @@ int NUVApplication::GetSubscriberCount(int event) const {
                                         [event](const Subscription& s) { return s.event == event; }));
 }
 
-int NUVApplication::FireIdleNotification() {
+int NUVApplication::FireIdleNotification() { return Fire(IdleEvent); }
+
+int NUVApplication::FireWatchNotification() { return Fire(WatchEvent); }
+
+int NUVApplication::Fire(int which) {
   if (firingIdle_ || modalDepth_ > 0) return 0;
   NUVEventScope event;
   ++firingIdle_;
   std::vector<std::uint64_t> round;
   for (const Subscription& s : subscriptions_)
-    if (s.event == IdleEvent) round.push_back(s.id);
+    if (s.event == which) round.push_back(s.id);
   int run = 0;
   for (std::uint64_t id : round) {
     auto it = std::find_if(subscriptions_.begin(), subscriptions_.end(),

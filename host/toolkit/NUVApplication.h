@@ -45,6 +45,10 @@ class NUVTOOLKIT_EXPORT NUVApplication {
 public:
   // The idle notification's event number.
   static constexpr int IdleEvent = 2;
+  // The watch notification's event number: fired by the front end a few times a second while it has
+  // subscribers (and never while it has none), for work that looks at something outside the process
+  // without blocking, such as a folder watch.
+  static constexpr int WatchEvent = 3;
   using NUVSubscribeCB = std::function<void(NUVBaseUnknown* receiver, void* data)>;
 
   // The process's application object; null once it is gone at process exit.
@@ -65,6 +69,8 @@ public:
   // turn runs its handler once. Nothing is dispatched while a handler runs or while a blocking box
   // waits. Answers the number of handlers run.
   int FireIdleNotification();
+  // The same for the watch notification.
+  int FireWatchNotification();
 
   // Queues command for destruction (once); see NUVCommand::RequestDelayedDestruction.
   void RequestDelayedDestruction(NUVCommand* command);
@@ -105,6 +111,7 @@ private:
   };
   std::vector<Pending> pending_;
   int eventDepth_ = 0;
+  int Fire(int which);
   int firingIdle_ = 0;
   int modalDepth_ = 0;
   NUVModalHandler* modalHandler_ = nullptr;

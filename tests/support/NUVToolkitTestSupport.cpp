@@ -53,6 +53,8 @@ int FireIdle(int n) {
   return run;
 }
 
+int FireWatch() { return NUVApplication::MainApplication()->FireWatchNotification(); }
+
 int ProcessDelayedDestructions() { return NUVApplication::MainApplication()->ProcessDelayedDestructions(); }
 
 void DestroyAllWindows() {

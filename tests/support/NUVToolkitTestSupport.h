@@ -48,6 +48,9 @@ private:
 
 // Fires n idle notifications of the main application; answers the handlers run in all.
 int FireIdle(int n = 1);
+// Fires one watch notification of the main application, as the front end's timer does; answers the
+// handlers run.
+int FireWatch();
 // Destroys the commands whose delayed destruction was requested; answers how many.
 int ProcessDelayedDestructions();
 // Drains the delayed destructions, destroys every widget without parent still alive, the latest

@@ -26,6 +26,7 @@
 #include "NUVIDocId.h"
 #include "NUVDocument.h"
 #include "NUVFiles.h"
+#include "NUVFolderWatch.h"
 #include "NUVFmuDLNameSearch.h"
 #include "NUVFmuDLNameFilterPattern.h"
 #include "NUVFmuDLNameMessageBoxes.h"
@@ -217,6 +218,7 @@ NUVFmuDLNameDialogBox::~NUVFmuDLNameDialogBox() {
     NUVApplication::MainApplication()->RemoveSubscribe(NUVApplication::IdleEvent, this);
     subscribed_ = false;
   }
+  WatchFolder(nullptr);
   if (!NUVFmuPrivateServices::IsNormalOrRecordGE(38) && !currentDLName_.IsEmpty())
     NUVFmuServices::SetFmuCurrentDirectory(currentDLName_, NUVFmu::NUVFmuDLNameDocEnv);
   ReleaseSelectedNames();
@@ -535,12 +537,71 @@ void NUVFmuDLNameDialogBox::OnIdle() {
   }
 }
 
+// The watch follows the folder listed last; null stops it. While it runs, the front end's watch
+// notification asks it whether the folder changed.
+void NUVFmuDLNameDialogBox::WatchFolder(const NUVUnicodeString* folder) {
+  if (folder && watch_ && watchedFolder_ == *folder) return;
+  NUVApplication* application = NUVApplication::MainApplication();
+  NUVStopFolderWatch(watch_);
+  folderChanged_ = false;
+  watchedFolder_ = NUVUnicodeString();
+  if (folder) {
+    if (SUCCEEDED(NUVStartFolderWatch(folder->ConvertToChar(), watch_))) watchedFolder_ = *folder;
+  }
+  if (!application) return;
+  if (watch_)
+    application->Subscribe(NUVApplication::WatchEvent, this, this, [](NUVBaseUnknown*, void* data) {
+      auto* object = static_cast<NUVBaseUnknown*>(data);
+      if (!object || !object->IsAKindOf("NUVFmuDLNameDialogBox")) return;
+      static_cast<NUVFmuDLNameDialogBox*>(object)->OnWatch();
+    });
+  else
+    application->RemoveSubscribe(NUVApplication::WatchEvent, this);
+}
+
+// Changes that come in bursts (a copy of many files) are listed at most every 300 ms: the last one
+// shows at the first watch notification 300 ms after the listing before it.
+void NUVFmuDLNameDialogBox::OnWatch() {
+  if (NUVFolderWatchChanged(watch_)) folderChanged_ = true;
+  if (!folderChanged_ || listing_ || refreshPending_ || GetVisibility() != Shown) return;
+  if (std::chrono::steady_clock::now() - listedAt_ < std::chrono::milliseconds(300)) return;
+  folderChanged_ = false;
+  FollowFolder();
+}
+
+// The folder listed again as the person left it: the same sort key and direction, the same names
+// selected; the typed name stays as it is.
+void NUVFmuDLNameDialogBox::FollowFolder() {
+  if (!fileList_ || !records_) return;
+  const int key = records_->GetKey();
+  const int direction = records_->GetDirection();
+  std::vector<NUVUnicodeString> chosen;
+  for (int row : fileList_->GetSelectedRows())
+    if (const NUVFmuDLNameToolsFileView* record = records_->RecordAt(row)) chosen.push_back(record->GetName());
+  ListFolder();
+  if (!records_ || !fileList_ || records_->GetRowCount() == 0) return;
+  if (key >= 0 && key != records_->GetKey()) ShowSorted(key);
+  if (key >= 0 && direction != records_->GetDirection()) ShowSorted(key);
+  std::vector<int> again;
+  for (int row = 0; row < records_->GetRowCount() && !chosen.empty(); ++row)
+    if (std::find(chosen.begin(), chosen.end(), records_->RecordAt(row)->GetName()) != chosen.end()) again.push_back(row);
+  if (!again.empty()) fileList_->SetSelect(again.data(), static_cast<int>(again.size()), 0);
+}
+
 bool NUVFmuDLNameDialogBox::IsDetailsChecked() const {
   return detailsButton_ && detailsButton_->GetState() == NUVDlgRadioButton::On;
 }
 
 void NUVFmuDLNameDialogBox::ListFolder() {
   if (!dlnameCombo_ || !fileList_ || !records_) return;
+  listing_ = true;
+  struct Listed {
+    NUVFmuDLNameDialogBox* box;
+    ~Listed() {
+      box->listing_ = false;
+      box->listedAt_ = std::chrono::steady_clock::now();
+    }
+  } listed_{this};
   // New records for this listing: the rows of the list shown so far keep reading the records they
   // were made from until that list goes.
   records_ = std::make_shared<NUVFmuDLNameSortedView>();
@@ -580,8 +641,10 @@ void NUVFmuDLNameDialogBox::ListFolder() {
     fileList_->ClearLine(-1);  // the person stopped the read: nothing is listed, and nothing is wrong
     fileList_->SetVisibility(Shown);
   } else if (FAILED(listed)) {
+    WatchFolder(nullptr);  // a folder that is gone is listed again when the person asks
     ShowFolderNotFound(folder);
   } else {
+    WatchFolder(&folder);
     fileList_->ClearLine(-1);
     records_->ForgetSort();
     ShowSorted(NUVFmuDLNameToolsFileView::SortByName);

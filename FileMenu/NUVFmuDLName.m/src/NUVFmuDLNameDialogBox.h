@@ -5,6 +5,7 @@
 // selection and typed names into selected names, confirms them on OK and hands back logical paths
 // and document ids.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "NUVListValNUVUnicodeString.h"
 #include "NUVUnicodeString.h"
 
+struct NUVFolderWatch;
 class NUVDialog;
 class NUVFmuDocEnv;
 class NUVIDocId;
@@ -147,6 +149,11 @@ private:
   // A chosen name whose folder part is neither a DLName nor a physical folder.
   void ShowNoLocation(const NUVUnicodeString& name);
   void OnIdle();
+  // Following the folder shown: its watch (one folder at a time, none while no folder is listed),
+  // and the listing read again when what others change there shows, bursts merged.
+  void WatchFolder(const NUVUnicodeString* folder);
+  void OnWatch();
+  void FollowFolder();
 
   // Selection and confirmation.
   void ParseFileName();
@@ -208,6 +215,11 @@ private:
   NUVMngtMultiList* fileList_ = nullptr;
   bool subscribed_ = false;
   bool refreshPending_ = false;
+  NUVFolderWatch* watch_ = nullptr;
+  NUVUnicodeString watchedFolder_;
+  bool folderChanged_ = false;                      // seen by the watch, not listed yet
+  bool listing_ = false;
+  std::chrono::steady_clock::time_point listedAt_{};
   bool skipOnce_ = true;
   NUVDlgEditor* fileNameEditor_ = nullptr;
   NUVDlgCombo* fileTypeCombo_ = nullptr;
