@@ -85,6 +85,9 @@ public:
   // The input a command may ask questions on (message boxes): null when there is none (scripts).
   std::istream* Input() const { return input_; }
   bool Interactive() const { return interactive_; }
+  // After each command of a person at a terminal, and before the windows are shown: pending idle
+  // work runs, as in an event loop.
+  void Settle();
 
   // The words of a line; false (with reason) for an unterminated quote.
   static bool Split(const std::string& line, NUVHostArgs& words, std::string& reason);
@@ -98,8 +101,6 @@ public:
 private:
   // 0 done, 1 failed (reason_ says why), -1 unknown command.
   int Execute(const NUVHostArgs& words);
-  // After each command of a person at a terminal: pending idle work runs, as in an event loop.
-  void Settle();
   // The next input line after prompt (shown when interactive), through the line editor at a
   // terminal; false at the end of input.
   bool NextLine(std::istream& in, const char* prompt, std::string& line, bool rememberIt);

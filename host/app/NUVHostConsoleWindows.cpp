@@ -2,12 +2,14 @@
 // Console commands on windows: list, render, choose the active window, OK, Cancel, close, idle.
 #include "NUVHostConsoleWindows.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "NUVApplication.h"
+#include "NUVDlgCombo.h"
 #include "NUVDlgDialog.h"
 #include "NUVDlgNotify.h"
 #include "NUVHostConsole.h"
@@ -58,7 +60,28 @@ int Windows(NUVHostConsole&, const NUVHostArgs&) {
   return 0;
 }
 
+// What others changed in the folders the windows show: the watch notification lets the windows
+// follow, and a line names each shown window whose rendering changed by it.
+void FollowFolders(NUVHostConsole& console) {
+  NUVApplication* app = NUVApplication::MainApplication();
+  if (!app || app->GetSubscriberCount(NUVApplication::WatchEvent) == 0) return;
+  std::vector<std::pair<NUVDlgDialog*, std::string>> before;
+  for (NUVDlgDialog* w : PersonsWindows(true)) before.emplace_back(w, w->Render());
+  app->FireWatchNotification();
+  console.Settle();
+  for (NUVDlgDialog* w : PersonsWindows(true)) {
+    auto was = std::find_if(before.begin(), before.end(), [w](const auto& b) { return b.first == w; });
+    if (was == before.end() || w->Render() == was->second) continue;
+    const NUVDlgCombo* dlnames = w->FindAs<NUVDlgCombo>("DLNameCombo");
+    const std::string what = dlnames && dlnames->GetSelect() >= 0
+                                 ? "DLName " + dlnames->GetLine(dlnames->GetSelect()).ConvertToChar()
+                                 : NUVQuotedText(w->GetTitle().ConvertToChar());
+    std::printf("the list of %s changed\n", what.c_str());
+  }
+}
+
 int Show(NUVHostConsole& console, const NUVHostArgs& args) {
+  FollowFolders(console);
   if (args.size() > 1) {
     int n = 0;
     NUVDlgDialog* w = NUVHostParseInt(args[1], n) ? NUVHostWindowNumber(n) : nullptr;

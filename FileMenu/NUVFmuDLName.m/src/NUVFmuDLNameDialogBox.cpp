@@ -559,13 +559,14 @@ void NUVFmuDLNameDialogBox::WatchFolder(const NUVUnicodeString* folder) {
     application->RemoveSubscribe(NUVApplication::WatchEvent, this);
 }
 
-// Changes that come in bursts (a copy of many files) are listed at most every 300 ms: the last one
-// shows at the first watch notification 300 ms after the listing before it.
+// A change is listed at once; changes that come in bursts (a copy of many files) are listed at most
+// every 300 ms: the last one shows at the first watch notification 300 ms after the listing before.
 void NUVFmuDLNameDialogBox::OnWatch() {
   if (NUVFolderWatchChanged(watch_)) folderChanged_ = true;
   if (!folderChanged_ || listing_ || refreshPending_ || GetVisibility() != Shown) return;
   if (std::chrono::steady_clock::now() - listedAt_ < std::chrono::milliseconds(300)) return;
   folderChanged_ = false;
+  listedAt_ = std::chrono::steady_clock::now();
   FollowFolder();
 }
 
@@ -597,10 +598,7 @@ void NUVFmuDLNameDialogBox::ListFolder() {
   listing_ = true;
   struct Listed {
     NUVFmuDLNameDialogBox* box;
-    ~Listed() {
-      box->listing_ = false;
-      box->listedAt_ = std::chrono::steady_clock::now();
-    }
+    ~Listed() { box->listing_ = false; }
   } listed_{this};
   // New records for this listing: the rows of the list shown so far keep reading the records they
   // were made from until that list goes.

@@ -219,7 +219,7 @@ private:
   NUVUnicodeString watchedFolder_;
   bool folderChanged_ = false;                      // seen by the watch, not listed yet
   bool listing_ = false;
-  std::chrono::steady_clock::time_point listedAt_{};
+  std::chrono::steady_clock::time_point listedAt_{};  // the last listing a change asked
   bool skipOnce_ = true;
   NUVDlgEditor* fileNameEditor_ = nullptr;
   NUVDlgCombo* fileTypeCombo_ = nullptr;

@@ -221,3 +221,28 @@ TEST_F(ConsoleWindows, SaveAsOnItsOwnOffersAnyFileAsItsType) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another program adds a file to the folder File Selection shows, once the console has shown the
+// list: the next "show" says the list changed and shows the file.
+TEST_F(ConsoleWindows, ShowFollowsWhatAnotherProgramAddsToTheShownFolder) {
+  const std::string out = InHome("console.txt");
+  const std::string added = InHome("demo/library/added-by-colleague.prt");
+  const std::string script =
+      "{ printf 'window file-selection\\nidle 2\\necho ready\\n'; i=0; "
+      "until grep -q '^ready' \"$1\" || [ $i -ge 200 ]; do sleep 0.05; i=$((i+1)); done; "
+      ": > \"$2\"; printf 'echo ----\\nshow\\necho ====\\nshow\\n'; } | stdbuf -oL \"$3\" console > \"$1\"";
+  ProcessResult r = nuvtest::RunProgram("/bin/sh", {"-c", script, "sh", out, added, NUV_BIN_DIR "/nuvhost"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string text = nuvtest::ReadFile(out);
+  const std::size_t first = text.find("----\n"), second = text.find("====\n");
+  ASSERT_NE(second, std::string::npos) << text;
+  const std::string before = text.substr(0, first), shown = text.substr(first, second - first);
+  EXPECT_EQ(before.find("added-by-colleague.prt"), std::string::npos) << before;
+  EXPECT_EQ(shown.rfind("----\nthe list of DLName LIBRARY changed\n", 0), 0u) << shown;
+  EXPECT_NE(shown.find("\"added-by-colleague.prt\""), std::string::npos) << shown;
+  EXPECT_EQ(text.substr(second).find("changed"), std::string::npos) << "said once";
+}
+
+}  // namespace
