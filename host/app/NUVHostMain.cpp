@@ -74,7 +74,9 @@ const char kEnvironment[] =
     "  NUV_PROGRESS_AFTER      seconds a command runs before it shows at a terminal\n"
     "                          the entries of folders read so far (default 1)\n"
     "  NUV_LOCK_WAIT           seconds a writer waits for a file's lock (default 10)\n"
-    "  NUV_FAULT               for testing: make the n-th file operation fail\n"
+    "  NUV_WATCH_POLL          seconds between looks at a shown folder on a network\n"
+    "                          file system or on Windows (default 2)\n"
+    "  NUV_WATCH_FORCE_POLL    for testing: 1 makes every folder watch poll\n"    "  NUV_FAULT               for testing: make the n-th file operation fail\n"
     "  NUV_FAULT_DELAY         for testing: ms each folder read and status call waits\n"
     "  NUV_FAULT_CRASH         for testing: end at a step of a safe write\n";
 
