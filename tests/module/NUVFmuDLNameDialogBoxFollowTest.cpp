@@ -38,10 +38,11 @@ const FollowCase kCases[] = {
 
 class FollowFolder : public FileDialogTest {
 protected:
-  void Poll() {
-    NUVSetEnv("NUV_WATCH_FORCE_POLL", "1");
-    NUVSetEnv("NUV_WATCH_POLL", "0.2");
+  void SetUp() override {
+    FileDialogTest::SetUp();
+    NUVSetEnv("NUV_WATCH_POLL", "0.2");  // where the system polls anyway (Windows) too
   }
+  void Poll() { NUVSetEnv("NUV_WATCH_FORCE_POLL", "1"); }
   // Fires watch notifications, as the front end's timer does, until done holds or 3 s pass.
   bool WatchUntil(const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);

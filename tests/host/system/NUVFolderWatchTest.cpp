@@ -42,10 +42,8 @@ protected:
   void SetUp() override {
     NUVWorkspaceTest::SetUp();
     polls_ = std::get<0>(GetParam());
-    if (polls_) {
-      NUVSetEnv("NUV_WATCH_FORCE_POLL", "1");
-      NUVSetEnv("NUV_WATCH_POLL", "0.2");
-    }
+    NUVSetEnv("NUV_WATCH_POLL", "0.2");  // where the system polls anyway (Windows) too
+    if (polls_) NUVSetEnv("NUV_WATCH_FORCE_POLL", "1");
     folder_ = MakeFolder("shared");
     MakeFile("shared/old.prt", "o");
   }
