@@ -64,7 +64,27 @@ struct NUVFolderWatch {
   Clock::duration interval{};
   Clock::time_point nextLook{};
   FolderLook last;
+  bool pending = false;          // a change not told yet
+  Clock::time_point toldAt{};    // when the last change was told
 };
+
+namespace {
+
+// Changes that come in bursts are told at most every 300 ms; one after a quiet time at once.
+constexpr Clock::duration kBurstGap = std::chrono::milliseconds(300);
+
+bool Seen(NUVFolderWatch* watch) {
+  if (watch->notified) return nuvsys::SystemWatchChanged(watch->notified);
+  const Clock::time_point now = Clock::now();
+  if (now < watch->nextLook) return false;
+  watch->nextLook = now + watch->interval;
+  FolderLook look = Look(watch->folder);
+  if (look == watch->last) return false;
+  watch->last = look;
+  return true;
+}
+
+}  // namespace
 
 HRESULT NUVStartFolderWatch(const std::string& folder, NUVFolderWatch*& watch) {
   watch = nullptr;
@@ -87,13 +107,12 @@ HRESULT NUVStartFolderWatch(const std::string& folder, NUVFolderWatch*& watch) {
 
 bool NUVFolderWatchChanged(NUVFolderWatch* watch) {
   if (!watch) return false;
-  if (watch->notified) return nuvsys::SystemWatchChanged(watch->notified);
+  if (Seen(watch)) watch->pending = true;
+  if (!watch->pending) return false;
   const Clock::time_point now = Clock::now();
-  if (now < watch->nextLook) return false;
-  watch->nextLook = now + watch->interval;
-  FolderLook look = Look(watch->folder);
-  if (look == watch->last) return false;
-  watch->last = look;
+  if (now - watch->toldAt < kBurstGap) return false;
+  watch->pending = false;
+  watch->toldAt = now;
   return true;
 }
 

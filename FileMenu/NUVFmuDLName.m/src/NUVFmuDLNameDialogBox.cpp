@@ -559,14 +559,11 @@ void NUVFmuDLNameDialogBox::WatchFolder(const NUVUnicodeString* folder) {
     application->RemoveSubscribe(NUVApplication::WatchEvent, this);
 }
 
-// A change is listed at once; changes that come in bursts (a copy of many files) are listed at most
-// every 300 ms: the last one shows at the first watch notification 300 ms after the listing before.
+// What the watch tells (bursts of changes merged) is listed once the dialog is free to list.
 void NUVFmuDLNameDialogBox::OnWatch() {
   if (NUVFolderWatchChanged(watch_)) folderChanged_ = true;
   if (!folderChanged_ || listing_ || refreshPending_ || GetVisibility() != Shown) return;
-  if (std::chrono::steady_clock::now() - listedAt_ < std::chrono::milliseconds(300)) return;
   folderChanged_ = false;
-  listedAt_ = std::chrono::steady_clock::now();
   FollowFolder();
 }
 

@@ -5,7 +5,6 @@
 // selection and typed names into selected names, confirms them on OK and hands back logical paths
 // and document ids.
 #pragma once
-#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -219,7 +218,6 @@ private:
   NUVUnicodeString watchedFolder_;
   bool folderChanged_ = false;                      // seen by the watch, not listed yet
   bool listing_ = false;
-  std::chrono::steady_clock::time_point listedAt_{};  // the last listing a change asked
   bool skipOnce_ = true;
   NUVDlgEditor* fileNameEditor_ = nullptr;
   NUVDlgCombo* fileTypeCombo_ = nullptr;
