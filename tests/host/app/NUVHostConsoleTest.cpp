@@ -232,7 +232,9 @@ TEST_F(ConsoleWindows, ShowFollowsWhatAnotherProgramAddsToTheShownFolder) {
   const std::string script =
       "{ printf 'window file-selection\\nidle 2\\necho ready\\n'; i=0; "
       "until grep -q '^ready' \"$1\" || [ $i -ge 200 ]; do sleep 0.05; i=$((i+1)); done; "
-      ": > \"$2\"; printf 'echo ----\\nshow\\necho ====\\nshow\\n'; } | stdbuf -oL \"$3\" console > \"$1\"";
+      ": > \"$2\"; printf 'echo ----\\nshow\\necho ====\\nshow\\n'; } | "
+      // stdbuf preloads its library before a sanitizer's runtime: the sanitizer is told that is fine.
+      "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" stdbuf -oL \"$3\" console > \"$1\"";
   ProcessResult r = nuvtest::RunProgram("/bin/sh", {"-c", script, "sh", out, added, NUV_BIN_DIR "/nuvhost"});
   EXPECT_EQ(r.status, 0) << r.err;
   const std::string text = nuvtest::ReadFile(out);
