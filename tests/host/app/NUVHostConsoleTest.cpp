@@ -227,6 +227,9 @@ namespace {
 // Another program adds a file to the folder File Selection shows, once the console has shown the
 // list: the next "show" says the list changed and shows the file.
 TEST_F(ConsoleWindows, ShowFollowsWhatAnotherProgramAddsToTheShownFolder) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the other program is played by a POSIX shell, which Windows has not";
+#endif
   const std::string out = InHome("console.txt");
   const std::string added = InHome("demo/library/added-by-colleague.prt");
   const std::string script =
