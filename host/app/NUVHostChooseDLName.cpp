@@ -111,10 +111,6 @@ public:
     return true;
   }
 
-  // The flag that tells the request is done (it outlives the request, which the console closes when
-  // it ends).
-  void TellDoneTo(bool* done) { doneFlag_ = done; }
-
 private:
   NUVDlgMultiList* List() const {
     NUVDialog* chooser = Dialog();
@@ -136,19 +132,14 @@ private:
                   NUVEscapedText(path).c_str(), NUVEscapedText(NUVHostPrintablePath(path)).c_str(),
                   NUVEscapedText(NUVHostPhysicalPath(path)).c_str());
     }
-    Finish();
+    End();
   }
   void OnCancel() override {
     std::printf("Cancel: no DLName chosen\n");
-    Finish();
-  }
-  void Finish() {
-    if (doneFlag_) *doneFlag_ = true;
     End();
   }
 
   ChooseOptions options_;
-  bool* doneFlag_ = nullptr;
 };
 
 // Opens the chooser; with actions, runs them. 0 done or open for the user, 1 refused or still
@@ -220,9 +211,7 @@ int NUVHostChooseDLNameCommand(const NUVHostOptions& options, const NUVHostParse
     ChooserRequest* window = nullptr;
     status = StartChooser(o, window);
     if (status == 0 && !o.Acts()) {
-      bool done = false;
       window->EndConsoleWhenDone(&console);
-      window->TellDoneTo(&done);
       if (NUVHostWantsDesktop(options)) {
         status = NUVHostRunDesktop();  // until OK or Cancel ends the request
       } else {
@@ -230,7 +219,6 @@ int NUVHostChooseDLNameCommand(const NUVHostOptions& options, const NUVHostParse
         std::fflush(stdout);
         status = console.Run(std::cin, NUVStandardInputIsTerminal());
       }
-      (void)done;  // at the end of its input the console cancels what is still open
     }
   }
   NUVHostCloseAllWindows();

@@ -201,35 +201,32 @@ void WriteWindowMap(NUVDesktopFrontEnd::Impl& impl) {
 
 }  // namespace
 
+void NUVDesktopFrontEnd::FireWhileSubscribed(QTimer& timer, int event, int (NUVApplication::*fire)()) {
+  // Each tick fires the application's notification while it has subscribers, then stops.
+  QObject::connect(&timer, &QTimer::timeout, [this, &timer, event, fire] {
+    NUVApplication* app = NUVApplication::MainApplication();
+    if (!app || app->GetSubscriberCount(event) == 0) {
+      timer.stop();
+      return;
+    }
+    (app->*fire)();
+    AfterEvent();
+  });
+}
+
 NUVDesktopFrontEnd::NUVDesktopFrontEnd() : impl_(std::make_unique<Impl>()) {
   current = impl_.get();
   impl_->previousKeepAlive = NUVSetFolderReadKeepAlive(&KeepWindowsAlive);
   impl_->idle.setInterval(0);
   impl_->watch.setInterval(100);
-  QObject::connect(&impl_->watch, &QTimer::timeout, [this] {
-    NUVApplication* app = NUVApplication::MainApplication();
-    if (!app || app->GetSubscriberCount(NUVApplication::WatchEvent) == 0) {
-      impl_->watch.stop();
-      return;
-    }
-    app->FireWatchNotification();
-    AfterEvent();
-  });
+  FireWhileSubscribed(impl_->watch, NUVApplication::WatchEvent, &NUVApplication::FireWatchNotification);
   if (const char* map = NUVGetEnv("NUV_DESKTOP_MAP"); map && *map) {
     impl_->mapPath = map;  // written a few times a second, as the windows are laid out and moved
     impl_->mapTimer.setInterval(50);
     QObject::connect(&impl_->mapTimer, &QTimer::timeout, [impl = impl_.get()] { WriteWindowMap(*impl); });
     impl_->mapTimer.start();
   }
-  QObject::connect(&impl_->idle, &QTimer::timeout, [this] {
-    NUVApplication* app = NUVApplication::MainApplication();
-    if (!app || app->GetSubscriberCount(NUVApplication::IdleEvent) == 0) {
-      impl_->idle.stop();
-      return;
-    }
-    app->FireIdleNotification();
-    AfterEvent();
-  });
+  FireWhileSubscribed(impl_->idle, NUVApplication::IdleEvent, &NUVApplication::FireIdleNotification);
   if (NUVApplication* app = NUVApplication::MainApplication()) impl_->previousModal = app->SetModalHandler(this);
   impl_->previousBusy = NUVApplicationFrame::SetBusyCursorHandler(&ShowBusyCursor);
   NUVDialog::AnnounceNewWidgets();  // the widgets alive are mirrored below, as they are now

@@ -50,5 +50,8 @@ public:
   class Impl;
 
 private:
+  // Connects timer to fire the application's event notification (fire) while it has subscribers.
+  void FireWhileSubscribed(class QTimer& timer, int event, int (NUVApplication::*fire)());
+
   std::unique_ptr<Impl> impl_;
 };

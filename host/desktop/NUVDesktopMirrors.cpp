@@ -915,11 +915,9 @@ private:
                        int column = p->GetSelectedColumn();
                        if (column < 0 || column >= p->GetColumnCount() || p->GetColumnVisibility(column) != NUVDialog::Shown)
                          column = std::max(0, view->header()->logicalIndexAt(0));
-                       const int current = view->currentIndex().row();
-                       fe.Act(p, [p, rows, column, current] {
+                       fe.Act(p, [p, rows, column] {
                          if (rows.size() == 1) p->UserClickCell(rows[0], column, 0);
                          else p->UserSelectRows(rows, column);
-                         (void)current;
                        });
                      });
     auto showColumns = [view, p = &l] {
