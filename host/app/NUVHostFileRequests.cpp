@@ -289,8 +289,19 @@ private:
     HRESULT rc = NUVFmuFileDocEnv::PhysicalPath(logical, physical);
     std::string content = "nuvhost " + (document_ ? document_->GetType().name.ConvertToChar() : std::string("Part")) +
                           " document\n";
-    if (SUCCEEDED(rc)) rc = NUVSafeWriteFile(physical.ConvertToChar(), content);
-    if (SUCCEEDED(rc) && document_) rc = NUVDocumentSession::GetSession().SaveDocumentAs(document_, logical);
+    // A document is a regular file: a pipe or a device someone put at its name is neither replaced
+    // nor written to (a pipe without a reader would hold the host for ever).
+    NUVStat64 there;
+    const bool special = SUCCEEDED(rc) && SUCCEEDED(NUVGetFileInfo(physical.ConvertToChar().c_str(), there)) &&
+                         there.kind != NUVFileKind::Regular && there.kind != NUVFileKind::Missing;
+    if (special) {
+      std::fprintf(stderr, "nuvhost: the document could not be saved as %s: it names no regular file\n",
+                   Printable(logical).c_str());
+      Fail();
+    } else if (SUCCEEDED(rc)) {
+      rc = NUVSafeWriteFile(physical.ConvertToChar(), content);
+    }
+    if (!special && SUCCEEDED(rc) && document_) rc = NUVDocumentSession::GetSession().SaveDocumentAs(document_, logical);
     if (FAILED(rc)) {
       std::fprintf(stderr, "nuvhost: the document could not be saved as %s (0x%08X)\n", Printable(logical).c_str(),
                    static_cast<unsigned>(rc));

@@ -121,6 +121,21 @@ TEST_F(HostFileRequests, SaveAsWritesTheChosenFileAndAsksBeforeReplacingIt) {
   EXPECT_EQ(nuvtest::ReadFile(parts_ + "/gear.prt"), "nuvhost Part document\n");
 }
 
+#ifndef _WIN32
+// A pipe someone put at the document's name is neither replaced nor written to: Save As says so and
+// fails, and the pipe stays.
+TEST_F(HostFileRequests, SaveAsOverAPipeFailsAndLeavesIt) {
+  const std::string pipe = parts_ + "/gear.prt";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  nuvtest::ProcessResult r = nuvtest::RunNuvhost({"save-as", "--from", "dlname://Parts", "--name", "gear", "--yes"});
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_TRUE(Has(r.err, "could not be saved as Parts/gear.prt: it names no regular file")) << r.err;
+  struct stat status {};
+  ASSERT_EQ(::lstat(pipe.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+#endif
+
 // Every name the system allows is saved, new or replacing a file: the temporary file beside it is
 // not longer than the name.
 TEST_F(HostFileRequests, SaveAsWritesNamesUpToTheLongestTheSystemAllows) {
