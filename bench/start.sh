@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# bench/start.sh
+# A one-off command's start as a whole process: `nuvhost dlnames list` on the demo workspace, and
+# `nuvhost --version` and `nuvhost --help`, each against `ls` of a small folder, pinned to one core.
+# The workspace is made under ${TMPDIR:-/tmp} (or in $NUV_BENCH_START_HOME, kept) and removed after.
+set -euo pipefail
+source "$(dirname "$0")/peers/lib.sh"
+
+nuvhost=$NUV_BENCH_BIN/nuvhost
+[ -x "$nuvhost" ] || { echo "start: $nuvhost is not built (cmake --build --preset bench)" >&2; exit 1; }
+if [ -n "${NUV_BENCH_START_HOME:-}" ]; then
+  home=$NUV_BENCH_START_HOME
+  mkdir -p "$home"
+else
+  home=$(mktemp -d "${TMPDIR:-/tmp}/nuvstart.XXXXXX")
+  trap 'rm -rf "$home"' EXIT
+fi
+# The core of the measurement: the last of the machine's when it has fewer than 12.
+core=11
+[ "$(nproc)" -gt $core ] || core=$(($(nproc) - 1))
+# This shell is pinned, and so everything it starts: no taskset's own start in the times.
+taskset -p -c "$core" $$ >/dev/null
+export NUV_HOME=$home/workspace
+unset NUV_DLNAME_STORE NUV_MODULE_PATH NUV_RESOURCE_PATH NUV_SETTINGS_MODE
+"$nuvhost" dlnames list >/dev/null 2>&1 || { echo "start: nuvhost dlnames list failed" >&2; exit 1; }
+# The peer: ls of a small folder (the demo's sample files).
+small=$NUV_HOME/demo/projects
+[ -d "$small" ] || small=$NUV_HOME
+
+runs=${NUV_BENCH_START_RUNS:-31}
+for row in "dlnames list" "--version" "--help"; do
+  read -r -a words <<<"$row"
+  nuv_pair -n "$runs" -- "$nuvhost" "${words[@]}" --vs ls "$small"
+  echo "nuvhost $row: $PAIR_A_MS ms, ls: $PAIR_B_MS ms"
+  nuv_target "start: nuvhost $row vs ls, core $core" "$PAIR_RATIO" "x" "<=" 3
+done
