@@ -170,7 +170,8 @@ int RunWords(const NUVHostOptions& options, const NUVHostArgs& words) {
   if (!usageError.empty()) return UsageError(command->name, usageError);
   // The windows a command left open stay on the desktop until the person closes them; without the
   // desktop the person acts in them in the console, until they close or the input ends.
-  if (NUVHostWantsDesktop(options) && !NUVDlgDialog::GetShownWindows().empty()) {
+  // (The windows first: the desktop library is loaded only when a window is to be shown.)
+  if (!NUVDlgDialog::GetShownWindows().empty() && NUVHostWantsDesktop(options)) {
     if (NUVHostRunDesktop() != 0 && status == 0) status = 1;
   } else if (status == 0 && !options.console && WindowsShown()) {
     NUVHostConsole console(options);

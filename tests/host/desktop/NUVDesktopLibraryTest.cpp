@@ -1,0 +1,142 @@
+// NUVDesktopLibraryTest.cpp
+// nuvhost and its desktop library, run as a user runs them: a command that shows no window on the
+// desktop does not load the library nor Qt, --gui loads it from beside nuvhost, and a nuvhost whose
+// desktop library is missing or broken says so in one line and exits 2, as without a display.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "NUVTestSupport.h"
+
+namespace {
+
+using nuvtest::ProcessResult;
+using nuvtest::RunNuvhost;
+
+// A display for Qt that needs no server.
+const std::vector<std::string> kOffscreen = {"QT_QPA_PLATFORM=offscreen"};
+
+// The shared objects the loader opened for a run of nuvhost (LD_DEBUG=files names each "file=...").
+std::vector<std::string> Loaded(const std::vector<std::string>& args, const std::string& home) {
+  std::vector<std::string> env = kOffscreen;
+  env.push_back("LD_DEBUG=files");
+  env.push_back("NUV_HOME=" + home);
+  ProcessResult r = RunNuvhost(args, "", env);
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> files;
+  for (std::size_t at = r.err.find("file="); at != std::string::npos; at = r.err.find("file=", at + 1)) {
+    const std::size_t end = r.err.find_first_of(" \t\n", at);
+    files.push_back(r.err.substr(at + 5, end - at - 5));
+  }
+  return files;
+}
+
+bool AnyNamed(const std::vector<std::string>& files, const std::string& part) {
+  for (const std::string& f : files)
+    if (f.find(part) != std::string::npos) return true;
+  return false;
+}
+
+struct StartCase {
+  std::vector<std::string> args;
+  bool desktop;  // the desktop library and Qt are loaded
+};
+void PrintTo(const StartCase& c, std::ostream* os) {
+  for (const std::string& a : c.args) *os << a << " ";
+}
+
+class DesktopLibraryStart : public NUVWorkspaceTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(DesktopLibraryStart, IsLoadedOnlyWhenTheDesktopIsAskedFor) {
+  const StartCase& c = GetParam();
+  ASSERT_EQ(RunNuvhost({"dlnames", "list"}, "", {"NUV_HOME=" + Home()}).status, 0);  // the demo workspace
+  const std::vector<std::string> files = Loaded(c.args, Home());
+  ASSERT_TRUE(AnyNamed(files, "libNUVSystem")) << "the loader names what it opens";
+  EXPECT_EQ(AnyNamed(files, "libNUVDesktop"), c.desktop);
+  EXPECT_EQ(AnyNamed(files, "libQt6"), c.desktop);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DesktopLibraryStart,
+    ::testing::Values(StartCase{{"dlnames", "list"}, false}, StartCase{{"--version"}, false},
+                      StartCase{{"--help"}, false}, StartCase{{"match", "a*", "abc"}, false},
+                      StartCase{{"--gui", "dlnames", "list"}, true}));
+
+// A folder holding a copy of nuvhost and, as links, everything else of the build's bin folder but
+// the desktop library: nuvhost there finds its libraries and module beside it, as when installed.
+class DesktopLibraryBeside : public NUVWorkspaceTest {
+protected:
+  void SetUp() override {
+    NUVWorkspaceTest::SetUp();
+    bin_ = MakeFolder("bin");
+    DIR* folder = opendir(NUV_BIN_DIR);
+    ASSERT_NE(folder, nullptr);
+    while (dirent* entry = readdir(folder)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == ".." || name == "nuvhost" || name.rfind("libNUVDesktop.", 0) == 0) continue;
+      ASSERT_EQ(symlink((NUV_BIN_DIR "/" + name).c_str(), (bin_ + "/" + name).c_str()), 0) << name;
+    }
+    closedir(folder);
+    nuvtest::WriteFile(bin_ + "/nuvhost", nuvtest::ReadFile(NUV_BIN_DIR "/nuvhost"));
+    ASSERT_EQ(chmod((bin_ + "/nuvhost").c_str(), 0755), 0);
+  }
+
+  ProcessResult Run(const std::vector<std::string>& args) const {
+    std::vector<std::string> env = kOffscreen;
+    env.push_back("NUV_HOME=" + Home());
+    return nuvtest::RunProgram(bin_ + "/nuvhost", args, "", env);
+  }
+
+  std::string bin_;
+};
+
+TEST_F(DesktopLibraryBeside, TheGuiFindsItBesideTheProgram) {
+  const std::string name = NUV_DESKTOP_FILE_NAME;  // the name nuvhost loads it by
+  ASSERT_EQ(symlink((NUV_BIN_DIR "/" + name).c_str(), (bin_ + "/" + name).c_str()), 0);
+  ProcessResult r = Run({"--gui", "dlnames", "list"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("PROJECTS\t" + Home() + "/demo/projects\t"), std::string::npos) << r.out;
+}
+
+struct BrokenCase {
+  const char* what;
+  const char* planted;  // what is at the desktop library's name: nothing, a text or another library
+  const char* reason;   // in the one line
+};
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.what; }
+
+class DesktopLibraryBroken : public DesktopLibraryBeside, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(DesktopLibraryBroken, TheGuiIsRefusedInOneLineWithExitTwo) {
+  const BrokenCase& c = GetParam();
+  const std::string name = NUV_DESKTOP_FILE_NAME;  // the name nuvhost loads it by
+  const std::string path = bin_ + "/" + name;
+  if (std::string(c.planted) == "text") nuvtest::WriteFile(path, "plain text\n");
+  if (std::string(c.planted) == "library") {
+    ASSERT_EQ(symlink(NUV_BIN_DIR "/libNUVSystem.so", path.c_str()), 0);
+  }
+
+  ProcessResult r = Run({"--gui", "dlnames", "list"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  const std::string head = "nuvhost: --gui: cannot load the desktop library " + path + ": ";
+  EXPECT_EQ(r.err.rfind(head, 0), 0u) << r.err;
+  EXPECT_NE(r.err.find(c.reason, head.size()), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+
+  r = Run({"dlnames", "list"});
+  EXPECT_EQ(r.status, 0) << "a command without a window needs no desktop library: " << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DesktopLibraryBroken,
+                         ::testing::Values(BrokenCase{"missing", "", "No such file"},
+                                           BrokenCase{"not a library", "text", "file too short"},
+                                           BrokenCase{"another library", "library",
+                                                      "it does not export NUVDesktopEntryVersion"}));
+
+}  // namespace
