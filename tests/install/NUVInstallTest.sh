@@ -76,10 +76,21 @@ for lib in $loaded; do
   case $(readlink -f "$lib") in "$(readlink -f "$private")"/*) ;; *) fail "nuvhost loaded $lib" ;; esac
 done
 
-# A module outside the tree, built against the installed package (and its desktop front end, when
-# installed): the module's project finds nothing but the package.
+! grep -q 'libQt6' "$work/loads.log" || fail "nuvhost match x x loaded Qt: $(grep libQt6 "$work/loads.log")"
+
 desktop=OFF
 [ -e "$private/libNUVDesktop.so" ] && desktop=ON
+# The desktop library, when installed, is the one the installed nuvhost loads for its windows.
+if [ $desktop = ON ]; then
+  LD_DEBUG=files QT_QPA_PLATFORM=offscreen run "$prefix/bin/nuvhost" --gui dlnames list >/dev/null 2>"$work/gui.log" ||
+    fail "nuvhost --gui dlnames list failed: $(grep -v '^ *[0-9]*:' "$work/gui.log")"
+  lib=$(sed -n 's/.*calling init: \(.*libNUVDesktop.*\)$/\1/p' "$work/gui.log" | head -n 1)
+  [ -n "$lib" ] || fail "nuvhost --gui did not load its desktop library"
+  case $(readlink -f "$lib") in "$(readlink -f "$private")"/*) ;; *) fail "nuvhost --gui loaded $lib" ;; esac
+fi
+
+# A module outside the tree, built against the installed package (and its desktop front end, when
+# installed): the module's project finds nothing but the package.
 "$cmake" -S "$source_dir/tests/downstream" -B "$work/downstream" -G "$generator" -DCMAKE_CXX_COMPILER="$cxx" \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DNUV_DOWNSTREAM_DESKTOP=$desktop "$@" \
   >"$work/downstream.log" 2>&1 ||
