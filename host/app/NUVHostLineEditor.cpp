@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <type_traits>
 
 #include "NUVTerminal.h"
 
@@ -14,6 +15,8 @@
 
 #include <cwchar>
 #include <histedit.h>
+
+#include "NUVProcess.h"
 #endif
 
 NUVHostCompletion NUVHostComplete(const std::vector<std::string>& candidates, const std::string& word) {
@@ -44,6 +47,54 @@ NUVHostCompletion NUVHostComplete(const std::vector<std::string>& candidates, co
 namespace {
 
 #ifdef NUV_HAVE_LIBEDIT
+// The line-editing library, loaded by its soname when the console first reads from a person at a
+// terminal (a command that reads no line does not load it, nor the libraries it needs); null when it
+// cannot be loaded: then plain lines are read.
+struct EditLibrary {
+  decltype(&el_init) init;
+  decltype(&el_end) end;
+  decltype(&el_reset) reset;
+  decltype(&el_gets) gets;
+  decltype(&el_set) set;
+  decltype(&el_wset) wset;
+  decltype(&el_get) get;
+  decltype(&el_source) source;
+  decltype(&el_line) line;
+  decltype(&el_insertstr) insertstr;
+  decltype(&history_init) historyInit;
+  decltype(&history_end) historyEnd;
+  decltype(&::history) historyCall;
+};
+
+const EditLibrary* Edit() {
+  static const EditLibrary* library = []() -> const EditLibrary* {
+    std::string why;
+    void* handle = NUVLoadLibrary(NUV_LIBEDIT_FILE_NAME, why);  // never closed
+    if (!handle) return nullptr;
+    static EditLibrary l;
+    bool complete = true;
+    auto find = [&](auto& function, const char* name) {
+      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(NUVLibrarySymbol(handle, name));
+      complete = complete && function;
+    };
+    find(l.init, "el_init");
+    find(l.end, "el_end");
+    find(l.reset, "el_reset");
+    find(l.gets, "el_gets");
+    find(l.set, "el_set");
+    find(l.wset, "el_wset");
+    find(l.get, "el_get");
+    find(l.source, "el_source");
+    find(l.line, "el_line");
+    find(l.insertstr, "el_insertstr");
+    find(l.historyInit, "history_init");
+    find(l.historyEnd, "history_end");
+    find(l.historyCall, "history");
+    return complete ? &l : nullptr;
+  }();
+  return library;
+}
+
 std::string currentPrompt;
 
 const char* Prompt(EditLine*) { return currentPrompt.c_str(); }
@@ -121,15 +172,16 @@ namespace {
 // Tab: the word before the cursor completed, or the candidates listed below the line.
 unsigned char CompleteWord(EditLine* editor, int) {
   NUVHostCompleter* completer = nullptr;  // set with EL_CLIENTDATA
-  el_get(editor, EL_CLIENTDATA, &completer);
-  const LineInfo* info = el_line(editor);
+  const EditLibrary& edit = *Edit();
+  edit.get(editor, EL_CLIENTDATA, &completer);
+  const LineInfo* info = edit.line(editor);
   if (!completer || !*completer || !info) return CC_ERROR;
   const std::string before(info->buffer, static_cast<std::size_t>(info->cursor - info->buffer));
   const std::size_t start = before.find_last_of(" \t") == std::string::npos ? 0 : before.find_last_of(" \t") + 1;
   const std::string word = before.substr(start);
   const NUVHostCompletion completion = NUVHostComplete((*completer)(before.substr(0, start), word), word);
   if (!completion.insert.empty()) {
-    el_insertstr(editor, completion.insert.c_str());
+    edit.insertstr(editor, completion.insert.c_str());
     return CC_REFRESH;
   }
   if (completion.shown.empty()) return CC_REFRESH_BEEP;
@@ -147,30 +199,32 @@ unsigned char CompleteWord(EditLine* editor, int) {
 NUVHostLineEditor::NUVHostLineEditor(const std::string& historyFile) : state_(new State) {
   state_->historyFile = historyFile;
 #ifdef NUV_HAVE_LIBEDIT
+  const EditLibrary* edit = Edit();
+  if (!edit) return;  // plain lines
   UseUTF8CharacterTypes();  // before the editor is made: it takes the character set then
-  state_->history = history_init();
+  state_->history = edit->historyInit();
   HistEvent event;
-  history(state_->history, &event, H_SETSIZE, 1000);
-  history(state_->history, &event, H_SETUNIQUE, 1);
-  history(state_->history, &event, H_LOAD, historyFile.c_str());  // none yet: an empty history
-  state_->editor = el_init("nuvhost", stdin, stdout, stderr);
-  el_set(state_->editor, EL_EDITOR, "emacs");
-  el_set(state_->editor, EL_PROMPT, &Prompt);
-  el_set(state_->editor, EL_HIST, history, state_->history);
-  el_set(state_->editor, EL_GETCFN, &ReadCharacter);
-  el_set(state_->editor, EL_CLIENTDATA, &state_->completer);
+  edit->historyCall(state_->history, &event, H_SETSIZE, 1000);
+  edit->historyCall(state_->history, &event, H_SETUNIQUE, 1);
+  edit->historyCall(state_->history, &event, H_LOAD, historyFile.c_str());  // none yet: an empty history
+  state_->editor = edit->init("nuvhost", stdin, stdout, stderr);
+  edit->set(state_->editor, EL_EDITOR, "emacs");
+  edit->set(state_->editor, EL_PROMPT, &Prompt);
+  edit->set(state_->editor, EL_HIST, edit->historyCall, state_->history);
+  edit->set(state_->editor, EL_GETCFN, &ReadCharacter);
+  edit->set(state_->editor, EL_CLIENTDATA, &state_->completer);
   // Through the wide calls: the narrow ones convert the function's name and help into copies that
   // the editor never frees.
-  el_wset(state_->editor, EL_ADDFN, L"nuvhost-complete", L"complete the word before the cursor", &CompleteWord);
-  el_wset(state_->editor, EL_BIND, L"^I", L"nuvhost-complete", nullptr);
-  el_source(state_->editor, nullptr);  // the person's ~/.editrc
+  edit->wset(state_->editor, EL_ADDFN, L"nuvhost-complete", L"complete the word before the cursor", &CompleteWord);
+  edit->wset(state_->editor, EL_BIND, L"^I", L"nuvhost-complete", nullptr);
+  edit->source(state_->editor, nullptr);  // the person's ~/.editrc
 #endif
 }
 
 NUVHostLineEditor::~NUVHostLineEditor() {
 #ifdef NUV_HAVE_LIBEDIT
-  el_end(state_->editor);
-  history_end(state_->history);
+  if (state_->editor) Edit()->end(state_->editor);
+  if (state_->history) Edit()->historyEnd(state_->history);
 #endif
   delete state_;
 }
@@ -179,31 +233,40 @@ void NUVHostLineEditor::SetCompleter(NUVHostCompleter completer) { state_->compl
 
 bool NUVHostLineEditor::ReadLine(const char* prompt, std::string& line, bool rememberIt) {
 #ifdef NUV_HAVE_LIBEDIT
+  if (state_->editor) return ReadEditedLine(prompt, line, rememberIt);
+#endif
+  (void)rememberIt;
+  std::fputs(prompt ? prompt : "", stdout);
+  std::fflush(stdout);
+  NUVForgetInterrupt();
+  return static_cast<bool>(std::getline(std::cin, line));
+}
+
+bool NUVHostLineEditor::ReadEditedLine(const char* prompt, std::string& line, bool rememberIt) {
+#ifdef NUV_HAVE_LIBEDIT
+  const EditLibrary& edit = *Edit();
   currentPrompt = prompt ? prompt : "";
   for (;;) {
     NUVForgetInterrupt();  // a Ctrl-C pressed while a command ran cancels nothing
     int count = 0;  // in characters: the text's length is its own
-    const char* text = el_gets(state_->editor, &count);
+    const char* text = edit.gets(state_->editor, &count);
     if (!text) {
       if (!NUVInterrupted()) return false;  // the end of input
       std::fputs("\n", stdout);            // Ctrl-C: the line is dropped, a new prompt follows
-      el_reset(state_->editor);
+      edit.reset(state_->editor);
       continue;
     }
     line.assign(text);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     if (rememberIt && line.find_first_not_of(" \t") != std::string::npos) {
       HistEvent event;
-      history(state_->history, &event, H_ENTER, line.c_str());
-      history(state_->history, &event, H_SAVE, state_->historyFile.c_str());
+      edit.historyCall(state_->history, &event, H_ENTER, line.c_str());
+      edit.historyCall(state_->history, &event, H_SAVE, state_->historyFile.c_str());
     }
     return true;
   }
 #else
-  (void)rememberIt;
-  std::fputs(prompt ? prompt : "", stdout);
-  std::fflush(stdout);
-  NUVForgetInterrupt();
-  return static_cast<bool>(std::getline(std::cin, line));
+  (void)prompt, (void)line, (void)rememberIt;
+  return false;
 #endif
 }

@@ -3,7 +3,8 @@
 // in a file of the workspace and recalled with the arrow keys; Tab completes the word being typed;
 // Ctrl-C cancels the line being typed, not the session (the terminal's keys and Ctrl-C come from
 // host/system's NUVTerminal). The terminal's text is UTF-8 whatever the locale's environment says.
-// Without the line-editing library it reads plain lines.
+// The line-editing library is loaded when the first editor is made; without it plain lines are
+// read.
 #pragma once
 #include <functional>
 #include <string>
@@ -39,6 +40,9 @@ public:
   bool ReadLine(const char* prompt, std::string& line, bool rememberIt = true);
 
 private:
+  // ReadLine through the line-editing library.
+  bool ReadEditedLine(const char* prompt, std::string& line, bool rememberIt);
+
   struct State;
   State* state_;
 };

@@ -1,6 +1,7 @@
 // NUVDesktopLibraryTest.cpp
 // nuvhost and its desktop library, run as a user runs them: a command that shows no window on the
-// desktop does not load the library nor Qt, --gui loads it from beside nuvhost, and a nuvhost whose
+// desktop does not load the library nor Qt (nor the console's line editor, which reads from a
+// person at a terminal only), --gui loads it from beside nuvhost, and a nuvhost whose
 // desktop library is missing or broken says so in one line and exits 2, as without a display.
 #include <dirent.h>
 #include <sys/stat.h>
@@ -59,6 +60,7 @@ TEST_P(DesktopLibraryStart, IsLoadedOnlyWhenTheDesktopIsAskedFor) {
   ASSERT_TRUE(AnyNamed(files, "libNUVSystem")) << "the loader names what it opens";
   EXPECT_EQ(AnyNamed(files, "libNUVDesktop"), c.desktop);
   EXPECT_EQ(AnyNamed(files, "libQt6"), c.desktop);
+  EXPECT_FALSE(AnyNamed(files, "libedit")) << "the line editor is for a person at a terminal only";
 }
 
 INSTANTIATE_TEST_SUITE_P(
