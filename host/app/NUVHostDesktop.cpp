@@ -42,6 +42,7 @@ const DesktopLibrary& Library() {
     std::string why;
     void* handle = NUVLoadLibrary(path, why);
     if (!handle) {
+      if (why.rfind(path + ": ", 0) == 0) why.erase(0, path.size() + 2);  // the path is said once
       l.refusal = head + (why.empty() ? "it is not a loadable library" : OneLine(why));
       return l;
     }

@@ -2,10 +2,18 @@
 // nuvhost and its desktop library, run as a user runs them: a command that shows no window on the
 // desktop does not load the library nor Qt (nor the console's line editor, which reads from a
 // person at a terminal only), --gui loads it from beside nuvhost, and a nuvhost whose
-// desktop library is missing or broken says so in one line and exits 2, as without a display.
+// desktop library is missing or broken says so in one line and exits 2, as without a display; at a
+// terminal without --gui it says so once and shows the window in the console.
 #include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -133,6 +141,64 @@ TEST_P(DesktopLibraryBroken, TheGuiIsRefusedInOneLineWithExitTwo) {
 
   r = Run({"dlnames", "list"});
   EXPECT_EQ(r.status, 0) << "a command without a window needs no desktop library: " << r.err;
+}
+
+// A person at a terminal with a display, without --gui: the window cannot go to the desktop, so it
+// is in the console, after one line that says why.
+TEST_F(DesktopLibraryBeside, AtATerminalWithoutItTheWindowIsInTheConsole) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string slave = ::ptsname(master);
+  const std::string program = bin_ + "/nuvhost";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setsid();
+    const int fd = ::open(slave.c_str(), O_RDWR);
+    ::ioctl(fd, TIOCSCTTY, 0);
+    ::dup2(fd, 0);
+    ::dup2(fd, 1);
+    ::dup2(fd, 2);
+    ::close(master);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("NUV_HOME", Home().c_str(), 1);
+    ::execl(program.c_str(), "nuvhost", "open", static_cast<char*>(nullptr));
+    std::_Exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  std::string screen;
+  auto waitFor = [&](const std::string& text) {
+    while (screen.find(text) == std::string::npos) {
+      pollfd p{master, POLLIN, 0};
+      char buffer[4096];
+      if (::poll(&p, 1, 20000) <= 0) return false;
+      const ssize_t n = ::read(master, buffer, sizeof buffer);
+      if (n <= 0) return false;
+      screen.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+  };
+  const bool prompted = waitFor("nuvhost> ");
+  if (prompted) {
+    EXPECT_EQ(::write(master, "cancel\r", 7), 7);
+    waitFor("\nthe window");  // to the end of the session
+    while (waitFor("\x01")) {
+    }
+  }
+  int status = 0;
+  if (!prompted) ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+  ::close(master);
+  ASSERT_TRUE(prompted) << screen;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen;
+  const std::string said = "nuvhost: cannot load the desktop library " + bin_ + "/" NUV_DESKTOP_FILE_NAME ": ";
+  const std::size_t at = screen.find(said);
+  ASSERT_NE(at, std::string::npos) << screen;
+  EXPECT_NE(screen.find("; the windows are in the console\r\n", at), std::string::npos) << screen;
+  EXPECT_EQ(screen.find(said, at + 1), std::string::npos) << "said once: " << screen;
+  EXPECT_NE(screen.find("act in the console"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Cancel: nothing chosen"), std::string::npos) << screen;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DesktopLibraryBroken,
