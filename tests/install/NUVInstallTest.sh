@@ -76,7 +76,11 @@ for lib in $loaded; do
   case $(readlink -f "$lib") in "$(readlink -f "$private")"/*) ;; *) fail "nuvhost loaded $lib" ;; esac
 done
 
-! grep -q 'libQt6' "$work/loads.log" || fail "nuvhost match x x loaded Qt: $(grep libQt6 "$work/loads.log")"
+# A command without a window loads no Qt (the sanitizer build links the desktop library: see
+# host/app/CMakeLists.txt).
+if [ "$kind" = plain ] && grep -q 'libQt6' "$work/loads.log"; then
+  fail "nuvhost match x x loaded Qt: $(grep libQt6 "$work/loads.log")"
+fi
 
 desktop=OFF
 [ -e "$private/libNUVDesktop.so" ] && desktop=ON

@@ -27,6 +27,12 @@ namespace {
 using nuvtest::ProcessResult;
 using nuvtest::RunNuvhost;
 
+// The sanitizer build's nuvhost links the desktop library (host/app/CMakeLists.txt says why): there
+// it is loaded at the start, and nuvhost does not start without it.
+constexpr bool kLinked = NUV_DESKTOP_LINKED;
+#define SKIP_WHERE_LINKED() \
+  if (kLinked) GTEST_SKIP() << "the sanitizer build's nuvhost links the desktop library"
+
 // A display for Qt that needs no server.
 const std::vector<std::string> kOffscreen = {"QT_QPA_PLATFORM=offscreen"};
 
@@ -63,6 +69,7 @@ class DesktopLibraryStart : public NUVWorkspaceTest, public ::testing::WithParam
 
 TEST_P(DesktopLibraryStart, IsLoadedOnlyWhenTheDesktopIsAskedFor) {
   const StartCase& c = GetParam();
+  if (!c.desktop) SKIP_WHERE_LINKED();
   ASSERT_EQ(RunNuvhost({"dlnames", "list"}, "", {"NUV_HOME=" + Home()}).status, 0);  // the demo workspace
   const std::vector<std::string> files = Loaded(c.args, Home());
   ASSERT_TRUE(AnyNamed(files, "libNUVSystem")) << "the loader names what it opens";
@@ -123,6 +130,7 @@ void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.what; }
 class DesktopLibraryBroken : public DesktopLibraryBeside, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(DesktopLibraryBroken, TheGuiIsRefusedInOneLineWithExitTwo) {
+  SKIP_WHERE_LINKED();
   const BrokenCase& c = GetParam();
   const std::string name = NUV_DESKTOP_FILE_NAME;  // the name nuvhost loads it by
   const std::string path = bin_ + "/" + name;
@@ -146,6 +154,7 @@ TEST_P(DesktopLibraryBroken, TheGuiIsRefusedInOneLineWithExitTwo) {
 // A person at a terminal with a display, without --gui: the window cannot go to the desktop, so it
 // is in the console, after one line that says why.
 TEST_F(DesktopLibraryBeside, AtATerminalWithoutItTheWindowIsInTheConsole) {
+  SKIP_WHERE_LINKED();
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
   ASSERT_GE(master, 0);
   ASSERT_EQ(::grantpt(master), 0);
