@@ -31,6 +31,6 @@ runs=${NUV_BENCH_START_RUNS:-31}
 for row in "dlnames list" "--version" "--help"; do
   read -r -a words <<<"$row"
   nuv_pair -n "$runs" -- "$nuvhost" "${words[@]}" --vs ls "$small"
-  echo "nuvhost $row: $PAIR_A_MS ms, ls: $PAIR_B_MS ms"
+  echo "nuvhost $row: $PAIR_A_MS ms ($PAIR_A_KB KB), ls: $PAIR_B_MS ms ($PAIR_B_KB KB)"
   nuv_target "start: nuvhost $row vs ls, core $core" "$PAIR_RATIO" "x" "<=" 3
 done
