@@ -66,6 +66,53 @@ bool ParseSearchArguments(int argc, const char* const* argv, bool wantPattern, S
 // holding a tab, a newline or a terminal's control keeps the line and its fields whole.
 std::string Escaped(const NUVUnicodeString& text) { return NUVEscapedText(text); }
 
+// Appends a field, escaped as Escaped writes it: a field of printable ASCII other than the
+// backslash (nearly every name) is copied unit by unit, any other goes through Escaped. The test and
+// the copy are two plain loops over the units, which the compiler turns into vector code.
+void AppendEscaped(std::string& line, const NUVUnicodeString& text) {
+  const std::u16string& units = text.Units();
+  const char16_t* from = units.data();
+  const std::size_t count = units.size();
+  unsigned plain = 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    const unsigned unit = from[i];
+    plain &= static_cast<unsigned>(unit - 0x20u <= 0x7Eu - 0x20u) & static_cast<unsigned>(unit != 0x5Cu);
+  }
+  if (!plain) {
+    line += Escaped(text);
+    return;
+  }
+  const std::size_t start = line.size();
+  line.resize(start + count);
+  char* to = line.data() + start;
+  for (std::size_t i = 0; i < count; ++i) to[i] = static_cast<char>(from[i]);
+}
+
+// The results, a line each, handed to the host in blocks of about 64 KiB rather than a line at a time.
+class ResultWriter {
+public:
+  explicit ResultWriter(const NUVFmuDLNameToolOutput& out) : out_(out) { block_.reserve(kBlock + 4096); }
+  ~ResultWriter() { Flush(); }
+  ResultWriter(const ResultWriter&) = delete;
+  ResultWriter& operator=(const ResultWriter&) = delete;
+
+  std::string& Block() { return block_; }
+  // Called after each line: hands the block over once it is full.
+  void LineDone() {
+    if (block_.size() >= kBlock) Flush();
+  }
+  void Flush() {
+    if (block_.empty()) return;
+    out_(block_);
+    block_.clear();
+  }
+
+private:
+  static constexpr std::size_t kBlock = 64 * 1024;
+  const NUVFmuDLNameToolOutput& out_;
+  std::string block_;
+};
+
 const char* KindText(int kind) {
   switch (kind) {
     case NUVFmuDLNameToolsFileView::DLNameKind: return "DLName";
@@ -224,10 +271,40 @@ int NUVFmuDLNameSearchToolRun(int argc, const char* const* argv, NUVFmuDLNameHos
   } else if (!button || button->UserPress() != 1) {
     status = out.Fail(1, "search: the search could not be run");
   } else {
-    for (int row = 0; row < search->GetShownRecordCount(); ++row) {
+    ResultWriter writer(out);
+    std::string& line = writer.Block();
+    const int rows = search->GetShownRecordCount();
+    // The records lie wherever they were made, and in sorted order each of their texts is a miss of
+    // the processor's caches: they are asked for a few rows ahead, the record first, then where its
+    // texts lie, then the texts, so that writing a row seldom waits for memory.
+    constexpr int kAhead = 8;
+    const auto record = [&](int row) { return row < rows ? search->GetShownRecord(row) : nullptr; };
+    for (int row = 0; row < rows; ++row) {
+      if (const NUVFmuDLNameToolsFileView* later = record(row + 3 * kAhead)) __builtin_prefetch(later);
+      if (const NUVFmuDLNameToolsFileView* later = record(row + 2 * kAhead)) {
+        __builtin_prefetch(later->GetName().Units().data());
+        __builtin_prefetch(&later->GetLocation());
+        __builtin_prefetch(&later->GetDLName());
+      }
+      if (const NUVFmuDLNameToolsFileView* later = record(row + kAhead)) {
+        __builtin_prefetch(later->GetLocation().Units().data());
+        __builtin_prefetch(later->GetDLName().Units().data());
+        __builtin_prefetch(later->GetType().Units().data());
+      }
       const NUVFmuDLNameToolsFileView* r = search->GetShownRecord(row);
-      out(std::string(KindText(r->GetKind())) + "\t" + Escaped(r->GetName()) + "\t" + Escaped(r->GetLocation()) +
-          "\t" + Escaped(r->GetDLName()) + "\t" + Escaped(r->GetSizeText()) + "\t" + Escaped(r->GetType()) + "\n");
+      line += KindText(r->GetKind());
+      line += '\t';
+      AppendEscaped(line, r->GetName());
+      line += '\t';
+      AppendEscaped(line, r->GetLocation());
+      line += '\t';
+      AppendEscaped(line, r->GetDLName());
+      line += '\t';
+      AppendEscaped(line, r->GetSizeText());
+      line += '\t';
+      AppendEscaped(line, r->GetType());
+      line += '\n';
+      writer.LineDone();
     }
   }
   delete search;
