@@ -43,6 +43,12 @@ struct NUVSYSTEM_EXPORT NUVDirEntry {
 };
 
 NUVSYSTEM_EXPORT HRESULT NUVOpenDirectory(const NUVUnicodeString& folder, NUVDirectory*& directory);
+// Several folders opened at once, their names read by the workers together: directories[i] and
+// results[i] are what NUVOpenDirectory(folders[i], ...) answers, the fault seam seeing the folders in
+// order. Cancelled, the call answers NUV_E_CANCELLED with every directory null and every result
+// NUV_E_CANCELLED but those refused before the read. E_POINTER without the arrays.
+NUVSYSTEM_EXPORT HRESULT NUVOpenDirectories(const NUVUnicodeString* folders, std::size_t count,
+                                            NUVDirectory** directories, HRESULT* results);
 // Reads the next entry; end is set to 1 (and the result stays 0) when none is left.
 NUVSYSTEM_EXPORT HRESULT NUVReadDirectory(NUVDirectory* directory, NUVDirEntry& entry, int& end, int flags);
 // Closes and nulls the directory; null is fine.

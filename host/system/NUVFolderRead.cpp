@@ -244,6 +244,60 @@ bool ReadFolder(const std::shared_ptr<FolderRead>& read) {
                           [&read] { return read->folder.c_str(); });
 }
 
+// Several folders' reads at once, each as ReadFolder reads one, the workers taking the next folder
+// left until none is.
+struct FolderBatch : WorkerJob {
+  std::vector<std::shared_ptr<FolderRead>> reads;
+  std::atomic<std::size_t> next{0};      // the first read no worker has taken
+  std::atomic<std::size_t> finished{0};  // the reads ended
+  std::atomic<std::size_t> reading{0};   // the read a worker took last, as the progress names it
+};
+
+void ReadFolders(FolderBatch& batch) {
+  for (;;) {
+    const std::size_t i = batch.next.fetch_add(1);
+    if (i >= batch.reads.size()) return;
+    FolderRead& read = *batch.reads[i];
+    batch.reading.store(i, std::memory_order_relaxed);
+    if (batch.abandoned.load(std::memory_order_relaxed)) read.abandoned = true;
+    read.Run();
+    batch.counted.fetch_add(read.names.size(), std::memory_order_relaxed);
+    if (batch.finished.fetch_add(1) + 1 == batch.reads.size()) batch.Finish();
+  }
+}
+
+// Reads the batch's folders as ReadBatch reads statuses; false when the person cancelled.
+bool ReadFolderBatch(const std::shared_ptr<FolderBatch>& batch) {
+  const unsigned int cpus = std::max(1u, ProcessorsAvailable());
+  const auto workers = static_cast<unsigned int>(std::min<std::size_t>({cpus, 8, batch->reads.size()}));
+  auto startWorkers = [&batch](unsigned int count) {
+    for (unsigned int t = 0; t < count; ++t) WorkerThreads::Shared().Post([batch] { ReadFolders(*batch); });
+  };
+  if (!NUVFolderReadWorker()) {
+    startWorkers(workers - 1);
+    ReadFolders(*batch);
+    batch->WaitDone();
+    return true;
+  }
+  return WaitKeepingAlive(*batch, [&] { startWorkers(workers); },
+                          [&batch] { return batch->reads[batch->reading.load(std::memory_order_relaxed)]->folder.c_str(); });
+}
+
+// The directory of a folder read whole (its handle open).
+NUVDirectory* MakeDirectory(FolderRead& read) {
+  auto* directory = new NUVDirectory();
+  directory->open = std::move(read.open);
+  directory->handle = directory->open->handle;
+  directory->folder = read.folder;
+  directory->names = std::move(read.names);
+  directory->readError = read.readError;
+  std::string prefix = read.folder;
+  if (prefix.empty() || !IsSeparator(prefix.back())) prefix += '/';
+  directory->prefix = NUVUnicodeString::FromUtf8(prefix);
+  directory->absolute = NUVIsAbsolutePath(directory->prefix);
+  return directory;
+}
+
 // The statuses one call asks for, each an item of an open folder, read by workers into the batch's
 // own answers: a caller that gave up (Cancel) takes only the answers written, and the workers that
 // are still reading never touch its memory. The batch keeps the folders open until it ends.
@@ -349,16 +403,46 @@ HRESULT NUVOpenDirectory(const NUVUnicodeString& folder, NUVDirectory*& director
     return NUV_E_CANCELLED;
   }
   if (!read->open->handle) return nuvsys::OpenFolderFailure(path, read->openError);
-  directory = new NUVDirectory();
-  directory->open = std::move(read->open);
-  directory->handle = directory->open->handle;
-  directory->folder = path;
-  directory->names = std::move(read->names);
-  directory->readError = read->readError;
-  std::string prefix = path;
-  if (prefix.empty() || !nuvsys::IsSeparator(prefix.back())) prefix += '/';
-  directory->prefix = NUVUnicodeString::FromUtf8(prefix);
-  directory->absolute = NUVIsAbsolutePath(directory->prefix);
+  directory = nuvsys::MakeDirectory(*read);
+  return S_OK;
+}
+
+HRESULT NUVOpenDirectories(const NUVUnicodeString* folders, std::size_t count, NUVDirectory** directories,
+                           HRESULT* results) {
+  if (count == 0) return S_OK;
+  if (!folders || !directories || !results) return E_POINTER;
+  // The fault seam sees the folders first, in order, so that the n-th open fails as it would one
+  // folder after the other.
+  auto batch = std::make_shared<nuvsys::FolderBatch>();
+  std::vector<std::size_t> asked;  // by read: which folder of the call
+  const std::chrono::microseconds delay = NUVFaultDelay();
+  for (std::size_t i = 0; i < count; ++i) {
+    directories[i] = nullptr;
+    results[i] = S_OK;
+    if (folders[i].IsEmpty()) {
+      results[i] = NUV_E_PATH_NOT_FOUND;
+      continue;
+    }
+    std::string path = folders[i].ConvertToChar();
+    if (Faulted(NUVFaultOp::Open, path, results[i])) continue;
+    auto read = std::make_shared<nuvsys::FolderRead>();
+    read->folder = std::move(path);
+    read->delay = delay;
+    batch->reads.push_back(std::move(read));
+    asked.push_back(i);
+  }
+  if (batch->reads.empty()) return S_OK;
+  if (!nuvsys::ReadFolderBatch(batch)) {
+    // What the workers still read is theirs; nothing of it is answered.
+    for (std::size_t r = 0; r < batch->reads.size(); ++r) results[asked[r]] = NUV_E_CANCELLED;
+    nuvsys::NoteCancelled();
+    return NUV_E_CANCELLED;
+  }
+  for (std::size_t r = 0; r < batch->reads.size(); ++r) {
+    nuvsys::FolderRead& read = *batch->reads[r];
+    if (!read.open->handle) results[asked[r]] = nuvsys::OpenFolderFailure(read.folder, read.openError);
+    else directories[asked[r]] = nuvsys::MakeDirectory(read);
+  }
   return S_OK;
 }
 

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <map>
@@ -217,6 +218,60 @@ TEST_F(FolderReading, StatusesOfSeveralFoldersInOneCallGoToTheirOwnRequests) {
   EXPECT_EQ(twoStatuses[0].size, 2000u);
   EXPECT_EQ(twoResults[1], NUVHResultFromErrno(EACCES));
   EXPECT_TRUE(FAILED(twoResults[2]));
+}
+
+// Folders opened in one call answer each as it answers opened alone: its names, or its failure (a
+// missing folder, a file, no name), and the fault seam fails the n-th open in the order given.
+TEST_F(FolderReading, SeveralFoldersOpenedInOneCallAnswerAsEachOpenedAlone) {
+  const std::string one = MakeSampleFolder("one");
+  const std::string file = MakeFile("a-file.txt", "x");
+  const std::string three = MakeFolder("three");
+  MakeFile("three/only.txt");
+  const NUVUnicodeString folders[] = {one.c_str(), InHome("missing").c_str(), "", file.c_str(), three.c_str(),
+                                      three.c_str()};
+  constexpr std::size_t kCount = std::size(folders);
+  // Alone: what each folder answers and lists.
+  HRESULT alone[kCount];
+  std::vector<std::vector<std::string>> listed(kCount);
+  const auto names = [](NUVDirectory* directory) {
+    std::vector<std::string> all;
+    NUVDirEntry entry;
+    int end = 0;
+    while (SUCCEEDED(NUVReadDirectory(directory, entry, end, 0)) && !end) all.push_back(entry.path.ConvertToChar());
+    return all;
+  };
+  for (std::size_t i = 0; i < kCount; ++i) {
+    NUVDirectory* directory = nullptr;
+    alone[i] = NUVOpenDirectory(folders[i], directory);
+    EXPECT_EQ(SUCCEEDED(alone[i]), directory != nullptr) << i;
+    if (directory) listed[i] = names(directory);
+    NUVCloseDirectory(directory);
+  }
+  EXPECT_EQ(alone[0], S_OK);
+  EXPECT_TRUE(FAILED(alone[1]) && FAILED(alone[2]) && FAILED(alone[3]));
+  EXPECT_EQ(listed[0].size(), 7u + kLinks);  // the sample's entries, "." and ".."
+
+  // At once, the fifth open (the second "three"; the empty name is no open) failing.
+  NUVDirectory* directories[kCount];
+  HRESULT results[kCount];
+  NUVFaultFailNth(NUVFaultOp::Open, 5, EACCES);
+  ASSERT_EQ(NUVOpenDirectories(folders, kCount, directories, results), S_OK);
+  NUVFaultReset();
+  for (std::size_t i = 0; i < kCount; ++i) {
+    if (i == 5) {
+      EXPECT_EQ(results[i], NUVHResultFromErrno(EACCES));
+      EXPECT_EQ(directories[i], nullptr);
+      continue;
+    }
+    EXPECT_EQ(results[i], alone[i]) << i;
+    EXPECT_EQ(directories[i] != nullptr, SUCCEEDED(alone[i])) << i;
+    if (!directories[i]) continue;
+    std::vector<std::string> got = names(directories[i]);
+    std::sort(got.begin(), got.end());
+    std::sort(listed[i].begin(), listed[i].end());
+    EXPECT_EQ(got, listed[i]) << i;
+    NUVCloseDirectory(directories[i]);
+  }
 }
 
 // A folder is opened only while it is the folder listed: another folder put under its name is

@@ -128,6 +128,36 @@ TEST_P(CancelledRead, FailsAsAnUnreadableFolderUntilReadsResume) {
   EXPECT_EQ(names.count("f1999.txt"), 1u);
 }
 
+// Folders opened in one call, on a server that never answers: Cancel ends them all at once, none
+// opened, and once reads resume the same call opens every one.
+TEST_F(SlowFolder, FoldersOpenedInOneCallAreCancelledTogether) {
+  std::vector<NUVUnicodeString> folders;
+  for (int i = 0; i < 20; ++i) folders.emplace_back(MakeFiles("many/f" + std::to_string(i), 2).c_str());
+  std::vector<NUVDirectory*> directories(folders.size(), nullptr);
+  std::vector<HRESULT> results(folders.size(), S_OK);
+  NUVFaultSetDelay(3600s);
+  seen.cancelAfterSeconds = 0;
+  EXPECT_EQ(NUVOpenDirectories(folders.data(), folders.size(), directories.data(), results.data()), NUV_E_CANCELLED);
+  EXPECT_LT(Clock::now() - seen.cancelledAt, 200ms) << "Cancel ends the reads at once";
+  EXPECT_EQ(NUVLastErrorText(), "cancelled");
+  ASSERT_FALSE(seen.folders.empty());
+  EXPECT_EQ(seen.folders.begin()->rfind(InHome("many/f"), 0), 0u) << *seen.folders.begin();
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    EXPECT_EQ(directories[i], nullptr) << i;
+    EXPECT_EQ(results[i], NUV_E_CANCELLED) << i;
+  }
+
+  NUVFaultSetDelay(0us);
+  NUVResumeFolderReads();
+  seen.cancelAfterSeconds = -1;
+  ASSERT_EQ(NUVOpenDirectories(folders.data(), folders.size(), directories.data(), results.data()), S_OK);
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    EXPECT_EQ(results[i], S_OK) << i;
+    EXPECT_NE(directories[i], nullptr) << i;
+    NUVCloseDirectory(directories[i]);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Reads, CancelledRead,
                          ::testing::Values(CancelCase{"SlowServerWhileStatusesAreRead", 2ms, 0.1},
                                            CancelCase{"ServerThatNeverAnswersTheOpen", 3600s, 0.0}),
