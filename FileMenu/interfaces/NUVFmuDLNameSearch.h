@@ -123,6 +123,10 @@ private:
   // the level's display path (asked for only when a file is listed).
   void SearchFiles(const NUVUnicodeString& dlname, const std::function<NUVUnicodeString()>& levelPath,
                    const NUVFmuDLNameToolsMatch& matcher, std::uint64_t flags);
+  // The files phase of the levels the walk met, in its order (the detailed list): their folders are
+  // opened a batch at a time, all read at once, and their matching files' statuses read together.
+  struct FileLevel;   // a DLName, its display path and its folder
+  void SearchFolders(const std::vector<FileLevel>& levels, const NUVFmuDLNameToolsMatch& matcher, std::uint64_t flags);
   // The files of the folders searched so far whose statuses are not read yet: read for all of them
   // in one call, then their records added in the order the folders were searched. A cancelled read
   // adds the files whose statuses were read and stops the search.

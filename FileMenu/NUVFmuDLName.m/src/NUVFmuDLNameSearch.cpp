@@ -136,6 +136,12 @@ struct NUVFmuDLNameSearch::PendingFolder {
   std::vector<NUVUnicodeString> names;
 };
 
+struct NUVFmuDLNameSearch::FileLevel {
+  NUVUnicodeString dlname;
+  NUVUnicodeString path;     // the level's display path
+  NUVUnicodeString folder;
+};
+
 NUVFmuDLNameSearch::NUVFmuDLNameSearch(NUVDialog* parent, const NUVString& key, NUVStyle style)
     : NUVDlgDialog(parent, key, kWindowStyle) {
   mode_ = (style & (DLNamesAndFilesMode | DLNamesOnlyMode)) == DLNamesAndFilesMode ? DLNamesAndFilesMode
@@ -406,10 +412,21 @@ void NUVFmuDLNameSearch::Search(const NUVUnicodeString& path, const NUVFmuDLName
     }
     return walkBelow;
   };
+  // The compact list searches each level's files as the walk leaves it; the detailed one searches
+  // the folders of the levels met, in the walk's order, once the walk is done, many at once.
+  std::vector<FileLevel> levels;
+  const bool files = (flags & DLNamesAndFilesMode) && dlnameOnly_ && !IsOn(dlnameOnly_);
   const auto leave = [&](const NUVFmuDLNameTree::Level& level) {
-    SearchFiles(level.DLName(), [&level] { return level.Path(); }, matcher, flags);
+    if (compact_) {
+      SearchFiles(level.DLName(), [&level] { return level.Path(); }, matcher, flags);
+      return;
+    }
+    if (!files || stopped_ || level.DLName().IsEmpty()) return;
+    if (std::optional<NUVUnicodeString> folder = NUVFmuDLNameTree::FolderOf(level.DLName()))
+      levels.push_back({level.DLName(), level.Path(), std::move(*folder)});
   };
   NUVFmuDLNameTree::Walk(LastComponent(path), visit, leave);
+  SearchFolders(levels, matcher, flags);
   AddPendingFiles();
   records_->ForgetSort();
 }
@@ -470,6 +487,55 @@ void NUVFmuDLNameSearch::SearchFiles(const NUVUnicodeString& dlname, const std::
   pendingFolders_.push_back({directory, dlname, levelPath(), std::move(matched)});
   // A batch of names, or of open folders, goes at once.
   if (pendingNames_ >= 8192 || pendingFolders_.size() >= 64) AddPendingFiles();
+}
+
+void NUVFmuDLNameSearch::SearchFolders(const std::vector<FileLevel>& levels, const NUVFmuDLNameToolsMatch& matcher,
+                                       std::uint64_t flags) {
+  // A batch of folders is opened at once: enough to keep the workers busy, few enough open files.
+  constexpr std::size_t kFolders = 64;
+  const bool caseSensitive = (flags & CaseSensitiveFlag) != 0;
+  const NUVUnicodeString dot("."), dotdot("..");
+  std::vector<NUVUnicodeString> folders;
+  std::vector<NUVDirectory*> directories;
+  std::vector<HRESULT> results;
+  NUVDirEntry entry;
+  for (std::size_t first = 0; first < levels.size() && !stopped_; first += kFolders) {
+    const std::size_t count = std::min(kFolders, levels.size() - first);
+    folders.clear();
+    for (std::size_t i = 0; i < count; ++i) folders.push_back(levels[first + i].folder);
+    directories.assign(count, nullptr);
+    results.assign(count, S_OK);
+    if (NUVOpenDirectories(folders.data(), count, directories.data(), results.data()) == NUV_E_CANCELLED) {
+      stopped_ = true;   // nothing opened, nothing to close
+      return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      NUVDirectory* directory = directories[i];
+      if (!directory) continue;   // a folder that cannot be read holds no file found
+      if (stopped_) {
+        NUVCloseDirectory(directory);
+        continue;
+      }
+      // The name is tested before the status is read: a name that does not match is skipped either way.
+      std::vector<NUVUnicodeString> matched;
+      int end = 0;
+      while (SUCCEEDED(NUVReadDirectory(directory, entry, end, 0)) && end == 0) {
+        const NUVUnicodeString& name = entry.name;
+        if (name == dot || name == dotdot) continue;
+        if ((caseSensitive ? matcher.Match(name) : matcher.Match(name.Lowered())) != 0) continue;
+        matched.push_back(name);
+      }
+      if (matched.empty()) {
+        NUVCloseDirectory(directory);
+        continue;
+      }
+      const FileLevel& level = levels[first + i];
+      pendingNames_ += matched.size();
+      pendingFolders_.push_back({directory, level.dlname, level.path, std::move(matched)});
+      if (pendingNames_ >= 8192) AddPendingFiles();
+    }
+    AddPendingFiles();
+  }
 }
 
 void NUVFmuDLNameSearch::AddPendingFiles() {

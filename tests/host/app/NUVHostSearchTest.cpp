@@ -1,6 +1,7 @@
 // nuvhost's search tools as a user runs them: "search" prints what the search dialog finds,
 // "options" shows and sets the four search options, and "search-dialog" opens the dialog for the
 // console, which reports what the user chose.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,31 @@ TEST_F(HostSearchTest, ASiteLocksAnOptionAtTheReferenceLevel) {
   r = nuvtest::RunNuvhost({"options"}, "", {site});
   EXPECT_NE(r.out.find("case-sensitive\ton\tunlocked\tOptCases\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("root-dlnames\ton\tlocked\tRootDLName\n"), std::string::npos) << r.out;
+}
+
+// A search over more DLNames than are opened at once, and more results than one block of output:
+// every file of every readable folder is printed whole, a line each, in name order; a DLName whose
+// folder is gone holds no file and stops nothing.
+TEST_F(HostSearchTest, ManyFoldersAndResultsArePrintedWholeInNameOrder) {
+  std::vector<std::string> expected;
+  for (int d = 0; d < 150; ++d) {
+    char dlname[16];
+    std::snprintf(dlname, sizeof dlname, "D%03d", d);
+    Define(dlname, d == 0 ? "" : "D000", std::string("D000/") + (d == 0 ? "" : dlname));
+    for (int f = 0; f < 8; ++f) {
+      char name[64];
+      std::snprintf(name, sizeof name, "n%03d_%d_a_rather_long_name_for_a_part_file.txt", d, f);
+      const std::string location = d == 0 ? std::string("D000/") + name : std::string("D000/") + dlname + "/" + name;
+      MakeFile("folders/" + (d == 0 ? std::string("D000") : std::string("D000/") + dlname) + "/" + name, "x");
+      if (d != 77) expected.push_back(std::string("file\t") + name + "\t" + location + "\t" + dlname + "\t1 Kb\ttxt");
+    }
+  }
+  nuvtest::RemoveTree(InHome("folders/D000/D077"));
+  const nuvtest::ProcessResult r =
+      nuvtest::RunNuvhost({"search", "--files", "--sub-dlnames", "--case-sensitive", "--from", "D000", "n*.txt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_GT(r.out.size(), 64u * 1024);
+  EXPECT_EQ(r.out, Lines(expected));
 }
 
 #ifndef _WIN32  // tabs, line ends and backslashes: a Windows file name cannot hold them
