@@ -72,6 +72,15 @@ struct NUVDirectoryStatuses {
   HRESULT* results = nullptr;
 };
 NUVSYSTEM_EXPORT HRESULT NUVReadDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::size_t count);
+// The same call in two halves, so that the caller works while the workers read: Start checks the
+// requests, lets the fault seam see them and sets the workers reading (read is null when there is
+// nothing to read); Finish waits for them as NUVReadDirectoriesStatuses waits, writes the answers
+// and frees read (null is fine). Between the two the requests, their arrays and their directories
+// stay as they were. Every read started is finished.
+struct NUVDirectoriesStatusesRead;
+NUVSYSTEM_EXPORT HRESULT NUVStartDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::size_t count,
+                                                     NUVDirectoriesStatusesRead*& read);
+NUVSYSTEM_EXPORT HRESULT NUVFinishDirectoriesStatuses(NUVDirectoriesStatusesRead*& read);
 
 NUVSYSTEM_EXPORT HRESULT NUVFileStat64(const NUVUnicodeString& path, NUVStat64& status, int flags);
 NUVSYSTEM_EXPORT HRESULT NUVGetFileInfo(const char* path, NUVStat64& status);

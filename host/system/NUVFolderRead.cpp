@@ -266,7 +266,8 @@ void ReadFolders(FolderBatch& batch) {
   }
 }
 
-// Reads the batch's folders as ReadBatch reads statuses; false when the person cancelled.
+// Reads the batch's folders as statuses are read (StartBatch, FinishBatch); false when the person
+// cancelled.
 bool ReadFolderBatch(const std::shared_ptr<FolderBatch>& batch) {
   const unsigned int cpus = std::max(1u, ProcessorsAvailable());
   const auto workers = static_cast<unsigned int>(std::min<std::size_t>({cpus, 8, batch->reads.size()}));
@@ -348,21 +349,33 @@ void ReadStatuses(StatusBatch& batch) {
   }
 }
 
-// Reads the batch's statuses: by workers while this thread keeps the front end alive where folder
-// reads run in one, else by workers and this thread together. False when the person cancelled.
-bool ReadBatch(const std::shared_ptr<StatusBatch>& batch) {
+// Starts the reading of the batch's statuses by workers; false (nothing started) when the person
+// cancelled the reads. Where folder reads run in a worker, FinishBatch waits for them while this
+// thread keeps the front end alive; else this thread reads with them in FinishBatch.
+bool StartBatch(const std::shared_ptr<StatusBatch>& batch) {
   batch->Prepare();
+  if (NUVFolderReadsCancelled()) {
+    batch->abandoned = true;
+    return false;
+  }
   const unsigned int workers = StatusWorkers(batch->items.size());
-  auto startWorkers = [&batch](unsigned int count) {
-    for (unsigned int t = 0; t < count; ++t) WorkerThreads::Shared().Post([batch] { ReadStatuses(*batch); });
-  };
+  const unsigned int posted = NUVFolderReadWorker() ? workers : workers - 1;
+  for (unsigned int t = 0; t < posted; ++t) WorkerThreads::Shared().Post([batch] { ReadStatuses(*batch); });
+  return true;
+}
+
+// Waits for a started batch; false when the person cancelled (what is left is abandoned).
+bool FinishBatch(const std::shared_ptr<StatusBatch>& batch) {
   if (!NUVFolderReadWorker()) {
-    startWorkers(workers - 1);
     ReadStatuses(*batch);
     batch->WaitDone();
     return true;
   }
-  return WaitKeepingAlive(*batch, [&] { startWorkers(workers); },
+  if (NUVFolderReadsCancelled()) {  // since the start: what is left is not read
+    batch->abandoned = true;
+    return false;
+  }
+  return WaitKeepingAlive(*batch, [] {},
                           [&batch] { return batch->folders[batch->reading.load(std::memory_order_relaxed)].c_str(); });
 }
 
@@ -493,7 +506,17 @@ HRESULT NUVReadDirectoryStatuses(NUVDirectory* directory, const NUVUnicodeString
   return NUVReadDirectoriesStatuses(&request, 1);
 }
 
-HRESULT NUVReadDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::size_t count) {
+// A statuses read started (NUVStartDirectoriesStatuses) and not yet waited for: its batch, read by
+// the workers, and the requests its answers go to.
+struct NUVDirectoriesStatusesRead {
+  std::shared_ptr<nuvsys::StatusBatch> batch;
+  std::vector<NUVDirectoryStatuses> requests;
+  bool started = false;  // false: Cancel came first, nothing is read
+};
+
+HRESULT NUVStartDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::size_t count,
+                                    NUVDirectoriesStatusesRead*& read) {
+  read = nullptr;
   if (count == 0) return S_OK;
   if (!requests) return E_POINTER;
   for (std::size_t r = 0; r < count; ++r) {
@@ -530,11 +553,23 @@ HRESULT NUVReadDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::si
     }
   }
   if (batch->items.empty()) return S_OK;
-  const bool read = nuvsys::ReadBatch(batch);
+  read = new NUVDirectoriesStatusesRead();
+  read->batch = std::move(batch);
+  read->requests.assign(requests, requests + count);
+  read->started = nuvsys::StartBatch(read->batch);
+  return S_OK;
+}
+
+HRESULT NUVFinishDirectoriesStatuses(NUVDirectoriesStatusesRead*& read) {
+  if (!read) return S_OK;
+  const std::unique_ptr<NUVDirectoriesStatusesRead> held(read);
+  read = nullptr;
+  const std::shared_ptr<nuvsys::StatusBatch>& batch = held->batch;
+  const bool finished = held->started && nuvsys::FinishBatch(batch);
   // A cancelled batch answers the statuses written before Cancel; the others are cancelled.
   for (std::size_t i = 0; i < batch->items.size(); ++i) {
     const nuvsys::StatusItem& item = batch->items[i];
-    const NUVDirectoryStatuses& q = requests[item.request];
+    const NUVDirectoryStatuses& q = held->requests[item.request];
     if (!batch->answered[i].load(std::memory_order_acquire)) {
       q.results[item.index] = NUV_E_CANCELLED;
       continue;
@@ -542,11 +577,17 @@ HRESULT NUVReadDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::si
     q.results[item.index] = batch->results[i];
     q.statuses[item.index] = batch->statuses[i];
   }
-  if (!read) {
+  if (!finished) {
     nuvsys::NoteCancelled();
     return NUV_E_CANCELLED;
   }
   return S_OK;
+}
+
+HRESULT NUVReadDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::size_t count) {
+  NUVDirectoriesStatusesRead* read = nullptr;
+  if (const HRESULT rc = NUVStartDirectoriesStatuses(requests, count, read); FAILED(rc)) return rc;
+  return NUVFinishDirectoriesStatuses(read);
 }
 
 HRESULT NUVFileStat64(const NUVUnicodeString& path, NUVStat64& status, int) {

@@ -274,6 +274,44 @@ TEST_F(FolderReading, SeveralFoldersOpenedInOneCallAnswerAsEachOpenedAlone) {
   }
 }
 
+// Statuses read in two halves: two reads started one after the other answer their own requests,
+// whichever is finished first, and a read with nothing to read is none.
+TEST_F(FolderReading, StatusReadsStartedTogetherAnswerTheirOwnRequests) {
+  const std::string first = MakeFolder("one");
+  const std::string second = MakeFolder("two");
+  MakeFile("one/same.txt", std::string(10, 'x'));
+  MakeFile("two/same.txt", std::string(2000, 'y'));
+  NUVDirectoryHolder one{NUVUnicodeString(first.c_str())};
+  NUVDirectoryHolder two{NUVUnicodeString(second.c_str())};
+  ASSERT_TRUE(one && two);
+  const NUVUnicodeString names[] = {"same.txt", "gone"};
+  NUVStat64 oneStatuses[2], twoStatuses[2];
+  HRESULT oneResults[2] = {E_FAIL, S_OK}, twoResults[2] = {E_FAIL, S_OK};
+  const NUVDirectoryStatuses oneRequest{one.Get(), names, 2, oneStatuses, oneResults};
+  const NUVDirectoryStatuses twoRequest{two.Get(), names, 2, twoStatuses, twoResults};
+  NUVDirectoriesStatusesRead* oneRead = nullptr;
+  NUVDirectoriesStatusesRead* twoRead = nullptr;
+  NUVFaultFailNth(NUVFaultOp::Stat, 3, EACCES);  // the third status asked: two's same.txt
+  ASSERT_EQ(NUVStartDirectoriesStatuses(&oneRequest, 1, oneRead), S_OK);
+  ASSERT_EQ(NUVStartDirectoriesStatuses(&twoRequest, 1, twoRead), S_OK);
+  NUVFaultReset();
+  ASSERT_NE(oneRead, nullptr);
+  ASSERT_NE(twoRead, nullptr);
+  EXPECT_EQ(NUVFinishDirectoriesStatuses(twoRead), S_OK);
+  EXPECT_EQ(twoRead, nullptr);
+  EXPECT_EQ(NUVFinishDirectoriesStatuses(oneRead), S_OK);
+  EXPECT_EQ(oneResults[0], S_OK);
+  EXPECT_EQ(oneStatuses[0].size, 10u);
+  EXPECT_TRUE(FAILED(oneResults[1]));
+  EXPECT_EQ(twoResults[0], NUVHResultFromErrno(EACCES));
+  EXPECT_TRUE(FAILED(twoResults[1]));
+
+  NUVDirectoriesStatusesRead* none = nullptr;
+  EXPECT_EQ(NUVStartDirectoriesStatuses(&oneRequest, 0, none), S_OK);
+  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(NUVFinishDirectoriesStatuses(none), S_OK);
+}
+
 // A folder is opened only while it is the folder listed: another folder put under its name is
 // refused and keeps its files.
 TEST_F(FolderReading, AFolderPutInThePlaceOfTheListedOneIsRefused) {
