@@ -131,6 +131,12 @@ private:
   // in one call, then their records added in the order the folders were searched. A cancelled read
   // adds the files whose statuses were read and stops the search.
   void AddPendingFiles();
+  // AddPendingFiles in two halves, so that the records of one batch are added while the statuses
+  // of the next are read: the start takes the pending folders and sets their statuses reading; the
+  // finish waits for them and adds their records (nothing for a read never started).
+  struct PendingRead;
+  std::unique_ptr<PendingRead> StartPendingFiles();
+  void FinishPendingFiles(std::unique_ptr<PendingRead> read);
 
   NUVDlgLabel* searchLabel_ = nullptr;
   NUVDlgLabel* dummy_ = nullptr;

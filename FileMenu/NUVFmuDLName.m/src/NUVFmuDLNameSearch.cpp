@@ -499,6 +499,14 @@ void NUVFmuDLNameSearch::SearchFolders(const std::vector<FileLevel>& levels, con
   std::vector<NUVDirectory*> directories;
   std::vector<HRESULT> results;
   NUVDirEntry entry;
+  // The statuses of the last batch of names are read while the next batch's folders are opened and
+  // matched; a batch's records are added once the next batch is reading.
+  std::unique_ptr<PendingRead> reading;
+  const auto next = [&] {
+    std::unique_ptr<PendingRead> started = StartPendingFiles();
+    FinishPendingFiles(std::move(reading));
+    reading = std::move(started);
+  };
   for (std::size_t first = 0; first < levels.size() && !stopped_; first += kFolders) {
     const std::size_t count = std::min(kFolders, levels.size() - first);
     folders.clear();
@@ -507,7 +515,7 @@ void NUVFmuDLNameSearch::SearchFolders(const std::vector<FileLevel>& levels, con
     results.assign(count, S_OK);
     if (NUVOpenDirectories(folders.data(), count, directories.data(), results.data()) == NUV_E_CANCELLED) {
       stopped_ = true;   // nothing opened, nothing to close
-      return;
+      break;
     }
     for (std::size_t i = 0; i < count; ++i) {
       NUVDirectory* directory = directories[i];
@@ -532,31 +540,55 @@ void NUVFmuDLNameSearch::SearchFolders(const std::vector<FileLevel>& levels, con
       const FileLevel& level = levels[first + i];
       pendingNames_ += matched.size();
       pendingFolders_.push_back({directory, level.dlname, level.path, std::move(matched)});
-      if (pendingNames_ >= 8192) AddPendingFiles();
+      if (pendingNames_ >= 8192) next();
     }
-    AddPendingFiles();
+    next();
   }
+  FinishPendingFiles(std::move(reading));
 }
 
-void NUVFmuDLNameSearch::AddPendingFiles() {
-  if (pendingFolders_.empty()) return;
-  std::vector<std::vector<NUVStat64>> statuses(pendingFolders_.size());
-  std::vector<std::vector<HRESULT>> results(pendingFolders_.size());
-  std::vector<NUVDirectoryStatuses> requests(pendingFolders_.size());
-  for (std::size_t f = 0; f < pendingFolders_.size(); ++f) {
-    PendingFolder& folder = pendingFolders_[f];
-    statuses[f].assign(folder.names.size(), NUVStat64());
-    results[f].assign(folder.names.size(), S_OK);
-    requests[f] = {folder.directory, folder.names.data(), folder.names.size(), statuses[f].data(), results[f].data()};
+struct NUVFmuDLNameSearch::PendingRead {
+  std::vector<PendingFolder> folders;
+  std::vector<std::vector<NUVStat64>> statuses;
+  std::vector<std::vector<HRESULT>> results;
+  std::vector<NUVDirectoryStatuses> requests;
+  NUVDirectoriesStatusesRead* read = nullptr;
+  bool failed = false;   // the read could not be started: no status is known
+};
+
+void NUVFmuDLNameSearch::AddPendingFiles() { FinishPendingFiles(StartPendingFiles()); }
+
+std::unique_ptr<NUVFmuDLNameSearch::PendingRead> NUVFmuDLNameSearch::StartPendingFiles() {
+  if (pendingFolders_.empty()) return nullptr;
+  auto pending = std::make_unique<PendingRead>();
+  pending->folders = std::move(pendingFolders_);
+  pendingFolders_.clear();
+  pendingNames_ = 0;
+  const std::size_t count = pending->folders.size();
+  pending->statuses.resize(count);
+  pending->results.resize(count);
+  pending->requests.resize(count);
+  for (std::size_t f = 0; f < count; ++f) {
+    PendingFolder& folder = pending->folders[f];
+    pending->statuses[f].assign(folder.names.size(), NUVStat64());
+    pending->results[f].assign(folder.names.size(), S_OK);
+    pending->requests[f] = {folder.directory, folder.names.data(), folder.names.size(), pending->statuses[f].data(),
+                            pending->results[f].data()};
   }
+  if (FAILED(NUVStartDirectoriesStatuses(pending->requests.data(), count, pending->read))) pending->failed = true;
+  return pending;
+}
+
+void NUVFmuDLNameSearch::FinishPendingFiles(std::unique_ptr<PendingRead> pending) {
+  if (!pending) return;
   // Cancelled, the files whose statuses were read are found; the others fail and are left out.
-  if (FAILED(NUVReadDirectoriesStatuses(requests.data(), requests.size()))) stopped_ = true;
+  if (pending->failed || FAILED(NUVFinishDirectoriesStatuses(pending->read))) stopped_ = true;
   NUVUnicodeString location;
-  for (std::size_t f = 0; f < pendingFolders_.size(); ++f) {
-    PendingFolder& folder = pendingFolders_[f];
-    for (std::size_t i = 0; i < folder.names.size(); ++i) {
-      const NUVStat64& status = statuses[f][i];
-      if (FAILED(results[f][i]) || (status.mode & NUVStatDirectoryBit)) continue;
+  for (std::size_t f = 0; f < pending->folders.size(); ++f) {
+    PendingFolder& folder = pending->folders[f];
+    for (std::size_t i = 0; i < folder.names.size() && !pending->failed; ++i) {
+      const NUVStat64& status = pending->statuses[f][i];
+      if (FAILED(pending->results[f][i]) || (status.mode & NUVStatDirectoryBit)) continue;
       location = folder.path;
       if (!location.IsEmpty()) location.Append(u'/');
       location += folder.names[i];
@@ -566,8 +598,6 @@ void NUVFmuDLNameSearch::AddPendingFiles() {
     }
     NUVCloseDirectory(folder.directory);
   }
-  pendingFolders_.clear();
-  pendingNames_ = 0;
 }
 
 // ---- the result list ----------------------------------------------------------------------------
