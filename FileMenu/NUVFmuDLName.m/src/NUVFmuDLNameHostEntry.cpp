@@ -21,6 +21,7 @@ const NUVFmuDLNameHostOption kSearchOptions[] = {
     {"--sub-dlnames", nullptr, "search the sub-DLNames too"},
     {"--case-sensitive", nullptr, "tell upper from lower case"},
     {"--from", "DLNAME", "search from this DLName instead of the root DLNames"},
+    {"--paths", nullptr, "write only each result's path, a line each: a file's location, a DLName's location and name"},
     {nullptr, nullptr, nullptr},
 };
 const NUVFmuDLNameHostOption kSearchDialogOptions[] = {

@@ -28,6 +28,7 @@ struct SearchArguments {
   bool files = false;
   bool subDLNames = false;
   bool caseSensitive = false;
+  bool paths = false;
   bool hasFrom = false;
   std::string from;
   std::string pattern;
@@ -44,6 +45,7 @@ bool ParseSearchArguments(int argc, const char* const* argv, bool wantPattern, S
     if (arg == "--files") { a.files = true; continue; }
     if (wantPattern && arg == "--sub-dlnames") { a.subDLNames = true; continue; }
     if (wantPattern && arg == "--case-sensitive") { a.caseSensitive = true; continue; }
+    if (wantPattern && arg == "--paths") { a.paths = true; continue; }
     if (arg == "--from") {
       if (i + 1 >= argc || !argv[i + 1]) { reason = "--from needs a DLName"; return false; }
       a.hasFrom = true;
@@ -212,7 +214,7 @@ bool ReadSearchArguments(int argc, const char* const* argv, const NUVFmuDLNameTo
   std::string reason;
   if (!ParseSearchArguments(argc, argv, true, a, reason)) {
     out.Fail(2, "search: " + reason +
-                    " (usage: nuvhost search [--files] [--sub-dlnames] [--case-sensitive] [--from DLNAME] PATTERN)");
+                    " (usage: nuvhost search [--files] [--sub-dlnames] [--case-sensitive] [--from DLNAME] [--paths] PATTERN)");
     return false;
   }
   if (a.pattern.empty()) {
@@ -292,6 +294,17 @@ int NUVFmuDLNameSearchToolRun(int argc, const char* const* argv, NUVFmuDLNameHos
         __builtin_prefetch(later->GetType().Units().data());
       }
       const NUVFmuDLNameToolsFileView* r = search->GetShownRecord(row);
+      if (a.paths) {
+        // A file's location ends in its name; a DLName's is the level it is found in.
+        AppendEscaped(line, r->GetLocation());
+        if (r->GetKind() == NUVFmuDLNameToolsFileView::DLNameKind) {
+          if (!r->GetLocation().IsEmpty()) line += '/';
+          AppendEscaped(line, r->GetName());
+        }
+        line += '\n';
+        writer.LineDone();
+        continue;
+      }
       line += KindText(r->GetKind());
       line += '\t';
       AppendEscaped(line, r->GetName());

@@ -4,11 +4,13 @@
 #pragma once
 #include "NUVFmuDLNameHostEntry.h"
 
-// nuvhost search [--files] [--sub-dlnames] [--case-sensitive] [--from DLNAME] PATTERN
+// nuvhost search [--files] [--sub-dlnames] [--case-sensitive] [--from DLNAME] [--paths] PATTERN
 // Runs the search dialog's search with those options (DLNames and files with --files, DLNames only
 // otherwise; from the root DLNames without --from) and writes one result a line in the dialog's
 // order: kind, name, location, DLName, size text, type, tab-separated, each field with backslash,
-// tab, newline and carriage return written as \\ \t \n \r. An option the site locked
+// tab, newline and carriage return written as \\ \t \n \r. With --paths each line is the
+// result's path alone, escaped the same way: a file's location, a DLName's location and name
+// (its name alone at the root). An option the site locked
 // keeps its locked value, as in the dialog; asking for the other value (a flag given, or its
 // absence) writes "NAME is locked by the site: on|off" on stderr and the search goes on.
 int NUVFmuDLNameSearchToolRun(int argc, const char* const* argv, NUVFmuDLNameHostWrite write, NUVFmuDLNameHostWrite error,

@@ -1,6 +1,7 @@
 // nuvhost's search tools as a user runs them: "search" prints what the search dialog finds,
 // "options" shows and sets the four search options, and "search-dialog" opens the dialog for the
 // console, which reports what the user chose.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -75,7 +76,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostSearch, ::testing::Values(
     SearchCase{"from_a_dlname", {"--files", "--from", "A", "*"},
                {"DLName\tB\tA\tA\t\tDLName", "file\ta.txt\tA/a.txt\tA\t2 Kb\ttxt", "file\tb.doc\tA/b.doc\tA\t1 Kb\tdoc"}},
     SearchCase{"from_a_dlname_without_files", {"--from", "A", "--sub-dlnames", "?"}, {"DLName\tB\tA\tA\t\tDLName"}},
-    SearchCase{"nothing_found", {"--files", "--sub-dlnames", "zz*"}, {}}),
+    SearchCase{"nothing_found", {"--files", "--sub-dlnames", "zz*"}, {}},
+    SearchCase{"paths_only", {"--files", "--sub-dlnames", "--paths", "*"},
+               {"A", "A/B", "Beta", "A/a.txt", "A/b.doc", "A/B/c.TXT", "Beta/d.txt"}},
+    SearchCase{"paths_only_from_a_dlname", {"--paths", "--files", "--from", "A", "*"}, {"A/B", "A/a.txt", "A/b.doc"}}),
     [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HostSearchTest, BadSearchRequestsAreRefusedClearly) {
@@ -196,6 +200,22 @@ TEST_F(HostSearchTest, PrintedFieldsEscapeWhatWouldBreakTheirLines) {
     EXPECT_NE(("\n" + r.out).find("\nfile\t" + c.printed + "\tBeta/" + c.printed + "\tBeta\t1 Kb\tlog\n"),
               std::string::npos)
         << c.printed << "\n" << r.out;
+
+  // Paths alone, escaped the same way.
+  const nuvtest::ProcessResult paths = nuvtest::RunNuvhost({"search", "--files", "--from", "Beta", "--paths", "*.log"});
+  ASSERT_EQ(paths.status, 0) << paths.err;
+  std::string expected;
+  for (const auto& c : cases) expected += "Beta/" + c.printed + "\n";
+  std::string got = paths.out;
+  const auto sortedLines = [](const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+      lines.push_back(text.substr(at, end - at));
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  };
+  EXPECT_EQ(sortedLines(got), sortedLines(expected)) << got;
 
   // The search dialog's report too: every row chosen in the console, one line each.
   const std::string script = InHome("report.nuv");
