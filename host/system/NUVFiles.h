@@ -49,6 +49,16 @@ NUVSYSTEM_EXPORT HRESULT NUVOpenDirectory(const NUVUnicodeString& folder, NUVDir
 // NUV_E_CANCELLED but those refused before the read. E_POINTER without the arrays.
 NUVSYSTEM_EXPORT HRESULT NUVOpenDirectories(const NUVUnicodeString* folders, std::size_t count,
                                             NUVDirectory** directories, HRESULT* results);
+// The same call in two halves, so that the caller works while the workers read: Start lets the
+// fault seam see the folders and sets the workers reading them (opening is null when there is
+// nothing to read); Finish waits for them as NUVOpenDirectories waits, writes directories and
+// results and frees opening (null is fine). The arrays stay as they are between the two; every
+// opening started is finished.
+struct NUVDirectoriesOpening;
+NUVSYSTEM_EXPORT HRESULT NUVStartOpenDirectories(const NUVUnicodeString* folders, std::size_t count,
+                                                 NUVDirectory** directories, HRESULT* results,
+                                                 NUVDirectoriesOpening*& opening);
+NUVSYSTEM_EXPORT HRESULT NUVFinishOpenDirectories(NUVDirectoriesOpening*& opening);
 // Reads the next entry; end is set to 1 (and the result stays 0) when none is left.
 NUVSYSTEM_EXPORT HRESULT NUVReadDirectory(NUVDirectory* directory, NUVDirEntry& entry, int& end, int flags);
 // Closes and nulls the directory; null is fine.

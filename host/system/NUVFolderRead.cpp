@@ -266,21 +266,33 @@ void ReadFolders(FolderBatch& batch) {
   }
 }
 
-// Reads the batch's folders as statuses are read (StartBatch, FinishBatch); false when the person
-// cancelled.
-bool ReadFolderBatch(const std::shared_ptr<FolderBatch>& batch) {
+// Starts the reading of the batch's folders by workers, as StartBatch starts statuses; false
+// (nothing started) when the person cancelled the reads.
+bool StartFolderBatch(const std::shared_ptr<FolderBatch>& batch) {
+  if (NUVFolderReadsCancelled()) {
+    batch->abandoned = true;
+    return false;
+  }
   const unsigned int cpus = std::max(1u, ProcessorsAvailable());
   const auto workers = static_cast<unsigned int>(std::min<std::size_t>({cpus, 8, batch->reads.size()}));
-  auto startWorkers = [&batch](unsigned int count) {
-    for (unsigned int t = 0; t < count; ++t) WorkerThreads::Shared().Post([batch] { ReadFolders(*batch); });
-  };
+  const unsigned int posted = NUVFolderReadWorker() ? workers : workers - 1;
+  for (unsigned int t = 0; t < posted; ++t) WorkerThreads::Shared().Post([batch] { ReadFolders(*batch); });
+  return true;
+}
+
+// Waits for a started batch of folders, as FinishBatch waits for statuses; false when the person
+// cancelled.
+bool FinishFolderBatch(const std::shared_ptr<FolderBatch>& batch) {
   if (!NUVFolderReadWorker()) {
-    startWorkers(workers - 1);
     ReadFolders(*batch);
     batch->WaitDone();
     return true;
   }
-  return WaitKeepingAlive(*batch, [&] { startWorkers(workers); },
+  if (NUVFolderReadsCancelled()) {  // since the start: what is left is not read
+    batch->abandoned = true;
+    return false;
+  }
+  return WaitKeepingAlive(*batch, [] {},
                           [&batch] { return batch->reads[batch->reading.load(std::memory_order_relaxed)]->folder.c_str(); });
 }
 
@@ -420,14 +432,27 @@ HRESULT NUVOpenDirectory(const NUVUnicodeString& folder, NUVDirectory*& director
   return S_OK;
 }
 
-HRESULT NUVOpenDirectories(const NUVUnicodeString* folders, std::size_t count, NUVDirectory** directories,
-                           HRESULT* results) {
+// Folders being opened (NUVStartOpenDirectories) and not yet waited for: their reads, and where
+// their answers go.
+struct NUVDirectoriesOpening {
+  std::shared_ptr<nuvsys::FolderBatch> batch;
+  std::vector<std::size_t> asked;  // by read: which folder of the call
+  NUVDirectory** directories = nullptr;
+  HRESULT* results = nullptr;
+  bool started = false;  // false: Cancel came first, nothing is read
+};
+
+HRESULT NUVStartOpenDirectories(const NUVUnicodeString* folders, std::size_t count, NUVDirectory** directories,
+                                HRESULT* results, NUVDirectoriesOpening*& opening) {
+  opening = nullptr;
   if (count == 0) return S_OK;
   if (!folders || !directories || !results) return E_POINTER;
   // The fault seam sees the folders first, in order, so that the n-th open fails as it would one
   // folder after the other.
-  auto batch = std::make_shared<nuvsys::FolderBatch>();
-  std::vector<std::size_t> asked;  // by read: which folder of the call
+  auto held = std::make_unique<NUVDirectoriesOpening>();
+  held->batch = std::make_shared<nuvsys::FolderBatch>();
+  held->directories = directories;
+  held->results = results;
   const std::chrono::microseconds delay = NUVFaultDelay();
   for (std::size_t i = 0; i < count; ++i) {
     directories[i] = nullptr;
@@ -441,22 +466,39 @@ HRESULT NUVOpenDirectories(const NUVUnicodeString* folders, std::size_t count, N
     auto read = std::make_shared<nuvsys::FolderRead>();
     read->folder = std::move(path);
     read->delay = delay;
-    batch->reads.push_back(std::move(read));
-    asked.push_back(i);
+    held->batch->reads.push_back(std::move(read));
+    held->asked.push_back(i);
   }
-  if (batch->reads.empty()) return S_OK;
-  if (!nuvsys::ReadFolderBatch(batch)) {
+  if (held->batch->reads.empty()) return S_OK;
+  held->started = nuvsys::StartFolderBatch(held->batch);
+  opening = held.release();
+  return S_OK;
+}
+
+HRESULT NUVFinishOpenDirectories(NUVDirectoriesOpening*& opening) {
+  if (!opening) return S_OK;
+  const std::unique_ptr<NUVDirectoriesOpening> held(opening);
+  opening = nullptr;
+  const std::shared_ptr<nuvsys::FolderBatch>& batch = held->batch;
+  if (!held->started || !nuvsys::FinishFolderBatch(batch)) {
     // What the workers still read is theirs; nothing of it is answered.
-    for (std::size_t r = 0; r < batch->reads.size(); ++r) results[asked[r]] = NUV_E_CANCELLED;
+    for (std::size_t r = 0; r < batch->reads.size(); ++r) held->results[held->asked[r]] = NUV_E_CANCELLED;
     nuvsys::NoteCancelled();
     return NUV_E_CANCELLED;
   }
   for (std::size_t r = 0; r < batch->reads.size(); ++r) {
     nuvsys::FolderRead& read = *batch->reads[r];
-    if (!read.open->handle) results[asked[r]] = nuvsys::OpenFolderFailure(read.folder, read.openError);
-    else directories[asked[r]] = nuvsys::MakeDirectory(read);
+    if (!read.open->handle) held->results[held->asked[r]] = nuvsys::OpenFolderFailure(read.folder, read.openError);
+    else held->directories[held->asked[r]] = nuvsys::MakeDirectory(read);
   }
   return S_OK;
+}
+
+HRESULT NUVOpenDirectories(const NUVUnicodeString* folders, std::size_t count, NUVDirectory** directories,
+                           HRESULT* results) {
+  NUVDirectoriesOpening* opening = nullptr;
+  if (const HRESULT rc = NUVStartOpenDirectories(folders, count, directories, results, opening); FAILED(rc)) return rc;
+  return NUVFinishOpenDirectories(opening);
 }
 
 HRESULT NUVReadDirectory(NUVDirectory* directory, NUVDirEntry& entry, int& end, int) {

@@ -274,6 +274,58 @@ TEST_F(FolderReading, SeveralFoldersOpenedInOneCallAnswerAsEachOpenedAlone) {
   }
 }
 
+// Folders opened in two halves: two openings started one after the other answer their own folders,
+// whichever is finished first, and an opening with nothing to open is none.
+TEST_F(FolderReading, OpeningsStartedTogetherAnswerTheirOwnFolders) {
+  const std::string first = MakeFolder("one");
+  MakeFile("one/a.txt");
+  const std::string second = MakeFolder("two");
+  MakeFile("two/b.txt");
+  MakeFile("two/c.txt");
+  const NUVUnicodeString oneFolders[] = {first.c_str(), InHome("missing").c_str()};
+  const NUVUnicodeString twoFolders[] = {second.c_str()};
+  NUVDirectory* oneDirectories[2];
+  NUVDirectory* twoDirectories[1];
+  HRESULT oneResults[2], twoResults[1];
+  NUVDirectoriesOpening* oneOpening = nullptr;
+  NUVDirectoriesOpening* twoOpening = nullptr;
+  ASSERT_EQ(NUVStartOpenDirectories(oneFolders, 2, oneDirectories, oneResults, oneOpening), S_OK);
+  ASSERT_EQ(NUVStartOpenDirectories(twoFolders, 1, twoDirectories, twoResults, twoOpening), S_OK);
+  ASSERT_NE(oneOpening, nullptr);
+  ASSERT_NE(twoOpening, nullptr);
+  EXPECT_EQ(NUVFinishOpenDirectories(twoOpening), S_OK);
+  EXPECT_EQ(twoOpening, nullptr);
+  EXPECT_EQ(NUVFinishOpenDirectories(oneOpening), S_OK);
+  const auto names = [](NUVDirectory* directory) {
+    std::vector<std::string> all;
+    NUVDirEntry entry;
+    int end = 0;
+    while (SUCCEEDED(NUVReadDirectory(directory, entry, end, 0)) && !end)
+      if (entry.name != "." && entry.name != "..") all.push_back(entry.name.ConvertToChar());
+    std::sort(all.begin(), all.end());
+    return all;
+  };
+  EXPECT_EQ(oneResults[0], S_OK);
+  ASSERT_NE(oneDirectories[0], nullptr);
+  EXPECT_EQ(names(oneDirectories[0]), (std::vector<std::string>{"a.txt"}));
+  EXPECT_TRUE(FAILED(oneResults[1]));
+  EXPECT_EQ(oneDirectories[1], nullptr);
+  EXPECT_EQ(twoResults[0], S_OK);
+  ASSERT_NE(twoDirectories[0], nullptr);
+  EXPECT_EQ(names(twoDirectories[0]), (std::vector<std::string>{"b.txt", "c.txt"}));
+  NUVCloseDirectory(oneDirectories[0]);
+  NUVCloseDirectory(twoDirectories[0]);
+
+  const NUVUnicodeString none[] = {""};
+  NUVDirectory* noDirectory[1];
+  HRESULT noResult[1];
+  NUVDirectoriesOpening* nothing = nullptr;
+  EXPECT_EQ(NUVStartOpenDirectories(none, 1, noDirectory, noResult, nothing), S_OK);
+  EXPECT_EQ(nothing, nullptr);
+  EXPECT_EQ(noResult[0], NUV_E_PATH_NOT_FOUND);
+  EXPECT_EQ(NUVFinishOpenDirectories(nothing), S_OK);
+}
+
 // Statuses read in two halves: two reads started one after the other answer their own requests,
 // whichever is finished first, and a read with nothing to read is none.
 TEST_F(FolderReading, StatusReadsStartedTogetherAnswerTheirOwnRequests) {
