@@ -495,9 +495,27 @@ void NUVFmuDLNameSearch::SearchFolders(const std::vector<FileLevel>& levels, con
   constexpr std::size_t kFolders = 64;
   const bool caseSensitive = (flags & CaseSensitiveFlag) != 0;
   const NUVUnicodeString dot("."), dotdot("..");
+  // A batch of folders being opened: the next batch opens while this one is matched.
+  struct Batch {
+    std::size_t first = 0, count = 0;
+    std::vector<NUVDirectory*> directories;
+    std::vector<HRESULT> results;
+    NUVDirectoriesOpening* opening = nullptr;
+  };
   std::vector<NUVUnicodeString> folders;
-  std::vector<NUVDirectory*> directories;
-  std::vector<HRESULT> results;
+  const auto open = [&](Batch& batch, std::size_t first) {
+    batch.first = first;
+    batch.count = std::min(kFolders, levels.size() - first);
+    folders.clear();
+    for (std::size_t i = 0; i < batch.count; ++i) folders.push_back(levels[first + i].folder);
+    batch.directories.assign(batch.count, nullptr);
+    batch.results.assign(batch.count, S_OK);
+    if (FAILED(NUVStartOpenDirectories(folders.data(), batch.count, batch.directories.data(), batch.results.data(),
+                                       batch.opening)))
+      batch.count = 0;
+  };
+  // Waits for the batch's folders; false when the person cancelled (nothing is open then).
+  const auto opened = [](Batch& batch) { return NUVFinishOpenDirectories(batch.opening) != NUV_E_CANCELLED; };
   NUVDirEntry entry;
   // The statuses of the last batch of names are read while the next batch's folders are opened and
   // matched; a batch's records are added once the next batch is reading.
@@ -507,18 +525,26 @@ void NUVFmuDLNameSearch::SearchFolders(const std::vector<FileLevel>& levels, con
     FinishPendingFiles(std::move(reading));
     reading = std::move(started);
   };
-  for (std::size_t first = 0; first < levels.size() && !stopped_; first += kFolders) {
-    const std::size_t count = std::min(kFolders, levels.size() - first);
-    folders.clear();
-    for (std::size_t i = 0; i < count; ++i) folders.push_back(levels[first + i].folder);
-    directories.assign(count, nullptr);
-    results.assign(count, S_OK);
-    if (NUVOpenDirectories(folders.data(), count, directories.data(), results.data()) == NUV_E_CANCELLED) {
+  Batch batches[2];
+  bool ahead = false;   // batches[1] is being opened
+  if (!levels.empty()) {
+    open(batches[1], 0);
+    ahead = true;
+  }
+  while (ahead && !stopped_) {
+    std::swap(batches[0], batches[1]);
+    ahead = false;
+    Batch& batch = batches[0];
+    if (!opened(batch)) {
       stopped_ = true;   // nothing opened, nothing to close
       break;
     }
-    for (std::size_t i = 0; i < count; ++i) {
-      NUVDirectory* directory = directories[i];
+    if (batch.first + batch.count < levels.size() && batch.count > 0) {
+      open(batches[1], batch.first + batch.count);
+      ahead = true;
+    }
+    for (std::size_t i = 0; i < batch.count; ++i) {
+      NUVDirectory* directory = batch.directories[i];
       if (!directory) continue;   // a folder that cannot be read holds no file found
       if (stopped_) {
         NUVCloseDirectory(directory);
@@ -537,13 +563,16 @@ void NUVFmuDLNameSearch::SearchFolders(const std::vector<FileLevel>& levels, con
         NUVCloseDirectory(directory);
         continue;
       }
-      const FileLevel& level = levels[first + i];
+      const FileLevel& level = levels[batch.first + i];
       pendingNames_ += matched.size();
       pendingFolders_.push_back({directory, level.dlname, level.path, std::move(matched)});
       if (pendingNames_ >= 8192) next();
     }
     next();
   }
+  // Stopped with a batch still opening: what it opened is closed unread.
+  if (ahead && opened(batches[1]))
+    for (NUVDirectory*& directory : batches[1].directories) NUVCloseDirectory(directory);
   FinishPendingFiles(std::move(reading));
 }
 
