@@ -3,7 +3,7 @@
 # The search as whole processes: `nuvhost search --files --sub-dlnames PATTERN` from the root DLNames
 # (the search dialog's search, every result written as a line) over a generated workspace of 1,000
 # DLNames whose folders hold 200,000 files, against `bfs -printf` and `find -printf` writing size,
-# time and path; names only (`--names`) against `fdfind -j N`; the cost per DLName (the same files
+# time and path; paths only (`--paths`) against `fdfind -j N`; the cost per DLName (the same files
 # under 10,000 DLNames) against find; and `*.txt` with cold caches against cold bfs (when this
 # machine lets the caches be dropped).
 # The workspaces are made under ${TMPDIR:-/tmp} (or in $NUV_BENCH_SEARCH_DIR, kept between runs) and
@@ -147,7 +147,7 @@ fi
 if wanted names; then
   # Names only: one path a line, as fd writes them (fd leaves out names starting with a dot unless
   # --hidden; the generated workspace has none).
-  if "$nuvhost" search --help 2>&1 | grep -q -- '--names'; then names=("${search[@]}" --names '*')
+  if "$nuvhost" search --help 2>&1 | grep -q -- '--paths'; then names=("${search[@]}" --paths '*')
   else names=("${search[@]}" '*'); fi
   pinned "$cores" -n "$runs" -- "${names[@]}" --vs fdfind -j "$many" -u --glob '*' "$folders"
   echo "search * names only, $label: nuvhost $PAIR_A_MS ms, fdfind $PAIR_B_MS ms"
