@@ -61,6 +61,9 @@ NUVSYSTEM_EXPORT HRESULT NUVStartOpenDirectories(const NUVUnicodeString* folders
 NUVSYSTEM_EXPORT HRESULT NUVFinishOpenDirectories(NUVDirectoriesOpening*& opening);
 // Reads the next entry; end is set to 1 (and the result stays 0) when none is left.
 NUVSYSTEM_EXPORT HRESULT NUVReadDirectory(NUVDirectory* directory, NUVDirEntry& entry, int& end, int flags);
+// The same as NUVReadDirectory for a caller that needs the name only (no path is made): the next
+// entry's name, or end set to 1 when none is left.
+NUVSYSTEM_EXPORT HRESULT NUVReadDirectoryName(NUVDirectory* directory, NUVUnicodeString& name, int& end);
 // Closes and nulls the directory; null is fine.
 NUVSYSTEM_EXPORT HRESULT NUVCloseDirectory(NUVDirectory*& directory);
 // The statuses of count entries of an open directory, named as NUVReadDirectory gave them, in one

@@ -531,6 +531,26 @@ HRESULT NUVReadDirectory(NUVDirectory* directory, NUVDirEntry& entry, int& end, 
   }
 }
 
+HRESULT NUVReadDirectoryName(NUVDirectory* directory, NUVUnicodeString& name, int& end) {
+  end = 0;
+  if (!directory || !directory->handle) return E_POINTER;
+  for (;;) {
+    if (directory->next == directory->names.size()) {
+      if (directory->readError != 0) return nuvsys::SystemFailure(directory->readError, true);
+      end = 1;
+      return S_OK;
+    }
+    const char* bytes = directory->names.At(directory->next++);
+    HRESULT ignored = S_OK;
+    if (Faulted(NUVFaultOp::ReadDir, directory->folder, ignored)) continue;  // an entry that cannot be read is left out
+    NUVNoteEntryRead();
+    name.AssignUtf8(bytes);
+    // The entry read last is no longer the one whose path NUVFileStat64 may take from here.
+    if (nuvsys::gLastReader == directory) nuvsys::gLastReader = nullptr;
+    return S_OK;
+  }
+}
+
 HRESULT NUVCloseDirectory(NUVDirectory*& directory) {
   if (directory) {
     if (nuvsys::gLastReader == directory) nuvsys::gLastReader = nullptr;

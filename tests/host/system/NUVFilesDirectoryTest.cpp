@@ -274,6 +274,34 @@ TEST_F(FolderReading, SeveralFoldersOpenedInOneCallAnswerAsEachOpenedAlone) {
   }
 }
 
+// Names read alone are the names the entries give, the fault seam leaving out the entry it fails;
+// the status of a path asked after them is the path's own.
+TEST_F(FolderReading, NamesReadAloneAreTheEntriesNames) {
+  const std::string folder = MakeSampleFolder("sample");
+  std::vector<std::string> entries, names;
+  {
+    NUVDirectoryHolder directory{NUVUnicodeString(folder.c_str())};
+    NUVDirEntry entry;
+    while (directory.Next(entry)) entries.push_back(entry.name.ConvertToChar());
+  }
+  NUVDirectory* directory = nullptr;
+  ASSERT_EQ(NUVOpenDirectory(NUVUnicodeString(folder.c_str()), directory), S_OK);
+  NUVFaultFailNth(NUVFaultOp::ReadDir, 2, EIO);
+  NUVUnicodeString name;
+  int end = 0;
+  while (SUCCEEDED(NUVReadDirectoryName(directory, name, end)) && !end) names.push_back(name.ConvertToChar());
+  NUVFaultReset();
+  EXPECT_EQ(end, 1);
+  NUVCloseDirectory(directory);
+  ASSERT_EQ(names.size() + 1, entries.size());
+  std::vector<std::string> without = entries;
+  without.erase(without.begin() + 1);  // the second entry, failed
+  EXPECT_EQ(names, without);
+  const NUVUnicodeString large = NUVUnicodeString((folder + "/large.asm").c_str());
+  ExpectSame(ByEntryPath(large), ByPath(large), "large.asm");
+  EXPECT_EQ(NUVReadDirectoryName(nullptr, name, end), E_POINTER);
+}
+
 // Folders opened in two halves: two openings started one after the other answer their own folders,
 // whichever is finished first, and an opening with nothing to open is none.
 TEST_F(FolderReading, OpeningsStartedTogetherAnswerTheirOwnFolders) {
