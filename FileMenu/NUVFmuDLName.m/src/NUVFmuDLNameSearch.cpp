@@ -516,7 +516,7 @@ void NUVFmuDLNameSearch::SearchFolders(const std::vector<FileLevel>& levels, con
   };
   // Waits for the batch's folders; false when the person cancelled (nothing is open then).
   const auto opened = [](Batch& batch) { return NUVFinishOpenDirectories(batch.opening) != NUV_E_CANCELLED; };
-  NUVDirEntry entry;
+  NUVUnicodeString name;
   // The statuses of the last batch of names are read while the next batch's folders are opened and
   // matched; a batch's records are added once the next batch is reading.
   std::unique_ptr<PendingRead> reading;
@@ -553,8 +553,7 @@ void NUVFmuDLNameSearch::SearchFolders(const std::vector<FileLevel>& levels, con
       // The name is tested before the status is read: a name that does not match is skipped either way.
       std::vector<NUVUnicodeString> matched;
       int end = 0;
-      while (SUCCEEDED(NUVReadDirectory(directory, entry, end, 0)) && end == 0) {
-        const NUVUnicodeString& name = entry.name;
+      while (SUCCEEDED(NUVReadDirectoryName(directory, name, end)) && end == 0) {
         if (name == dot || name == dotdot) continue;
         if ((caseSensitive ? matcher.Match(name) : matcher.Match(name.Lowered())) != 0) continue;
         matched.push_back(name);
