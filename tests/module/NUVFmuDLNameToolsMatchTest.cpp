@@ -191,6 +191,38 @@ TEST(NUVFmuDLNameToolsMatch, AgreesWithTheCLibraryGlobOnNamesBuiltToMatch) {
   }
 }
 
+TEST(NUVFmuDLNameToolsMatch, AgreesWithTheCLibraryGlobOnLongNames) {
+  // Names of up to 80 characters from a small alphabet, so that a segment is looked for over many
+  // starts, eight at a time and the last ones again, and names just shorter or longer than the
+  // pattern's least length; patterns with fixed heads and tails, '?'s and several '*'s.
+  std::mt19937 rng(31);
+  const std::string alphabet = "abc.";
+  int matched = 0, compared = 0;
+  for (int p = 0; p < 4000; ++p) {
+    std::string pattern = RandomText(rng, "abc.*?**", 12);
+    if (pattern.empty()) continue;
+    const NUVFmuDLNameToolsMatch m{NUVUnicodeString(pattern.c_str())};
+    for (int i = 0; i < 8; ++i) {
+      std::string name;
+      if (i % 2) {
+        for (char c : pattern) {
+          if (c == '*') name += RandomText(rng, alphabet, 20);
+          else if (c == '?') name += alphabet[rng() % alphabet.size()];
+          else name += c;
+        }
+        if (!name.empty() && i % 4 == 3) name[rng() % name.size()] = 'c';
+      } else {
+        name = RandomText(rng, alphabet, 80);
+      }
+      const bool glob = Glob(pattern, name);
+      ASSERT_EQ(m.Match(NUVUnicodeString(name.c_str())) == 0, glob) << "pattern '" << pattern << "' name '" << name << "'";
+      ++compared;
+      matched += glob;
+    }
+  }
+  EXPECT_GT(matched, compared / 10) << matched << " of " << compared;
+}
+
 TEST(NUVFmuDLNameToolsMatch, AgreesWithTheCLibraryGlobOnEveryDocumentedCase) {
   for (const MatchCase& c : kDocumentedCases) {
     if (!*c.pattern) continue;  // the C library's empty pattern matches the empty name; ours nothing

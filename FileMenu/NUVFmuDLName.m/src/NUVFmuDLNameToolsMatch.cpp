@@ -1,13 +1,62 @@
 // NUVFmuDLNameToolsMatch.cpp
 #include "NUVFmuDLNameToolsMatch.h"
 
+#include <bit>
 #include <cstring>
+#include <iterator>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "NUVToken.h"
+
+#if defined(__GNUC__)
+#define NUV_MATCH_INLINE inline __attribute__((always_inline))
+#else
+#define NUV_MATCH_INLINE inline
+#endif
 
 namespace {
 
 const NUVUnicodeString kWildcards(u"*?");
+constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
+const char16_t kNoName[4] = {0, 0, 0, 0};  // read in place of a name too short for the quick refusal
+
+// How often a character occurs in names, roughly: letters as in English text (per mille), capitals
+// less often than small letters, digits and the separators of file names often, anything else
+// seldom. The characters a floating segment is looked for by are its least frequent ones.
+int Commonness(char16_t c) {
+  static constexpr unsigned char kLetters[26] = {82, 15, 28, 43, 127, 22, 20, 61, 70, 2, 8,  40, 24,
+                                                 67, 75, 19, 1,  60,  63, 91, 28, 10, 24, 2, 20, 1};
+  if (c >= u'a' && c <= u'z') return kLetters[c - u'a'];
+  if (c >= u'A' && c <= u'Z') return kLetters[c - u'A'] / 4;
+  if (c >= u'0' && c <= u'9') return 40;
+  switch (c) {
+    case u'.': return 60;
+    case u'_': case u' ': return 40;
+    case u'-': return 30;
+    default: return 1;
+  }
+}
+
+inline std::uint64_t Load4(const char16_t* at) {
+  std::uint64_t v;
+  std::memcpy(&v, at, sizeof v);
+  return v;
+}
+
+// Whether the count units at a and b are the same: four at a time, the last four overlapping.
+inline bool SameUnits(const char16_t* a, const char16_t* b, std::uint32_t count) {
+  if (count < 4) {
+    for (std::uint32_t i = 0; i < count; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+  for (std::uint32_t i = 0; i + 4 < count; i += 4)
+    if (Load4(a + i) != Load4(b + i)) return false;
+  return Load4(a + count - 4) == Load4(b + count - 4);
+}
 
 }  // namespace
 
@@ -39,7 +88,8 @@ NUVFmuDLNameToolsMatch::NUVFmuDLNameToolsMatch(const NUVUnicodeString& pattern) 
     const auto width = static_cast<std::uint32_t>(gapWidths_[k]);
     const auto tokenLength = static_cast<std::uint32_t>(tokens_[k].GetLengthInChar());
     if (segments_.empty() || gapKinds_[k] == FloatingGap) {
-      segments_.push_back({gapKinds_[k] == FloatingGap, width, 0, static_cast<std::uint32_t>(pieces_.size()), 0});
+      segments_.push_back(
+          {gapKinds_[k] == FloatingGap, width, 0, static_cast<std::uint32_t>(pieces_.size()), 0, {0, 0}, {0, 0}, false});
     } else {
       segments_.back().span += width;
     }
@@ -51,59 +101,156 @@ NUVFmuDLNameToolsMatch::NUVFmuDLNameToolsMatch(const NUVUnicodeString& pattern) 
     }
     segment.span += tokenLength;
   }
+
+  // The probes of each segment: its least frequent literal character, then the least frequent one
+  // at another offset (the earliest on ties).
+  for (Segment& segment : segments_) {
+    leastLength_ += segment.skip + segment.span;
+    int best[2] = {1 << 30, 1 << 30};
+    for (std::uint32_t i = 0; i < segment.pieceCount; ++i) {
+      const Piece& piece = pieces_[segment.firstPiece + i];
+      for (std::uint32_t j = 0; j < piece.length; ++j) {
+        const char16_t c = literals_[piece.start + j];
+        const int commonness = Commonness(c);
+        if (commonness < best[0]) {
+          best[1] = best[0];
+          segment.probe[1] = segment.probe[0];
+          segment.probeOffset[1] = segment.probeOffset[0];
+          best[0] = commonness;
+          segment.probe[0] = c;
+          segment.probeOffset[0] = piece.offset + j;
+        } else if (commonness < best[1]) {
+          best[1] = commonness;
+          segment.probe[1] = c;
+          segment.probeOffset[1] = piece.offset + j;
+        }
+      }
+    }
+    segment.twoProbes = best[1] < (1 << 30);
+  }
+
+  // The quick refusal: the fixed characters among the first four (of the leading fixed segment) and
+  // the last four (of the last floating segment) of every name of leastLength_ characters or more.
+  if (leastLength_ >= 4) {
+    quickCheck_ = true;
+    // origin: where the segment's first token lies, counted from the window's first character
+    const auto fix = [this](std::uint64_t& mask, std::uint64_t& value, const Segment& segment, long long origin) {
+      for (std::uint32_t i = 0; i < segment.pieceCount; ++i) {
+        const Piece& piece = pieces_[segment.firstPiece + i];
+        for (std::uint32_t j = 0; j < piece.length; ++j) {
+          const long long at = origin + piece.offset + j;
+          if (at < 0 || at >= 4) continue;
+          const unsigned shift = static_cast<unsigned>(at) * 16;
+          mask |= std::uint64_t{0xFFFF} << shift;
+          value |= std::uint64_t{literals_[piece.start + j]} << shift;
+        }
+      }
+    };
+    const Segment& first = segments_.front();
+    if (!first.floating) fix(headMask_, headValue_, first, first.skip);
+    const Segment& last = segments_.back();
+    if (last.floating) fix(tailMask_, tailValue_, last, 4 - static_cast<long long>(last.span));
+  }
 }
 
-bool NUVFmuDLNameToolsMatch::FitsAt(const Segment& segment, const char16_t* name, std::size_t start) const {
+NUV_MATCH_INLINE bool NUVFmuDLNameToolsMatch::FitsAt(const Segment& segment, const char16_t* name, std::size_t start) const {
   const Piece* piece = pieces_.data() + segment.firstPiece;
-  for (std::uint32_t i = 0; i < segment.pieceCount; ++i, ++piece) {
-    const char16_t* at = name + start + piece->offset;
-    const char16_t* token = literals_.data() + piece->start;
-    // Most candidates fail on their first character: test it before comparing the rest.
-    if (at[0] != token[0]) return false;
-    if (piece->length <= 16) {  // short tokens, the usual case: no call
-      for (std::uint32_t j = 1; j < piece->length; ++j)
-        if (at[j] != token[j]) return false;
-    } else if (std::memcmp(at + 1, token + 1, (piece->length - 1) * sizeof(char16_t)) != 0) {
-      return false;
-    }
-  }
+  for (std::uint32_t i = 0; i < segment.pieceCount; ++i, ++piece)
+    if (!SameUnits(name + start + piece->offset, literals_.data() + piece->start, piece->length)) return false;
   return true;
 }
 
-// The leading segment must fit right after its '?'s, the last segment must end the name, and every
-// floating segment in between is placed at its leftmost fit: the '*' that opens the next segment can
-// absorb whatever an earlier placement leaves over, so the leftmost fit never loses a match. A segment
-// tries at most one start per character of the name, each start costing at most the segment's span:
-// time at most proportional to the pattern's length times the name's.
-int NUVFmuDLNameToolsMatch::Match(const NUVUnicodeString& name) const {
-  const std::size_t count = segments_.size();
-  if (count == 0) return 1;
-  const char16_t* x = name.Units().data();
-  const std::size_t length = name.Units().size();
-  std::size_t pos = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const Segment& segment = segments_[i];
-    const std::size_t earliest = pos + segment.skip;
-    if (earliest + segment.span > length) return 1;
-    const std::size_t latest = length - segment.span;
-    if (!segment.floating) {  // only the leading segment is fixed
-      if (!FitsAt(segment, x, earliest)) return 1;
-      pos = earliest + segment.span;
-      if (i + 1 == count) return pos == length ? 0 : 1;
-      continue;
+// The leftmost start from earliest to latest where the floating segment fits, kNotFound when there is
+// none. Each start is looked at once, and only those where the probes are found are tried in full:
+// eight starts at a time where the processor compares eight characters at once, the last eight
+// overlapping those already seen. The segment's literal characters at every start up to latest lie
+// inside the name, and so do those read for eight starts from any start up to latest - 7.
+NUV_MATCH_INLINE std::size_t NUVFmuDLNameToolsMatch::Find(const Segment& segment, const char16_t* name, std::size_t earliest,
+                                         std::size_t latest) const {
+  const char16_t first = segment.probe[0], second = segment.probe[1];
+  const std::uint32_t firstAt = segment.probeOffset[0], secondAt = segment.probeOffset[1];
+  std::size_t start = earliest;
+#if defined(__SSE2__)
+  if (latest >= 7) {
+    const __m128i firstWide = _mm_set1_epi16(static_cast<short>(first));
+    const __m128i secondWide = _mm_set1_epi16(static_cast<short>(second));
+    while (start <= latest) {
+      std::size_t base = start;
+      unsigned seen = 0;  // starts from base already looked at
+      if (latest - start < 7) {
+        base = latest - 7;
+        seen = static_cast<unsigned>(start - base);
+      }
+      __m128i found =
+          _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(name + base + firstAt)), firstWide);
+      if (segment.twoProbes)
+        found = _mm_and_si128(
+            found, _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(name + base + secondAt)), secondWide));
+      // Two bits per character compared; the even one of each start not yet seen.
+      unsigned starts = static_cast<unsigned>(_mm_movemask_epi8(found)) & (0x5555u << (2 * seen));
+      while (starts) {
+        const std::size_t at = base + (static_cast<unsigned>(std::countr_zero(starts)) >> 1);
+        if (FitsAt(segment, name, at)) return at;
+        starts &= starts - 1;
+      }
+      start = base + 8;
     }
-    if (i + 1 == count) return FitsAt(segment, x, latest) ? 0 : 1;
-    // A floating segment before the last one opens with a token that is not empty.
-    const char16_t first = literals_[pieces_[segment.firstPiece].start];
-    std::size_t start = earliest;
-    for (;; ++start) {
-      while (start <= latest && x[start] != first) ++start;
-      if (start > latest) return 1;
-      if (FitsAt(segment, x, start)) break;
-    }
-    pos = start + segment.span;
+    return kNotFound;
   }
-  return 1;  // not reached: the last segment answers
+#endif
+  for (; start <= latest; ++start)
+    if (name[start + firstAt] == first && (!segment.twoProbes || name[start + secondAt] == second) &&
+        FitsAt(segment, name, start))
+      return start;
+  return kNotFound;
 }
 
+int NUVFmuDLNameToolsMatch::Match(const NUVUnicodeString& name) const {
+  const std::u16string& units = name.Units();
+  return MatchUnits(units.data(), units.size());
+}
 
+// The leading segment must fit right after its '?'s and the last segment must end the name: both
+// are tried first, each at its one place. Every floating segment in between is then placed at its
+// leftmost fit, between the leading segment's end and the last segment's '?'s: the '*' that opens
+// the next segment can absorb whatever an earlier placement leaves over, so the leftmost fit never
+// loses a match. A segment tries at most one start per character of the name, each start costing at
+// most the segment's span: time at most proportional to the pattern's length times the name's.
+NUV_MATCH_INLINE int NUVFmuDLNameToolsMatch::MatchUnits(const char16_t* x, std::size_t length) const {
+  const std::size_t count = segments_.size();
+  if (count == 0) return 1;
+  if (quickCheck_) {
+    // One branch for the three refusals, well predicted when most names are refused; a name too
+    // short, refused by its length, is not read (four zero characters are, in its place).
+    const bool longEnough = length >= leastLength_;
+    const char16_t* head = longEnough ? x : kNoName;
+    const char16_t* tail = longEnough ? x + length - 4 : kNoName;
+    const std::uint64_t differ =
+        ((Load4(head) ^ headValue_) & headMask_) | ((Load4(tail) ^ tailValue_) & tailMask_);
+    if (!longEnough | (differ != 0)) return 1;
+  } else if (length < leastLength_) {
+    return 1;
+  }
+  std::size_t pos = 0, i = 0;
+  if (!segments_[0].floating) {  // only the leading segment is fixed
+    const Segment& leading = segments_[0];
+    if (!FitsAt(leading, x, leading.skip)) return 1;
+    pos = leading.skip + leading.span;
+    if (count == 1) return pos == length ? 0 : 1;
+    i = 1;
+  }
+  // From here on the last segment is floating; the length check keeps every place inside the name.
+  const Segment& last = segments_[count - 1];
+  const std::size_t lastStart = length - last.span;
+  if (!FitsAt(last, x, lastStart)) return 1;
+  const std::size_t end = lastStart - last.skip;  // where the segments in between must end by
+  for (; i + 1 < count; ++i) {
+    const Segment& segment = segments_[i];
+    const std::size_t earliest = pos + segment.skip;
+    if (earliest + segment.span > end) return 1;
+    const std::size_t start = Find(segment, x, earliest, end - segment.span);
+    if (start == kNotFound) return 1;
+    pos = start + segment.span;
+  }
+  return pos <= end ? 0 : 1;
+}

@@ -1,6 +1,7 @@
 // NUVFmuDLNameToolsMatch.h
 // Decides whether a name matches a search pattern of '*' and '?' wildcards.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 // '*' stands for any run of characters (none included), '?' for exactly one; every other character
 // stands for itself, compared exactly. The whole name must match; an empty pattern matches nothing.
 // Ignoring case is the caller's business: it lowercases the pattern and each name beforehand.
+// The pattern is compiled once, at construction, for the many names one search matches it against.
 class NUVFmuDLNameToolsMatch {
 public:
   explicit NUVFmuDLNameToolsMatch(const NUVUnicodeString& pattern);
@@ -48,10 +50,22 @@ private:
     std::uint32_t span;    // characters the segment covers from its first token on
     std::uint32_t firstPiece;
     std::uint32_t pieceCount;
+    // A floating segment is looked for by its two rarest literal characters (one when it has one),
+    // at their offsets from the segment's start: only the starts where both are found are tried.
+    char16_t probe[2];
+    std::uint32_t probeOffset[2];
+    bool twoProbes;
   };
   bool FitsAt(const Segment& segment, const char16_t* name, std::size_t start) const;
+  std::size_t Find(const Segment& segment, const char16_t* name, std::size_t earliest, std::size_t latest) const;
+  int MatchUnits(const char16_t* name, std::size_t length) const;
   std::u16string literals_;
   std::vector<Piece> pieces_;
   std::vector<Segment> segments_;
+  std::size_t leastLength_ = 0;  // the characters every matching name has at least
+  // A quick refusal before the segments are tried: the first and the last four characters of a name
+  // of at least leastLength_ (at least 4) where the pattern fixes them, as masks and values of their
+  // 64 bits; none when leastLength_ is below 4.
+  bool quickCheck_ = false;
+  std::uint64_t headMask_ = 0, headValue_ = 0, tailMask_ = 0, tailValue_ = 0;
 };
-
