@@ -1,5 +1,6 @@
 // NUVFuzzMatcher.cpp
-// The search pattern matcher against a plain reference matcher: for any pattern and name both agree.
+// The search pattern matcher against a plain reference matcher: for any pattern and name both agree,
+// with case and ignoring it.
 // The first byte splits the input into pattern and name.
 #include <cstddef>
 #include <cstdint>
@@ -40,5 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const NUVFmuDLNameToolsMatch matcher(p);
   const bool matched = matcher.Match(n) == 0;
   if (matched != Reference(p.Units(), n.Units())) __builtin_trap();
+  // Ignoring case: the pattern lowered, the name lowered by the matcher itself.
+  const NUVUnicodeString lowered = p.Lowered();
+  const bool matchedLowered = NUVFmuDLNameToolsMatch(lowered).MatchLowered(n) == 0;
+  if (matchedLowered != Reference(lowered.Units(), n.Lowered().Units())) __builtin_trap();
   return 0;
 }

@@ -223,6 +223,67 @@ TEST(NUVFmuDLNameToolsMatch, AgreesWithTheCLibraryGlobOnLongNames) {
   EXPECT_GT(matched, compared / 10) << matched << " of " << compared;
 }
 
+struct LoweredCase {
+  const char* pattern;  // as the user typed it; lowered as the search lowers it
+  std::string name;
+  bool matches;
+};
+
+// Both sides lowered as ToLower does: ASCII and other scripts, in names shorter than eight
+// characters, longer, mixed within eight, and longer than any buffer on the stack.
+const std::vector<LoweredCase> kLoweredCases = {
+    {"*.TXT", "README.TXT", true},
+    {"*.txt", "readme.TxT", true},
+    {"part*", "PART_12_v03.PRT", true},
+    {"part*", "PAR", false},
+    {"*a*b*c*", "XAXBXC", true},
+    {"*a*b*c*", "XAXCXB", false},
+    {"caf?", "CAF\xC3\x89", true},
+    {"*\xC3\xA9T\xC3\xA9*", "UN \xC3\x89T\xC3\x89 CHAUD", true},
+    {"*\xC3\xA9t\xC3\xA9*", "un \xC3\xA9t\xC3\xA9 chaud", true},
+    {"*\xC3\xA9t\xC3\xA9*", "UN ETE CHAUD", false},
+    {"\xC3\xA9??????????x", "\xC3\x89" "ABCDEFGHIJX", true},
+    {"*[@]*", "A[@]Z", true},
+    {"*z", std::string(300, 'A') + "Z", true},
+    {"a*", std::string(300, 'A') + "\xC3\x89", true},
+    {"*\xC3\xA9", std::string(300, 'A') + "\xC3\x89", true},
+    {"*b", std::string(300, 'A'), false},
+    {"", "", false},
+};
+
+TEST(NUVFmuDLNameToolsMatch, MatchLoweredAnswersAsTheLoweredName) {
+  for (const LoweredCase& c : kLoweredCases) {
+    const NUVUnicodeString pattern = NUVUnicodeString(c.pattern).Lowered();
+    const NUVFmuDLNameToolsMatch m(pattern);
+    const NUVUnicodeString name(c.name.c_str());
+    EXPECT_EQ(m.MatchLowered(name) == 0, c.matches) << "pattern '" << c.pattern << "' name '" << c.name << "'";
+    EXPECT_EQ(m.MatchLowered(name), m.Match(name.Lowered())) << "pattern '" << c.pattern << "' name '" << c.name << "'";
+  }
+}
+
+TEST(NUVFmuDLNameToolsMatch, MatchLoweredAgreesWithMatchOnTheLoweredNameOnGeneratedCases) {
+  // Capitals, small letters and letters of other scripts (with their capitals) in every mix.
+  std::mt19937 rng(5);
+  const std::vector<std::u16string> units = {u"a", u"A", u"b", u"B", u".", u"\u00e9", u"\u00c9", u"\u0434", u"\u0414",
+                                             u"\u212a", u"k", u"K", u"@", u"[", u"`", u"{"};
+  const auto text = [&](int most) {
+    std::u16string s;
+    for (int n = static_cast<int>(rng() % static_cast<unsigned>(most + 1)); n > 0; --n) s += units[rng() % units.size()];
+    return s;
+  };
+  for (int p = 0; p < 3000; ++p) {
+    std::u16string pattern = text(8);
+    for (int stars = static_cast<int>(rng() % 3); stars > 0; --stars)
+      pattern.insert(rng() % (pattern.size() + 1), 1, rng() % 3 ? u'*' : u'?');
+    const NUVFmuDLNameToolsMatch m(NUVUnicodeString(pattern).Lowered());
+    for (int i = 0; i < 6; ++i) {
+      const NUVUnicodeString name(text(i < 3 ? 12 : 40));
+      ASSERT_EQ(m.MatchLowered(name), m.Match(name.Lowered()))
+          << "pattern '" << NUVUnicodeString(pattern).ConvertToChar() << "' name '" << name.ConvertToChar() << "'";
+    }
+  }
+}
+
 TEST(NUVFmuDLNameToolsMatch, AgreesWithTheCLibraryGlobOnEveryDocumentedCase) {
   for (const MatchCase& c : kDocumentedCases) {
     if (!*c.pattern) continue;  // the C library's empty pattern matches the empty name; ours nothing

@@ -28,10 +28,9 @@ int NUVFmuDLNameMatchToolRun(int argc, const char* const* argv, NUVFmuDLNameHost
   if (ignoreCase) pattern.ToLower();
   const NUVFmuDLNameToolsMatch matcher(pattern);
   for (++i; i < argc; ++i) {
-    NUVUnicodeString name(argv[i]);
-    if (ignoreCase) name.ToLower();
+    const NUVUnicodeString name(argv[i]);
     // Match answers 0 for a match; the tool prints 1 for a match.
-    out(matcher.Match(name) == 0 ? "1\n" : "0\n");
+    out((ignoreCase ? matcher.MatchLowered(name) : matcher.Match(name)) == 0 ? "1\n" : "0\n");
   }
   return 0;
 }

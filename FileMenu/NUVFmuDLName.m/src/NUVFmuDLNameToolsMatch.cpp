@@ -58,6 +58,31 @@ inline bool SameUnits(const char16_t* a, const char16_t* b, std::uint32_t count)
   return Load4(a + count - 4) == Load4(b + count - 4);
 }
 
+// out[0, count) = in[0, count) lowered unit by unit as NUVUnicodeString::ToLower does: runs of ASCII
+// eight at a time, any other unit by the host's own mapping.
+void LowerInto(const char16_t* in, std::size_t count, char16_t* out) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i notAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+  const __m128i beforeA = _mm_set1_epi16(u'A' - 1), afterZ = _mm_set1_epi16(u'Z' + 1);
+  const __m128i toSmall = _mm_set1_epi16(u'a' - u'A'), zero = _mm_setzero_si128();
+  for (; i + 8 <= count; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, notAscii), zero)) != 0xFFFF) {
+      for (std::size_t j = i; j < i + 8; ++j) out[j] = NUVToLowerUnit(in[j]);
+      continue;
+    }
+    const __m128i capital = _mm_and_si128(_mm_cmpgt_epi16(v, beforeA), _mm_cmplt_epi16(v, afterZ));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi16(v, _mm_and_si128(capital, toSmall)));
+  }
+#endif
+  for (; i < count; ++i) {
+    const char16_t c = in[i];
+    if (c >= 0x80) out[i] = NUVToLowerUnit(c);
+    else out[i] = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+  }
+}
+
 }  // namespace
 
 NUVFmuDLNameToolsMatch::NUVFmuDLNameToolsMatch(const NUVUnicodeString& pattern) : pattern_(pattern) {
@@ -208,6 +233,21 @@ NUV_MATCH_INLINE std::size_t NUVFmuDLNameToolsMatch::Find(const Segment& segment
 int NUVFmuDLNameToolsMatch::Match(const NUVUnicodeString& name) const {
   const std::u16string& units = name.Units();
   return MatchUnits(units.data(), units.size());
+}
+
+int NUVFmuDLNameToolsMatch::MatchLowered(const NUVUnicodeString& name) const {
+  const std::u16string& units = name.Units();
+  const std::size_t length = units.size();
+  if (segments_.empty() || length < leastLength_) return 1;  // lowering keeps the length
+  char16_t local[256];
+  std::u16string large;
+  char16_t* lowered = local;
+  if (length > std::size(local)) {
+    large.resize(length);
+    lowered = large.data();
+  }
+  LowerInto(units.data(), length, lowered);
+  return MatchUnits(lowered, length);
 }
 
 // The leading segment must fit right after its '?'s and the last segment must end the name: both

@@ -12,7 +12,8 @@
 
 // '*' stands for any run of characters (none included), '?' for exactly one; every other character
 // stands for itself, compared exactly. The whole name must match; an empty pattern matches nothing.
-// Ignoring case is the caller's business: it lowercases the pattern and each name beforehand.
+// Ignoring case is the caller's business: it lowercases the pattern, and each name beforehand or
+// through MatchLowered.
 // The pattern is compiled once, at construction, for the many names one search matches it against.
 class NUVFmuDLNameToolsMatch {
 public:
@@ -21,6 +22,9 @@ public:
   // 0 when name matches the whole pattern, 1 when it does not. Time at most proportional to the
   // pattern's length times the name's.
   int Match(const NUVUnicodeString& name) const;
+  // The same answer as Match(name.Lowered()), without the lowered copy: for the search that ignores
+  // case, with a pattern the caller lowered.
+  int MatchLowered(const NUVUnicodeString& name) const;
 
   const NUVUnicodeString& GetPattern() const { return pattern_; }
   // The split of the pattern, 1-based, one entry per token.
