@@ -1,7 +1,9 @@
 // NUVMatchBench.cpp
 // The search pattern matcher against the C library's glob (fnmatch): names per second on file names
-// of a generated project tree, and the growth on hostile patterns with a complexity fit. The table at
-// the end gives both rates and the matcher's speed-up for every case.
+// of a generated project tree, with case and ignoring it, and the growth on hostile patterns with a
+// complexity fit. The table at the end gives both rates and the matcher's speed-up for every case;
+// the targets: at least 1.5 times fnmatch's rate on every pattern and on the whole corpus, and time
+// linear in the name's length on hostile patterns.
 #include <fnmatch.h>
 
 #include <cstdio>
@@ -66,11 +68,23 @@ void CorpusMatch(benchmark::State& state, const char* pattern) {
   state.counters["matching"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 
-void CorpusFnmatch(benchmark::State& state, const char* pattern) {
+// Ignoring case as the search does: the pattern lowered once, each name lowered by the matcher.
+void CorpusMatchLowered(benchmark::State& state, const char* pattern) {
+  const NUVFmuDLNameToolsMatch matcher{NUVUnicodeString(pattern).Lowered()};
+  const auto& names = WideCorpus();
+  std::size_t hits = 0;
+  for (auto _ : state)
+    for (const NUVUnicodeString& n : names) hits += matcher.MatchLowered(n) == 0;
+  benchmark::DoNotOptimize(hits);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * names.size()));
+  state.counters["matching"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+
+void CorpusFnmatch(benchmark::State& state, const char* pattern, int flags) {
   const auto& names = Corpus();
   std::size_t hits = 0;
   for (auto _ : state)
-    for (const std::string& n : names) hits += ::fnmatch(pattern, n.c_str(), FNM_NOESCAPE) == 0;
+    for (const std::string& n : names) hits += ::fnmatch(pattern, n.c_str(), flags) == 0;
   benchmark::DoNotOptimize(hits);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * names.size()));
   state.counters["matching"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
@@ -111,10 +125,14 @@ void HostileFnmatch(benchmark::State& state, int family) {
   state.SetComplexityN(state.range(0));
 }
 
+constexpr double kSpeedUpTarget = 1.5;
+const int kHostileFrom = 1024, kHostileTo = 16384;  // both among the lengths run (64 to 16384, times 4)
+const char* const kHostileFamilies[] = {"(a*)x20b", "(*?)x12b", "(*aa)x8b*"};
+
 // Rows "<case>": the matcher's names per second, fnmatch's, and their ratio.
 void PrintTable(const NUVBenchMedianReporter& rates) {
-  std::printf("\n%-44s %16s %16s %10s  (target: corpus speed-up >= 1.2; hostile: linear)\n", "case",
-              "Match names/s", "fnmatch names/s", "speed-up");
+  std::printf("\n%-44s %16s %16s %10s  (target: every pattern and the corpus >= %.1fx; hostile: linear)\n", "case",
+              "Match names/s", "fnmatch names/s", "speed-up", kSpeedUpTarget);
   // The whole corpus: every pattern over every name once, its time the sum of the patterns' times.
   double matchSeconds = 0, fnmatchSeconds = 0;
   rates.ForEachPair("/Match/", "/fnmatch/", [&](const std::string& name, std::size_t at, double rate, double fnmatch) {
@@ -124,11 +142,26 @@ void PrintTable(const NUVBenchMedianReporter& rates) {
     if (label.rfind("Corpus/", 0) == 0 && rate > 0 && fnmatch > 0) {
       matchSeconds += 1 / rate;
       fnmatchSeconds += 1 / fnmatch;
+      NUVBenchTarget("match speed-up over fnmatch, " + label.substr(7), rate / fnmatch, "times", ">=", kSpeedUpTarget);
     }
   });
   if (matchSeconds > 0) {
     std::printf("%-44s %16s %16s %9.2fx\n", "Corpus, all patterns", "", "", fnmatchSeconds / matchSeconds);
-    NUVBenchTarget("match speed-up over fnmatch, the whole corpus", fnmatchSeconds / matchSeconds, "times", ">=", 1.2);
+    NUVBenchTarget("match speed-up over fnmatch, the whole corpus", fnmatchSeconds / matchSeconds, "times", ">=",
+                   kSpeedUpTarget);
+  }
+  // Hostile patterns: the time per character of the name, from the shortest name fitted to the longest
+  // (1 when the time is linear in the length, 16 when it is quadratic).
+  for (const char* family : kHostileFamilies) {
+    const std::string name = std::string("Hostile/Match/") + family + "/";
+    const double* shortRate = rates.Value(name + std::to_string(kHostileFrom));
+    const double* longRate = rates.Value(name + std::to_string(kHostileTo));
+    if (!shortRate || !longRate || *longRate <= 0) continue;
+    const double growth = (*shortRate * kHostileFrom) / (*longRate * kHostileTo);
+    std::printf("%-44s %16s %16s %9.2f   (time per character, %d to %d)\n", (std::string("Hostile/") + family).c_str(),
+                "", "", growth, kHostileFrom, kHostileTo);
+    NUVBenchTarget(std::string("match on hostile ") + family + ", growth of the time per character", growth, "times",
+                   "<=", 2);
   }
 }
 
@@ -138,14 +171,23 @@ int main(int argc, char** argv) {
   const char* patterns[] = {"*.txt", "part*", "*_v??.*", "*a*b*c*", "*", "front_gear_*.prt", "*.t?t"};
   for (const char* p : patterns) {
     benchmark::RegisterBenchmark((std::string("Corpus/Match/") + p).c_str(), CorpusMatch, p)->Unit(benchmark::kMillisecond)->Repetitions(7);
-    benchmark::RegisterBenchmark((std::string("Corpus/fnmatch/") + p).c_str(), CorpusFnmatch, p)->Unit(benchmark::kMillisecond)->Repetitions(7);
+    benchmark::RegisterBenchmark((std::string("Corpus/fnmatch/") + p).c_str(), CorpusFnmatch, p, FNM_NOESCAPE)
+        ->Unit(benchmark::kMillisecond)->Repetitions(7);
   }
-  const char* families[] = {"(a*)x20b", "(*?)x12b", "(*aa)x8b*"};
+  // Ignoring case, a few of the same patterns written in capitals, against fnmatch's case folding.
+  const char* folded[] = {"*.TXT", "PART*", "*A*B*C*"};
+  for (const char* p : folded) {
+    benchmark::RegisterBenchmark((std::string("IgnoringCase/Match/") + p).c_str(), CorpusMatchLowered, p)
+        ->Unit(benchmark::kMillisecond)->Repetitions(7);
+    benchmark::RegisterBenchmark((std::string("IgnoringCase/fnmatch/") + p).c_str(), CorpusFnmatch, p,
+                                 FNM_NOESCAPE | FNM_CASEFOLD)
+        ->Unit(benchmark::kMillisecond)->Repetitions(7);
+  }
   for (int f = 0; f < 3; ++f) {
-    benchmark::RegisterBenchmark((std::string("Hostile/Match/") + families[f]).c_str(), HostileMatch, f)
-        ->RangeMultiplier(4)->Range(64, 16384)->Complexity(benchmark::oAuto);
-    benchmark::RegisterBenchmark((std::string("Hostile/fnmatch/") + families[f]).c_str(), HostileFnmatch, f)
-        ->RangeMultiplier(4)->Range(64, 16384)->Complexity(benchmark::oAuto);
+    benchmark::RegisterBenchmark((std::string("Hostile/Match/") + kHostileFamilies[f]).c_str(), HostileMatch, f)
+        ->RangeMultiplier(4)->Range(64, kHostileTo)->Complexity(benchmark::oAuto);
+    benchmark::RegisterBenchmark((std::string("Hostile/fnmatch/") + kHostileFamilies[f]).c_str(), HostileFnmatch, f)
+        ->RangeMultiplier(4)->Range(64, kHostileTo)->Complexity(benchmark::oAuto);
   }
   NUVBenchMedianReporter reporter(NUVBenchMedianReporter::ItemsPerSecond);
   return NUVBenchRun(argc, argv, reporter, PrintTable);
