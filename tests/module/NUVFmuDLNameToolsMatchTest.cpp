@@ -236,6 +236,9 @@ const std::vector<LoweredCase> kLoweredCases = {
     {"*.txt", "readme.TxT", true},
     {"part*", "PART_12_v03.PRT", true},
     {"part*", "PAR", false},
+    {"*.xyz", "ABC.XYZ", true},
+    {"zabz*", "ZABZ", true},
+    {"*[@]z", "A[@]Z", true},
     {"*a*b*c*", "XAXBXC", true},
     {"*a*b*c*", "XAXCXB", false},
     {"caf?", "CAF\xC3\x89", true},
@@ -265,7 +268,7 @@ TEST(NUVFmuDLNameToolsMatch, MatchLoweredAgreesWithMatchOnTheLoweredNameOnGenera
   // Capitals, small letters and letters of other scripts (with their capitals) in every mix.
   std::mt19937 rng(5);
   const std::vector<std::u16string> units = {u"a", u"A", u"b", u"B", u".", u"\u00e9", u"\u00c9", u"\u0434", u"\u0414",
-                                             u"\u212a", u"k", u"K", u"@", u"[", u"`", u"{"};
+                                             u"\u212a", u"k", u"K", u"z", u"Z", u"@", u"[", u"`", u"{"};
   const auto text = [&](int most) {
     std::u16string s;
     for (int n = static_cast<int>(rng() % static_cast<unsigned>(most + 1)); n > 0; --n) s += units[rng() % units.size()];

@@ -58,29 +58,52 @@ inline bool SameUnits(const char16_t* a, const char16_t* b, std::uint32_t count)
   return Load4(a + count - 4) == Load4(b + count - 4);
 }
 
+// One unit lowered as NUVUnicodeString::ToLower does.
+inline char16_t LowerUnit(char16_t c) {
+  if (c >= 0x80) return NUVToLowerUnit(c);
+  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+}
+
+// The four units at in, lowered, as Load4 reads them: ASCII all four at once.
+inline std::uint64_t LoweredFour(const char16_t* in) {
+  const std::uint64_t v = Load4(in);
+  if ((v & 0xFF80FF80FF80FF80u) == 0) {
+    // Each unit below 0x80: bit 7 of unit + 0x3F is set from 'A' on, that of unit + 0x25 after 'Z'.
+    const std::uint64_t capitals = (v + 0x003F003F003F003Fu) & ~(v + 0x0025002500250025u) & 0x0080008000800080u;
+    return v | (capitals >> 2);
+  }
+  char16_t lowered[4];
+  for (int i = 0; i < 4; ++i) lowered[i] = LowerUnit(in[i]);
+  return Load4(lowered);
+}
+
 // out[0, count) = in[0, count) lowered unit by unit as NUVUnicodeString::ToLower does: runs of ASCII
-// eight at a time, any other unit by the host's own mapping.
+// eight at a time (the last eight again over those already done), any other unit by the host's own
+// mapping.
 void LowerInto(const char16_t* in, std::size_t count, char16_t* out) {
   std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128i notAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
   const __m128i beforeA = _mm_set1_epi16(u'A' - 1), afterZ = _mm_set1_epi16(u'Z' + 1);
   const __m128i toSmall = _mm_set1_epi16(u'a' - u'A'), zero = _mm_setzero_si128();
-  for (; i + 8 <= count; i += 8) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, notAscii), zero)) != 0xFFFF) {
-      for (std::size_t j = i; j < i + 8; ++j) out[j] = NUVToLowerUnit(in[j]);
-      continue;
+  if (count >= 8) {
+    for (;;) {
+      if (i + 8 > count) {
+        if (i == count) return;
+        i = count - 8;
+      }
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, notAscii), zero)) != 0xFFFF) {
+        for (std::size_t j = i; j < i + 8; ++j) out[j] = LowerUnit(in[j]);
+      } else {
+        const __m128i capital = _mm_and_si128(_mm_cmpgt_epi16(v, beforeA), _mm_cmplt_epi16(v, afterZ));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi16(v, _mm_and_si128(capital, toSmall)));
+      }
+      i += 8;
     }
-    const __m128i capital = _mm_and_si128(_mm_cmpgt_epi16(v, beforeA), _mm_cmplt_epi16(v, afterZ));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi16(v, _mm_and_si128(capital, toSmall)));
   }
 #endif
-  for (; i < count; ++i) {
-    const char16_t c = in[i];
-    if (c >= 0x80) out[i] = NUVToLowerUnit(c);
-    else out[i] = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
-  }
+  for (; i < count; ++i) out[i] = LowerUnit(in[i]);
 }
 
 }  // namespace
@@ -239,6 +262,11 @@ int NUVFmuDLNameToolsMatch::MatchLowered(const NUVUnicodeString& name) const {
   const std::u16string& units = name.Units();
   const std::size_t length = units.size();
   if (segments_.empty() || length < leastLength_) return 1;  // lowering keeps the length
+  if (quickCheck_) {  // the quick refusal on the lowered first and last four units, before the copy
+    const std::uint64_t differ = ((LoweredFour(units.data()) ^ headValue_) & headMask_) |
+                                 ((LoweredFour(units.data() + length - 4) ^ tailValue_) & tailMask_);
+    if (differ != 0) return 1;
+  }
   char16_t local[256];
   std::u16string large;
   char16_t* lowered = local;
