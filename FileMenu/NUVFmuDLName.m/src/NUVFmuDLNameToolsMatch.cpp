@@ -181,18 +181,21 @@ NUVFmuDLNameToolsMatch::NUVFmuDLNameToolsMatch(const NUVUnicodeString& pattern) 
   // the last four (of the last floating segment) of every name of leastLength_ characters or more.
   if (leastLength_ >= 4) {
     quickCheck_ = true;
-    // origin: where the segment's first token lies, counted from the window's first character
+    // origin: where the segment's first token lies, counted from the window's first character; the
+    // mask and the value are read as Load4 reads the name, in the processor's own order
     const auto fix = [this](std::uint64_t& mask, std::uint64_t& value, const Segment& segment, long long origin) {
+      char16_t masks[4] = {0, 0, 0, 0}, values[4] = {0, 0, 0, 0};
       for (std::uint32_t i = 0; i < segment.pieceCount; ++i) {
         const Piece& piece = pieces_[segment.firstPiece + i];
         for (std::uint32_t j = 0; j < piece.length; ++j) {
           const long long at = origin + piece.offset + j;
           if (at < 0 || at >= 4) continue;
-          const unsigned shift = static_cast<unsigned>(at) * 16;
-          mask |= std::uint64_t{0xFFFF} << shift;
-          value |= std::uint64_t{literals_[piece.start + j]} << shift;
+          masks[at] = 0xFFFF;
+          values[at] = literals_[piece.start + j];
         }
       }
+      mask = Load4(masks);
+      value = Load4(values);
     };
     const Segment& first = segments_.front();
     if (!first.floating) fix(headMask_, headValue_, first, first.skip);
