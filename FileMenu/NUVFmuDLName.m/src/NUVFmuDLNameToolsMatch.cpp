@@ -13,8 +13,10 @@
 
 #if defined(__GNUC__)
 #define NUV_MATCH_INLINE inline __attribute__((always_inline))
+#define NUV_MATCH_NOINLINE __attribute__((noinline))
 #else
 #define NUV_MATCH_INLINE inline
+#define NUV_MATCH_NOINLINE
 #endif
 
 namespace {
@@ -263,13 +265,25 @@ int NUVFmuDLNameToolsMatch::Match(const NUVUnicodeString& name) const {
 
 int NUVFmuDLNameToolsMatch::MatchLowered(const NUVUnicodeString& name) const {
   const std::u16string& units = name.Units();
-  const std::size_t length = units.size();
-  if (segments_.empty() || length < leastLength_) return 1;  // lowering keeps the length
-  if (quickCheck_) {  // the quick refusal on the lowered first and last four units, before the copy
-    const std::uint64_t differ = ((LoweredFour(units.data()) ^ headValue_) & headMask_) |
-                                 ((LoweredFour(units.data() + length - 4) ^ tailValue_) & tailMask_);
-    if (differ != 0) return 1;
+  const std::size_t length = units.size();  // lowering keeps the length
+  if (segments_.empty()) return 1;
+  if (quickCheck_) {
+    // The quick refusal on the lowered first and last four units, before the name is lowered whole;
+    // one branch, as in MatchUnits.
+    const bool longEnough = length >= leastLength_;
+    const char16_t* head = longEnough ? units.data() : kNoName;
+    const char16_t* tail = longEnough ? units.data() + length - 4 : kNoName;
+    const std::uint64_t differ =
+        ((LoweredFour(head) ^ headValue_) & headMask_) | ((LoweredFour(tail) ^ tailValue_) & tailMask_);
+    if (!longEnough | (differ != 0)) return 1;
+  } else if (length < leastLength_) {
+    return 1;
   }
+  return MatchLoweredCopy(units.data(), length);
+}
+
+// Apart from MatchLowered, so that the names refused at once need no room for a copy.
+NUV_MATCH_NOINLINE int NUVFmuDLNameToolsMatch::MatchLoweredCopy(const char16_t* name, std::size_t length) const {
   char16_t local[256];
   std::u16string large;
   char16_t* lowered = local;
@@ -277,7 +291,7 @@ int NUVFmuDLNameToolsMatch::MatchLowered(const NUVUnicodeString& name) const {
     large.resize(length);
     lowered = large.data();
   }
-  LowerInto(units.data(), length, lowered);
+  LowerInto(name, length, lowered);
   return MatchUnits(lowered, length);
 }
 

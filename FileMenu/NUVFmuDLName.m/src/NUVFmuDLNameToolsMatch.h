@@ -63,6 +63,7 @@ private:
   bool FitsAt(const Segment& segment, const char16_t* name, std::size_t start) const;
   std::size_t Find(const Segment& segment, const char16_t* name, std::size_t earliest, std::size_t latest) const;
   int MatchUnits(const char16_t* name, std::size_t length) const;
+  int MatchLoweredCopy(const char16_t* name, std::size_t length) const;
   std::u16string literals_;
   std::vector<Piece> pieces_;
   std::vector<Segment> segments_;
