@@ -139,7 +139,7 @@ NUVFmuDLNameToolsMatch::NUVFmuDLNameToolsMatch(const NUVUnicodeString& pattern) 
     const auto tokenLength = static_cast<std::uint32_t>(tokens_[k].GetLengthInChar());
     if (segments_.empty() || gapKinds_[k] == FloatingGap) {
       segments_.push_back(
-          {gapKinds_[k] == FloatingGap, width, 0, static_cast<std::uint32_t>(pieces_.size()), 0, {0, 0}, {0, 0}, false});
+          {gapKinds_[k] == FloatingGap, width, 0, static_cast<std::uint32_t>(pieces_.size()), 0, {0, 0}, {0, 0}, false, false});
     } else {
       segments_.back().span += width;
     }
@@ -157,8 +157,10 @@ NUVFmuDLNameToolsMatch::NUVFmuDLNameToolsMatch(const NUVUnicodeString& pattern) 
   for (Segment& segment : segments_) {
     leastLength_ += segment.skip + segment.span;
     int best[2] = {1 << 30, 1 << 30};
+    std::uint32_t literals = 0;
     for (std::uint32_t i = 0; i < segment.pieceCount; ++i) {
       const Piece& piece = pieces_[segment.firstPiece + i];
+      literals += piece.length;
       for (std::uint32_t j = 0; j < piece.length; ++j) {
         const char16_t c = literals_[piece.start + j];
         const int commonness = Commonness(c);
@@ -177,6 +179,7 @@ NUVFmuDLNameToolsMatch::NUVFmuDLNameToolsMatch(const NUVUnicodeString& pattern) 
       }
     }
     segment.twoProbes = best[1] < (1 << 30);
+    segment.probesSuffice = literals <= 2;
   }
 
   // The quick refusal: the fixed characters among the first four (of the leading fixed segment) and
@@ -243,7 +246,7 @@ NUV_MATCH_INLINE std::size_t NUVFmuDLNameToolsMatch::Find(const Segment& segment
       unsigned starts = static_cast<unsigned>(_mm_movemask_epi8(found)) & (0x5555u << (2 * seen));
       while (starts) {
         const std::size_t at = base + (static_cast<unsigned>(std::countr_zero(starts)) >> 1);
-        if (FitsAt(segment, name, at)) return at;
+        if (segment.probesSuffice || FitsAt(segment, name, at)) return at;
         starts &= starts - 1;
       }
       start = base + 8;
@@ -253,7 +256,7 @@ NUV_MATCH_INLINE std::size_t NUVFmuDLNameToolsMatch::Find(const Segment& segment
 #endif
   for (; start <= latest; ++start)
     if (name[start + firstAt] == first && (!segment.twoProbes || name[start + secondAt] == second) &&
-        FitsAt(segment, name, start))
+        (segment.probesSuffice || FitsAt(segment, name, start)))
       return start;
   return kNotFound;
 }

@@ -59,6 +59,7 @@ private:
     char16_t probe[2];
     std::uint32_t probeOffset[2];
     bool twoProbes;
+    bool probesSuffice;    // the probes are all its literal characters: where they are found, it fits
   };
   bool FitsAt(const Segment& segment, const char16_t* name, std::size_t start) const;
   std::size_t Find(const Segment& segment, const char16_t* name, std::size_t earliest, std::size_t latest) const;
