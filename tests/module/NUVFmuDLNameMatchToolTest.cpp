@@ -92,7 +92,8 @@ TEST(NUVFmuDLNameMatchTool, IgnoresCaseOnRequestOnBothSides) {
   EXPECT_EQ(RunMatch({"abc*", "ABCdef"}).out, "0\n");
   // Names longer than a few hundred characters, other scripts within runs of ASCII.
   const std::string capitals(300, 'A');
-  EXPECT_EQ(RunMatch({"--ignore-case", "*\xC3\xA9*z", capitals + "\xC3\x89" + capitals + "Z", capitals + "Z"}).out, "1\n0\n");
+  EXPECT_EQ(RunMatch({"--ignore-case", "*\xC3\xA9*z", capitals + "\xC3\x89" + capitals + "Z", capitals + "Z"}).out,
+            "1\n0\n");
   EXPECT_EQ(RunMatch({"--ignore-case", "*\xC3\x89T\xC3\x89", "\xC3\xA9t\xC3\xA9"}).out, "1\n");
   // "--" ends the options: a pattern may then begin with dashes.
   EXPECT_EQ(RunMatch({"--", "--*", "--x", "-x"}).out, "1\n0\n");

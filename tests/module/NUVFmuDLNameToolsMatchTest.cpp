@@ -215,7 +215,8 @@ TEST(NUVFmuDLNameToolsMatch, AgreesWithTheCLibraryGlobOnLongNames) {
         name = RandomText(rng, alphabet, 80);
       }
       const bool glob = Glob(pattern, name);
-      ASSERT_EQ(m.Match(NUVUnicodeString(name.c_str())) == 0, glob) << "pattern '" << pattern << "' name '" << name << "'";
+      ASSERT_EQ(m.Match(NUVUnicodeString(name.c_str())) == 0, glob)
+          << "pattern '" << pattern << "' name '" << name << "'";
       ++compared;
       matched += glob;
     }
@@ -271,7 +272,8 @@ TEST(NUVFmuDLNameToolsMatch, MatchLoweredAgreesWithMatchOnTheLoweredNameOnGenera
                                              u"\u212a", u"k", u"K", u"z", u"Z", u"@", u"[", u"`", u"{"};
   const auto text = [&](int most) {
     std::u16string s;
-    for (int n = static_cast<int>(rng() % static_cast<unsigned>(most + 1)); n > 0; --n) s += units[rng() % units.size()];
+    for (int n = static_cast<int>(rng() % static_cast<unsigned>(most + 1)); n > 0; --n)
+      s += units[rng() % units.size()];
     return s;
   };
   for (int p = 0; p < 3000; ++p) {

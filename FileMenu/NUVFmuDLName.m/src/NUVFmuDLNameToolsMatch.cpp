@@ -138,8 +138,8 @@ NUVFmuDLNameToolsMatch::NUVFmuDLNameToolsMatch(const NUVUnicodeString& pattern) 
     const auto width = static_cast<std::uint32_t>(gapWidths_[k]);
     const auto tokenLength = static_cast<std::uint32_t>(tokens_[k].GetLengthInChar());
     if (segments_.empty() || gapKinds_[k] == FloatingGap) {
-      segments_.push_back(
-          {gapKinds_[k] == FloatingGap, width, 0, static_cast<std::uint32_t>(pieces_.size()), 0, {0, 0}, {0, 0}, false, false});
+      segments_.push_back({gapKinds_[k] == FloatingGap, width, 0, static_cast<std::uint32_t>(pieces_.size()), 0,
+                           {0, 0}, {0, 0}, false, false});
     } else {
       segments_.back().span += width;
     }
@@ -209,7 +209,8 @@ NUVFmuDLNameToolsMatch::NUVFmuDLNameToolsMatch(const NUVUnicodeString& pattern) 
   }
 }
 
-NUV_MATCH_INLINE bool NUVFmuDLNameToolsMatch::FitsAt(const Segment& segment, const char16_t* name, std::size_t start) const {
+NUV_MATCH_INLINE bool NUVFmuDLNameToolsMatch::FitsAt(const Segment& segment, const char16_t* name,
+                                                     std::size_t start) const {
   const Piece* piece = pieces_.data() + segment.firstPiece;
   for (std::uint32_t i = 0; i < segment.pieceCount; ++i, ++piece)
     if (!SameUnits(name + start + piece->offset, literals_.data() + piece->start, piece->length)) return false;
@@ -221,8 +222,8 @@ NUV_MATCH_INLINE bool NUVFmuDLNameToolsMatch::FitsAt(const Segment& segment, con
 // eight starts at a time where the processor compares eight characters at once, the last eight
 // overlapping those already seen. The segment's literal characters at every start up to latest lie
 // inside the name, and so do those read for eight starts from any start up to latest - 7.
-NUV_MATCH_INLINE std::size_t NUVFmuDLNameToolsMatch::Find(const Segment& segment, const char16_t* name, std::size_t earliest,
-                                         std::size_t latest) const {
+NUV_MATCH_INLINE std::size_t NUVFmuDLNameToolsMatch::Find(const Segment& segment, const char16_t* name,
+                                                          std::size_t earliest, std::size_t latest) const {
   const char16_t first = segment.probe[0], second = segment.probe[1];
   const std::uint32_t firstAt = segment.probeOffset[0], secondAt = segment.probeOffset[1];
   std::size_t start = earliest;
@@ -237,11 +238,12 @@ NUV_MATCH_INLINE std::size_t NUVFmuDLNameToolsMatch::Find(const Segment& segment
         base = latest - 7;
         seen = static_cast<unsigned>(start - base);
       }
-      __m128i found =
-          _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(name + base + firstAt)), firstWide);
-      if (segment.twoProbes)
-        found = _mm_and_si128(
-            found, _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(name + base + secondAt)), secondWide));
+      const auto* firstUnits = reinterpret_cast<const __m128i*>(name + base + firstAt);
+      __m128i found = _mm_cmpeq_epi16(_mm_loadu_si128(firstUnits), firstWide);
+      if (segment.twoProbes) {
+        const auto* secondUnits = reinterpret_cast<const __m128i*>(name + base + secondAt);
+        found = _mm_and_si128(found, _mm_cmpeq_epi16(_mm_loadu_si128(secondUnits), secondWide));
+      }
       // Two bits per character compared; the even one of each start not yet seen.
       unsigned starts = static_cast<unsigned>(_mm_movemask_epi8(found)) & (0x5555u << (2 * seen));
       while (starts) {
