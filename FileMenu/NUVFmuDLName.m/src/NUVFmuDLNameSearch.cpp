@@ -396,7 +396,7 @@ void NUVFmuDLNameSearch::Search(const NUVUnicodeString& path, const NUVFmuDLName
   const auto visit = [&](const NUVFmuDLNameTree::Level& level, const NUVUnicodeString& sub) {
     if (stopped_) return false;
     if (!level.DLName().IsEmpty()) skipList_.Append(sub);
-    const int match = caseSensitive ? matcher.Match(sub) : matcher.Match(sub.Lowered());
+    const int match = caseSensitive ? matcher.Match(sub) : matcher.MatchLowered(sub);
     if (match == 0) {
       if (const std::optional<NUVUnicodeString> folder = NUVFmuDLNameTree::FolderOf(sub)) {
         if (compact_) {
@@ -470,13 +470,13 @@ void NUVFmuDLNameSearch::SearchFiles(const NUVUnicodeString& dlname, const std::
         skipList_.RemovePosition(pending);
         continue;
       }
-      if ((caseSensitive ? matcher.Match(name) : matcher.Match(name.Lowered())) != 0) continue;
+      if ((caseSensitive ? matcher.Match(name) : matcher.MatchLowered(name)) != 0) continue;
       FileView::AddRecord(records_->Records(), name, locationOf(name), dlname, FileView::EntryKind, NUVUnicodeString(), 0,
                           NUVTime());
       continue;
     }
     // The name is tested before the status is read: a name that does not match is skipped either way.
-    if ((caseSensitive ? matcher.Match(name) : matcher.Match(name.Lowered())) != 0) continue;
+    if ((caseSensitive ? matcher.Match(name) : matcher.MatchLowered(name)) != 0) continue;
     matched.push_back(name);
   }
   if (compact_ || matched.empty()) {
@@ -555,7 +555,7 @@ void NUVFmuDLNameSearch::SearchFolders(const std::vector<FileLevel>& levels, con
       int end = 0;
       while (SUCCEEDED(NUVReadDirectoryName(directory, name, end)) && end == 0) {
         if (name == dot || name == dotdot) continue;
-        if ((caseSensitive ? matcher.Match(name) : matcher.Match(name.Lowered())) != 0) continue;
+        if ((caseSensitive ? matcher.Match(name) : matcher.MatchLowered(name)) != 0) continue;
         matched.push_back(name);
       }
       if (matched.empty()) {
