@@ -137,6 +137,34 @@ NUVString NUVDlgMultiList::GetColumnIconName(int column, int row) const {
   return r.cells[static_cast<std::size_t>(column)].icon;
 }
 
+bool NUVDlgMultiList::ReadRow(int row, int columns, std::vector<NUVUnicodeString>& texts,
+                              std::vector<NUVString>& icons) const {
+  if (row < 0 || row >= GetLineCount() || columns < 0) return false;
+  const auto count = static_cast<std::size_t>(columns);
+  texts.resize(count);
+  icons.resize(count);
+  const Row& r = rows_[static_cast<std::size_t>(row)];
+  if (r.origin >= 0 && rowSource_) {
+    // As Written would write the row, into the caller's cells instead of the row's.
+    for (std::size_t c = 0; c < count; ++c) {
+      texts[c].Reset();
+      icons[c] = NUVString();
+      if (static_cast<int>(c) < rowSourceColumns_) rowSource_(r.origin, static_cast<int>(c), texts[c], icons[c]);
+    }
+    return true;
+  }
+  for (std::size_t c = 0; c < count; ++c) {
+    if (c < r.filled) {
+      texts[c] = r.cells[c].text;
+      icons[c] = r.cells[c].icon;
+    } else {
+      texts[c].Reset();
+      icons[c] = NUVString();
+    }
+  }
+  return true;
+}
+
 void NUVDlgMultiList::ClearLine(int row) {
   const int count = GetLineCount();
   // Whether a removed row was selected: the selection then changes too.

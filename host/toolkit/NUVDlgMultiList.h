@@ -31,6 +31,11 @@ public:
   HRESULT GetColumnItem(int column, NUVUnicodeString& text, int row) const;
   NUVUnicodeString GetColumnItem(int column, int row) const;
   NUVString GetColumnIconName(int column, int row) const;
+  // The texts and icons of the row's cells 0 to columns - 1, as GetColumnItem and
+  // GetColumnIconName give them, into texts and icons (resized to columns, their storage reused). A
+  // row SetRows made and nobody has read yet is read from its source and stays unwritten: reading a
+  // whole long table once (the console's show) keeps no copy of its texts. False for no such row.
+  bool ReadRow(int row, int columns, std::vector<NUVUnicodeString>& texts, std::vector<NUVString>& icons) const;
   int GetLineCount() const { return static_cast<int>(rows_.size()); }
 
   // Writes the text and icon of column for the row a source numbered origin.

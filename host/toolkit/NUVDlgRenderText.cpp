@@ -1,6 +1,7 @@
 // NUVDlgRenderText.cpp
 #include "NUVDlgRenderText.h"
 
+#include <charconv>
 #include <cstdio>
 #include <vector>
 
@@ -29,6 +30,8 @@ class StateWriter : public NUVDlgVisitor {
 public:
   std::vector<std::string> attributes;
   std::vector<std::string> details;
+  const NUVDlgMultiList* rowsOf = nullptr;  // a list whose rows are detail lines from rowsAt on
+  std::size_t rowsAt = 0;
 
   void VisitWidget(NUVDialog& w) override {
     NUVUnicodeString title = w.GetTitle();
@@ -112,17 +115,10 @@ public:
       if (l.IsColumnEditable(c)) d += " editable";
       details.push_back(d);
     }
-    for (int i = 0; i < l.GetLineCount(); ++i) {
-      std::string d = (l.IsSelect(i) ? "* " : "  ") + std::string("row ") + std::to_string(i) + ":";
-      for (int c = 0; c < l.GetColumnCount(); ++c) {
-        d += " " + NUVDlgQuote(l.GetColumnItem(c, i));
-        NUVString icon = l.GetColumnIconName(c, i);
-        if (!icon.IsEmpty()) d += " icon=" + icon.Str();
-        if (c + 1 < l.GetColumnCount()) d += " |";
-      }
-      if (!l.IsRowEditable(i)) d += "  (not editable)";
-      details.push_back(d);
-    }
+    // The rows follow, written straight into the text (WriteRows): a table of many rows costs no
+    // line kept apart for each.
+    rowsOf = &l;
+    rowsAt = details.size();
   }
 
   void VisitLock(NUVDlgLock& lock) override {
@@ -137,6 +133,35 @@ public:
   }
 };
 
+// A list's rows as detail lines, each begun by lead: "* row 3: "a.txt" icon=I_File | "1 Kb"", the
+// selected ones starred, with "  (not editable)" after a row that is not. Rows written from a source
+// are read without being kept (NUVDlgMultiList::ReadRow).
+void WriteRows(std::string& out, const std::string& lead, const NUVDlgMultiList& l) {
+  const int columns = l.GetColumnCount();
+  std::vector<NUVUnicodeString> texts;
+  std::vector<NUVString> icons;
+  char number[16];
+  for (int i = 0; i < l.GetLineCount(); ++i) {
+    l.ReadRow(i, columns, texts, icons);
+    out += lead;
+    out += l.IsSelect(i) ? "* row " : "  row ";
+    out.append(number, std::to_chars(number, number + sizeof number, i).ptr);
+    out += ':';
+    for (int c = 0; c < columns; ++c) {
+      const auto k = static_cast<std::size_t>(c);
+      out += ' ';
+      out += NUVDlgQuote(texts[k]);
+      if (!icons[k].IsEmpty()) {
+        out += " icon=";
+        out += icons[k].Str();
+      }
+      if (c + 1 < columns) out += " |";
+    }
+    if (!l.IsRowEditable(i)) out += "  (not editable)";
+    out += '\n';
+  }
+}
+
 void RenderInto(std::string& out, const NUVDialog& widget, int depth, bool withChildren) {
   std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
   StateWriter writer;
@@ -146,7 +171,14 @@ void RenderInto(std::string& out, const NUVDialog& widget, int depth, bool withC
   out += indent + widget.IsA() + " " + NUVDlgQuote(widget.GetKey().Str());
   for (const std::string& a : writer.attributes) out += " " + a;
   out += "\n";
-  for (const std::string& d : writer.details) out += indent + "  | " + d + "\n";
+  const std::string lead = indent + "  | ";
+  for (std::size_t i = 0; i <= writer.details.size(); ++i) {
+    if (writer.rowsOf && i == writer.rowsAt) WriteRows(out, lead, *writer.rowsOf);
+    if (i == writer.details.size()) break;
+    out += lead;
+    out += writer.details[i];
+    out += '\n';
+  }
   if (!withChildren) return;
   for (const NUVDialog* child : widget.GetChildren()) RenderInto(out, *child, depth + 1, !child->IsWindow());
 }

@@ -96,6 +96,39 @@ TEST_F(Render, AWindowShowsItsWidgetTreeWithKeysTitlesStatesLinesAndCells) {
             "    | * filter 0 \"Text\" \"*.txt\"\n");
 }
 
+// A list whose rows come from a source shows them as written rows show, with their selection, and
+// keeps none of them written: a second rendering asks the source again, and a row read before (so
+// written) shows what it holds.
+TEST_F(Render, RowsFromASourceShowAsWrittenRowsAndStayUnwritten) {
+  auto* window = new NUVDlgDialog(nullptr, "Win", 0);
+  auto* files = new NUVDlgMultiList(window, "Files", NUVDlgMultiList::MultipleSelection);
+  files->SetColumnTitles({"Name", "Size"});
+  std::vector<int> asked;
+  files->SetRows(3, 2, [&asked](int origin, int column, NUVUnicodeString& text, NUVString& icon) {
+    if (column == 0) asked.push_back(origin);
+    text = NUVUnicodeString::FromUtf8(column == 0 ? "f" + std::to_string(origin) + "\t.txt" : std::to_string(origin) + " Kb");
+    if (column == 0) icon = "I_File";
+  });
+  files->SetColumnItem(1, "edited", 1, NUVDlgMultiList::Replace);  // row 1 written, then changed
+  files->SetRowEditable(2, 0);
+  files->SetSelect(2);
+  asked.clear();
+  const std::string expected =
+      "NUVDlgDialog \"Win\" hidden\n"
+      "  NUVDlgMultiList \"Files\" rows=3\n"
+      "    | column 0 \"Name\" width=0\n"
+      "    | column 1 \"Size\" width=0\n"
+      "    |   row 0: \"f0\\t.txt\" icon=I_File | \"0 Kb\"\n"
+      "    |   row 1: \"f1\\t.txt\" icon=I_File | \"edited\"\n"
+      "    | * row 2: \"f2\\t.txt\" icon=I_File | \"2 Kb\"  (not editable)\n";
+  EXPECT_EQ(window->Render(), expected);
+  EXPECT_EQ(asked, (std::vector<int>{0, 2})) << "the written row is not asked again";
+  EXPECT_EQ(window->Render(), expected);
+  EXPECT_EQ(asked, (std::vector<int>{0, 2, 0, 2})) << "rendering wrote no row";
+  EXPECT_EQ(files->GetColumnItem(1, 0).ConvertToChar(), "0 Kb");
+  EXPECT_EQ(asked, (std::vector<int>{0, 2, 0, 2, 0}));
+}
+
 TEST_F(Render, TheShownWindowsAreListedInCreationOrder) {
   auto* first = new NUVDlgDialog(nullptr, "First");
   auto* hidden = new NUVDlgDialog(nullptr, "Hidden");
