@@ -73,31 +73,38 @@ std::uint64_t UnitsAsNumber(const std::u16string& units, std::size_t from) {
 
 // What the sort compares first, taken once from each record so that most comparisons never reach
 // the records: the kind group (DLNames first), then the key's first comparison as two numbers and
-// the units that follow them. The numbers are either the first eight units of the key's text, or
-// the size or time and the first four units of the name that breaks their ties. They order as
-// Compare does; when they and the units after them are all equal, Compare decides.
+// the units that follow them (RestOf). The numbers are either the first eight units of the key's
+// text, or the size or time and the first four units of the name that breaks their ties. They order
+// as Compare does; when they and the units after them are all equal, Compare decides. 32 bytes: the
+// sort of a long list holds two of them a record.
 struct SortEntry {
   std::uint64_t high;
   std::uint64_t low;
-  const char16_t* rest;
-  std::uint32_t restLength;
-  std::uint32_t group;
   NUVFmuDLNameToolsFileView* record;
   std::uint32_t position;  // in the order of adding
+  std::uint32_t group;
 };
+
+std::uint32_t Length(const std::u16string& text) { return static_cast<std::uint32_t>(text.size()); }
 
 void SetText(SortEntry& e, const std::u16string& text) {
   e.high = UnitsAsNumber(text, 0);
   e.low = UnitsAsNumber(text, 4);
-  e.rest = text.size() > 8 ? text.data() + 8 : text.data();
-  e.restLength = text.size() > 8 ? static_cast<std::uint32_t>(text.size() - 8) : 0;
 }
 
 void SetNumberAndText(SortEntry& e, std::uint64_t number, const std::u16string& text) {
   e.high = number;
   e.low = UnitsAsNumber(text, 0);
-  e.rest = text.size() > 4 ? text.data() + 4 : text.data();
-  e.restLength = text.size() > 4 ? static_cast<std::uint32_t>(text.size() - 4) : 0;
+}
+
+// The units of a text after those its sort numbers hold: from unit skip on.
+struct Rest {
+  const char16_t* units;
+  std::uint32_t length;
+};
+Rest RestAfter(const std::u16string& text, std::uint32_t skip) {
+  if (Length(text) <= skip) return {text.data(), 0};
+  return {text.data() + skip, Length(text) - skip};
 }
 
 // Four units of units[0..length) from unit from on as one number, as UnitsAsNumber gives them.
@@ -112,8 +119,9 @@ std::uint64_t UnitsAsNumber(const char16_t* units, std::size_t length, std::size
 // them out), which keeps the order of adding. A long run of entries equal in all three (names with a
 // common beginning) is sorted the same way by the next eight units of its rest, its high and low
 // given back after; a short run, or one past the depth limit, is sorted by less.
-template <class Less>
-void RadixSort(SortEntry* first, std::size_t n, std::vector<SortEntry>& scratch, const Less& less, std::size_t depth) {
+template <class Less, class RestOf>
+void RadixSort(SortEntry* first, std::size_t n, std::vector<SortEntry>& scratch, const Less& less, const RestOf& restOf,
+               std::size_t depth) {
   constexpr std::size_t kShortRun = 512;
   constexpr std::size_t kDepths = 8;
   if (n < kShortRun || depth > kDepths) {
@@ -157,11 +165,12 @@ void RadixSort(SortEntry* first, std::size_t n, std::vector<SortEntry>& scratch,
       bool more = false;
       for (std::size_t k = i; k < j; ++k) {
         SortEntry& e = first[k];
-        e.high = UnitsAsNumber(e.rest, e.restLength, offset);
-        e.low = UnitsAsNumber(e.rest, e.restLength, offset + 4);
-        more = more || e.restLength > offset;
+        const Rest rest = restOf(e);
+        e.high = UnitsAsNumber(rest.units, rest.length, offset);
+        e.low = UnitsAsNumber(rest.units, rest.length, offset + 4);
+        more = more || rest.length > offset;
       }
-      if (more) RadixSort(first + i, j - i, scratch, less, depth + 1);
+      if (more) RadixSort(first + i, j - i, scratch, less, restOf, depth + 1);
       else std::sort(first + i, first + j, less);
       for (std::size_t k = i; k < j; ++k) {
         first[k].high = high;
@@ -348,15 +357,26 @@ void NUVFmuDLNameToolsFileView::SortRecords(NUVFmuDLNameToolsFileView* view, int
     }
     // Equal records keep the order they were added in: the position breaks the last tie, so the
     // order is total and an unstable sort gives the stable order.
+    // The units of the key's text after those the numbers hold, read from the record when the
+    // numbers are equal.
+    auto restOf = [key](const SortEntry& e) -> Rest {
+      const NUVFmuDLNameToolsFileView* r = e.record;
+      if (key == SortByName || (key >= SortByType && e.group == 0)) return RestAfter(r->name_.Units(), 8);
+      if (key == SortByLocation) return RestAfter(r->GetLocation().Units(), 8);
+      if (key == SortByDLName) return RestAfter(r->GetDLName().Units(), 8);
+      if (key == SortByType) return RestAfter(r->type_.Units(), 8);
+      return RestAfter(r->name_.Units(), 4);
+    };
     std::vector<SortEntry> scratch;
-    RadixSort(entries.data(), entries.size(), scratch, [key](const SortEntry& a, const SortEntry& b) {
+    RadixSort(entries.data(), entries.size(), scratch, [key, &restOf](const SortEntry& a, const SortEntry& b) {
       if (a.group != b.group) return a.group < b.group;
       if (a.high != b.high) return a.high < b.high;
       if (a.low != b.low) return a.low < b.low;
-      if (const int order = UnitOrder(a.rest, a.restLength, b.rest, b.restLength)) return order < 0;
+      const Rest p = restOf(a), q = restOf(b);
+      if (const int order = UnitOrder(p.units, p.length, q.units, q.length)) return order < 0;
       if (const int order = Compare(a.record, b.record, key)) return order < 0;
       return a.position < b.position;
-    }, 0);
+    }, restOf, 0);
     for (int i = 0; i < filled; ++i) {
       array[i] = entries[static_cast<std::size_t>(i)].record;
       array[i]->ranks_[key] = i;
