@@ -8,6 +8,7 @@
 #include <iterator>
 #include <ctime>
 #include <limits>
+#include <new>
 #include <string>
 
 #include "NUVCallOnExit.h"
@@ -208,6 +209,7 @@ void NUVFmuDLNameToolsFileView::DestroyView(NUVFmuDLNameToolsFileView* view) {
     --gViewCount;
     DeleteRecords(view);
     DeleteChain(view->head_->spare);
+    for (void* block : view->head_->blocks) ::operator delete(block);
     delete view->head_;
     delete view;
     return;
@@ -219,9 +221,20 @@ void NUVFmuDLNameToolsFileView::DeleteChain(NUVFmuDLNameToolsFileView* first) {
   for (NUVFmuDLNameToolsFileView* r = first; r;) {
     NUVFmuDLNameToolsFileView* next = r->next_;
     delete r->place_;
-    delete r;
+    r->~NUVFmuDLNameToolsFileView();  // its storage is the view's blocks'
     r = next;
   }
+}
+
+NUVFmuDLNameToolsFileView* NUVFmuDLNameToolsFileView::NewRecord(Head& head) {
+  if (head.blockUsed == head.blockSize) {
+    // Blocks grow from 8 records to 512 (under 80 KB: from the heap, not a mapping of its own).
+    head.blockSize = std::min<std::size_t>(head.blockSize == 0 ? 8 : head.blockSize * 2, 512);
+    head.blocks.push_back(::operator new(head.blockSize * sizeof(NUVFmuDLNameToolsFileView)));
+    head.blockUsed = 0;
+  }
+  void* at = static_cast<NUVFmuDLNameToolsFileView*>(head.blocks.back()) + head.blockUsed++;
+  return new (at) NUVFmuDLNameToolsFileView();
 }
 
 void NUVFmuDLNameToolsFileView::DeleteRecords(NUVFmuDLNameToolsFileView* view) {
@@ -244,7 +257,7 @@ HRESULT NUVFmuDLNameToolsFileView::AddRecord(NUVFmuDLNameToolsFileView* view, co
     r->next_ = nullptr;
     std::fill(std::begin(r->ranks_), std::end(r->ranks_), -1);
   } else {
-    r = new NUVFmuDLNameToolsFileView();
+    r = NewRecord(head);
   }
   r->name_ = name;
   if (!location.IsEmpty() || !dlname.IsEmpty()) {

@@ -116,7 +116,14 @@ private:
     // Records removed from the view, kept with the storage of their texts for the next records
     // added (a view emptied and filled again makes no new allocations); freed with the view.
     NUVFmuDLNameToolsFileView* spare = nullptr;
+    // The storage of the view's records, a few hundred a block: a long list costs a few
+    // allocations, not one a record (each record is in the chain or the spare ones).
+    std::vector<void*> blocks;
+    std::size_t blockUsed = 0;
+    std::size_t blockSize = 0;
   };
+  // A new record in the view's blocks.
+  static NUVFmuDLNameToolsFileView* NewRecord(Head& head);
 
   NUVUnicodeString name_;
   NUVUnicodeString type_;
