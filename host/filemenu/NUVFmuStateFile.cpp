@@ -2,6 +2,7 @@
 #include "NUVFmuStateFile.h"
 
 #include <functional>
+#include <map>
 #include <cerrno>
 #include <ctime>
 
@@ -189,7 +190,11 @@ HRESULT NUVFmuStateFile::Change(const std::function<void(std::map<std::string, N
   if (FAILED(lock.Result())) return lock.Result();
   rc = Load(path);  // another process's changes, read under the lock
   if (FAILED(rc)) return rc;
+  const std::map<std::string, NUVUnicodeString> before = entries_;
   apply(entries_);
+  // A change that changes nothing leaves the file as it is: no write and no flush (a dialog
+  // closed as it was opened saves the same geometry and view).
+  if (loadedStamp_.present && entries_ == before) return S_OK;
   return Store(path);
 }
 

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 
 #include "NUVFmuStateFile.h"
 #include "NUVSettingFile.h"
@@ -121,5 +123,28 @@ INSTANTIATE_TEST_SUITE_P(Files, SettingsFileTooLarge, ::testing::Values(
                   },
                   [] { return NUVFmuStateFile("large-state").Update({{"k", NUVUnicodeString("6")}}); }}),
     [](const auto& info) { return std::string(info.param.what); });
+
+
+// A state change that changes nothing (the values it already holds, a key it does not hold
+// removed) leaves the file as it is, not rewritten or flushed; one that changes a value writes it.
+TEST_F(SettingsFileFormat, AStateChangeThatChangesNothingLeavesTheFileAsItIs) {
+  const std::string written = "# kept as written\nk=5\nother=x\n";
+  const std::string path = MakeFile("still-state", written);
+  using Changes = std::map<std::string, std::optional<NUVUnicodeString>>;
+  const Changes none[] = {{{"k", NUVUnicodeString("5")}},
+                          {{"absent", std::nullopt}},
+                          {{"k", NUVUnicodeString("5")}, {"other", NUVUnicodeString("x")}}};
+  for (const Changes& changes : none) {
+    ASSERT_EQ(NUVFmuStateFile("still-state").Update(changes), S_OK);
+    EXPECT_EQ(nuvtest::ReadFile(path), written) << changes.begin()->first;
+  }
+  ASSERT_EQ(NUVFmuStateFile("still-state").Update({{"k", NUVUnicodeString("6")}}), S_OK);
+  EXPECT_NE(nuvtest::ReadFile(path), written);
+  NUVUnicodeString v;
+  EXPECT_TRUE(NUVFmuStateFile("still-state").Read("k", v));
+  EXPECT_EQ(v, NUVUnicodeString("6"));
+  EXPECT_TRUE(NUVFmuStateFile("still-state").Read("other", v));
+  EXPECT_EQ(v, NUVUnicodeString("x"));
+}
 
 }  // namespace
