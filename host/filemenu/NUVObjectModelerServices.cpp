@@ -4,7 +4,16 @@
 #include "NUVDocument.h"
 #include "NUVFmuPath.h"
 
-NUVUnicodeString GetFileExtensionName(const NUVUnicodeString& name) { return NUVFmuPath(name).GetDocExtension(); }
+NUVUnicodeString GetFileExtensionName(const NUVUnicodeString& name) {
+  // As NUVFmuPath(name).GetDocExtension() reads it, without a copy of the name (a folder's listing
+  // asks it of every file): the units after the last dot that follows the last separator.
+  const std::u16string& units = name.Units();
+  for (std::size_t i = units.size(); i-- > 0;) {
+    if (units[i] == u'.') return name.SubString(static_cast<int>(i + 1), static_cast<int>(units.size() - i - 1));
+    if (units[i] == u'/' || units[i] == u'\\') break;
+  }
+  return NUVUnicodeString();
+}
 
 HRESULT GetFileNamePosExtAndRem(const NUVUnicodeString& name, int& extensionPosition, int& extensionLength,
                                 int& nameStart, int& nameLength) {
