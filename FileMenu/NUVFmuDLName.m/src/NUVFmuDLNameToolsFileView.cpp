@@ -269,7 +269,13 @@ HRESULT NUVFmuDLNameToolsFileView::AddRecord(NUVFmuDLNameToolsFileView* view, co
     r->place_ = nullptr;
   }
   r->kind_ = kind;
-  r->type_ = type;
+  if (type.IsEmpty()) {
+    r->type_ = nullptr;
+  } else if (head.lastType && *head.lastType == type) {
+    r->type_ = head.lastType;
+  } else {
+    r->type_ = head.lastType = &*head.types.insert(type).first;  // elements stay where they are
+  }
   r->sizeInKB_ = sizeInKB;
   // One conversion gives both the seconds to drop and the local minute; a time that cannot be
   // converted keeps its seconds (none are known) and shows no date.
@@ -313,7 +319,7 @@ int NUVFmuDLNameToolsFileView::FindRecord(NUVFmuDLNameToolsFileView* view, const
   for (const NUVFmuDLNameToolsFileView* r = view->head_->first; r; r = r->next_) {
     if (byLocation ? r->GetLocation() != location : r->name_ != name) continue;
     kind = r->kind_;
-    type = r->type_;
+    type = r->GetType();
     sizeInKB = r->sizeInKB_;
     time = r->time_;
     return 1;
@@ -334,7 +340,7 @@ int NUVFmuDLNameToolsFileView::Compare(const NUVFmuDLNameToolsFileView* a, const
   if (aDLName) return Order(a->name_, b->name_);
   int order = 0;
   switch (key) {
-    case SortByType: order = Order(a->type_, b->type_); break;
+    case SortByType: order = Order(a->GetType(), b->GetType()); break;
     case SortBySize: order = Order(a->sizeInKB_, b->sizeInKB_); break;
     case SortByDate: order = Order(a->time_, b->time_); break;
     default: return 0;
@@ -364,7 +370,7 @@ void NUVFmuDLNameToolsFileView::SortRecords(NUVFmuDLNameToolsFileView* view, int
       if (key == SortByName || (key >= SortByType && e.group == 0)) SetText(e, r->name_.Units());
       else if (key == SortByLocation) SetText(e, r->GetLocation().Units());
       else if (key == SortByDLName) SetText(e, r->GetDLName().Units());
-      else if (key == SortByType) SetText(e, r->type_.Units());
+      else if (key == SortByType) SetText(e, r->GetType().Units());
       else if (key == SortBySize) SetNumberAndText(e, r->sizeInKB_, r->name_.Units());
       else SetNumberAndText(e, static_cast<std::uint64_t>(r->time_.GetTime()) ^ (std::uint64_t{1} << 63), r->name_.Units());
     }
@@ -377,7 +383,7 @@ void NUVFmuDLNameToolsFileView::SortRecords(NUVFmuDLNameToolsFileView* view, int
       if (key == SortByName || (key >= SortByType && e.group == 0)) return RestAfter(r->name_.Units(), 8);
       if (key == SortByLocation) return RestAfter(r->GetLocation().Units(), 8);
       if (key == SortByDLName) return RestAfter(r->GetDLName().Units(), 8);
-      if (key == SortByType) return RestAfter(r->type_.Units(), 8);
+      if (key == SortByType) return RestAfter(r->GetType().Units(), 8);
       return RestAfter(r->name_.Units(), 4);
     };
     std::vector<SortEntry> scratch;
@@ -423,6 +429,8 @@ NUVUnicodeString NUVFmuDLNameToolsFileView::GetUnitText() { return UnitText(); }
 const NUVUnicodeString& NUVFmuDLNameToolsFileView::GetLocation() const {
   return place_ ? place_->location : EmptyText();
 }
+
+const NUVUnicodeString& NUVFmuDLNameToolsFileView::GetType() const { return type_ ? *type_ : EmptyText(); }
 
 const NUVUnicodeString& NUVFmuDLNameToolsFileView::GetDLName() const { return place_ ? place_->dlname : EmptyText(); }
 

@@ -3,6 +3,7 @@
 // the list columns show, and views that hold records in the order they were added and sort them.
 #pragma once
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "NUVHResult.h"
@@ -70,7 +71,7 @@ public:
   // The size in KB and the unit ("1" under 2 KB, so an existing file never reads as empty); empty
   // for a DLName.
   NUVUnicodeString GetSizeText() const;
-  const NUVUnicodeString& GetType() const { return type_; }
+  const NUVUnicodeString& GetType() const;
   // The local date and minute of the record's time when it was added ("03/09/26 :: 14:05"); empty
   // for a time the calendar cannot hold.
   NUVUnicodeString GetDateText() const;
@@ -121,12 +122,15 @@ private:
     std::vector<void*> blocks;
     std::size_t blockUsed = 0;
     std::size_t blockSize = 0;
+    // Each type text the view's records have, once: a folder's files share a few.
+    std::unordered_set<NUVUnicodeString> types;
+    const NUVUnicodeString* lastType = nullptr;
   };
   // A new record in the view's blocks.
   static NUVFmuDLNameToolsFileView* NewRecord(Head& head);
 
   NUVUnicodeString name_;
-  NUVUnicodeString type_;
+  const NUVUnicodeString* type_ = nullptr;  // the view's text of it (Head::types); null: empty
   Place* place_ = nullptr;      // null: empty location and DLName
   std::int32_t kind_ = EntryKind;
   std::uint32_t sizeInKB_ = 0;
