@@ -123,48 +123,71 @@ bool EndsWith(const NUVUnicodeString& text, const NUVUnicodeString& end, bool ig
 }
 
 // Adds a record for every entry of directory that passes the type and name tests: a file (plain
-// listing: any entry) with its size and time. The statuses of a batch of names are read in one call;
-// a failed call (the person cancelled the read) ends the listing with its result.
+// listing: any entry) with its size and time. The statuses of a batch of names are read in one call,
+// started before the records of the batch before are added, so that the workers read while this
+// thread adds; a failed call (the person cancelled the read) ends the listing with its result.
 HRESULT AddFolderEntries(NUVFmuDLNameToolsFileView* view, NUVDirectory* directory, const NUVFmuDLNameFilterPattern& types,
                          const NamePattern& pattern, bool plainListing) {
   using View = NUVFmuDLNameToolsFileView;
-  constexpr std::size_t kBatch = 32768;
+  constexpr std::size_t kBatch = 16384;
   const NUVUnicodeString dot("."), dotdot("..");
-  std::vector<NUVUnicodeString> names;
-  std::vector<NUVStat64> statuses;
-  std::vector<HRESULT> results;
-  names.reserve(kBatch);
-  auto flush = [&]() -> HRESULT {
-    if (!plainListing) {
-      statuses.assign(names.size(), NUVStat64());
-      results.assign(names.size(), S_OK);
-      const HRESULT rc = NUVReadDirectoryStatuses(directory, names.data(), names.size(), statuses.data(), results.data());
-      if (FAILED(rc)) return rc;
-    }
-    for (std::size_t i = 0; i < names.size(); ++i) {
+  struct Batch {
+    std::vector<NUVUnicodeString> names;
+    std::vector<NUVStat64> statuses;
+    std::vector<HRESULT> results;
+    NUVDirectoriesStatusesRead* read = nullptr;
+  };
+  Batch batches[2];
+  Batch* filling = &batches[0];
+  Batch* started = nullptr;  // the batch whose statuses the workers read
+  auto start = [&](Batch& b) -> HRESULT {
+    if (plainListing || b.names.empty()) return S_OK;
+    b.statuses.assign(b.names.size(), NUVStat64());
+    b.results.assign(b.names.size(), S_OK);
+    const NUVDirectoryStatuses request{directory, b.names.data(), b.names.size(), b.statuses.data(), b.results.data()};
+    return NUVStartDirectoriesStatuses(&request, 1, b.read);
+  };
+  auto add = [&](Batch& b) -> HRESULT {
+    const HRESULT rc = NUVFinishDirectoriesStatuses(b.read);
+    if (FAILED(rc)) return rc;
+    for (std::size_t i = 0; i < b.names.size(); ++i) {
       if (plainListing) {
-        View::AddRecord(view, names[i], NUVUnicodeString(), NUVUnicodeString(), View::EntryKind, NUVUnicodeString(), 0,
+        View::AddRecord(view, b.names[i], NUVUnicodeString(), NUVUnicodeString(), View::EntryKind, NUVUnicodeString(), 0,
                         NUVTime(0));
         continue;
       }
-      if (FAILED(results[i]) || (statuses[i].mode & NUVStatDirectoryBit)) continue;
-      View::AddRecord(view, names[i], NUVUnicodeString(), NUVUnicodeString(), View::FileKind,
-                      GetFileExtensionName(names[i]), View::SizeInKB(statuses[i].size), NUVTime(statuses[i].mtime));
+      if (FAILED(b.results[i]) || (b.statuses[i].mode & NUVStatDirectoryBit)) continue;
+      View::AddRecord(view, b.names[i], NUVUnicodeString(), NUVUnicodeString(), View::FileKind,
+                      GetFileExtensionName(b.names[i]), View::SizeInKB(b.statuses[i].size), NUVTime(b.statuses[i].mtime));
     }
-    names.clear();
+    b.names.clear();
     return S_OK;
   };
+  // The filled batch's statuses start, then the records of the one started before are added.
+  auto flush = [&]() -> HRESULT {
+    HRESULT rc = start(*filling);
+    if (SUCCEEDED(rc) && started) rc = add(*started);
+    if (FAILED(rc)) {
+      for (Batch& b : batches) NUVFinishDirectoriesStatuses(b.read);  // a read started is finished, unused
+      return rc;
+    }
+    started = filling;
+    filling = filling == &batches[0] ? &batches[1] : &batches[0];
+    return S_OK;
+  };
+  filling->names.reserve(kBatch);
   NUVDirEntry entry;
   int end = 0;
   while (SUCCEEDED(NUVReadDirectory(directory, entry, end, 0)) && !end) {
     const NUVUnicodeString& name = entry.name;
     if (name == dot || name == dotdot) continue;
     if (!types.Accepts(name) || !PassesNameTest(name, pattern)) continue;
-    names.push_back(name);
-    if (names.size() == kBatch)
+    filling->names.push_back(name);
+    if (filling->names.size() == kBatch)
       if (const HRESULT rc = flush(); FAILED(rc)) return rc;
   }
-  return flush();
+  if (const HRESULT rc = flush(); FAILED(rc)) return rc;
+  return started ? add(*started) : S_OK;
 }
 
 }  // namespace
