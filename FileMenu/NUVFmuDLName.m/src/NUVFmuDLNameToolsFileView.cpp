@@ -352,17 +352,25 @@ void NUVFmuDLNameToolsFileView::SortRecords(NUVFmuDLNameToolsFileView* view, int
                                             NUVFmuDLNameToolsFileView**& records, int& count) {
   if (!view || !view->head_ || !view->head_->first || view->head_->count <= 0) return;
   const Head& head = *view->head_;
-  auto** array = new NUVFmuDLNameToolsFileView*[static_cast<std::size_t>(head.count)];
-  int filled = 0;
-  if (head.chainOrder.size() == static_cast<std::size_t>(head.count)) {
-    for (NUVFmuDLNameToolsFileView* r : head.chainOrder) array[filled++] = r;
-  } else {
-    for (NUVFmuDLNameToolsFileView* r = head.first; r && filled < head.count; r = r->next_) array[filled++] = r;
+  // The records in chain order; the array is made once the sort's own storage is gone, so that a
+  // long list's sort never holds the three at once.
+  std::vector<NUVFmuDLNameToolsFileView*> chain;
+  const bool ordered = head.chainOrder.size() == static_cast<std::size_t>(head.count);
+  if (!ordered) {
+    chain.reserve(static_cast<std::size_t>(head.count));
+    for (NUVFmuDLNameToolsFileView* r = head.first; r && chain.size() < static_cast<std::size_t>(head.count); r = r->next_)
+      chain.push_back(r);
   }
-  if (key >= 0 && key < SortKeyCount) {
+  const std::vector<NUVFmuDLNameToolsFileView*>& inOrder = ordered ? head.chainOrder : chain;
+  const int filled = static_cast<int>(inOrder.size());
+  NUVFmuDLNameToolsFileView** array = nullptr;
+  if (key < 0 || key >= SortKeyCount) {
+    array = new NUVFmuDLNameToolsFileView*[static_cast<std::size_t>(head.count)];
+    std::copy(inOrder.begin(), inOrder.end(), array);
+  } else {
     std::vector<SortEntry> entries(static_cast<std::size_t>(filled));
     for (int i = 0; i < filled; ++i) {
-      NUVFmuDLNameToolsFileView* r = array[i];
+      NUVFmuDLNameToolsFileView* r = inOrder[static_cast<std::size_t>(i)];
       SortEntry& e = entries[static_cast<std::size_t>(i)];
       e.record = r;
       e.position = static_cast<std::uint32_t>(i);
@@ -396,6 +404,8 @@ void NUVFmuDLNameToolsFileView::SortRecords(NUVFmuDLNameToolsFileView* view, int
       if (const int order = Compare(a.record, b.record, key)) return order < 0;
       return a.position < b.position;
     }, restOf, 0);
+    std::vector<SortEntry>().swap(scratch);
+    array = new NUVFmuDLNameToolsFileView*[static_cast<std::size_t>(head.count)];
     for (int i = 0; i < filled; ++i) {
       array[i] = entries[static_cast<std::size_t>(i)].record;
       array[i]->ranks_[key] = i;
