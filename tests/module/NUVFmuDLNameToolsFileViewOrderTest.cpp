@@ -116,4 +116,24 @@ TEST_F(FileViewOrder, ManyNamesWithLongCommonBeginningsSortAsTheRules) {
   View::DestroyView(view);
 }
 
+// A list longer than the sort splits in place (more than 16,384 records): names of pieces and of
+// long beginnings, repeated, DLNames among them, still sort as the rules for every key.
+TEST_F(FileViewOrder, AVeryLongListSortsAsTheRules) {
+  View* view = nullptr;
+  ASSERT_EQ(View::CreateView(view), S_OK);
+  std::mt19937 rng(17);
+  std::uniform_int_distribution<int> number(0, 30000), kind(0, 30), kb(0, 5), shape(0, 2);
+  for (int i = 0; i < 40000; ++i) {
+    std::u16string name = shape(rng) == 0 ? PieceText(rng)
+                                          : u"drawing_assembly_part_" + NUVUnicodeString().BuildFromNum(number(rng)).Units();
+    if (shape(rng) == 0) name += u".prt";
+    ASSERT_EQ(View::AddRecord(view, NUVUnicodeString(name), NUVUnicodeString(PieceText(rng)), NUVUnicodeString(u"DL"),
+                              kind(rng) == 0 ? View::DLNameKind : View::FileKind, NUVUnicodeString(PieceText(rng)),
+                              static_cast<std::uint32_t>(kb(rng)), NUVTime(1773065142 + 60 * (i % 5))),
+              S_OK);
+  }
+  ExpectEveryKeySortsAsTheRules(view);
+  View::DestroyView(view);
+}
+
 }  // namespace

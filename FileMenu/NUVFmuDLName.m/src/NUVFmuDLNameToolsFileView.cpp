@@ -140,6 +140,34 @@ void RadixSort(SortEntry* first, std::size_t n, std::vector<SortEntry>& scratch,
   for (auto& c : counts) c.fill(0);
   for (std::size_t i = 0; i < n; ++i)
     for (int d = 0; d < kDigits; ++d) ++counts[static_cast<std::size_t>(d)][digit(first[i], d)];
+  // Many entries: first split in place by their most significant byte that differs, each part then
+  // sorted by itself, so that the scratch is never as large as a long list (the order of equal
+  // entries is the comparison's, position last, either way).
+  constexpr std::size_t kInPlace = 16384;
+  if (n > kInPlace) {
+    int top = kDigits - 1;
+    while (top >= 0 && counts[static_cast<std::size_t>(top)][digit(first[0], top)] == n) --top;
+    if (top >= 0) {
+      const std::array<std::size_t, 256>& c = counts[static_cast<std::size_t>(top)];
+      std::array<std::size_t, 256> begin{}, next{};
+      std::size_t at = 0;
+      for (std::size_t b = 0; b < 256; ++b) {
+        begin[b] = next[b] = at;
+        at += c[b];
+      }
+      for (std::size_t b = 0; b < 256; ++b) {
+        const std::size_t end = begin[b] + c[b];
+        while (next[b] < end) {
+          SortEntry e = first[next[b]];
+          for (std::uint32_t d = digit(e, top); d != b; d = digit(e, top)) std::swap(e, first[next[d]++]);
+          first[next[b]++] = e;
+        }
+      }
+      for (std::size_t b = 0; b < 256; ++b)
+        if (c[b] > 0) RadixSort(first + begin[b], c[b], scratch, less, restOf, depth);
+      return;
+    }
+  }
   if (scratch.size() < n) scratch.resize(n);
   SortEntry* from = first;
   SortEntry* to = scratch.data();
