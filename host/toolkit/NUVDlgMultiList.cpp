@@ -67,17 +67,19 @@ NUVDlgMultiList::Cell& NUVDlgMultiList::CellOf(Row& r, int column) {
   const auto c = static_cast<std::size_t>(column);
   if (r.filled <= c) {
     // Room for every column at once: a row filled column by column grows only once.
-    if (r.cells.size() <= c) {
-      r.cells.reserve(std::max(columns_.size(), c + 1));
-      r.cells.resize(c + 1);
+    if (!r.cells) r.cells = std::make_unique<std::vector<Cell>>();
+    std::vector<Cell>& cells = *r.cells;
+    if (cells.size() <= c) {
+      cells.reserve(std::max(columns_.size(), c + 1));
+      cells.resize(c + 1);
     }
     for (std::size_t i = r.filled; i <= c; ++i) {   // cells kept from a removed row start empty
-      r.cells[i].text.Reset();
-      r.cells[i].icon = NUVString();
+      cells[i].text.Reset();
+      cells[i].icon = NUVString();
     }
-    r.filled = c + 1;
+    r.filled = static_cast<std::uint32_t>(c + 1);
   }
-  return r.cells[c];
+  return (*r.cells)[c];
 }
 
 HRESULT NUVDlgMultiList::SetColumnItem(int column, const NUVUnicodeString& text, int row, int mode) {
@@ -120,7 +122,7 @@ HRESULT NUVDlgMultiList::GetColumnItem(int column, NUVUnicodeString& text, int r
     text.Reset();  // a column of the table that this row has not filled: an empty cell
     return S_OK;
   }
-  text = r.cells[static_cast<std::size_t>(column)].text;
+  text = (*r.cells)[static_cast<std::size_t>(column)].text;
   return S_OK;
 }
 
@@ -134,7 +136,7 @@ NUVString NUVDlgMultiList::GetColumnIconName(int column, int row) const {
   if (row < 0 || row >= GetLineCount() || column < 0) return NUVString();
   const Row& r = Written(row);
   if (static_cast<std::size_t>(column) >= r.filled) return NUVString();
-  return r.cells[static_cast<std::size_t>(column)].icon;
+  return (*r.cells)[static_cast<std::size_t>(column)].icon;
 }
 
 bool NUVDlgMultiList::ReadRow(int row, int columns, std::vector<NUVUnicodeString>& texts,
@@ -155,8 +157,8 @@ bool NUVDlgMultiList::ReadRow(int row, int columns, std::vector<NUVUnicodeString
   }
   for (std::size_t c = 0; c < count; ++c) {
     if (c < r.filled) {
-      texts[c] = r.cells[c].text;
-      icons[c] = r.cells[c].icon;
+      texts[c] = (*r.cells)[c].text;
+      icons[c] = (*r.cells)[c].icon;
     } else {
       texts[c].Reset();
       icons[c] = NUVString();

@@ -6,7 +6,9 @@
 // several rows be selected.
 #pragma once
 #include "NUVToolkitExport.h"
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "NUVDialog.h"
@@ -115,12 +117,14 @@ private:
     NUVUnicodeString text;
     NUVString icon;
   };
+  // 24 bytes: a table of many rows from a source costs little before its rows are read.
   struct Row {
-    std::vector<Cell> cells;   // the first `filled` are the row's; the others keep their storage
-    std::size_t filled = 0;
+    std::unique_ptr<std::vector<Cell>> cells;  // null until a cell is written; the first `filled`
+                                               // are the row's, the others keep their storage
+    std::uint32_t filled = 0;
+    std::int32_t origin = -1;  // >= 0: a row of SetRows whose cells are not written yet
     bool selected = false;
     bool editable = true;
-    int origin = -1;           // >= 0: a row of SetRows whose cells are not written yet
   };
   struct Column {
     NUVUnicodeString title;
