@@ -1,6 +1,7 @@
 // NUVDesktopFrontEnd.cpp
 #include "NUVDesktopFrontEnd.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 #include <unordered_map>
@@ -17,6 +18,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QTreeView>
 
@@ -26,13 +28,19 @@
 #include "NUVDlgDialog.h"
 #include "NUVDlgNotify.h"
 #include "NUVEnv.h"
+#include "NUVFolderWatch.h"
 #include "NUVProgress.h"
 
 class NUVDesktopFrontEnd::Impl {
 public:
   std::unordered_map<const NUVDialog*, NUVDesktopMirror> mirrors;
   QTimer idle;
-  QTimer watch;  // the watch notification, ten times a second while it has subscribers
+  // The watch notification fires when a watched folder's system descriptor becomes readable or the
+  // watches' next time comes (NUVFolderWatchWaitFor), and at no other time.
+  QTimer watch;
+  std::unordered_map<int, std::unique_ptr<QSocketNotifier>> watchDescriptors;
+  int reading = 0;  // folder reads under way: the watch notification waits
+  std::function<void()> fireWatch;
   QEventLoop* loop = nullptr;
   NUVModalHandler* previousModal = nullptr;
   NUVApplicationFrame::BusyCursorHandler previousBusy = nullptr;
@@ -69,9 +77,42 @@ void Walk(NUVDialog* widget, std::vector<NUVDialog*>& out) {
 
 NUVDesktopFrontEnd::Impl* current = nullptr;  // the front end alive (one at a time)
 
+// Has the watch notification fire when the process's folder watches say (a descriptor readable, a
+// time come), and not before; nothing while the notification has no subscribers. While a folder is
+// read the notification waits (the event that follows the read asks again).
+void WaitForWatches(NUVDesktopFrontEnd::Impl& impl) {
+  if (impl.reading > 0) {
+    impl.watch.stop();
+    for (auto& [fd, notifier] : impl.watchDescriptors) notifier->setEnabled(false);
+    return;
+  }
+  NUVApplication* app = NUVApplication::MainApplication();
+  NUVFolderWatchWait wait;
+  if (!impl.closing && app && app->GetSubscriberCount(NUVApplication::WatchEvent) > 0)
+    wait = NUVFolderWatchWaitFor();
+  for (auto it = impl.watchDescriptors.begin(); it != impl.watchDescriptors.end();)
+    if (std::find(wait.descriptors.begin(), wait.descriptors.end(), it->first) == wait.descriptors.end())
+      it = impl.watchDescriptors.erase(it);
+    else
+      ++it;
+  for (int fd : wait.descriptors) {
+    std::unique_ptr<QSocketNotifier>& notifier = impl.watchDescriptors[fd];
+    if (notifier) {
+      notifier->setEnabled(true);
+      continue;
+    }
+    notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, [&impl] { impl.fireWatch(); });
+  }
+  if (wait.milliseconds >= 0)
+    impl.watch.start(wait.milliseconds);
+  else
+    impl.watch.stop();
+}
+
 // While a folder is read: the windows repaint (the person's input waits), and after half a second a
 // progress window shows the folder and the entries read, its Cancel (or Escape) cancelling the read.
-// The idle notification waits too: the read is part of the one running now.
+// The idle and watch notifications wait too: the read is part of the one running now.
 void KeepWindowsAlive(const NUVFolderReadProgress& read) {
   NUVDesktopFrontEnd::Impl* impl = current;
   if (!impl) return;
@@ -80,9 +121,9 @@ void KeepWindowsAlive(const NUVFolderReadProgress& read) {
     return;
   }
   const bool idleWasActive = impl->idle.isActive();
-  const bool watchWasActive = impl->watch.isActive();
   impl->idle.stop();
-  impl->watch.stop();
+  ++impl->reading;
+  WaitForWatches(*impl);
   if (read.seconds >= 0.5 && !impl->progress) {
     auto* progress = new QProgressDialog(QApplication::activeWindow());
     progress->setObjectName("FolderReadProgress");
@@ -105,8 +146,9 @@ void KeepWindowsAlive(const NUVFolderReadProgress& read) {
   } else {
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
-  if (idleWasActive && current == impl) impl->idle.start();
-  if (watchWasActive && current == impl) impl->watch.start();
+  if (current != impl) return;
+  --impl->reading;
+  if (idleWasActive) impl->idle.start();
 }
 
 // The window a widget sits in: its nearest ancestor that is a window.
@@ -218,8 +260,13 @@ NUVDesktopFrontEnd::NUVDesktopFrontEnd() : impl_(std::make_unique<Impl>()) {
   current = impl_.get();
   impl_->previousKeepAlive = NUVSetFolderReadKeepAlive(&KeepWindowsAlive);
   impl_->idle.setInterval(0);
-  impl_->watch.setInterval(100);
-  FireWhileSubscribed(impl_->watch, NUVApplication::WatchEvent, &NUVApplication::FireWatchNotification);
+  impl_->fireWatch = [this] {
+    if (impl_->reading > 0) return;
+    if (NUVApplication* app = NUVApplication::MainApplication()) app->FireWatchNotification();
+    AfterEvent();
+  };
+  impl_->watch.setSingleShot(true);
+  QObject::connect(&impl_->watch, &QTimer::timeout, [impl = impl_.get()] { impl->fireWatch(); });
   if (const char* map = NUVGetEnv("NUV_DESKTOP_MAP"); map && *map) {
     impl_->mapPath = map;  // written a few times a second, as the windows are laid out and moved
     impl_->mapTimer.setInterval(50);
@@ -238,6 +285,8 @@ NUVDesktopFrontEnd::NUVDesktopFrontEnd() : impl_(std::make_unique<Impl>()) {
 
 NUVDesktopFrontEnd::~NUVDesktopFrontEnd() {
   impl_->closing = true;
+  impl_->watch.stop();
+  impl_->watchDescriptors.clear();
   NUVSetFolderReadKeepAlive(impl_->previousKeepAlive);
   delete impl_->progress.data();
   if (current == impl_.get()) current = nullptr;
@@ -316,7 +365,7 @@ void NUVDesktopFrontEnd::AfterEvent() {
     if (mirror->widget->isVisible() != shown) mirror->widget->setVisible(shown);
   }
   if (app && app->GetSubscriberCount(NUVApplication::IdleEvent) > 0 && !impl_->idle.isActive()) impl_->idle.start();
-  if (app && app->GetSubscriberCount(NUVApplication::WatchEvent) > 0 && !impl_->watch.isActive()) impl_->watch.start();
+  WaitForWatches(*impl_);
   if (impl_->loop && !anyShown && impl_->acting == 0) impl_->loop->quit();
 }
 

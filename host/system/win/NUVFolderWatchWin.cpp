@@ -9,6 +9,7 @@ struct SystemWatch {};
 
 SystemWatch* StartSystemWatch(const std::string&) { return nullptr; }
 bool SystemWatchChanged(SystemWatch*) { return false; }
+int SystemWatchDescriptor(const SystemWatch*) { return -1; }
 void StopSystemWatch(SystemWatch* watch) { delete watch; }
 
 }  // namespace nuvsys
