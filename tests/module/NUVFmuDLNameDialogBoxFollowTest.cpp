@@ -83,20 +83,21 @@ INSTANTIATE_TEST_SUITE_P(Changes, FollowChange, ::testing::Combine(::testing::Bo
                                   std::get<1>(info.param).name;
                          });
 
-// 200 files made one after the other while the front end keeps notifying: the listings come at most
-// every 300 ms, and the last one shows them all.
+// 10,000 files made one after the other (a copy into the folder) while the front end keeps notifying:
+// the listings come at most every 300 ms, and the last one shows them all.
 TEST_F(FollowFolder, ABurstOfCreationsGivesFewListings) {
   const std::string folder = DefineDLName("P");
   Open();
   const int before = ListNumber();
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 200; ++i) {
-    Write(folder + "/f" + std::to_string(1000 + i) + ".prt");
+  constexpr int kFiles = 10000;
+  for (int i = 0; i < kFiles; ++i) {
+    Write(folder + "/f" + std::to_string(100000 + i) + ".prt");
     nuvtest::FireWatch();
     nuvtest::FireIdle(1);
   }
   const auto burst = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-  EXPECT_TRUE(WatchUntil([&] { return Column(0).size() == 200u; })) << Column(0).size();
+  EXPECT_TRUE(WatchUntil([&] { return Column(0).size() == static_cast<std::size_t>(kFiles); })) << Column(0).size();
   const int listings = ListNumber() - before;
   EXPECT_GE(listings, 1);
   EXPECT_LE(listings, 2 + burst.count() / 300) << "over " << burst.count() << " ms";
