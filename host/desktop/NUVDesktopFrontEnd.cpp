@@ -23,9 +23,11 @@
 #include <QTreeView>
 
 #include "NUVApplicationFrame.h"
+#include "NUVDesktopListModel.h"
 #include "NUVDesktopMirrors.h"
 #include "NUVDialog.h"
 #include "NUVDlgDialog.h"
+#include "NUVDlgMultiList.h"
 #include "NUVDlgNotify.h"
 #include "NUVEnv.h"
 #include "NUVFolderWatch.h"
@@ -52,6 +54,14 @@ public:
   QByteArray mapWritten;   // the map as last written
   QTimer mapTimer;
   std::unordered_map<const QWidget*, std::pair<QRect, qint64>> mapPlaces;  // each window's place and since when
+  // A list that makes way for a new one in the same place (a folder listed again): the new list shows
+  // from the same top row (by its first column's text) and takes the focus when the old one had it.
+  struct ListPlace {
+    QString top;
+    bool focused = false;
+  };
+  std::unordered_map<const NUVDialog*, ListPlace> listPlaces;  // by the lists' parent
+  std::vector<const NUVDialog*> listsToPlace;                  // new lists there, placed after the event
 
   NUVDesktopMirror* Find(const NUVDialog* widget) {
     auto it = mirrors.find(widget);
@@ -311,15 +321,59 @@ QWidget* NUVDesktopFrontEnd::MirrorOf(const NUVDialog* widget) const {
   return it == impl_->mirrors.end() ? nullptr : it->second.widget.data();
 }
 
+namespace {
+
+// Where a list going away (hidden, destroyed) was: its top row and whether it had the focus.
+void NoteListPlace(NUVDesktopFrontEnd::Impl& impl, const NUVDialog* widget, QWidget* picture) {
+  auto* view = qobject_cast<QTreeView*>(picture);
+  if (!view || !view->isVisible() || !widget->GetParent() || !dynamic_cast<const NUVDlgMultiList*>(widget)) return;
+  NUVDesktopFrontEnd::Impl::ListPlace place;
+  if (const QModelIndex top = view->indexAt(QPoint(1, 1)); top.isValid() && view->model())
+    place.top = view->model()->index(top.row(), 0).data(Qt::DisplayRole).toString();
+  place.focused = view->hasFocus();
+  if (place.top.isEmpty() && !place.focused) return;
+  impl.listPlaces[widget->GetParent()] = place;
+}
+
+// The new lists shown where others were: scrolled to the same top row, given the focus the old had.
+void PlaceNewLists(NUVDesktopFrontEnd::Impl& impl) {
+  std::vector<const NUVDialog*> lists;
+  lists.swap(impl.listsToPlace);
+  for (const NUVDialog* list : lists) {
+    NUVDesktopMirror* mirror = impl.Find(list);
+    auto* view = mirror ? qobject_cast<QTreeView*>(mirror->widget.data()) : nullptr;
+    auto place = impl.listPlaces.find(list->GetParent());
+    if (place == impl.listPlaces.end()) continue;
+    if (!view || list->GetVisibility() != NUVDialog::Shown) continue;
+    auto* model = dynamic_cast<NUVDesktopListModel*>(view->model());
+    if (model) model->Flush();
+    if (!place->second.top.isEmpty() && model)
+      for (int row = 0; row < model->rowCount(); ++row)
+        if (model->index(row, 0).data(Qt::DisplayRole).toString() == place->second.top) {
+          view->scrollTo(model->index(row, 0), QAbstractItemView::PositionAtTop);
+          break;
+        }
+    if (place->second.focused) view->setFocus(Qt::OtherFocusReason);
+  }
+  impl.listPlaces.clear();  // a list that went with no new one in its place (a folder error) is forgotten
+}
+
+}  // namespace
+
 void NUVDesktopFrontEnd::OnWidgetCreated(NUVDialog* widget) {
   if (impl_->Find(widget)) return;
   const NUVDesktopMirror* parent = widget->GetParent() ? impl_->Find(widget->GetParent()) : nullptr;
   impl_->mirrors[widget] = NUVDesktopBuildMirror(*widget, parent, *this);
+  if (widget->GetParent() && impl_->listPlaces.count(widget->GetParent()) && dynamic_cast<NUVDlgMultiList*>(widget))
+    impl_->listsToPlace.push_back(widget);
 }
 
 void NUVDesktopFrontEnd::OnWidgetChanged(NUVDialog* widget, const NUVDlgChange& change) {
   NUVDesktopMirror* mirror = impl_->Find(widget);
   if (!mirror || !mirror->widget) return;
+  if (change.kind == NUVDlgChange::Property && change.property == NUVDlgProperty::Visibility &&
+      widget->GetVisibility() != NUVDialog::Shown)
+    NoteListPlace(*impl_, widget, mirror->widget);
   if (change.kind == NUVDlgChange::Property) {
     NUVDesktopApplyCommon(*widget, *mirror, change.property);
     if (change.property == NUVDlgProperty::Layout && widget->GetParent())
@@ -333,7 +387,11 @@ void NUVDesktopFrontEnd::OnWidgetDestroyed(NUVDialog* widget) {
   auto it = impl_->mirrors.find(widget);
   if (it == impl_->mirrors.end()) return;
   NUVDesktopMirror mirror = it->second;
+  NoteListPlace(*impl_, widget, mirror.widget);
   impl_->mirrors.erase(it);
+  impl_->listsToPlace.erase(std::remove(impl_->listsToPlace.begin(), impl_->listsToPlace.end(), widget),
+                            impl_->listsToPlace.end());
+  impl_->listPlaces.erase(widget);
   if (mirror.detach && mirror.widget) mirror.detach();
   if (QWidget* picture = mirror.widget) {
     impl_->mapPlaces.erase(picture);
@@ -365,6 +423,7 @@ void NUVDesktopFrontEnd::AfterEvent() {
     if (mirror->widget->isVisible() != shown) mirror->widget->setVisible(shown);
   }
   if (app && app->GetSubscriberCount(NUVApplication::IdleEvent) > 0 && !impl_->idle.isActive()) impl_->idle.start();
+  if (impl_->acting == 0) PlaceNewLists(*impl_);
   WaitForWatches(*impl_);
   if (impl_->loop && !anyShown && impl_->acting == 0) impl_->loop->quit();
 }

@@ -128,6 +128,7 @@ struct NUVFolderWatch {
   FolderLook last;
   // What the caller is told.
   bool pending = false;          // a change not told yet
+  Clock::time_point seenAt{};    // when it was seen
   Clock::time_point toldAt{};    // when the last change was told
   bool offered = false;          // the front end was woken for the pending change
   Clock::time_point offeredAt{};
@@ -138,8 +139,21 @@ namespace {
 std::mutex watchesLock;
 std::vector<NUVFolderWatch*> watches;  // the watches of the process, for NUVFolderWatchWaitFor
 
-// Changes that come in bursts are told at most every 300 ms; one after a quiet time at once.
+// Changes that come in bursts are told at most every 300 ms; one after a quiet time 30 ms after it
+// was seen, with what followed it at once (a file made and then written is one change, not two).
 constexpr Clock::duration kBurstGap = std::chrono::milliseconds(300);
+constexpr Clock::duration kSettle = std::chrono::milliseconds(30);
+
+// Notes a change seen now.
+void Saw(NUVFolderWatch* watch) {
+  if (!watch->pending) watch->seenAt = Clock::now();
+  watch->pending = true;
+}
+
+// When the pending change may be told: the burst's gap passed and the change settled.
+Clock::time_point TellableAt(const NUVFolderWatch* watch) {
+  return std::max(watch->toldAt + kBurstGap, watch->seenAt + kSettle);
+}
 
 void StartLook(NUVFolderWatch* watch, Clock::time_point now) {
   auto job = std::make_shared<LookJob>();
@@ -171,7 +185,7 @@ void StartLook(NUVFolderWatch* watch, Clock::time_point now) {
 // look when one is due. Never waits.
 void Advance(NUVFolderWatch* watch) {
   if (watch->notified) {
-    if (nuvsys::SystemWatchChanged(watch->notified)) watch->pending = true;
+    if (nuvsys::SystemWatchChanged(watch->notified)) Saw(watch);
     return;
   }
   const Clock::time_point now = Clock::now();
@@ -188,7 +202,7 @@ void Advance(NUVFolderWatch* watch) {
     const bool changed = watch->looked && (!look.SameFolder(watch->last) || look.entryChanged);
     watch->looked = true;
     watch->last = look;
-    if (changed) watch->pending = true;
+    if (changed) Saw(watch);
     return;
   }
   if (now >= watch->nextLook) StartLook(watch, now);
@@ -222,7 +236,7 @@ bool NUVFolderWatchChanged(NUVFolderWatch* watch) {
   Advance(watch);
   if (!watch->pending) return false;
   const Clock::time_point now = Clock::now();
-  if (now - watch->toldAt < kBurstGap) return false;
+  if (now < TellableAt(watch)) return false;
   watch->pending = false;
   watch->offered = false;
   watch->toldAt = now;
@@ -258,8 +272,8 @@ NUVFolderWatchWait NUVFolderWatchWaitFor() {
     if (const int fd = nuvsys::SystemWatchDescriptor(watch->notified); fd >= 0) wait.descriptors.push_back(fd);
     Clock::time_point at = Clock::time_point::max();
     if (watch->pending) {
-      if (now - watch->toldAt < kBurstGap) {
-        at = watch->toldAt + kBurstGap;  // the burst's next change, once the gap has passed
+      if (now < TellableAt(watch)) {
+        at = TellableAt(watch);  // the burst's next change once the gap has passed, a change settled
       } else if (!watch->offered) {
         at = now;  // to be told now
         watch->offered = true;

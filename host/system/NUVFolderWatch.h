@@ -23,9 +23,10 @@ struct NUVFolderWatch;
 NUVSYSTEM_EXPORT HRESULT NUVStartFolderWatch(const std::string& folder, NUVFolderWatch*& watch);
 // True once an entry of the folder was added, removed, renamed or changed, or the folder itself was
 // removed or renamed, since the watch started or this last answered true. A change after a quiet
-// time is told at once; changes that come in bursts (a copy of many files) at most every 300 ms, so
-// the caller lists the folder a few times a second at most, the last change within 300 ms of the
-// question after it. Never blocks; false without a watch.
+// time is told 30 ms after it is seen (with what follows it at once: a file made, then written);
+// changes that come in bursts (a copy of many files) at most every 300 ms, so the caller lists the
+// folder a few times a second at most, the last change within 300 ms of the question after it.
+// Never blocks; false without a watch.
 NUVSYSTEM_EXPORT bool NUVFolderWatchChanged(NUVFolderWatch* watch);
 // True when the watch looks at the folder from time to time rather than being told of changes.
 NUVSYSTEM_EXPORT bool NUVFolderWatchPolls(const NUVFolderWatch* watch);

@@ -927,6 +927,50 @@ TEST_F(DesktopOnXLive, AnIdleDialogOnALocalFolderCostsNothing) {
   nuvhost.Kill();
 }
 
+// The person highlights the first of many files, then scrolls the list down with the mouse wheel; a
+// file another program creates before the top row's name is listed, and the list still shows from
+// the same file at its top (one row further down), with the focus still in it.
+TEST_F(DesktopOnXLive, ListingAgainKeepsTheTopRowAndTheFocus) {
+  for (int i = 100; i < 180; ++i) nuvtest::WriteFile(folder_ + "/f" + std::to_string(i) + ".prt", "x");
+  Nuvhost& nuvhost = Start({"open", "--from", "LIVE"});
+  const MapWindow dialog = Shown(nuvhost, "File Selection");
+  ASSERT_NE(dialog.xid, 0u);
+  ASSERT_TRUE(ClickRow(nuvhost, dialog, 0, "FileMultiList2")) << nuvhost.Report();
+  const std::optional<MapWidget> list = nuvhost.WaitForWidget(dialog, "FileMultiList2");
+  ASSERT_TRUE(list);
+  nuvx::Click(list->rect.CenterX(), list->rect.CenterY(), 4, 5);  // the wheel, down
+  auto topRow = [&](const nuvx::DesktopMap& map) {
+    int top = -1;
+    for (const MapRow& r : map.Rows(dialog.key))
+      if (top < 0 || r.row < top) top = r.row;
+    return top;
+  };
+  int top = -1;
+  ASSERT_TRUE(nuvx::WaitUntil([&] {
+    top = topRow(nuvhost.Map());
+    return top > 2;
+  }, nuvx::kStepTimeout)) << "the wheel scrolls the list" << nuvhost.Report();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  top = topRow(nuvhost.Map());
+  nuvtest::WriteFile(folder_ + "/b0.prt", "x");  // sorts before every f*.prt and after a.prt
+  nuvx::DesktopMap map;  // each listing makes its own list: FileMultiList3 and on
+  ASSERT_TRUE(nuvx::WaitUntil([&] {
+    map = nuvhost.Map();
+    return map.text.find("FileMultiList2") == std::string::npos && !map.Rows(dialog.key).empty();
+  }, nuvx::kStepTimeout)) << "the folder is listed again" << nuvhost.Report();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  map = nuvhost.Map();
+  EXPECT_EQ(topRow(map), top + 1) << "the same file at the top" << nuvhost.Report();
+  const MapWidget* focused = map.Focused(dialog.key);
+  ASSERT_NE(focused, nullptr) << nuvhost.Report();
+  EXPECT_NE(focused->key.find("FileMultiList"), std::string::npos) << "the focus in the list, now " << focused->key;
+  int highlighted = -1;
+  for (const MapRow& r : map.Rows(dialog.key))
+    if (r.selected) highlighted = r.row;
+  EXPECT_EQ(highlighted, -1) << "the highlighted first row is out of view, as the person scrolled";
+  nuvhost.Kill();
+}
+
 struct LiveCase {
   const char* name;
   std::vector<std::string> env;
