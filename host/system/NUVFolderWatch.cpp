@@ -143,6 +143,8 @@ std::vector<NUVFolderWatch*> watches;  // the watches of the process, for NUVFol
 // was seen, with what followed it at once (a file made and then written is one change, not two).
 constexpr Clock::duration kBurstGap = std::chrono::milliseconds(300);
 constexpr Clock::duration kSettle = std::chrono::milliseconds(30);
+// How often notifications that give no descriptor are asked (a look at a handle, no file system call).
+constexpr Clock::duration kNotifiedWithoutDescriptor = std::chrono::milliseconds(250);
 
 // Notes a change seen now.
 void Saw(NUVFolderWatch* watch) {
@@ -269,18 +271,22 @@ NUVFolderWatchWait NUVFolderWatchWaitFor() {
   Clock::time_point soonest = Clock::time_point::max();
   for (NUVFolderWatch* watch : watches) {
     Advance(watch);
-    if (const int fd = nuvsys::SystemWatchDescriptor(watch->notified); fd >= 0) wait.descriptors.push_back(fd);
     Clock::time_point at = Clock::time_point::max();
+    if (const int fd = nuvsys::SystemWatchDescriptor(watch->notified); fd >= 0)
+      wait.descriptors.push_back(fd);
+    else if (watch->notified)  // notifications with nothing to wait on (Windows): asked four times a second
+      at = now + kNotifiedWithoutDescriptor;
     if (watch->pending) {
       if (now < TellableAt(watch)) {
-        at = TellableAt(watch);  // the burst's next change once the gap has passed, a change settled
+        at = std::min(at, TellableAt(watch));  // the burst's next change once the gap has passed, a change settled
       } else if (!watch->offered) {
         at = now;  // to be told now
         watch->offered = true;
         watch->offeredAt = now;
       } else {
-        at = watch->offeredAt + kBurstGap;  // woken for it, not taken yet: again a moment later
-        if (at <= now) watch->offeredAt = now, at = now + kBurstGap;
+        Clock::time_point again = watch->offeredAt + kBurstGap;  // woken for it, not taken yet: again later
+        if (again <= now) watch->offeredAt = now, again = now + kBurstGap;
+        at = std::min(at, again);
       }
     }
     if (!watch->notified) {

@@ -2,10 +2,10 @@
 // Following what others change in one folder, the same way on every system. The watch never blocks
 // the caller and runs no timer of its own: the front end waits on what NUVFolderWatchWaitFor gives
 // (the system's descriptors, the time a watch must be asked anyway) and then asks
-// NUVFolderWatchChanged. Where the system tells of changes to a folder (inotify on Linux) the watch
-// answers from those notifications and costs nothing in between; on file systems whose
-// notifications miss other machines' changes (NFS, SMB/CIFS, FUSE) and on Windows, it looks at the
-// folder every NUV_WATCH_POLL seconds (2 by default) on a short-lived thread of its own, so that a
+// NUVFolderWatchChanged. Where the system tells of changes to a folder (inotify on Linux,
+// ReadDirectoryChangesW on Windows) the watch answers from those notifications and costs nothing in
+// between; on file systems whose notifications miss other machines' changes (NFS, SMB/CIFS, FUSE; on
+// Windows a network drive or path), it looks at the folder every NUV_WATCH_POLL seconds (2 by default) on a short-lived thread of its own, so that a
 // slow or lost server never holds the caller: the folder's modification time, its number of entries
 // and, in rotation as far as a twentieth of the interval allows, the times and sizes of its entries.
 // A look that hangs is abandoned: no other starts while it runs, and the watch answers from the last
@@ -37,8 +37,9 @@ NUVSYSTEM_EXPORT int NUVFolderWatchCount();
 
 // What the front end waits for before it asks the watches of the process again: any of descriptors
 // readable (the system tells of a change), or milliseconds passed (a poll due or under way, a change
-// of a burst held back, a change not taken yet); -1 when no time is due. Nothing to wait for without
-// watches. Never blocks.
+// of a burst held back, a change not taken yet); -1 when no time is due. Notifications that give no
+// descriptor (Windows) are asked four times a second. Nothing to wait for without watches. Never
+// blocks.
 struct NUVFolderWatchWait {
   std::vector<int> descriptors;
   int milliseconds = -1;

@@ -82,7 +82,7 @@ TEST_P(FolderWatch, TellsOfTheChangeOnceAndLeavesNoWatch) {
   NUVFolderWatch* watch = nullptr;
   ASSERT_EQ(NUVStartFolderWatch(folder_, watch), S_OK);
   ASSERT_NE(watch, nullptr);
-#ifdef __linux__
+#if defined(__linux__) || defined(_WIN32)
   EXPECT_EQ(NUVFolderWatchPolls(watch), polls_);
 #endif
   EXPECT_EQ(NUVFolderWatchCount(), before + 1);
@@ -156,8 +156,13 @@ TEST_P(FolderWatchWait, WakesTheFrontEndForAChangeOnly) {
   EXPECT_FALSE(idle.changed);
   if (polls)
     EXPECT_LE(idle.wakes, 2 * (2000 / 500) + 2);
+#ifdef _WIN32
+  else  // its notifications give nothing to wait on: the watch is asked four times a second
+    EXPECT_LE(idle.wakes, 2000 / 250 + 1);
+#else
   else
     EXPECT_EQ(idle.wakes, 0) << "nothing changed, nothing to wake for";
+#endif
   Write(folder_ + "/new.prt", "n");
   const auto start = std::chrono::steady_clock::now();
   const Waited told = WaitAsTheFrontEnd(watch, std::chrono::milliseconds(3000));
