@@ -1,9 +1,13 @@
 // NUVFolderWatchWin.cpp
 // The folder watch's notifications on Windows: ReadDirectoryChangesW on the folder, asked without
-// blocking. The folder's own removal or renaming is not always told by its own watch (under Wine it
-// is not), so a second one watches the folder that holds it for folders removed or renamed, and the
-// folder is then looked for. A folder on a network drive or path gets none (the watch then polls:
-// the server does not tell of other machines' changes).
+// blocking. The folder's own removal is not told by its own watch: the handle the watch holds keeps
+// the removed folder waiting to go, still there (under Wine it can even be opened again meanwhile). So
+// the watch lets go of the folder and watches it again from a new handle while changes come and
+// shortly after (the removal of a folder follows the removal of its entries), and when a second watch,
+// on the folder that holds it, tells of folders removed or renamed; once the folder cannot be watched
+// again it is gone, and the watch tells so. A folder on a network
+// drive or path gets none (the watch then polls: the server does not tell of other machines' changes).
+#include <chrono>
 #include <string>
 
 #include "NUVFolderWatchSystem.h"
@@ -12,14 +16,20 @@
 
 namespace nuvsys {
 
+using Clock = std::chrono::steady_clock;
+
 struct SystemWatch {
   nuvwin::ChangeWatch* folder = nullptr;
   nuvwin::ChangeWatch* parent = nullptr;  // null for a drive's root
   std::wstring path;
-  bool gone = false;  // told once: the folder was removed or renamed
+  Clock::time_point changedAt{};  // the last change told
+  bool gone = false;              // told once: the folder was removed or renamed
 };
 
 namespace {
+
+// How long after a change the folder is still watched afresh at each question.
+constexpr Clock::duration kLookAfterChange = std::chrono::seconds(2);
 
 // The folder that holds path, or empty for a root.
 std::wstring ParentOf(std::wstring path) {
@@ -30,6 +40,12 @@ std::wstring ParentOf(std::wstring path) {
   if (parent.size() == 2 && parent[1] == L':') parent += L'\\';  // "C:" is the current folder of C:, "C:\" its root
   if (parent == L"\\\\?" || parent.size() < 2) return std::wstring();
   return parent;
+}
+
+void LetGo(SystemWatch* watch) {
+  nuvwin::EndWatch(watch->folder);
+  nuvwin::EndWatch(watch->parent);
+  watch->folder = watch->parent = nullptr;
 }
 
 }  // namespace
@@ -49,17 +65,26 @@ SystemWatch* StartSystemWatch(const std::string& folder) {
 
 bool SystemWatchChanged(SystemWatch* watch) {
   if (!watch || watch->gone) return false;
+  const Clock::time_point now = Clock::now();
   bool changed = false;
-  bool look = false;  // whether the folder is still there
+  bool look = now - watch->changedAt < kLookAfterChange;  // whether to see that the folder is still there
   switch (nuvwin::TakeChanges(watch->folder)) {
-    case 1: changed = true; break;
+    case 1:
+      changed = look = true;
+      watch->changedAt = now;
+      break;
     case -1: look = true; break;
     default: break;
   }
   if (watch->parent && nuvwin::TakeChanges(watch->parent) != 0) look = true;
-  if (look && !nuvwin::FolderExists(watch->path)) {
-    watch->gone = true;
-    changed = true;
+  if (look) {  // the old handle goes first, so that a removal waiting for it ends
+    nuvwin::EndWatch(watch->folder);
+    watch->folder = nullptr;
+    if (nuvwin::WatchChanges(watch->path, false, watch->folder) != 0) {
+      watch->gone = true;
+      LetGo(watch);
+      changed = true;
+    }
   }
   return changed;
 }
@@ -68,8 +93,7 @@ int SystemWatchDescriptor(const SystemWatch*) { return -1; }
 
 void StopSystemWatch(SystemWatch* watch) {
   if (!watch) return;
-  nuvwin::EndWatch(watch->folder);
-  nuvwin::EndWatch(watch->parent);
+  LetGo(watch);
   delete watch;
 }
 

@@ -85,8 +85,6 @@ int TakeChanges(ChangeWatch* watch);
 void EndWatch(ChangeWatch* watch);
 // True when path is on a network drive or is a network path (\\server\share).
 bool OnNetworkVolume(const std::wstring& path);
-// True when a folder is at path (links followed).
-bool FolderExists(const std::wstring& path);
 
 // The system's words for an error.
 std::string ErrorText(Error error);

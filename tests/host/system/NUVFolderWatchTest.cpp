@@ -12,6 +12,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -43,6 +44,8 @@ const Change kChanges[] = {
     {"Renamed", [](const std::string& f) { fs::rename(f + "/old.prt", f + "/moved.prt"); }},
     {"FolderMadeInside", [](const std::string& f) { fs::create_directory(f + "/sub"); }},
     {"FolderRemoved", [](const std::string& f) { fs::remove_all(f); }},
+    // Nothing inside changes: only the folder's own going tells.
+    {"FolderRenamedAway", [](const std::string& f) { fs::rename(f, f + "-moved"); }},
     // The same name, size and count, the folder's own time as it was: only the file's time tells.
     {"ChangedInPlace",
      [](const std::string& f) {
@@ -50,7 +53,8 @@ const Change kChanges[] = {
        const auto folderTime = fs::last_write_time(f);
        std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out) << "p";
        fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5));
-       fs::last_write_time(f, folderTime);
+       std::error_code ignored;  // the folder's time, where the system lets it be set again (not under Wine)
+       fs::last_write_time(f, folderTime, ignored);
      }},
 };
 
