@@ -12,8 +12,10 @@
 #include <thread>
 
 #include "NUVEnv.h"
+#include "NUVFaultSeam.h"
 #include "NUVFmuDLNameDialogBoxTestFixture.h"
 #include "NUVFolderWatch.h"
+#include "NUVProgress.h"
 
 namespace {
 
@@ -123,6 +125,32 @@ TEST_F(FollowFolder, AClosedDialogLeavesNoWatch) {
   dialog_->DestroyDialog();
   nuvtest::ProcessDelayedDestructions();
   EXPECT_EQ(NUVFolderWatchCount(), before);
+}
+
+// The person presses Cancel once a read has run a tenth of a second; keptAlive counts the calls.
+int keptAlive = 0;
+void PressCancelAfterATenth(const NUVFolderReadProgress& progress) {
+  ++keptAlive;
+  if (!progress.finished && progress.seconds >= 0.1) NUVCancelFolderReads();
+}
+
+// A re-listing of a slow folder (every status read slowed) is read as any listing: the window is
+// kept alive meanwhile, and the person's Cancel stops it, with nothing listed and no error shown.
+TEST_F(FollowFolder, ASlowReListingKeepsTheWindowAliveAndCancelStopsIt) {
+  const std::string folder = DefineDLName("P");
+  for (int i = 0; i < 300; ++i) FileIn("P", "f" + std::to_string(i) + ".prt");
+  Open();
+  ASSERT_EQ(Column(0).size(), 300u);
+  keptAlive = 0;
+  const NUVFolderReadKeepAlive previous = NUVSetFolderReadKeepAlive(&PressCancelAfterATenth);
+  NUVFaultSetDelay(std::chrono::milliseconds(2));
+  Write(folder + "/new.prt");
+  const bool stopped = WatchUntil([&] { return keptAlive > 0 && Column(0).empty(); });
+  NUVFaultSetDelay(std::chrono::microseconds(0));
+  NUVSetFolderReadKeepAlive(previous);
+  NUVResumeFolderReads();
+  EXPECT_TRUE(stopped) << keptAlive << " keep-alive calls, " << Column(0).size() << " rows";
+  EXPECT_TRUE(boxes_.Boxes().empty()) << "a read the person stopped is no missing folder: " << boxes_.Transcript();
 }
 
 }  // namespace
