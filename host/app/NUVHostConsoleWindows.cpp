@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "NUVApplication.h"
 #include "NUVDlgCombo.h"
 #include "NUVDlgDialog.h"
 #include "NUVDlgNotify.h"
+#include "NUVFolderWatch.h"
 #include "NUVHostConsole.h"
 #include "NUVPrintable.h"
 
@@ -68,6 +71,16 @@ void FollowFolders(NUVHostConsole& console) {
   std::vector<std::pair<NUVDlgDialog*, std::string>> before;
   for (NUVDlgDialog* w : PersonsWindows(true)) before.emplace_back(w, w->Render());
   app->FireWatchNotification();
+  // What the watches hold back a moment (a change settling, a look of the poll under way) is waited
+  // for, a tenth of a second at most; a poll's look that takes longer is not.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+  for (;;) {
+    const NUVFolderWatchWait wait = NUVFolderWatchWaitFor();
+    if (wait.milliseconds < 0 || std::chrono::steady_clock::now() + std::chrono::milliseconds(wait.milliseconds) > end)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(wait.milliseconds));
+    app->FireWatchNotification();
+  }
   console.Settle();
   for (NUVDlgDialog* w : PersonsWindows(true)) {
     auto was = std::find_if(before.begin(), before.end(), [w](const auto& b) { return b.first == w; });

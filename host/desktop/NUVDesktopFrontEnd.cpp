@@ -1,6 +1,7 @@
 // NUVDesktopFrontEnd.cpp
 #include "NUVDesktopFrontEnd.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 #include <unordered_map>
@@ -17,22 +18,31 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QTreeView>
 
 #include "NUVApplicationFrame.h"
+#include "NUVDesktopListModel.h"
 #include "NUVDesktopMirrors.h"
 #include "NUVDialog.h"
 #include "NUVDlgDialog.h"
+#include "NUVDlgMultiList.h"
 #include "NUVDlgNotify.h"
 #include "NUVEnv.h"
+#include "NUVFolderWatch.h"
 #include "NUVProgress.h"
 
 class NUVDesktopFrontEnd::Impl {
 public:
   std::unordered_map<const NUVDialog*, NUVDesktopMirror> mirrors;
   QTimer idle;
-  QTimer watch;  // the watch notification, ten times a second while it has subscribers
+  // The watch notification fires when a watched folder's system descriptor becomes readable or the
+  // watches' next time comes (NUVFolderWatchWaitFor), and at no other time.
+  QTimer watch;
+  std::unordered_map<int, std::unique_ptr<QSocketNotifier>> watchDescriptors;
+  int reading = 0;  // folder reads under way: the watch notification waits
+  std::function<void()> fireWatch;
   QEventLoop* loop = nullptr;
   NUVModalHandler* previousModal = nullptr;
   NUVApplicationFrame::BusyCursorHandler previousBusy = nullptr;
@@ -44,6 +54,14 @@ public:
   QByteArray mapWritten;   // the map as last written
   QTimer mapTimer;
   std::unordered_map<const QWidget*, std::pair<QRect, qint64>> mapPlaces;  // each window's place and since when
+  // A list that makes way for a new one in the same place (a folder listed again): the new list shows
+  // from the same top row (by its first column's text) and takes the focus when the old one had it.
+  struct ListPlace {
+    QString top;
+    bool focused = false;
+  };
+  std::unordered_map<const NUVDialog*, ListPlace> listPlaces;  // by the lists' parent
+  std::vector<const NUVDialog*> listsToPlace;                  // new lists there, placed after the event
 
   NUVDesktopMirror* Find(const NUVDialog* widget) {
     auto it = mirrors.find(widget);
@@ -69,9 +87,42 @@ void Walk(NUVDialog* widget, std::vector<NUVDialog*>& out) {
 
 NUVDesktopFrontEnd::Impl* current = nullptr;  // the front end alive (one at a time)
 
+// Has the watch notification fire when the process's folder watches say (a descriptor readable, a
+// time come), and not before; nothing while the notification has no subscribers. While a folder is
+// read the notification waits (the event that follows the read asks again).
+void WaitForWatches(NUVDesktopFrontEnd::Impl& impl) {
+  if (impl.reading > 0) {
+    impl.watch.stop();
+    for (auto& [fd, notifier] : impl.watchDescriptors) notifier->setEnabled(false);
+    return;
+  }
+  NUVApplication* app = NUVApplication::MainApplication();
+  NUVFolderWatchWait wait;
+  if (!impl.closing && app && app->GetSubscriberCount(NUVApplication::WatchEvent) > 0)
+    wait = NUVFolderWatchWaitFor();
+  for (auto it = impl.watchDescriptors.begin(); it != impl.watchDescriptors.end();)
+    if (std::find(wait.descriptors.begin(), wait.descriptors.end(), it->first) == wait.descriptors.end())
+      it = impl.watchDescriptors.erase(it);
+    else
+      ++it;
+  for (int fd : wait.descriptors) {
+    std::unique_ptr<QSocketNotifier>& notifier = impl.watchDescriptors[fd];
+    if (notifier) {
+      notifier->setEnabled(true);
+      continue;
+    }
+    notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, [&impl] { impl.fireWatch(); });
+  }
+  if (wait.milliseconds >= 0)
+    impl.watch.start(wait.milliseconds);
+  else
+    impl.watch.stop();
+}
+
 // While a folder is read: the windows repaint (the person's input waits), and after half a second a
 // progress window shows the folder and the entries read, its Cancel (or Escape) cancelling the read.
-// The idle notification waits too: the read is part of the one running now.
+// The idle and watch notifications wait too: the read is part of the one running now.
 void KeepWindowsAlive(const NUVFolderReadProgress& read) {
   NUVDesktopFrontEnd::Impl* impl = current;
   if (!impl) return;
@@ -80,9 +131,9 @@ void KeepWindowsAlive(const NUVFolderReadProgress& read) {
     return;
   }
   const bool idleWasActive = impl->idle.isActive();
-  const bool watchWasActive = impl->watch.isActive();
   impl->idle.stop();
-  impl->watch.stop();
+  ++impl->reading;
+  WaitForWatches(*impl);
   if (read.seconds >= 0.5 && !impl->progress) {
     auto* progress = new QProgressDialog(QApplication::activeWindow());
     progress->setObjectName("FolderReadProgress");
@@ -105,8 +156,9 @@ void KeepWindowsAlive(const NUVFolderReadProgress& read) {
   } else {
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
-  if (idleWasActive && current == impl) impl->idle.start();
-  if (watchWasActive && current == impl) impl->watch.start();
+  if (current != impl) return;
+  --impl->reading;
+  if (idleWasActive) impl->idle.start();
 }
 
 // The window a widget sits in: its nearest ancestor that is a window.
@@ -218,8 +270,13 @@ NUVDesktopFrontEnd::NUVDesktopFrontEnd() : impl_(std::make_unique<Impl>()) {
   current = impl_.get();
   impl_->previousKeepAlive = NUVSetFolderReadKeepAlive(&KeepWindowsAlive);
   impl_->idle.setInterval(0);
-  impl_->watch.setInterval(100);
-  FireWhileSubscribed(impl_->watch, NUVApplication::WatchEvent, &NUVApplication::FireWatchNotification);
+  impl_->fireWatch = [this] {
+    if (impl_->reading > 0) return;
+    if (NUVApplication* app = NUVApplication::MainApplication()) app->FireWatchNotification();
+    AfterEvent();
+  };
+  impl_->watch.setSingleShot(true);
+  QObject::connect(&impl_->watch, &QTimer::timeout, [impl = impl_.get()] { impl->fireWatch(); });
   if (const char* map = NUVGetEnv("NUV_DESKTOP_MAP"); map && *map) {
     impl_->mapPath = map;  // written a few times a second, as the windows are laid out and moved
     impl_->mapTimer.setInterval(50);
@@ -238,6 +295,8 @@ NUVDesktopFrontEnd::NUVDesktopFrontEnd() : impl_(std::make_unique<Impl>()) {
 
 NUVDesktopFrontEnd::~NUVDesktopFrontEnd() {
   impl_->closing = true;
+  impl_->watch.stop();
+  impl_->watchDescriptors.clear();
   NUVSetFolderReadKeepAlive(impl_->previousKeepAlive);
   delete impl_->progress.data();
   if (current == impl_.get()) current = nullptr;
@@ -262,15 +321,59 @@ QWidget* NUVDesktopFrontEnd::MirrorOf(const NUVDialog* widget) const {
   return it == impl_->mirrors.end() ? nullptr : it->second.widget.data();
 }
 
+namespace {
+
+// Where a list going away (hidden, destroyed) was: its top row and whether it had the focus.
+void NoteListPlace(NUVDesktopFrontEnd::Impl& impl, const NUVDialog* widget, QWidget* picture) {
+  auto* view = qobject_cast<QTreeView*>(picture);
+  if (!view || !view->isVisible() || !widget->GetParent() || !dynamic_cast<const NUVDlgMultiList*>(widget)) return;
+  NUVDesktopFrontEnd::Impl::ListPlace place;
+  if (const QModelIndex top = view->indexAt(QPoint(1, 1)); top.isValid() && view->model())
+    place.top = view->model()->index(top.row(), 0).data(Qt::DisplayRole).toString();
+  place.focused = view->hasFocus();
+  if (place.top.isEmpty() && !place.focused) return;
+  impl.listPlaces[widget->GetParent()] = place;
+}
+
+// The new lists shown where others were: scrolled to the same top row, given the focus the old had.
+void PlaceNewLists(NUVDesktopFrontEnd::Impl& impl) {
+  std::vector<const NUVDialog*> lists;
+  lists.swap(impl.listsToPlace);
+  for (const NUVDialog* list : lists) {
+    NUVDesktopMirror* mirror = impl.Find(list);
+    auto* view = mirror ? qobject_cast<QTreeView*>(mirror->widget.data()) : nullptr;
+    auto place = impl.listPlaces.find(list->GetParent());
+    if (place == impl.listPlaces.end()) continue;
+    if (!view || list->GetVisibility() != NUVDialog::Shown) continue;
+    auto* model = dynamic_cast<NUVDesktopListModel*>(view->model());
+    if (model) model->Flush();
+    if (!place->second.top.isEmpty() && model)
+      for (int row = 0; row < model->rowCount(); ++row)
+        if (model->index(row, 0).data(Qt::DisplayRole).toString() == place->second.top) {
+          view->scrollTo(model->index(row, 0), QAbstractItemView::PositionAtTop);
+          break;
+        }
+    if (place->second.focused) view->setFocus(Qt::OtherFocusReason);
+  }
+  impl.listPlaces.clear();  // a list that went with no new one in its place (a folder error) is forgotten
+}
+
+}  // namespace
+
 void NUVDesktopFrontEnd::OnWidgetCreated(NUVDialog* widget) {
   if (impl_->Find(widget)) return;
   const NUVDesktopMirror* parent = widget->GetParent() ? impl_->Find(widget->GetParent()) : nullptr;
   impl_->mirrors[widget] = NUVDesktopBuildMirror(*widget, parent, *this);
+  if (widget->GetParent() && impl_->listPlaces.count(widget->GetParent()) && dynamic_cast<NUVDlgMultiList*>(widget))
+    impl_->listsToPlace.push_back(widget);
 }
 
 void NUVDesktopFrontEnd::OnWidgetChanged(NUVDialog* widget, const NUVDlgChange& change) {
   NUVDesktopMirror* mirror = impl_->Find(widget);
   if (!mirror || !mirror->widget) return;
+  if (change.kind == NUVDlgChange::Property && change.property == NUVDlgProperty::Visibility &&
+      widget->GetVisibility() != NUVDialog::Shown)
+    NoteListPlace(*impl_, widget, mirror->widget);
   if (change.kind == NUVDlgChange::Property) {
     NUVDesktopApplyCommon(*widget, *mirror, change.property);
     if (change.property == NUVDlgProperty::Layout && widget->GetParent())
@@ -284,7 +387,11 @@ void NUVDesktopFrontEnd::OnWidgetDestroyed(NUVDialog* widget) {
   auto it = impl_->mirrors.find(widget);
   if (it == impl_->mirrors.end()) return;
   NUVDesktopMirror mirror = it->second;
+  NoteListPlace(*impl_, widget, mirror.widget);
   impl_->mirrors.erase(it);
+  impl_->listsToPlace.erase(std::remove(impl_->listsToPlace.begin(), impl_->listsToPlace.end(), widget),
+                            impl_->listsToPlace.end());
+  impl_->listPlaces.erase(widget);
   if (mirror.detach && mirror.widget) mirror.detach();
   if (QWidget* picture = mirror.widget) {
     impl_->mapPlaces.erase(picture);
@@ -316,7 +423,8 @@ void NUVDesktopFrontEnd::AfterEvent() {
     if (mirror->widget->isVisible() != shown) mirror->widget->setVisible(shown);
   }
   if (app && app->GetSubscriberCount(NUVApplication::IdleEvent) > 0 && !impl_->idle.isActive()) impl_->idle.start();
-  if (app && app->GetSubscriberCount(NUVApplication::WatchEvent) > 0 && !impl_->watch.isActive()) impl_->watch.start();
+  if (impl_->acting == 0) PlaceNewLists(*impl_);
+  WaitForWatches(*impl_);
   if (impl_->loop && !anyShown && impl_->acting == 0) impl_->loop->quit();
 }
 

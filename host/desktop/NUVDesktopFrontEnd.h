@@ -4,7 +4,7 @@
 // holds no state of its own: what it shows is read from the toolkit as it is told of changes, and
 // every input of the person goes through the toolkit's user actions, as the console's and the
 // tests' do. It answers blocking boxes with message boxes, fires the idle notification from a
-// zero-delay timer, runs the delayed destructions after each event and shows the busy cursor.
+// zero-delay timer and the watch notification when the folder watches say (NUVFolderWatchWaitFor), runs the delayed destructions after each event and shows the busy cursor.
 // Needs a QApplication; one front end at a time.
 #pragma once
 #include "NUVDesktopExport.h"
@@ -29,7 +29,8 @@ public:
   // Runs Qt's event loop while a toolkit window is shown; answers 0.
   int Run();
   // What follows each event: new widgets announced, delayed destructions run, windows shown or
-  // hidden as the toolkit has them, the idle timer started while there are idle subscribers.
+  // hidden as the toolkit has them, the idle timer started while there are idle subscribers, the
+  // watch notification set to fire when the folder watches say.
   void AfterEvent();
   // Runs a person's action on widget (skipped when the widget is gone), then AfterEvent.
   void Act(const NUVDialog* widget, const std::function<void()>& action);

@@ -12,6 +12,9 @@ struct SystemWatch;
 SystemWatch* StartSystemWatch(const std::string& folder);
 // True when a notification came since the last true answer; never blocks.
 bool SystemWatchChanged(SystemWatch* watch);
+// The descriptor that becomes readable when a notification comes, for the front end to wait on; -1
+// where there is none.
+int SystemWatchDescriptor(const SystemWatch* watch);
 // Null is fine.
 void StopSystemWatch(SystemWatch* watch);
 

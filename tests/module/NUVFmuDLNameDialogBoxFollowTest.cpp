@@ -12,8 +12,10 @@
 #include <thread>
 
 #include "NUVEnv.h"
+#include "NUVFaultSeam.h"
 #include "NUVFmuDLNameDialogBoxTestFixture.h"
 #include "NUVFolderWatch.h"
+#include "NUVProgress.h"
 
 namespace {
 
@@ -83,20 +85,21 @@ INSTANTIATE_TEST_SUITE_P(Changes, FollowChange, ::testing::Combine(::testing::Bo
                                   std::get<1>(info.param).name;
                          });
 
-// 200 files made one after the other while the front end keeps notifying: the listings come at most
-// every 300 ms, and the last one shows them all.
+// 10,000 files made one after the other (a copy into the folder) while the front end keeps notifying:
+// the listings come at most every 300 ms, and the last one shows them all.
 TEST_F(FollowFolder, ABurstOfCreationsGivesFewListings) {
   const std::string folder = DefineDLName("P");
   Open();
   const int before = ListNumber();
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 200; ++i) {
-    Write(folder + "/f" + std::to_string(1000 + i) + ".prt");
+  constexpr int kFiles = 10000;
+  for (int i = 0; i < kFiles; ++i) {
+    Write(folder + "/f" + std::to_string(100000 + i) + ".prt");
     nuvtest::FireWatch();
     nuvtest::FireIdle(1);
   }
   const auto burst = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-  EXPECT_TRUE(WatchUntil([&] { return Column(0).size() == 200u; })) << Column(0).size();
+  EXPECT_TRUE(WatchUntil([&] { return Column(0).size() == static_cast<std::size_t>(kFiles); })) << Column(0).size();
   const int listings = ListNumber() - before;
   EXPECT_GE(listings, 1);
   EXPECT_LE(listings, 2 + burst.count() / 300) << "over " << burst.count() << " ms";
@@ -122,6 +125,32 @@ TEST_F(FollowFolder, AClosedDialogLeavesNoWatch) {
   dialog_->DestroyDialog();
   nuvtest::ProcessDelayedDestructions();
   EXPECT_EQ(NUVFolderWatchCount(), before);
+}
+
+// The person presses Cancel once a read has run a tenth of a second; keptAlive counts the calls.
+int keptAlive = 0;
+void PressCancelAfterATenth(const NUVFolderReadProgress& progress) {
+  ++keptAlive;
+  if (!progress.finished && progress.seconds >= 0.1) NUVCancelFolderReads();
+}
+
+// A re-listing of a slow folder (every status read slowed) is read as any listing: the window is
+// kept alive meanwhile, and the person's Cancel stops it, with nothing listed and no error shown.
+TEST_F(FollowFolder, ASlowReListingKeepsTheWindowAliveAndCancelStopsIt) {
+  const std::string folder = DefineDLName("P");
+  for (int i = 0; i < 300; ++i) FileIn("P", "f" + std::to_string(i) + ".prt");
+  Open();
+  ASSERT_EQ(Column(0).size(), 300u);
+  keptAlive = 0;
+  const NUVFolderReadKeepAlive previous = NUVSetFolderReadKeepAlive(&PressCancelAfterATenth);
+  NUVFaultSetDelay(std::chrono::milliseconds(2));
+  Write(folder + "/new.prt");
+  const bool stopped = WatchUntil([&] { return keptAlive > 0 && Column(0).empty(); });
+  NUVFaultSetDelay(std::chrono::microseconds(0));
+  NUVSetFolderReadKeepAlive(previous);
+  NUVResumeFolderReads();
+  EXPECT_TRUE(stopped) << keptAlive << " keep-alive calls, " << Column(0).size() << " rows";
+  EXPECT_TRUE(boxes_.Boxes().empty()) << "a read the person stopped is no missing folder: " << boxes_.Transcript();
 }
 
 }  // namespace

@@ -566,7 +566,6 @@ void NUVFmuDLNameDialogBox::WatchFolder(const NUVUnicodeString* folder) {
   if (folder && watch_ && watchedFolder_ == *folder) return;
   NUVApplication* application = NUVApplication::MainApplication();
   NUVStopFolderWatch(watch_);
-  folderChanged_ = false;
   watchedFolder_ = NUVUnicodeString();
   if (folder) {
     if (SUCCEEDED(NUVStartFolderWatch(folder->ConvertToChar(), watch_))) watchedFolder_ = *folder;
@@ -582,11 +581,11 @@ void NUVFmuDLNameDialogBox::WatchFolder(const NUVUnicodeString* folder) {
     application->RemoveSubscribe(NUVApplication::WatchEvent, this);
 }
 
-// What the watch tells (bursts of changes merged) is listed once the dialog is free to list.
+// What the watch tells (bursts of changes merged) is listed once the dialog is free to list; until
+// then the watch keeps the change (and has the front end ask again a moment later).
 void NUVFmuDLNameDialogBox::OnWatch() {
-  if (NUVFolderWatchChanged(watch_)) folderChanged_ = true;
-  if (!folderChanged_ || listing_ || refreshPending_ || GetVisibility() != Shown) return;
-  folderChanged_ = false;
+  if (listing_ || refreshPending_ || GetVisibility() != Shown) return;
+  if (!NUVFolderWatchChanged(watch_)) return;
   FollowFolder();
 }
 

@@ -216,7 +216,6 @@ private:
   bool refreshPending_ = false;
   NUVFolderWatch* watch_ = nullptr;
   NUVUnicodeString watchedFolder_;
-  bool folderChanged_ = false;                      // seen by the watch, not listed yet
   bool listing_ = false;
   bool skipOnce_ = true;
   NUVDlgEditor* fileNameEditor_ = nullptr;

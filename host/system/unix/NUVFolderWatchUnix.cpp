@@ -73,6 +73,8 @@ bool SystemWatchChanged(SystemWatch* watch) {
   return changed;
 }
 
+int SystemWatchDescriptor(const SystemWatch* watch) { return watch ? watch->fd : -1; }
+
 void StopSystemWatch(SystemWatch* watch) {
   if (!watch) return;
   if (watch->fd >= 0) ::close(watch->fd);
@@ -81,6 +83,7 @@ void StopSystemWatch(SystemWatch* watch) {
 #else
 SystemWatch* StartSystemWatch(const std::string&) { return nullptr; }
 bool SystemWatchChanged(SystemWatch*) { return false; }
+int SystemWatchDescriptor(const SystemWatch*) { return -1; }
 void StopSystemWatch(SystemWatch* watch) { delete watch; }
 #endif
 

@@ -262,6 +262,92 @@ void Close(Handle file) {
   if (file) ::CloseHandle(file);
 }
 
+
+struct ChangeWatch {
+  HANDLE folder = INVALID_HANDLE_VALUE;
+  HANDLE event = nullptr;
+  OVERLAPPED overlapped{};
+  DWORD filter = 0;
+  bool asked = false;
+  alignas(DWORD) char buffer[16384];
+};
+
+namespace {
+
+bool AskChanges(ChangeWatch* w) {
+  ::ResetEvent(w->event);
+  w->overlapped = OVERLAPPED{};
+  w->overlapped.hEvent = w->event;
+  w->asked = ::ReadDirectoryChangesW(w->folder, w->buffer, sizeof w->buffer, FALSE, w->filter, nullptr,
+                                     &w->overlapped, nullptr) != 0;
+  return w->asked;
+}
+
+}  // namespace
+
+Error WatchChanges(const std::wstring& folder, bool foldersOnly, ChangeWatch*& watch) {
+  watch = nullptr;
+  auto* w = new ChangeWatch;
+  w->filter = foldersOnly ? FILE_NOTIFY_CHANGE_DIR_NAME
+                          : FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME | FILE_NOTIFY_CHANGE_ATTRIBUTES |
+                                FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE;
+  w->folder = ::CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+  if (w->folder == INVALID_HANDLE_VALUE) {
+    const Error e = Last();
+    delete w;
+    return e;
+  }
+  w->event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (!w->event || !AskChanges(w)) {
+    const Error e = Last();
+    EndWatch(w);
+    return e ? e : ERROR_INVALID_FUNCTION;
+  }
+  watch = w;
+  return 0;
+}
+
+int TakeChanges(ChangeWatch* w) {
+  if (!w || !w->asked) return -1;
+  if (::WaitForSingleObject(w->event, 0) != WAIT_OBJECT_0) return 0;
+  DWORD got = 0;
+  if (!::GetOverlappedResult(w->folder, &w->overlapped, &got, FALSE)) {
+    if (::GetLastError() == ERROR_IO_INCOMPLETE) return 0;
+    w->asked = false;  // the folder went, or its handle no longer watches
+    return -1;
+  }
+  // got 0: more changes than the buffer holds; still a change.
+  return AskChanges(w) ? 1 : -1;
+}
+
+void EndWatch(ChangeWatch* w) {
+  if (!w) return;
+  if (w->folder != INVALID_HANDLE_VALUE) {
+    if (w->asked) {
+      ::CancelIoEx(w->folder, &w->overlapped);
+      DWORD got = 0;
+      ::GetOverlappedResult(w->folder, &w->overlapped, &got, TRUE);  // the cancel ends the request at once
+    }
+    ::CloseHandle(w->folder);
+  }
+  if (w->event) ::CloseHandle(w->event);
+  delete w;
+}
+
+bool OnNetworkVolume(const std::wstring& path) {
+  if (path.size() >= 2 && (path[0] == L'\\' || path[0] == L'/') && (path[1] == L'\\' || path[1] == L'/')) {
+    // \\?\C:\... is a local path written long; \\server\share and \\?\UNC\... are not.
+    if (path.size() >= 4 && path[2] == L'?' && !(path.size() >= 7 && path.compare(4, 3, L"UNC") == 0)) {
+      return OnNetworkVolume(path.substr(4));
+    }
+    return true;
+  }
+  if (path.size() < 2 || path[1] != L':') return ::GetDriveTypeW(nullptr) == DRIVE_REMOTE;  // the current drive
+  const std::wstring root = path.substr(0, 2) + L"\\";
+  return ::GetDriveTypeW(root.c_str()) == DRIVE_REMOTE;
+}
+
 std::string ErrorText(Error error) {
   wchar_t* text = nullptr;
   const DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,

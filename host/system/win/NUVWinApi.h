@@ -75,6 +75,17 @@ Error TruncateAt(Handle file, std::uint64_t offset);
 Error LockExclusive(Handle file);
 void Close(Handle file);
 
+// The changes of a folder's entries as the system tells them (ReadDirectoryChangesW, asked again each
+// time it has told), never blocking. foldersOnly: only folders made, removed or renamed in it.
+struct ChangeWatch;
+Error WatchChanges(const std::wstring& folder, bool foldersOnly, ChangeWatch*& watch);
+// 1 when the system told of changes since the last call (or lost count of them), 0 when not, -1 once
+// the system tells no more (the folder removed, the handle closed under it).
+int TakeChanges(ChangeWatch* watch);
+void EndWatch(ChangeWatch* watch);
+// True when path is on a network drive or is a network path (\\server\share).
+bool OnNetworkVolume(const std::wstring& path);
+
 // The system's words for an error.
 std::string ErrorText(Error error);
 

@@ -3,8 +3,12 @@
 // a window manager, driven by keys and clicks sent through the X server; what counts is what the
 // process prints, what the store and the files hold, where its windows are, and that it ends.
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -859,5 +863,199 @@ TEST_F(DesktopOnX, ACancelledSlowReadIsNotReportedAsAMissingFolder) {
   }, nuvx::kStepTimeout)) << nuvhost.Report();
   EXPECT_TRUE(appeared.empty()) << "after the cancel, windows shown: " << ::testing::PrintToString(appeared);
 }
+
+// ---------------------------------------------------------------------------------------------------
+// Live folders: what another program does in the folder File Selection shows appears in the window
+// while the person's highlighted row, typed name and focus stay; idle, the window costs nothing.
+
+class DesktopOnXLive : public DesktopOnX {
+protected:
+  void SetUp() override {
+    DesktopOnX::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    folder_ = MakeFolder("live");
+    for (const char* name : {"a.prt", "c.prt", "e.prt", "z.txt"}) nuvtest::WriteFile(folder_ + "/" + name, "x");
+    ASSERT_EQ(nuvtest::RunNuvhost({"dlnames", "add", "LIVE", folder_, "C:\\live"}).status, 0);
+  }
+  std::string folder_;
+};
+
+// CPU time (user and system, in clock ticks) and voluntary context switches of the process's main
+// thread, as /proc has them.
+struct ProcessUse {
+  long long ticks = -1;
+  long long wakes = -1;
+};
+ProcessUse UseOf(pid_t pid) {
+  ProcessUse use;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t close = text.rfind(')');
+  if (close == std::string::npos) return use;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {  // fields 14 and 15: utime, stime
+    if (i == 14) utime = std::stoll(field);
+    if (i == 15) stime = std::stoll(field);
+  }
+  use.ticks = utime + stime;
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) use.wakes = std::stoll(line.substr(24));
+  return use;
+}
+
+// File Selection open on a local folder, nothing changing (and no window map written): over 3 s the
+// process is woken a few times at most (a timer of the front end would wake it ten times a second)
+// and uses no measurable CPU time.
+TEST_F(DesktopOnXLive, AnIdleDialogOnALocalFolderCostsNothing) {
+  Nuvhost& nuvhost = Start({"open", "--from", "LIVE"}, {"NUV_DESKTOP_MAP="});
+  ASSERT_TRUE(nuvx::WaitUntil([&] {
+    for (const nuvx::XWindow& w : nuvx::VisibleWindows(nuvhost.Pid()))
+      if (w.title == "File Selection") return true;
+    return false;
+  }, nuvx::kShowTimeout)) << nuvhost.Report();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // shown, painted, settled
+  const ProcessUse before = UseOf(nuvhost.Pid());
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  const ProcessUse after = UseOf(nuvhost.Pid());
+  ASSERT_GE(before.ticks, 0);
+  ASSERT_GE(before.wakes, 0);
+  EXPECT_LE(after.ticks - before.ticks, 1) << "CPU ticks over 3 s idle";
+  EXPECT_LE(after.wakes - before.wakes, 10) << "wake-ups of the window's thread over 3 s idle";
+  nuvhost.Kill();
+}
+
+// The person highlights the first of many files, then scrolls the list down with the mouse wheel; a
+// file another program creates before the top row's name is listed, and the list still shows from
+// the same file at its top (one row further down), with the focus still in it.
+TEST_F(DesktopOnXLive, ListingAgainKeepsTheTopRowAndTheFocus) {
+  for (int i = 100; i < 180; ++i) nuvtest::WriteFile(folder_ + "/f" + std::to_string(i) + ".prt", "x");
+  Nuvhost& nuvhost = Start({"open", "--from", "LIVE"});
+  const MapWindow dialog = Shown(nuvhost, "File Selection");
+  ASSERT_NE(dialog.xid, 0u);
+  ASSERT_TRUE(ClickRow(nuvhost, dialog, 0, "FileMultiList2")) << nuvhost.Report();
+  const std::optional<MapWidget> list = nuvhost.WaitForWidget(dialog, "FileMultiList2");
+  ASSERT_TRUE(list);
+  nuvx::Click(list->rect.CenterX(), list->rect.CenterY(), 4, 5);  // the wheel, down
+  auto topRow = [&](const nuvx::DesktopMap& map) {
+    int top = -1;
+    for (const MapRow& r : map.Rows(dialog.key))
+      if (top < 0 || r.row < top) top = r.row;
+    return top;
+  };
+  int top = -1;
+  ASSERT_TRUE(nuvx::WaitUntil([&] {
+    top = topRow(nuvhost.Map());
+    return top > 2;
+  }, nuvx::kStepTimeout)) << "the wheel scrolls the list" << nuvhost.Report();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  top = topRow(nuvhost.Map());
+  nuvtest::WriteFile(folder_ + "/b0.prt", "x");  // sorts before every f*.prt and after a.prt
+  nuvx::DesktopMap map;  // each listing makes its own list: FileMultiList3 and on
+  ASSERT_TRUE(nuvx::WaitUntil([&] {
+    map = nuvhost.Map();
+    return map.text.find("FileMultiList2") == std::string::npos && !map.Rows(dialog.key).empty();
+  }, nuvx::kStepTimeout)) << "the folder is listed again" << nuvhost.Report();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  map = nuvhost.Map();
+  EXPECT_EQ(topRow(map), top + 1) << "the same file at the top" << nuvhost.Report();
+  const MapWidget* focused = map.Focused(dialog.key);
+  ASSERT_NE(focused, nullptr) << nuvhost.Report();
+  EXPECT_NE(focused->key.find("FileMultiList"), std::string::npos) << "the focus in the list, now " << focused->key;
+  int highlighted = -1;
+  for (const MapRow& r : map.Rows(dialog.key))
+    if (r.selected) highlighted = r.row;
+  EXPECT_EQ(highlighted, -1) << "the highlighted first row is out of view, as the person scrolled";
+  nuvhost.Kill();
+}
+
+struct LiveCase {
+  const char* name;
+  std::vector<std::string> env;
+  std::chrono::milliseconds within;  // each change shows this soon (the map is written every 50 ms)
+};
+
+void PrintTo(const LiveCase& c, std::ostream* out) { *out << c.name; }
+
+const LiveCase kLiveCases[] = {
+    {"Notified", {}, std::chrono::milliseconds(1000 + 250)},
+    {"Polled", {"NUV_WATCH_FORCE_POLL=1", "NUV_WATCH_POLL=1"}, std::chrono::milliseconds(1000 + 1000 + 250)},
+};
+
+class DesktopOnXLiveChange : public DesktopOnXLive, public ::testing::WithParamInterface<LiveCase> {};
+
+// The person highlights c.prt and types *.prt in the name field; another program then creates,
+// removes and renames files: each shows in the list soon, the list read again with the typed pattern
+// (z.txt and b.txt left out), c.prt still the one highlighted wherever it moves, and the typing
+// still in the name field.
+TEST_P(DesktopOnXLiveChange, RowsFollowTheFolderKeepingHighlightTypedNameAndFocus) {
+  namespace fs = std::filesystem;
+  const LiveCase& c = GetParam();
+  const std::vector<std::string> rows = nuvx::ConsoleRows({"open", "--from", "LIVE"}, "FileMultiList2", 0);
+  ASSERT_EQ(rows, (std::vector<std::string>{"a.prt", "c.prt", "e.prt", "z.txt"}));
+  Nuvhost& nuvhost = Start({"open", "--from", "LIVE"}, c.env);
+  const MapWindow dialog = Shown(nuvhost, "File Selection");
+  ASSERT_NE(dialog.xid, 0u);
+  ASSERT_TRUE(ClickRow(nuvhost, dialog, 1, "FileMultiList2")) << nuvhost.Report();
+  ClickWidget(nuvhost, dialog, "FileNameEditor");
+  ASSERT_TRUE(nuvx::WaitUntil([&] {
+    const nuvx::DesktopMap map = nuvhost.Map();
+    const MapWidget* focused = map.Focused(dialog.key);
+    return focused && focused->key.size() >= 14 && focused->key.rfind("FileNameEditor") == focused->key.size() - 14;
+  }, nuvx::kStepTimeout)) << nuvhost.Report();
+  nuvx::Keys(dialog.xid, {"ctrl+a"});  // the name the click put there is replaced
+  nuvx::Type(dialog.xid, "*.prt");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(WaitForHighlight(nuvhost, dialog, 1, "FileMultiList2"), 1) << "typing leaves the highlight";
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::size_t rows;
+    int highlighted;  // the row of c.prt then
+  };
+  const Step steps[] = {
+      {"b.prt and b.txt created",
+       [&] {
+         nuvtest::WriteFile(folder_ + "/b.prt", "x");
+         nuvtest::WriteFile(folder_ + "/b.txt", "x");
+       },
+       4, 2},  // a b c e
+      {"a.prt removed", [&] { fs::remove(folder_ + "/a.prt"); }, 3, 1},                      // b c e
+      {"e.prt renamed 0.prt", [&] { fs::rename(folder_ + "/e.prt", folder_ + "/0.prt"); }, 3, 2},  // 0 b c
+  };
+  for (const Step& step : steps) {
+    const auto start = std::chrono::steady_clock::now();
+    step.change();
+    std::size_t shownRows = 0;
+    int highlighted = -1;
+    const bool shown = nuvx::WaitUntil([&] {
+      const nuvx::DesktopMap map = nuvhost.Map();
+      const std::vector<MapRow> now = map.Rows(dialog.key);  // each listing makes its own list
+      shownRows = now.size();
+      highlighted = -1;
+      for (const MapRow& r : now)
+        if (r.selected) highlighted = highlighted == -1 ? r.row : -2;
+      return shownRows == step.rows && highlighted == step.highlighted;
+    }, nuvx::kStepTimeout);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    ASSERT_TRUE(shown) << step.what << ": " << shownRows << " rows, row " << highlighted << " highlighted"
+                       << nuvhost.Report();
+    EXPECT_LE(took, c.within) << step.what;
+    const nuvx::DesktopMap map = nuvhost.Map();
+    const MapWidget* focused = map.Focused(dialog.key);
+    ASSERT_NE(focused, nullptr) << step.what << nuvhost.Report();
+    EXPECT_NE(focused->key.find("FileNameEditor"), std::string::npos) << step.what << ": the focus stays";
+  }
+  // The person ends the dialog.
+  ClickWidget(nuvhost, dialog, "@Cancel");
+  EXPECT_TRUE(nuvhost.WaitForOutput("Cancel: nothing chosen")) << nuvhost.Report();
+  EXPECT_EQ(Ended(nuvhost), 0) << nuvhost.Report();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DesktopOnXLiveChange, ::testing::ValuesIn(kLiveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,9 @@
 // NUVFolderWatchTest.cpp
 // The folder watch tells of each kind of change to the folder's entries and of the folder's own
 // removal, whether the system notifies it or the watch polls (forced by NUV_WATCH_FORCE_POLL), says
-// nothing while nothing changes, and leaves no watch behind once stopped.
+// nothing while nothing changes, and leaves no watch behind once stopped. What it gives the front end
+// to wait on wakes it for a change and not while nothing changes; a poll whose look hangs (a lost
+// server) never holds the caller.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,9 +12,16 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <vector>
+
+#ifndef _WIN32
+#include <poll.h>
+#endif
 
 #include "NUVEnv.h"
+#include "NUVFaultSeam.h"
 #include "NUVFolderWatch.h"
 #include "NUVTestSupport.h"
 
@@ -35,6 +44,18 @@ const Change kChanges[] = {
     {"Renamed", [](const std::string& f) { fs::rename(f + "/old.prt", f + "/moved.prt"); }},
     {"FolderMadeInside", [](const std::string& f) { fs::create_directory(f + "/sub"); }},
     {"FolderRemoved", [](const std::string& f) { fs::remove_all(f); }},
+    // Nothing inside changes: only the folder's own going tells.
+    {"FolderRenamedAway", [](const std::string& f) { fs::rename(f, f + "-moved"); }},
+    // The same name, size and count, the folder's own time as it was: only the file's time tells.
+    {"ChangedInPlace",
+     [](const std::string& f) {
+       const std::string path = f + "/old.prt";
+       const auto folderTime = fs::last_write_time(f);
+       std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out) << "p";
+       fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5));
+       std::error_code ignored;  // the folder's time, where the system lets it be set again (not under Wine)
+       fs::last_write_time(f, folderTime, ignored);
+     }},
 };
 
 class FolderWatch : public NUVWorkspaceTest, public ::testing::WithParamInterface<std::tuple<bool, Change>> {
@@ -65,7 +86,7 @@ TEST_P(FolderWatch, TellsOfTheChangeOnceAndLeavesNoWatch) {
   NUVFolderWatch* watch = nullptr;
   ASSERT_EQ(NUVStartFolderWatch(folder_, watch), S_OK);
   ASSERT_NE(watch, nullptr);
-#ifdef __linux__
+#if defined(__linux__) || defined(_WIN32)
   EXPECT_EQ(NUVFolderWatchPolls(watch), polls_);
 #endif
   EXPECT_EQ(NUVFolderWatchCount(), before + 1);
@@ -83,6 +104,111 @@ INSTANTIATE_TEST_SUITE_P(Changes, FolderWatch, ::testing::Combine(::testing::Boo
                            return std::string(std::get<0>(info.param) ? "Polled" : "Notified") +
                                   std::get<1>(info.param).name;
                          });
+
+// Waits as the front end does: on the descriptors the watches give, or the time they give, then asks
+// the watch. Answers the number of times it woke and whether the watch told of a change.
+struct Waited {
+  int wakes = 0;
+  bool changed = false;
+};
+Waited WaitAsTheFrontEnd(NUVFolderWatch* watch, std::chrono::milliseconds limit) {
+  Waited waited;
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return waited;
+    const NUVFolderWatchWait wait = NUVFolderWatchWaitFor();
+    const int timeout = wait.milliseconds < 0 ? static_cast<int>(left.count())
+                                              : std::min(wait.milliseconds, static_cast<int>(left.count()));
+#ifdef _WIN32
+    EXPECT_TRUE(wait.descriptors.empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(timeout));
+    const bool woken = wait.milliseconds >= 0 && timeout == wait.milliseconds;
+#else
+    std::vector<pollfd> fds;
+    for (int fd : wait.descriptors) fds.push_back({fd, POLLIN, 0});
+    const int ready = ::poll(fds.data(), fds.size(), timeout);
+    const bool woken = ready > 0 || (wait.milliseconds >= 0 && timeout == wait.milliseconds);
+#endif
+    if (!woken) continue;  // the limit came first
+    ++waited.wakes;
+    if (NUVFolderWatchChanged(watch)) {
+      waited.changed = true;
+      return waited;
+    }
+  }
+}
+
+class FolderWatchWait : public NUVWorkspaceTest, public ::testing::WithParamInterface<bool> {
+protected:
+  void SetUp() override {
+    NUVWorkspaceTest::SetUp();
+    NUVSetEnv("NUV_WATCH_POLL", "0.5");
+    if (GetParam()) NUVSetEnv("NUV_WATCH_FORCE_POLL", "1");
+    folder_ = MakeFolder("shared");
+  }
+  std::string folder_;
+};
+
+// Idle, a notified watch wakes the front end never and a polling one once or twice an interval (its
+// look, then its result); a change wakes it and is told.
+TEST_P(FolderWatchWait, WakesTheFrontEndForAChangeOnly) {
+  NUVFolderWatch* watch = nullptr;
+  ASSERT_EQ(NUVStartFolderWatch(folder_, watch), S_OK);
+  const bool polls = NUVFolderWatchPolls(watch);
+  const Waited idle = WaitAsTheFrontEnd(watch, std::chrono::milliseconds(2000));
+  EXPECT_FALSE(idle.changed);
+  if (polls)
+    EXPECT_LE(idle.wakes, 2 * (2000 / 500) + 2);
+#ifdef _WIN32
+  else  // its notifications give nothing to wait on: the watch is asked four times a second
+    EXPECT_LE(idle.wakes, 2000 / 250 + 1);
+#else
+  else
+    EXPECT_EQ(idle.wakes, 0) << "nothing changed, nothing to wake for";
+#endif
+  Write(folder_ + "/new.prt", "n");
+  const auto start = std::chrono::steady_clock::now();
+  const Waited told = WaitAsTheFrontEnd(watch, std::chrono::milliseconds(3000));
+  EXPECT_TRUE(told.changed);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(polls ? 1500 : 1000));
+  NUVStopFolderWatch(watch);
+  const NUVFolderWatchWait none = NUVFolderWatchWaitFor();
+  EXPECT_TRUE(none.descriptors.empty());
+  EXPECT_EQ(none.milliseconds, -1) << "no watch, nothing to wait for";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FolderWatchWait, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Polled" : "Notified"); });
+
+// A server that answers after seconds: asking the watch, waiting on it and stopping it all return at
+// once, and the look under way is not waited for.
+class FolderWatchSlowServer : public NUVWorkspaceTest {};
+
+TEST_F(FolderWatchSlowServer, AHangingLookNeverHoldsTheCaller) {
+  NUVSetEnv("NUV_WATCH_POLL", "0.2");
+  NUVSetEnv("NUV_WATCH_FORCE_POLL", "1");
+  const std::string folder = MakeFolder("slow");
+  NUVFaultSetDelay(std::chrono::seconds(4));
+  NUVFolderWatch* watch = nullptr;
+  ASSERT_EQ(NUVStartFolderWatch(folder, watch), S_OK);
+  Write(folder + "/new.prt", "n");
+  std::chrono::steady_clock::duration longest{};
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
+  while (std::chrono::steady_clock::now() < end) {
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(NUVFolderWatchChanged(watch)) << "no look has ended";
+    const NUVFolderWatchWait wait = NUVFolderWatchWaitFor();
+    EXPECT_GE(wait.milliseconds, 0);
+    longest = std::max(longest, std::chrono::steady_clock::now() - before);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const auto before = std::chrono::steady_clock::now();
+  NUVStopFolderWatch(watch);
+  longest = std::max(longest, std::chrono::steady_clock::now() - before);
+  NUVFaultReset();
+  EXPECT_LT(longest, std::chrono::milliseconds(500));
+}
 
 TEST(FolderWatchStart, AFolderThatIsNotThereIsAFailureAndNoWatch) {
   NUVFolderWatch* watch = reinterpret_cast<NUVFolderWatch*>(1);
