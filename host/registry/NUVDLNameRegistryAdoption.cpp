@@ -67,21 +67,39 @@ void TraceDamage(const Level& level, const NUVDLNameTable& other) {
       ++more;
     }
   };
-  std::unordered_map<NUVUnicodeString, int> state;  // 1 being walked, 2 done
+  // Sound when every definition is reached from the roots down: each definition is the child of exactly
+  // one name, so none is reached twice, and one below an undefined parent or in a cycle is never reached.
+  std::size_t reached = 0;
+  std::vector<const NUVDLNameTable::Names*> below;
+  if (const NUVDLNameTable::Names* roots = level.table.Children(NUVUnicodeString())) below.push_back(roots);
+  while (!below.empty()) {
+    const NUVDLNameTable::Names* names = below.back();
+    below.pop_back();
+    reached += names->size();
+    for (const NUVUnicodeString& n : *names)
+      if (const NUVDLNameTable::Names* children = level.table.Children(n)) below.push_back(children);
+  }
+  if (reached == level.table.Size()) return;
+  // Each definition is walked once, up its parents until one already walked: 1 being walked, 2 done.
+  std::unordered_map<const NUVDLNameDefinition*, char> state;
+  state.reserve(level.table.Size());
+  std::vector<const NUVDLNameDefinition*> path;
   for (const auto& [name, d] : level.table.All()) {
-    if (!d.parent.IsEmpty() && !level.table.Find(d.parent) && !other.Find(d.parent))
+    const NUVDLNameDefinition* parent = d.parent.IsEmpty() ? nullptr : level.table.Find(d.parent);
+    if (!d.parent.IsEmpty() && !parent && !other.Find(d.parent))
       report("the parent " + Quoted(d.parent) + " of " + Quoted(name) + " is not defined");
-    if (state[name] == 2) continue;
-    std::vector<NUVUnicodeString> path;
-    NUVUnicodeString x = name;
-    while (!x.IsEmpty() && state[x] == 0) {
-      state[x] = 1;
+    if (state[&d] == 2) continue;
+    path.clear();
+    const NUVDLNameDefinition* x = &d;
+    while (x) {
+      char& seen = state[x];
+      if (seen != 0) break;
+      seen = 1;
       path.push_back(x);
-      const NUVDLNameDefinition* px = level.table.Find(x);
-      x = px ? px->parent : NUVUnicodeString();
+      x = x == &d ? parent : x->parent.IsEmpty() ? nullptr : level.table.Find(x->parent);
     }
-    if (!x.IsEmpty() && state[x] == 1) report(Quoted(x) + " is its own ancestor (a parent cycle)");
-    for (const auto& p : path) state[p] = 2;
+    if (x && state[x] == 1) report(Quoted(x->name) + " is its own ancestor (a parent cycle)");
+    for (const NUVDLNameDefinition* p : path) state[p] = 2;
   }
   if (more) std::fprintf(stderr, "DLName registry: %s: %d more problems\n", level.path.c_str(), more);
 }

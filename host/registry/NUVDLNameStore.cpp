@@ -19,6 +19,12 @@ const NUVDLNameDefinition* NUVDLNameTable::Find(const NUVUnicodeString& name) co
 }
 
 void NUVDLNameTable::Put(const NUVDLNameDefinition& d) {
+  // A store is written in name order: a name after the last one goes at the end without a search.
+  if (byName_.empty() || byName_.rbegin()->first < d.name) {
+    byName_.emplace_hint(byName_.end(), d.name, d);
+    byParent_[d.parent].insert(d.name);
+    return;
+  }
   auto it = byName_.find(d.name);
   if (it != byName_.end()) {
     if (it->second.parent != d.parent) {
@@ -34,6 +40,14 @@ void NUVDLNameTable::Put(const NUVDLNameDefinition& d) {
   }
   byName_.emplace(d.name, d);
   byParent_[d.parent].insert(d.name);
+}
+
+bool NUVDLNameTable::Insert(const NUVDLNameDefinition& d) {
+  if (!byName_.empty() && !(byName_.rbegin()->first < d.name)) {
+    if (byName_.count(d.name)) return false;
+  }
+  Put(d);
+  return true;
 }
 
 bool NUVDLNameTable::Erase(const NUVUnicodeString& name) {
@@ -308,10 +322,28 @@ bool NUVDLNameParseStoreLine(std::string_view line, bool allowReferenceLock, NUV
 
 // ---- whole stores ------------------------------------------------------------------------------
 
+namespace {
+// The number of the first line of a store text that defines name (0 when none does): for the message
+// about a name defined twice, so that reading a sound store keeps no line numbers.
+int FirstLineDefining(const std::string& text, const NUVUnicodeString& name) {
+  std::size_t start = 0;
+  for (int number = 1; start < text.size(); ++number) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + start, end - start);
+    start = end + 1;
+    NUVDLNameDefinition d;
+    std::string reason;
+    if (!NUVDLNameIsNoDefinitionLine(line) && NUVDLNameParseFields(line, 5, true, d, reason) && d.name == name)
+      return number;
+  }
+  return 0;
+}
+}  // namespace
+
 bool NUVDLNameParseStore(const std::string& text, const std::string& file, bool reference, NUVDLNameTable& table,
                          std::string& error) {
   table.Clear();
-  std::unordered_map<NUVUnicodeString, int> firstLine;
   std::vector<std::string> pendingComments;   // comment lines waiting for the definition they precede
   std::size_t start = 0;
   int number = 0;
@@ -340,14 +372,12 @@ bool NUVDLNameParseStore(const std::string& text, const std::string& file, bool 
     }
     for (std::string& comment : pendingComments) table.AddComment(d.name, std::move(comment));
     pendingComments.clear();
-    auto [it, fresh] = firstLine.emplace(d.name, number);
-    if (!fresh) {
+    if (!table.Insert(d)) {
       error = file + ":" + std::to_string(number) + ": the DLName " + NUVDLNameEscapeField(d.name) +
-              " is already defined on line " + std::to_string(it->second);
+              " is already defined on line " + std::to_string(FirstLineDefining(text, d.name));
       table.Clear();
       return false;
     }
-    table.Put(d);
   }
   for (std::string& comment : pendingComments) table.AddComment(NUVUnicodeString(), std::move(comment));
   return true;

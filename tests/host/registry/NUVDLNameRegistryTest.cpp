@@ -495,6 +495,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegistryDamaged, ::testing::Values(
     DamagedStore{"bad escape", "A\t/a\\q\t\t\tV\n", 1},
     DamagedStore{"invalid name", "A\t/a\t\t\tV\nB*\t/b\t\t\tV\n", 2},
     DamagedStore{"defined twice", "A\t/a\t\t\tV\nB\t/b\t\t\tV\nA\t/c\t\t\tV\n", 3},
+    DamagedStore{"defined twice, once escaped", "B\t/b\t\t\tV\nA\t/a\t\t\tV\n\\x41\t/c\t\t\tV\n", 3},
     DamagedStore{"relative folder", nuvtest::onWindows ? "A\t\tC:\\\\a\t\tV\nB\t\tb/c\t\tV\n" : "A\t/a\t\t\tV\nB\tb/c\t\t\tV\n", 2},
     DamagedStore{"dot name", "A\t/a\t\t\tV\n..\t/b\t\t\tV\n", 2},
     DamagedStore{"comment not UTF-8", "A\t/a\t\t\tV\n# caf\xE9\n", 2}),
