@@ -160,6 +160,52 @@ HRESULT NUVCreateDLNameMultiEx(const NUVUnicodeString& name, const NUVUnicodeStr
   return SetDefinition(name, unixFolder, windowsFolder, parent, ParentFrom::Given, WhenExists::Refuse);
 }
 
+HRESULT NUVCreateDLNamesMultiEx(std::vector<NUVDLNameCreation>& batch) {
+  Observe("NUVCreateDLNamesMultiEx");
+  // What the registry refuses whatever the store holds is refused before the store is locked.
+  std::vector<bool> checked(batch.size(), false);
+  bool any = false;
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    NUVDLNameCreation& e = batch[i];
+    std::string why;
+    e.result = FAILED(NUVDLNameCheckName(e.name, &why)) ? Fail(NUV_E_INVALID_NAME, why)
+                                                        : CheckFolders(e.unixFolder, e.windowsFolder);
+    checked[i] = SUCCEEDED(e.result);
+    any = any || checked[i];
+  }
+  if (!any) return Succeed();
+  const HRESULT h = Transact(true, [&](Change& c) {
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      if (!checked[i]) continue;
+      NUVDLNameCreation& e = batch[i];
+      if (c.Get(e.name)) {
+        e.result = NUV_E_ALREADY_EXISTS;
+        continue;
+      }
+      NUVDLNameDefinition d;
+      d.name = e.name;
+      d.unixFolder = e.unixFolder;
+      d.windowsFolder = e.windowsFolder;
+      d.parent = e.parent;
+      // A refused entry leaves none of the folders it made, as a refused change does.
+      const std::size_t made = c.foldersMade.size();
+      e.result = Define(c, d, LockFrom::Existing);
+      if (FAILED(e.result)) {
+        for (std::size_t k = c.foldersMade.size(); k > made; --k)
+          NUVRemoveEmptyFolders(c.foldersMade[k - 1].first, c.foldersMade[k - 1].second);
+        c.foldersMade.resize(made);
+      }
+    }
+    return S_OK;
+  });
+  if (FAILED(h)) {
+    for (std::size_t i = 0; i < batch.size(); ++i)
+      if (checked[i] && SUCCEEDED(batch[i].result)) batch[i].result = h;
+    return h;
+  }
+  return Succeed();
+}
+
 HRESULT NUVRemoveDLName(const NUVUnicodeString& name) {
   Observe("NUVRemoveDLName");
   return Transact(true, [&](Change& c) {

@@ -547,3 +547,56 @@ TEST_F(Registry, DLNameExpressionsResolveToThePlatformsFolder) {
     EXPECT_FALSE(path.IsPresent()) << bad;
   }
 }
+
+namespace {
+NUVDLNameCreation Creation(const std::string& name, const std::string& unixFolder, const std::string& parent = "") {
+  const nuvtest::DLNameFolderPair folders = nuvtest::DLNameFolders(unixFolder, "C:\\f\\" + name);
+  return {NUVUnicodeString::FromUtf8(name), NUVUnicodeString::FromUtf8(folders.unix),
+          NUVUnicodeString::FromUtf8(folders.windows), NUVUnicodeString::FromUtf8(parent), S_OK};
+}
+}  // namespace
+
+TEST_F(Registry, ABatchOfCreationsGivesEachEntryWhatItsOwnCreationWouldGive) {
+  ASSERT_EQ(Add("OLD"), S_OK);
+  ASSERT_EQ(NUVCommitDLName(), S_OK);
+  std::vector<NUVDLNameCreation> batch = {
+      Creation("A", InHome("f/A")),
+      Creation("B", InHome("f/B"), "A"),            // below an earlier entry of the batch
+      Creation("A", InHome("f/A2")),                // given twice
+      Creation("OLD", InHome("f/OLD2")),            // defined before
+      Creation("BAD*", InHome("f/BAD")),            // a bad name
+      Creation("C", InHome("f/C"), "NOPE"),         // an unknown parent
+      Creation("D", nuvtest::onWindows ? "d" : "rel/d"),   // a relative folder
+  };
+  ASSERT_EQ(NUVCreateDLNamesMultiEx(batch), S_OK);
+  std::vector<HRESULT> results;
+  for (const NUVDLNameCreation& e : batch) results.push_back(e.result);
+  EXPECT_EQ(results, (std::vector<HRESULT>{S_OK, S_OK, NUV_E_ALREADY_EXISTS, NUV_E_ALREADY_EXISTS, NUV_E_INVALID_NAME,
+                                           E_FAIL, NUV_E_INVALID_NAME}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "OLD"}));
+  EXPECT_EQ(Describe("B"), Added("B") + "|A|V");
+  EXPECT_EQ(Describe("OLD"), Added("OLD") + "||V");
+  EXPECT_TRUE(Exists(InHome("f/B")));
+  EXPECT_FALSE(Exists(InHome("f/A2")));
+  EXPECT_FALSE(Exists(InHome("f/C")));
+  // Rollback takes the whole batch back.
+  ASSERT_EQ(NUVRollbackDLName(), S_OK);
+  EXPECT_EQ(Names(), std::vector<std::string>{"OLD"});
+}
+
+TEST_F(Registry, ABatchThatCannotBeWrittenChangesNothingAndEveryCreationCarriesTheFailure) {
+  ASSERT_EQ(Add("OLD"), S_OK);
+  ASSERT_EQ(NUVCommitDLName(), S_OK);
+  const std::string before = Snapshot();
+  std::vector<NUVDLNameCreation> batch = {Creation("A", InHome("f/A")), Creation("OLD", InHome("f/OLD2")),
+                                          Creation("B", InHome("f/B"), "A")};
+  NUVFaultFailNth(NUVFaultOp::Flush, 1, EIO);
+  EXPECT_EQ(NUVCreateDLNamesMultiEx(batch), NUV_E_WRITE_FAULT);
+  NUVFaultReset();
+  EXPECT_EQ(batch[0].result, NUV_E_WRITE_FAULT);
+  EXPECT_EQ(batch[1].result, NUV_E_ALREADY_EXISTS);
+  EXPECT_EQ(batch[2].result, NUV_E_WRITE_FAULT);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_FALSE(Exists(InHome("f/A")));
+  EXPECT_FALSE(Exists(InHome("f/B")));
+}
