@@ -5,6 +5,8 @@
 #     same lines (the lines read, ordered and written to disk);
 #   - the cost of a line of that import, from 10,000 to 200,000 lines: (time - the program's start) per
 #     line, which must stay flat;
+#   - the configuration page's import of a search-order file of 10,000 lines (nuvhost configure, driven
+#     from the console), against the batch import of the same definitions;
 #   - one nuvhost dlnames add into a store of 100,000 DLNames, against nuvhost --version (the program's
 #     start alone).
 # The changes one by one (on disk and on tmpfs) are measured in process by NUVRegistryBench.
@@ -78,6 +80,23 @@ growth=$(awk -v a="$small_us" -v b="$large_us" 'BEGIN { printf "%.2f", b / a }')
 nuv_target "import cost a line, 200,000 vs 10,000 lines, $label" "$growth" ratio "<=" 1.1
 echo "  a line: ${small_us} us at 10,000, ${large_us} us at 200,000 (start ${start_ms} ms taken off)"
 echo "  import 100,000 lines: $(per_line "$import_ms" 100000) us a line"
+
+# The configuration page's import of a search-order file of 10,000 lines (the same definitions), as a
+# user runs it in the console, against the batch import.
+awk -v n=10000 -v w="$work/folders" 'BEGIN {
+  for (i = 0; i < n; i++) {
+    p = i < 4 ? "" : "D" int((i - 4) / 3) ";"
+    printf "D%d;C:\\bench\\D%d;%s/D%d;%s\n", i, i, w, i, p
+  }
+}' >"$work/search-order-10000"
+printf 'press Import\nfile %s\nok\n' "$work/search-order-10000" >"$work/configure-script"
+eval "$empty_store"
+"$nuvhost" configure <"$work/configure-script" >/dev/null
+"$nuvhost" dlnames list | awk 'END { if (NR != 10000) { print "registry.sh: the configuration page imported " NR " DLNames, not 10000" > "/dev/stderr"; exit 1 } }'
+nuv_pair -n "$runs" -i "$work/configure-script" -p "$empty_store" -- "${pin[@]}" "$nuvhost" configure \
+  --vs "${pin[@]}" "$nuvhost" dlnames import "$work/import-10000"
+nuv_target "configuration page import, 10,000 lines, vs batch import, $label" "$PAIR_RATIO" ratio "<=" 3
+echo "  configuration page ${PAIR_A_MS} ms (${PAIR_A_KB} KB), batch import ${PAIR_B_MS} ms (${PAIR_B_KB} KB)"
 
 # One add into a store of 100,000 DLNames against the program's start. Before every run the journal
 # goes, so every add is a change of the same store.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "NUVDLNameRegistry.h"
@@ -608,6 +609,10 @@ struct NUVFmuDLNameConfigure::ImportedRows {
 bool NUVFmuDLNameConfigure::ReadSearchOrderFile(unsigned int descriptor) {
   ImportedRows rows;
   for (std::size_t row = 0; row < rows_.size(); ++row) rows.byName.emplace(rows_[row].name, static_cast<int>(row));
+  // The names the registry holds as the file is read, asked once.
+  const NUVFmuDLNameTree::Names held = NUVFmuDLNameTree::AllDLNames(nullptr);
+  std::unordered_set<NUVUnicodeString> defined;
+  for (int i = 1; i <= held.names.Size(); ++i) defined.insert(held.names[i]);
   std::vector<ImportedLine> lines;
   std::vector<NUVDLNameCreation> batch;
   std::string text;
@@ -621,7 +626,7 @@ bool NUVFmuDLNameConfigure::ReadSearchOrderFile(unsigned int descriptor) {
     if (!tooLong) line.line = OrderFile::ParseLine(text);
     const OrderFile::Line& l = line.line;
     if (!tooLong && l.kind == OrderFile::LineKind::Definition && !rows.byName.count(l.name)) {
-      line.definedBefore = IsDefined(l.name);
+      line.definedBefore = held.answered ? defined.count(l.name) > 0 : IsDefined(l.name);
       if (!line.definedBefore) {
         line.entry = static_cast<int>(batch.size());
         batch.push_back({l.name, l.unixFolder, l.windowsFolder, l.parent, S_OK});
