@@ -299,13 +299,16 @@ namespace {
 constexpr std::uint64_t journalFromBytes = 4096;
 }  // namespace
 
-HRESULT WriteThrough(Level& ws, const std::string& path, const std::string& change) {
-  if (change.empty()) return S_OK;
+HRESULT WriteThrough(Level& ws, const std::string& path, const Change& made) {
   const std::string journal = NUVDLNameJournalPath(path);
   const bool belongs = ws.journalState.belongs;
   const std::uint64_t at = belongs ? ws.journalState.end : 0;
+  // A store written whole holds the change: its journal lines are made only for the journal.
+  const bool journalFits = !ws.stamp.empty() && ws.bytes >= journalFromBytes && at < ws.bytes;
+  const std::string change = journalFits ? made.JournalText() : std::string();
+  if (journalFits ? change.empty() : !made.Differs()) return S_OK;
   const std::string text = belongs ? change : NUVDLNameJournalHeader(ws.stamp, ws.bytes) + change;
-  if (!ws.stamp.empty() && ws.bytes >= journalFromBytes && at + text.size() <= ws.bytes) {
+  if (journalFits && at + text.size() <= ws.bytes) {
     // The journal holds what the store holds: no one may read it who may not read the store.
     NUVStat64 status;
     const unsigned int mode = SUCCEEDED(NUVGetFileInfo(path.c_str(), status)) ? status.mode & 0777 : 0600;

@@ -26,14 +26,18 @@ HRESULT Transact(bool record, const std::function<HRESULT(Change&)>& apply) {
   change.admin = IsAdministrator();
   change.record = record;
   h = apply(change);
-  if (SUCCEEDED(h) && change.changed) h = WriteThrough(r.workspace, path, change.JournalText());
+  if (SUCCEEDED(h) && change.changed) h = WriteThrough(r.workspace, path, change);
   if (FAILED(h)) {
     change.Undo();
     change.RemoveFoldersMade();
     return h;
   }
-  if (record)
-    for (auto& [name, was] : change.before) r.savepoint.emplace(name, std::move(was));
+  if (record) {
+    // What a name was at the last commit is kept: only names this change touched first are added.
+    if (r.savepoint.empty()) r.savepoint = std::move(change.before);
+    else
+      for (auto& [name, was] : change.before) r.savepoint.emplace(name, std::move(was));
+  }
   return Succeed();
 }
 

@@ -150,6 +150,14 @@ struct Change {
       else ws.Erase(name);
     }
   }
+  // True when a touched name differs from what it was.
+  bool Differs() const {
+    for (const auto& [name, was] : before) {
+      const NUVDLNameDefinition* now = ws.Find(name);
+      if (now ? !(was && *was == *now) : was.has_value()) return true;
+    }
+    return false;
+  }
   // The journal lines of the change: every touched name as it now stands; empty when none differs.
   std::string JournalText() const {
     std::string text;
@@ -162,14 +170,26 @@ struct Change {
     return text;
   }
   // True when child is parent or one of its ancestors (stops at a damaged cycle).
+  //
+  // The climb keeps no set of the names met: a cycle is found as Brent's algorithm finds one, with a
+  // mark left at the name reached after each power of two of steps. A climb that enters a cycle meets
+  // its mark again within twice the climb's length before the cycle and the cycle's length, by which
+  // time it has met every name of the cycle and before it: none is missed.
   bool IsAncestorOrSelf(const NUVUnicodeString& child, const NUVUnicodeString& parent) const {
-    std::unordered_set<NUVUnicodeString> seen;
-    NUVUnicodeString x = parent;
-    while (!x.IsEmpty() && seen.insert(x).second) {
-      if (x == child) return true;
-      Found f = Get(x);
+    const NUVUnicodeString* x = &parent;
+    const NUVUnicodeString* mark = nullptr;
+    std::size_t steps = 0, window = 1;
+    while (!x->IsEmpty()) {
+      if (*x == child) return true;
+      if (mark && *x == *mark) return false;  // a cycle that child is not part of
+      if (++steps == window) {
+        mark = x;
+        steps = 0;
+        window *= 2;
+      }
+      Found f = Get(*x);
       if (!f) break;
-      x = f.def->parent;
+      x = &f.def->parent;
     }
     return false;
   }
@@ -178,9 +198,10 @@ struct Change {
 // The store can be written: it is a regular file or does not exist yet, and its folder lets this
 // process make files. Checked before anything is made or written.
 HRESULT CheckStoreWritable(const std::string& path, const std::string& folder);
-// Writes one change (its journal lines; nothing when empty) of the workspace definitions, which already
-// hold it, through to disk, under the store's lock.
-HRESULT WriteThrough(Level& ws, const std::string& path, const std::string& change);
+// Writes one change of the workspace definitions, which already hold it, through to disk, under the
+// store's lock: its journal lines appended to the journal, or the whole store (nothing when no name
+// differs).
+HRESULT WriteThrough(Level& ws, const std::string& path, const Change& change);
 
 // Runs apply on the current definitions under the store's lock and writes the result through.
 HRESULT Transact(bool record, const std::function<HRESULT(Change&)>& apply);

@@ -182,6 +182,10 @@ std::string NUVDLNameEscapeField(const NUVUnicodeString& text, bool startsLine) 
   out.reserve(u.size());
   for (std::size_t i = 0; i < u.size(); ++i) {
     char16_t c = u[i];
+    if (c >= 0x20 && c < 0x7F && c != u'\\' && !(c == u'#' && i == 0 && startsLine)) {  // most of every text
+      out += static_cast<char>(c);
+      continue;
+    }
     if (c == u'\\') out += "\\\\";
     else if (c == u'\t') out += "\\t";
     else if (c == u'\n') out += "\\n";

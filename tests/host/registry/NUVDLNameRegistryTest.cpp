@@ -600,3 +600,38 @@ TEST_F(Registry, ABatchThatCannotBeWrittenChangesNothingAndEveryCreationCarriesT
   EXPECT_FALSE(Exists(InHome("f/A")));
   EXPECT_FALSE(Exists(InHome("f/B")));
 }
+
+// A hand-edited store whose parents climb from T0 through a tail of T names into a cycle of C names.
+struct DamagedClimb {
+  int tail;
+  int cycle;
+};
+
+class RegistryDamagedClimb : public NUVRegistryTest, public ::testing::WithParamInterface<DamagedClimb> {};
+
+TEST_P(RegistryDamagedClimb, EndsAndFindsEveryNameOfTheClimb) {
+  const DamagedClimb& c = GetParam();
+  auto t = [](int i) { return "T" + std::to_string(i); };
+  auto cy = [](int i) { return "C" + std::to_string(i); };
+  std::string text;
+  for (int i = 0; i < c.tail; ++i) text += t(i) + "\t/t\t\t" + (i + 1 < c.tail ? t(i + 1) : cy(0)) + "\tV\n";
+  for (int i = 0; i < c.cycle; ++i) text += cy(i) + "\t/c\t\t" + cy((i + 1) % c.cycle) + "\tV\n";
+  nuvtest::WriteFile(StorePath(), text);
+  const std::string start = c.tail ? t(0) : cy(0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Add("NEW", start), S_OK);  // the climb from start ends, and NEW is not on it
+  testing::internal::GetCapturedStderr();
+  // Every name on the climb from start is refused below start (but the one already there, which keeps
+  // its parent and is only redefined).
+  for (int i = 0; i < c.tail; ++i) EXPECT_EQ(Add(t(i), start), E_FAIL) << t(i);
+  for (int i = 0; i < c.cycle; ++i) {
+    if (c.tail == 0 && i == c.cycle - 1) continue;
+    EXPECT_EQ(Add(cy(i), start), E_FAIL) << cy(i);
+  }
+  EXPECT_EQ(Describe("NEW"), Added("NEW") + "|" + start + "|V");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RegistryDamagedClimb, ::testing::Values(
+    DamagedClimb{0, 1}, DamagedClimb{0, 2}, DamagedClimb{1, 3}, DamagedClimb{3, 5}, DamagedClimb{6, 7},
+    DamagedClimb{2, 16}, DamagedClimb{9, 4}),
+    [](const auto& info) { return "tail" + std::to_string(info.param.tail) + "_cycle" + std::to_string(info.param.cycle); });
