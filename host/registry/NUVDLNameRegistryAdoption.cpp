@@ -280,10 +280,7 @@ HRESULT Ensure() { return EnsureStores(false); }
 
 HRESULT EnsureUnderLock() { return EnsureStores(true); }
 
-HRESULT CheckStoreWritable(const std::string& path, const std::string& folder) {
-  NUVFileIdentity store;
-  HRESULT h = NUVGetFileIdentity(path, store);
-  if (FAILED(h)) return Fail(h, "cannot use the DLName store " + path + ": " + NUVLastErrorText());
+HRESULT CheckStoreWritable(const std::string& path, const std::string& folder, const NUVFileIdentity& store) {
   if (store.exists && store.kind != NUVFileKind::Regular)
     return Fail(NUV_E_ACCESS_DENIED, "the DLName store " + path + " is " + KindName(store.kind) + "; nothing is changed");
   const std::string place = folder.empty() ? std::string(".") : folder;
@@ -309,9 +306,11 @@ HRESULT WriteThrough(Level& ws, const std::string& path, const Change& made) {
   if (journalFits ? change.empty() : !made.Differs()) return S_OK;
   const std::string text = belongs ? change : NUVDLNameJournalHeader(ws.stamp, ws.bytes) + change;
   if (journalFits && at + text.size() <= ws.bytes) {
-    // The journal holds what the store holds: no one may read it who may not read the store.
+    // The journal holds what the store holds: no one may read it who may not read the store. (Only a
+    // journal that is made takes the mode.)
     NUVStat64 status;
-    const unsigned int mode = SUCCEEDED(NUVGetFileInfo(path.c_str(), status)) ? status.mode & 0777 : 0600;
+    const unsigned int mode =
+        !ws.journal.exists && SUCCEEDED(NUVGetFileInfo(path.c_str(), status)) ? status.mode & 0777 : 0600;
     NUVFileIdentity written;
     if (HRESULT h = NUVAppendDurably(journal, at, text, written, mode); FAILED(h)) {
       ws.current = false;  // the journal may hold a part of it, which readers pass over

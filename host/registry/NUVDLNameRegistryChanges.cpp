@@ -11,12 +11,16 @@ HRESULT Transact(bool record, const std::function<HRESULT(Change&)>& apply) {
   Registry& r = State();
   const std::string path = NUVDLNameStorePath();
   const std::string folder = FolderOf(path);
+  NUVFileIdentity store;
+  if (HRESULT h = NUVGetFileIdentity(path, store); FAILED(h))
+    return Fail(h, "cannot use the DLName store " + path + ": " + NUVLastErrorText());
   NUVFileIdentity folderStatus;
-  if (!folder.empty() && (FAILED(NUVGetFileIdentity(folder, folderStatus)) || !folderStatus.exists)) {
+  // A store that exists has its folder.
+  if (!store.exists && !folder.empty() && (FAILED(NUVGetFileIdentity(folder, folderStatus)) || !folderStatus.exists)) {
     HRESULT h = NUVMakeDirectories(folder);
     if (FAILED(h)) return Fail(h, "cannot create the folder of the DLName store " + folder + ": " + Describe(h));
   }
-  if (HRESULT h = CheckStoreWritable(path, folder); FAILED(h)) return h;
+  if (HRESULT h = CheckStoreWritable(path, folder, store); FAILED(h)) return h;
   NUVFileLock lock(path);
   if (FAILED(lock.Result())) return Fail(lock.Result(), lock.Why());
   HRESULT h = EnsureUnderLock();

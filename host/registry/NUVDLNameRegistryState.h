@@ -195,9 +195,9 @@ struct Change {
   }
 };
 
-// The store can be written: it is a regular file or does not exist yet, and its folder lets this
-// process make files. Checked before anything is made or written.
-HRESULT CheckStoreWritable(const std::string& path, const std::string& folder);
+// The store (of identity store, as just looked at) can be written: it is a regular file or does not exist
+// yet, and its folder lets this process make files. Checked before anything is made or written.
+HRESULT CheckStoreWritable(const std::string& path, const std::string& folder, const NUVFileIdentity& store);
 // Writes one change of the workspace definitions, which already hold it, through to disk, under the
 // store's lock: its journal lines appended to the journal, or the whole store (nothing when no name
 // differs).
