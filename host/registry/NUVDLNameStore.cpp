@@ -43,10 +43,19 @@ void NUVDLNameTable::Put(const NUVDLNameDefinition& d) {
 }
 
 bool NUVDLNameTable::Insert(const NUVDLNameDefinition& d) {
+  NUVDLNameDefinition copy = d;
+  return Insert(std::move(copy));
+}
+
+bool NUVDLNameTable::Insert(NUVDLNameDefinition&& d) {
+  auto hint = byName_.end();
   if (!byName_.empty() && !(byName_.rbegin()->first < d.name)) {
-    if (byName_.count(d.name)) return false;
+    hint = byName_.lower_bound(d.name);
+    if (hint != byName_.end() && hint->first == d.name) return false;
   }
-  Put(d);
+  byParent_[d.parent].insert(d.name);
+  NUVUnicodeString name = d.name;
+  byName_.emplace_hint(hint, std::move(name), std::move(d));
   return true;
 }
 
@@ -203,6 +212,10 @@ std::string NUVDLNameEscapeField(const NUVUnicodeString& text, bool startsLine) 
 }
 
 bool NUVDLNameUnescapeField(std::string_view field, NUVUnicodeString& text) {
+  if (field.find('\\') == std::string_view::npos) {  // most fields: no escape to read
+    text.AssignUtf8(field);
+    return true;
+  }
   std::u16string out;
   std::size_t runStart = 0;
   auto flush = [&](std::size_t end) {
@@ -376,7 +389,7 @@ bool NUVDLNameParseStore(const std::string& text, const std::string& file, bool 
     }
     for (std::string& comment : pendingComments) table.AddComment(d.name, std::move(comment));
     pendingComments.clear();
-    if (!table.Insert(d)) {
+    if (!table.Insert(std::move(d))) {  // d is left whole when its name is taken
       error = file + ":" + std::to_string(number) + ": the DLName " + NUVDLNameEscapeField(d.name) +
               " is already defined on line " + std::to_string(FirstLineDefining(text, d.name));
       table.Clear();
