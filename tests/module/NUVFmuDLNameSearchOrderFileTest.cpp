@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <string>
 #include <vector>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -380,6 +382,7 @@ TEST_F(SearchOrderFileTest, ACommittedExportPathIsOfferedByTheNextDialog) {
   EXPECT_EQ(ExportDialog()->GetDirectory().ConvertToChar(), InHome("out"));
 }
 
+#ifndef _WIN32  // a crash is a child process that ends at a step of the write: fork
 // The store before an import: small, so that every change writes it whole, or large enough that a
 // change goes to its journal.
 struct ImportCrash {
@@ -441,6 +444,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, SearchOrderImportCrash, ::testing::Values(
       for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
       return name;
     });
+#endif
 
 TEST_F(SearchOrderFileTest, AnImportIsOneChangeOfTheStore) {
   for (int i = 0; i < 60; ++i) Define("OLD" + std::to_string(i));  // large enough for the journal
