@@ -76,11 +76,12 @@ HRESULT CheckChangeable(const Change& c, const Found& f, const NUVUnicodeString&
   return S_OK;
 }
 
-HRESULT CheckParent(const Change& c, const NUVUnicodeString& name, const NUVUnicodeString& parent) {
+// defined: name is a DLName as the change reads it (the caller has looked it up).
+HRESULT CheckParent(const Change& c, const NUVUnicodeString& name, const NUVUnicodeString& parent, bool defined) {
   if (parent.IsEmpty()) return S_OK;
   if (parent == name) return Fail(E_FAIL, "a DLName cannot be its own parent");
   if (!c.Get(parent)) return Fail(E_FAIL, "the parent " + Quoted(parent) + " is not a DLName");
-  if (c.IsAncestorOrSelf(name, parent))
+  if (c.IsAncestorOrSelf(name, parent, defined))
     return Fail(E_FAIL, Quoted(parent) + " is below " + Quoted(name) + ": it cannot be its parent");
   return S_OK;
 }
@@ -98,7 +99,7 @@ HRESULT Define(Change& c, NUVDLNameDefinition d, LockFrom lock) {
     if (FAILED(h)) return h;
   }
   if (!f || f.def->parent != d.parent) {
-    HRESULT h = CheckParent(c, d.name, d.parent);
+    HRESULT h = CheckParent(c, d.name, d.parent, static_cast<bool>(f));
     if (FAILED(h)) return h;
   }
   HRESULT h = MakeFolder(c, d.Folder());

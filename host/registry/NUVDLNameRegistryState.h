@@ -175,10 +175,11 @@ struct Change {
   // mark left at the name reached after each power of two of steps. A climb that enters a cycle meets
   // its mark again within twice the climb's length before the cycle and the cycle's length, by which
   // time it has met every name of the cycle and before it: none is missed.
-  bool IsAncestorOrSelf(const NUVUnicodeString& child, const NUVUnicodeString& parent) const {
+  // childDefined: child is a DLName as Get reads it (the caller knows it from its own lookup).
+  bool IsAncestorOrSelf(const NUVUnicodeString& child, const NUVUnicodeString& parent, bool childDefined) const {
     // A climb meets a name only as a definition's parent or as a defined name: a name no definition has
     // and none names as its parent (a new DLName, most often) is on no climb but its own.
-    if (!ws.Children(child) && !ref.Children(child) && !Get(child)) return child == parent;
+    if (!childDefined && !ws.Children(child) && !ref.Children(child)) return child == parent;
     const NUVUnicodeString* x = &parent;
     const NUVUnicodeString* mark = nullptr;
     std::size_t steps = 0, window = 1;

@@ -25,8 +25,8 @@ void NUVDLNameTable::Put(const NUVDLNameDefinition& d) {
     byParent_[d.parent].insert(d.name);
     return;
   }
-  auto it = byName_.find(d.name);
-  if (it != byName_.end()) {
+  auto it = byName_.lower_bound(d.name);  // one search: where d.name is, or goes
+  if (it != byName_.end() && it->first == d.name) {
     if (it->second.parent != d.parent) {
       auto p = byParent_.find(it->second.parent);
       if (p != byParent_.end()) {
@@ -38,7 +38,7 @@ void NUVDLNameTable::Put(const NUVDLNameDefinition& d) {
     it->second = d;
     return;
   }
-  byName_.emplace(d.name, d);
+  byName_.emplace_hint(it, d.name, d);
   byParent_[d.parent].insert(d.name);
 }
 
