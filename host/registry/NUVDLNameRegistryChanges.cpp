@@ -105,7 +105,7 @@ HRESULT Define(Change& c, NUVDLNameDefinition d, LockFrom lock) {
   HRESULT h = MakeFolder(c, d.Folder());
   if (FAILED(h)) return h;
   if (keepLock) d.lock = f && !f.reference ? f.def->lock : 'V';
-  c.Put(d);
+  c.Put(std::move(d));
   return S_OK;
 }
 

@@ -138,6 +138,11 @@ struct Change {
     ws.Put(d);
     changed = true;
   }
+  void Put(NUVDLNameDefinition&& d) {
+    Touch(d.name);
+    ws.Put(std::move(d));
+    changed = true;
+  }
   void Erase(const NUVUnicodeString& name) {
     Touch(name);
     ws.Erase(name);

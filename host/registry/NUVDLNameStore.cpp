@@ -42,6 +42,11 @@ void NUVDLNameTable::Put(const NUVDLNameDefinition& d) {
   byParent_[d.parent].insert(d.name);
 }
 
+void NUVDLNameTable::Put(NUVDLNameDefinition&& d) {
+  if (Insert(std::move(d))) return;  // d is left whole when its name is taken
+  Put(static_cast<const NUVDLNameDefinition&>(d));
+}
+
 bool NUVDLNameTable::Insert(const NUVDLNameDefinition& d) {
   NUVDLNameDefinition copy = d;
   return Insert(std::move(copy));
