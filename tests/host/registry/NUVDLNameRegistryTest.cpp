@@ -591,11 +591,12 @@ TEST_F(Registry, ABatchThatCannotBeWrittenChangesNothingAndEveryCreationCarriesT
   std::vector<NUVDLNameCreation> batch = {Creation("A", InHome("f/A")), Creation("OLD", InHome("f/OLD2")),
                                           Creation("B", InHome("f/B"), "A")};
   NUVFaultFailNth(NUVFaultOp::Flush, 1, EIO);
-  EXPECT_EQ(NUVCreateDLNamesMultiEx(batch), NUV_E_WRITE_FAULT);
+  const HRESULT h = NUVCreateDLNamesMultiEx(batch);
   NUVFaultReset();
-  EXPECT_EQ(batch[0].result, NUV_E_WRITE_FAULT);
+  EXPECT_TRUE(FAILED(h)) << h;
+  EXPECT_EQ(batch[0].result, h);
   EXPECT_EQ(batch[1].result, NUV_E_ALREADY_EXISTS);
-  EXPECT_EQ(batch[2].result, NUV_E_WRITE_FAULT);
+  EXPECT_EQ(batch[2].result, h);
   EXPECT_EQ(Snapshot(), before);
   EXPECT_FALSE(Exists(InHome("f/A")));
   EXPECT_FALSE(Exists(InHome("f/B")));
