@@ -117,16 +117,22 @@ int HexValue(char c) {
   return -1;
 }
 
-std::vector<std::string_view> SplitFields(std::string_view line) {
-  std::vector<std::string_view> fields;
+// The tab-separated fields of a line: the first kMaxFields, and how many the line holds in all.
+constexpr std::size_t kMaxFields = 5;
+struct Fields {
+  std::string_view field[kMaxFields];
+  std::size_t count = 0;
+};
+
+Fields SplitFields(std::string_view line) {
+  Fields f;
   std::size_t start = 0;
   for (;;) {
-    std::size_t tab = line.find('\t', start);
-    if (tab == std::string_view::npos) {
-      fields.push_back(line.substr(start));
-      return fields;
-    }
-    fields.push_back(line.substr(start, tab - start));
+    const std::size_t tab = line.find('\t', start);
+    const std::string_view piece = line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+    if (f.count < kMaxFields) f.field[f.count] = piece;
+    ++f.count;
+    if (tab == std::string_view::npos) return f;
     start = tab + 1;
   }
 }
@@ -293,23 +299,24 @@ bool NUVDLNameParseFields(std::string_view line, int minFields, bool allowRefere
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (line.find('\0') != std::string_view::npos) { reason = "not a text line (NUL byte)"; return false; }
   if (!NUVIsUtf8(line)) { reason = "not UTF-8 text"; return false; }
-  std::vector<std::string_view> f = SplitFields(line);
-  if (static_cast<int>(f.size()) < minFields || f.size() > 5) {
+  const Fields split = SplitFields(line);
+  const std::string_view* f = split.field;
+  if (static_cast<int>(split.count) < minFields || split.count > kMaxFields) {
     reason = "expected " + (minFields == 5 ? std::string("5") : std::to_string(minFields) + " to 5") +
-             " tab-separated fields, found " + std::to_string(f.size());
+             " tab-separated fields, found " + std::to_string(split.count);
     return false;
   }
   NUVDLNameDefinition out;
   NUVUnicodeString* targets[] = {&out.name, &out.unixFolder, &out.windowsFolder, &out.parent};
   static const char* const labels[] = {"name", "Unix folder", "Windows folder", "parent"};
-  for (std::size_t k = 0; k < 4 && k < f.size(); ++k) {
+  for (std::size_t k = 0; k < 4 && k < split.count; ++k) {
     if (!NUVDLNameUnescapeField(f[k], *targets[k])) {
       reason = std::string("malformed escape in the ") + labels[k];
       return false;
     }
   }
   out.lock = 'V';
-  if (f.size() == 5) {
+  if (split.count == 5) {
     std::string_view l = f[4];
     if (l == "V" || l == "v") out.lock = 'V';
     else if (l == "O" || l == "o") out.lock = 'O';
