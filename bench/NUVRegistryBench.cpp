@@ -1,14 +1,17 @@
 // The DLName registry at two store sizes, 100 and 10,000 DLNames nested up to 8 levels: a sub-list, a
 // parent query, a folder resolution and a redefinition written through to disk. Prints the median of
 // each and the ratio of the large store to the small one (lookups must not grow with the store).
-// Then 10,000 definitions filled into an empty store one change at a time (NUVSetDLNameMultiEx, as the
-// configuration page's search-order import makes them) beside the same definitions imported in one
-// call (NUVSysImportDLNames), with the ratio of the two: changes one by one must not grow with the
-// square of their count. Beside them the device's floor for changes that are each on disk when their
-// call returns: 10,000 small appends to a file in the same folder, each followed by fdatasync, in a
-// plain C loop, with the ratio of the changes one by one to it.
+// Then 10,000 definitions filled into an empty store one change at a time (NUVSetDLNameMultiEx, each
+// on disk when its call returns) beside the same definitions imported in one call (NUVSysImportDLNames),
+// and beside the device's floor for changes that are each on disk when their call returns: 10,000 small
+// appends to a file in the same folder, each followed by fdatasync, in a plain C loop. Each is measured
+// twice, in process: on disk (the folder of TMPDIR, or NUV_BENCH_DISK_DIR) against the floor, and on
+// tmpfs (/dev/shm) against the import, where the flush costs nothing and what is left is the CPU of a
+// change.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +20,7 @@
 #include <map>
 #include <string>
 #include <fcntl.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -159,12 +163,31 @@ const std::string& ImportFileOf(int size) {
   return files.emplace(size, path).first->second;
 }
 
-// Points the registry at a new, empty store (outside the timing).
-void UseEmptyStore(benchmark::State& state, int& serial) {
-  state.PauseTiming();
-  ::setenv("NUV_DLNAME_STORE", (Root() + "/filled-" + std::to_string(serial++)).c_str(), 1);
-  state.ResumeTiming();
+// The folder of a medium the fills are measured on: 0 the disk (NUV_BENCH_DISK_DIR, else the folder
+// of TMPDIR), 1 tmpfs (/dev/shm); empty when the machine has no such folder.
+constexpr long kTmpfsMagic = 0x01021994;
+const std::string& MediumRoot(int medium) {
+  static std::map<int, std::string> roots;
+  auto it = roots.find(medium);
+  if (it != roots.end()) return it->second;
+  std::string base;
+  if (medium == 0) {
+    const char* disk = std::getenv("NUV_BENCH_DISK_DIR");
+    base = disk && *disk ? disk : std::filesystem::temp_directory_path().string();
+  } else {
+    base = "/dev/shm";
+  }
+  struct statfs fs {};
+  std::string root;
+  if (::statfs(base.c_str(), &fs) == 0 && ((fs.f_type == kTmpfsMagic) == (medium == 1))) {
+    std::string templ = base + "/nuvregfill-XXXXXX";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    if (::mkdtemp(buf.data())) root = buf.data();
+  }
+  return roots.emplace(medium, root).first->second;
 }
+const char* MediumName(int medium) { return medium == 0 ? "disk" : "tmpfs"; }
 
 HRESULT ImportAll(const std::string& file) {
   unsigned int fd = 0;
@@ -181,19 +204,62 @@ HRESULT ImportAll(const std::string& file) {
   return h;
 }
 
-void FillByImport(benchmark::State& state) {
-  static int serial = 0;
-  const std::string& file = ImportFileOf(static_cast<int>(state.range(0)));
-  ::setenv("NUV_DLNAME_STORE", (Root() + "/filled-" + std::to_string(serial++)).c_str(), 1);
-  if (FAILED(ImportAll(file))) std::abort();  // the folders exist from here on, for both ways of filling
-  for (auto _ : state) {
-    UseEmptyStore(state, serial);
-    if (FAILED(ImportAll(file))) std::abort();
-  }
+double NowMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void FillOneByOne(benchmark::State& state) {
-  const Store& s = StoreOf(static_cast<int>(state.range(0)));
+// Points the registry at a new, empty store on the medium.
+void UseEmptyStore(int medium) {
+  static int serial = 0;
+  ::setenv("NUV_DLNAME_STORE", (MediumRoot(medium) + "/filled-" + std::to_string(serial++)).c_str(), 1);
+}
+
+// The three ways of filling, each timed whole in ms: the definitions imported in one call, defined
+// one change at a time, and the floor (count appends of a journal change's size to a new file, each
+// flushed with fdatasync before the next, as a plain C loop).
+double FillByImport(int medium, const std::string& file) {
+  UseEmptyStore(medium);
+  const double start = NowMs();
+  if (FAILED(ImportAll(file))) std::abort();
+  return NowMs() - start;
+}
+
+double FillOneByOne(int medium, const std::vector<NUVDLNameDefinition>& all) {
+  UseEmptyStore(medium);
+  const double start = NowMs();
+  for (const auto& d : all)
+    if (FAILED(NUVSetDLNameMultiEx(d.name, d.unixFolder, d.windowsFolder, d.parent.IsEmpty() ? nullptr : &d.parent)))
+      std::abort();
+  return NowMs() - start;
+}
+
+double FlushFloor(int medium, int count) {
+  static int serial = 0;
+  char record[101];
+  std::memset(record, 'x', sizeof record);
+  record[sizeof record - 1] = '\n';
+  const std::string path = MediumRoot(medium) + "/floor-" + std::to_string(serial++);
+  const double start = NowMs();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) std::abort();
+  for (int i = 0; i < count; ++i)
+    if (::write(fd, record, sizeof record) != static_cast<ssize_t>(sizeof record) || ::fdatasync(fd) != 0) std::abort();
+  ::close(fd);
+  return NowMs() - start;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The fills of 10,000 definitions on each medium the machine has, their runs interleaved (a change
+// of the machine's load weighs on all three alike), with the medians and the targets: on disk the
+// changes one by one against the floor, on tmpfs against the import.
+void CompareFills(int rounds) {
+  constexpr int size = 10000;
+  const std::string& file = ImportFileOf(size);
+  const Store& s = StoreOf(size);
   std::vector<NUVDLNameDefinition> all;
   ::setenv("NUV_DLNAME_STORE", s.path.c_str(), 1);
   for (const auto& name : s.names) {
@@ -201,36 +267,35 @@ void FillOneByOne(benchmark::State& state) {
     if (FAILED(NUVGetDLNameMultiEx(name, u.Out(), w.Out(), p.Out()))) std::abort();
     all.push_back({name, *u.Get(), *w.Get(), *p.Get(), 'V'});
   }
-  static int serial = 1000000;
-  for (auto _ : state) {
-    UseEmptyStore(state, serial);
-    for (const auto& d : all)
-      if (FAILED(NUVSetDLNameMultiEx(d.name, d.unixFolder, d.windowsFolder, d.parent.IsEmpty() ? nullptr : &d.parent)))
-        std::abort();
+  std::printf("\n%-44s %12s %12s %8s  %s\n", "10000 definitions one by one, interleaved", "one by one", "against",
+              "ratio", "target");
+  for (int medium = 0; medium < 2; ++medium) {
+    const std::string m = MediumName(medium);
+    if (MediumRoot(medium).empty()) {
+      std::printf("(no %s folder: not measured)\n", m.c_str());
+      continue;
+    }
+    FillByImport(medium, file);  // the folders exist from here on, for every way of filling
+    std::vector<double> one, batch, floor;
+    for (int r = 0; r < rounds; ++r) {
+      for (int k = 0; k < 3; ++k) {  // the order turns every round
+        switch ((r + k) % 3) {
+          case 0: one.push_back(FillOneByOne(medium, all)); break;
+          case 1: batch.push_back(FillByImport(medium, file)); break;
+          default: floor.push_back(FlushFloor(medium, size)); break;
+        }
+      }
+    }
+    const double o = Median(one), b = Median(batch), f = Median(floor);
+    std::printf("%-44s %9.1f ms %9.1f ms %8.2f  %s\n", ("imported at once, " + m).c_str(), o, b, o / b,
+                medium == 1 ? "at most 3" : "");
+    std::printf("%-44s %9.1f ms %9.1f ms %8.2f  %s\n", ("floor: append + fdatasync in C, " + m).c_str(), o, f, o / f,
+                medium == 0 ? "at most 1.1" : "");
+    std::printf("%-44s %9.1f us\n", ("a change, " + m).c_str(), o * 1000 / size);
+    if (medium == 0) NUVBenchTarget("10000 changes one by one on disk vs append + fdatasync in C", o / f, "ratio", "<=", 1.1);
+    else NUVBenchTarget("10000 changes one by one on tmpfs vs imported at once", o / b, "ratio", "<=", 3);
   }
 }
-
-// The floor: count appends of a journal change's size to a new file in the store's folder, each
-// flushed with fdatasync before the next, as a plain C loop.
-void FlushFloor(benchmark::State& state) {
-  static int serial = 0;
-  const int count = static_cast<int>(state.range(0));
-  char record[101];
-  std::memset(record, 'x', sizeof record);
-  record[sizeof record - 1] = '\n';
-  for (auto _ : state) {
-    const std::string path = Root() + "/floor-" + std::to_string(serial++);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) std::abort();
-    for (int i = 0; i < count; ++i)
-      if (::write(fd, record, sizeof record) != static_cast<ssize_t>(sizeof record) || ::fdatasync(fd) != 0) std::abort();
-    ::close(fd);
-  }
-}
-
-BENCHMARK(FillByImport)->Arg(10000)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(FillOneByOne)->Arg(10000)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(FlushFloor)->Arg(10000)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // Keeps the medians, by operation and store size, for the ratio table.
 class MedianReporter : public benchmark::ConsoleReporter {
@@ -252,6 +317,11 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The fills are no benchmark of the library's (their runs are interleaved): a filter that does not
+  // name them leaves them out.
+  bool fills = true;
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]).rfind("--benchmark_filter=", 0) == 0) fills = std::string(argv[i]).find("Fill") != std::string::npos;
   benchmark::Initialize(&argc, argv);
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -262,21 +332,12 @@ int main(int argc, char** argv) {
     std::printf("%-28s %11.1f %-2s %11.1f %-2s %8.2f\n", name.c_str(), small->second, reporter.unit.c_str(),
                 large->second, reporter.unit.c_str(), large->second / small->second);
   }
-  auto batch = reporter.medians.find("FillByImport"), single = reporter.medians.find("FillOneByOne");
-  if (batch != reporter.medians.end() && single != reporter.medians.end() && batch->second.count(10000) &&
-      single->second.count(10000)) {
-    const double b = batch->second[10000] / 1e6, o = single->second[10000] / 1e6;  // in ms
-    std::printf("\n%-34s %12s %12s %8s  %s\n", "10000 definitions", "one by one", "against", "ratio", "target");
-    std::printf("%-34s %9.1f ms %9.1f ms %8.2f  %s\n", "imported at once", o, b, o / b, "at most 3");
-    NUVBenchTarget("10000 definitions one by one against imported at once", o / b, "ratio", "<=", 3);
-    auto floor = reporter.medians.find("FlushFloor");
-    if (floor != reporter.medians.end() && floor->second.count(10000)) {
-      const double f = floor->second[10000] / 1e6;
-      std::printf("%-34s %9.1f ms %9.1f ms %8.2f  %s\n", "floor: append + fdatasync, C loop", o, f, o / f,
-                  "(the device's flush cost)");
-    }
-  }
+  // The fills, unless a filter leaves them out.
+  const char* rounds = std::getenv("NUV_BENCH_FILL_ROUNDS");
+  if (fills) CompareFills(rounds && std::atoi(rounds) > 0 ? std::atoi(rounds) : 5);
   benchmark::Shutdown();
   std::filesystem::remove_all(Root());
+  for (int medium = 0; medium < 2; ++medium)
+    if (!MediumRoot(medium).empty()) std::filesystem::remove_all(MediumRoot(medium));
   return 0;
 }

@@ -72,6 +72,23 @@ NUVREGISTRY_EXPORT HRESULT NUVSetDLNameMultiEx(const NUVUnicodeString& name, con
 NUVREGISTRY_EXPORT HRESULT NUVCreateDLNameMultiEx(const NUVUnicodeString& name, const NUVUnicodeString& unixFolder,
                                const NUVUnicodeString& windowsFolder, const NUVUnicodeString* parent);
 
+// One DLName of a batch of creations (NUVCreateDLNamesMultiEx): its definition, and what creating it gave.
+struct NUVDLNameCreation {
+  NUVUnicodeString name;
+  NUVUnicodeString unixFolder;
+  NUVUnicodeString windowsFolder;
+  NUVUnicodeString parent;    // empty: a root
+  HRESULT result = S_OK;      // set by NUVCreateDLNamesMultiEx
+};
+// Creates the DLNames of batch in its order, each as NUVCreateDLNameMultiEx would create it after the ones
+// before it (a DLName may have an earlier one of the batch as parent; a name given twice is refused the
+// second time with NUV_E_ALREADY_EXISTS), in one change of the store: written with one flush, so that after
+// a crash the store holds every DLName of the batch that was created or none of them. Each entry's result
+// is the code NUVCreateDLNameMultiEx gives it; a refused entry leaves the others to be created. S_OK when
+// the change was written (or nothing was to be created); when the store cannot be read or written, that
+// failure, every entry that was to be created (and not refused) carries it, and nothing is changed.
+NUVREGISTRY_EXPORT HRESULT NUVCreateDLNamesMultiEx(std::vector<NUVDLNameCreation>& batch);
+
 // Refused (E_FAIL) while the DLName has sub-DLNames.
 NUVREGISTRY_EXPORT HRESULT NUVRemoveDLName(const NUVUnicodeString& name);
 // Refuses a name in use; the sub-DLNames follow to the new name.

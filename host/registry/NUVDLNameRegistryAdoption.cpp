@@ -67,21 +67,39 @@ void TraceDamage(const Level& level, const NUVDLNameTable& other) {
       ++more;
     }
   };
-  std::unordered_map<NUVUnicodeString, int> state;  // 1 being walked, 2 done
+  // Sound when every definition is reached from the roots down: each definition is the child of exactly
+  // one name, so none is reached twice, and one below an undefined parent or in a cycle is never reached.
+  std::size_t reached = 0;
+  std::vector<const NUVDLNameTable::Names*> below;
+  if (const NUVDLNameTable::Names* roots = level.table.Children(NUVUnicodeString())) below.push_back(roots);
+  while (!below.empty()) {
+    const NUVDLNameTable::Names* names = below.back();
+    below.pop_back();
+    reached += names->size();
+    for (const NUVUnicodeString& n : *names)
+      if (const NUVDLNameTable::Names* children = level.table.Children(n)) below.push_back(children);
+  }
+  if (reached == level.table.Size()) return;
+  // Each definition is walked once, up its parents until one already walked: 1 being walked, 2 done.
+  std::unordered_map<const NUVDLNameDefinition*, char> state;
+  state.reserve(level.table.Size());
+  std::vector<const NUVDLNameDefinition*> path;
   for (const auto& [name, d] : level.table.All()) {
-    if (!d.parent.IsEmpty() && !level.table.Find(d.parent) && !other.Find(d.parent))
+    const NUVDLNameDefinition* parent = d.parent.IsEmpty() ? nullptr : level.table.Find(d.parent);
+    if (!d.parent.IsEmpty() && !parent && !other.Find(d.parent))
       report("the parent " + Quoted(d.parent) + " of " + Quoted(name) + " is not defined");
-    if (state[name] == 2) continue;
-    std::vector<NUVUnicodeString> path;
-    NUVUnicodeString x = name;
-    while (!x.IsEmpty() && state[x] == 0) {
-      state[x] = 1;
+    if (state[&d] == 2) continue;
+    path.clear();
+    const NUVDLNameDefinition* x = &d;
+    while (x) {
+      char& seen = state[x];
+      if (seen != 0) break;
+      seen = 1;
       path.push_back(x);
-      const NUVDLNameDefinition* px = level.table.Find(x);
-      x = px ? px->parent : NUVUnicodeString();
+      x = x == &d ? parent : x->parent.IsEmpty() ? nullptr : level.table.Find(x->parent);
     }
-    if (!x.IsEmpty() && state[x] == 1) report(Quoted(x) + " is its own ancestor (a parent cycle)");
-    for (const auto& p : path) state[p] = 2;
+    if (x && state[x] == 1) report(Quoted(x->name) + " is its own ancestor (a parent cycle)");
+    for (const NUVDLNameDefinition* p : path) state[p] = 2;
   }
   if (more) std::fprintf(stderr, "DLName registry: %s: %d more problems\n", level.path.c_str(), more);
 }
@@ -262,10 +280,7 @@ HRESULT Ensure() { return EnsureStores(false); }
 
 HRESULT EnsureUnderLock() { return EnsureStores(true); }
 
-HRESULT CheckStoreWritable(const std::string& path, const std::string& folder) {
-  NUVFileIdentity store;
-  HRESULT h = NUVGetFileIdentity(path, store);
-  if (FAILED(h)) return Fail(h, "cannot use the DLName store " + path + ": " + NUVLastErrorText());
+HRESULT CheckStoreWritable(const std::string& path, const std::string& folder, const NUVFileIdentity& store) {
   if (store.exists && store.kind != NUVFileKind::Regular)
     return Fail(NUV_E_ACCESS_DENIED, "the DLName store " + path + " is " + KindName(store.kind) + "; nothing is changed");
   const std::string place = folder.empty() ? std::string(".") : folder;
@@ -281,16 +296,21 @@ namespace {
 constexpr std::uint64_t journalFromBytes = 4096;
 }  // namespace
 
-HRESULT WriteThrough(Level& ws, const std::string& path, const std::string& change) {
-  if (change.empty()) return S_OK;
+HRESULT WriteThrough(Level& ws, const std::string& path, const Change& made) {
   const std::string journal = NUVDLNameJournalPath(path);
   const bool belongs = ws.journalState.belongs;
   const std::uint64_t at = belongs ? ws.journalState.end : 0;
+  // A store written whole holds the change: its journal lines are made only for the journal.
+  const bool journalFits = !ws.stamp.empty() && ws.bytes >= journalFromBytes && at < ws.bytes;
+  const std::string change = journalFits ? made.JournalText() : std::string();
+  if (journalFits ? change.empty() : !made.Differs()) return S_OK;
   const std::string text = belongs ? change : NUVDLNameJournalHeader(ws.stamp, ws.bytes) + change;
-  if (!ws.stamp.empty() && ws.bytes >= journalFromBytes && at + text.size() <= ws.bytes) {
-    // The journal holds what the store holds: no one may read it who may not read the store.
+  if (journalFits && at + text.size() <= ws.bytes) {
+    // The journal holds what the store holds: no one may read it who may not read the store. (Only a
+    // journal that is made takes the mode.)
     NUVStat64 status;
-    const unsigned int mode = SUCCEEDED(NUVGetFileInfo(path.c_str(), status)) ? status.mode & 0777 : 0600;
+    const unsigned int mode =
+        !ws.journal.exists && SUCCEEDED(NUVGetFileInfo(path.c_str(), status)) ? status.mode & 0777 : 0600;
     NUVFileIdentity written;
     if (HRESULT h = NUVAppendDurably(journal, at, text, written, mode); FAILED(h)) {
       ws.current = false;  // the journal may hold a part of it, which readers pass over

@@ -11,12 +11,16 @@ HRESULT Transact(bool record, const std::function<HRESULT(Change&)>& apply) {
   Registry& r = State();
   const std::string path = NUVDLNameStorePath();
   const std::string folder = FolderOf(path);
+  NUVFileIdentity store;
+  if (HRESULT h = NUVGetFileIdentity(path, store); FAILED(h))
+    return Fail(h, "cannot use the DLName store " + path + ": " + NUVLastErrorText());
   NUVFileIdentity folderStatus;
-  if (!folder.empty() && (FAILED(NUVGetFileIdentity(folder, folderStatus)) || !folderStatus.exists)) {
+  // A store that exists has its folder.
+  if (!store.exists && !folder.empty() && (FAILED(NUVGetFileIdentity(folder, folderStatus)) || !folderStatus.exists)) {
     HRESULT h = NUVMakeDirectories(folder);
     if (FAILED(h)) return Fail(h, "cannot create the folder of the DLName store " + folder + ": " + Describe(h));
   }
-  if (HRESULT h = CheckStoreWritable(path, folder); FAILED(h)) return h;
+  if (HRESULT h = CheckStoreWritable(path, folder, store); FAILED(h)) return h;
   NUVFileLock lock(path);
   if (FAILED(lock.Result())) return Fail(lock.Result(), lock.Why());
   HRESULT h = EnsureUnderLock();
@@ -26,14 +30,18 @@ HRESULT Transact(bool record, const std::function<HRESULT(Change&)>& apply) {
   change.admin = IsAdministrator();
   change.record = record;
   h = apply(change);
-  if (SUCCEEDED(h) && change.changed) h = WriteThrough(r.workspace, path, change.JournalText());
+  if (SUCCEEDED(h) && change.changed) h = WriteThrough(r.workspace, path, change);
   if (FAILED(h)) {
     change.Undo();
     change.RemoveFoldersMade();
     return h;
   }
-  if (record)
-    for (auto& [name, was] : change.before) r.savepoint.emplace(name, std::move(was));
+  if (record) {
+    // What a name was at the last commit is kept: only names this change touched first are added.
+    if (r.savepoint.empty()) r.savepoint = std::move(change.before);
+    else
+      for (auto& [name, was] : change.before) r.savepoint.emplace(name, std::move(was));
+  }
   return Succeed();
 }
 
@@ -68,11 +76,12 @@ HRESULT CheckChangeable(const Change& c, const Found& f, const NUVUnicodeString&
   return S_OK;
 }
 
-HRESULT CheckParent(const Change& c, const NUVUnicodeString& name, const NUVUnicodeString& parent) {
+// defined: name is a DLName as the change reads it (the caller has looked it up).
+HRESULT CheckParent(const Change& c, const NUVUnicodeString& name, const NUVUnicodeString& parent, bool defined) {
   if (parent.IsEmpty()) return S_OK;
   if (parent == name) return Fail(E_FAIL, "a DLName cannot be its own parent");
   if (!c.Get(parent)) return Fail(E_FAIL, "the parent " + Quoted(parent) + " is not a DLName");
-  if (c.IsAncestorOrSelf(name, parent))
+  if (c.IsAncestorOrSelf(name, parent, defined))
     return Fail(E_FAIL, Quoted(parent) + " is below " + Quoted(name) + ": it cannot be its parent");
   return S_OK;
 }
@@ -90,13 +99,13 @@ HRESULT Define(Change& c, NUVDLNameDefinition d, LockFrom lock) {
     if (FAILED(h)) return h;
   }
   if (!f || f.def->parent != d.parent) {
-    HRESULT h = CheckParent(c, d.name, d.parent);
+    HRESULT h = CheckParent(c, d.name, d.parent, static_cast<bool>(f));
     if (FAILED(h)) return h;
   }
   HRESULT h = MakeFolder(c, d.Folder());
   if (FAILED(h)) return h;
   if (keepLock) d.lock = f && !f.reference ? f.def->lock : 'V';
-  c.Put(d);
+  c.Put(std::move(d));
   return S_OK;
 }
 
@@ -158,6 +167,52 @@ HRESULT NUVCreateDLNameMultiEx(const NUVUnicodeString& name, const NUVUnicodeStr
                                const NUVUnicodeString& windowsFolder, const NUVUnicodeString* parent) {
   Observe("NUVCreateDLNameMultiEx");
   return SetDefinition(name, unixFolder, windowsFolder, parent, ParentFrom::Given, WhenExists::Refuse);
+}
+
+HRESULT NUVCreateDLNamesMultiEx(std::vector<NUVDLNameCreation>& batch) {
+  Observe("NUVCreateDLNamesMultiEx");
+  // What the registry refuses whatever the store holds is refused before the store is locked.
+  std::vector<bool> checked(batch.size(), false);
+  bool any = false;
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    NUVDLNameCreation& e = batch[i];
+    std::string why;
+    e.result = FAILED(NUVDLNameCheckName(e.name, &why)) ? Fail(NUV_E_INVALID_NAME, why)
+                                                        : CheckFolders(e.unixFolder, e.windowsFolder);
+    checked[i] = SUCCEEDED(e.result);
+    any = any || checked[i];
+  }
+  if (!any) return Succeed();
+  const HRESULT h = Transact(true, [&](Change& c) {
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      if (!checked[i]) continue;
+      NUVDLNameCreation& e = batch[i];
+      if (c.Get(e.name)) {
+        e.result = NUV_E_ALREADY_EXISTS;
+        continue;
+      }
+      NUVDLNameDefinition d;
+      d.name = e.name;
+      d.unixFolder = e.unixFolder;
+      d.windowsFolder = e.windowsFolder;
+      d.parent = e.parent;
+      // A refused entry leaves none of the folders it made, as a refused change does.
+      const std::size_t made = c.foldersMade.size();
+      e.result = Define(c, d, LockFrom::Existing);
+      if (FAILED(e.result)) {
+        for (std::size_t k = c.foldersMade.size(); k > made; --k)
+          NUVRemoveEmptyFolders(c.foldersMade[k - 1].first, c.foldersMade[k - 1].second);
+        c.foldersMade.resize(made);
+      }
+    }
+    return S_OK;
+  });
+  if (FAILED(h)) {
+    for (std::size_t i = 0; i < batch.size(); ++i)
+      if (checked[i] && SUCCEEDED(batch[i].result)) batch[i].result = h;
+    return h;
+  }
+  return Succeed();
 }
 
 HRESULT NUVRemoveDLName(const NUVUnicodeString& name) {

@@ -130,6 +130,7 @@ HRESULT NUVSysImportDLNames(char mode, int, unsigned int descriptor, int, NUVUni
     }
     entries.push_back(std::move(e));
   }
+  std::vector<std::string>().swap(lines);  // read: the entries hold what they said
 
   const bool overwrite = mode != 'u';
   const bool admin = mode != 'u' && mode != 'U';
@@ -145,7 +146,7 @@ HRESULT NUVSysImportDLNames(char mode, int, unsigned int descriptor, int, NUVUni
         Found f = c.Get(e.d.name);
         if (f && !overwrite) { e.status = 1; continue; }
         HRESULT one = CheckFolders(e.d.unixFolder, e.d.windowsFolder);
-        if (SUCCEEDED(one)) one = Define(c, e.d, LockFrom::Given);
+        if (SUCCEEDED(one)) one = Define(c, std::move(e.d), LockFrom::Given);  // the entry keeps its name alone
         e.status = FAILED(one) ? one : (f ? 1 : 0);
       }
       return S_OK;

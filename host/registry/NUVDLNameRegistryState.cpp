@@ -11,8 +11,10 @@
 namespace nuvregistry {
 
 Registry& State() {
-  static Registry registry;
-  return registry;
+  // Never destroyed: a process that ends does not free a store's definitions one by one (a store of
+  // 100,000 DLNames took longer to free than to change).
+  static Registry* registry = new Registry;
+  return *registry;
 }
 
 std::string Quoted(const NUVUnicodeString& s) {

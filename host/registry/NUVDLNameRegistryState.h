@@ -138,6 +138,11 @@ struct Change {
     ws.Put(d);
     changed = true;
   }
+  void Put(NUVDLNameDefinition&& d) {
+    Touch(d.name);
+    ws.Put(std::move(d));
+    changed = true;
+  }
   void Erase(const NUVUnicodeString& name) {
     Touch(name);
     ws.Erase(name);
@@ -149,6 +154,14 @@ struct Change {
       if (was) ws.Put(*was);
       else ws.Erase(name);
     }
+  }
+  // True when a touched name differs from what it was.
+  bool Differs() const {
+    for (const auto& [name, was] : before) {
+      const NUVDLNameDefinition* now = ws.Find(name);
+      if (now ? !(was && *was == *now) : was.has_value()) return true;
+    }
+    return false;
   }
   // The journal lines of the change: every touched name as it now stands; empty when none differs.
   std::string JournalText() const {
@@ -162,25 +175,42 @@ struct Change {
     return text;
   }
   // True when child is parent or one of its ancestors (stops at a damaged cycle).
-  bool IsAncestorOrSelf(const NUVUnicodeString& child, const NUVUnicodeString& parent) const {
-    std::unordered_set<NUVUnicodeString> seen;
-    NUVUnicodeString x = parent;
-    while (!x.IsEmpty() && seen.insert(x).second) {
-      if (x == child) return true;
-      Found f = Get(x);
+  //
+  // The climb keeps no set of the names met: a cycle is found as Brent's algorithm finds one, with a
+  // mark left at the name reached after each power of two of steps. A climb that enters a cycle meets
+  // its mark again within twice the climb's length before the cycle and the cycle's length, by which
+  // time it has met every name of the cycle and before it: none is missed.
+  // childDefined: child is a DLName as Get reads it (the caller knows it from its own lookup).
+  bool IsAncestorOrSelf(const NUVUnicodeString& child, const NUVUnicodeString& parent, bool childDefined) const {
+    // A climb meets a name only as a definition's parent or as a defined name: a name no definition has
+    // and none names as its parent (a new DLName, most often) is on no climb but its own.
+    if (!childDefined && !ws.Children(child) && !ref.Children(child)) return child == parent;
+    const NUVUnicodeString* x = &parent;
+    const NUVUnicodeString* mark = nullptr;
+    std::size_t steps = 0, window = 1;
+    while (!x->IsEmpty()) {
+      if (*x == child) return true;
+      if (mark && *x == *mark) return false;  // a cycle that child is not part of
+      if (++steps == window) {
+        mark = x;
+        steps = 0;
+        window *= 2;
+      }
+      Found f = Get(*x);
       if (!f) break;
-      x = f.def->parent;
+      x = &f.def->parent;
     }
     return false;
   }
 };
 
-// The store can be written: it is a regular file or does not exist yet, and its folder lets this
-// process make files. Checked before anything is made or written.
-HRESULT CheckStoreWritable(const std::string& path, const std::string& folder);
-// Writes one change (its journal lines; nothing when empty) of the workspace definitions, which already
-// hold it, through to disk, under the store's lock.
-HRESULT WriteThrough(Level& ws, const std::string& path, const std::string& change);
+// The store (of identity store, as just looked at) can be written: it is a regular file or does not exist
+// yet, and its folder lets this process make files. Checked before anything is made or written.
+HRESULT CheckStoreWritable(const std::string& path, const std::string& folder, const NUVFileIdentity& store);
+// Writes one change of the workspace definitions, which already hold it, through to disk, under the
+// store's lock: its journal lines appended to the journal, or the whole store (nothing when no name
+// differs).
+HRESULT WriteThrough(Level& ws, const std::string& path, const Change& change);
 
 // Runs apply on the current definitions under the store's lock and writes the result through.
 HRESULT Transact(bool record, const std::function<HRESULT(Change&)>& apply);

@@ -19,8 +19,14 @@ const NUVDLNameDefinition* NUVDLNameTable::Find(const NUVUnicodeString& name) co
 }
 
 void NUVDLNameTable::Put(const NUVDLNameDefinition& d) {
-  auto it = byName_.find(d.name);
-  if (it != byName_.end()) {
+  // A store is written in name order: a name after the last one goes at the end without a search.
+  if (byName_.empty() || byName_.rbegin()->first < d.name) {
+    byName_.emplace_hint(byName_.end(), d.name, d);
+    byParent_[d.parent].insert(d.name);
+    return;
+  }
+  auto it = byName_.lower_bound(d.name);  // one search: where d.name is, or goes
+  if (it != byName_.end() && it->first == d.name) {
     if (it->second.parent != d.parent) {
       auto p = byParent_.find(it->second.parent);
       if (p != byParent_.end()) {
@@ -32,8 +38,30 @@ void NUVDLNameTable::Put(const NUVDLNameDefinition& d) {
     it->second = d;
     return;
   }
-  byName_.emplace(d.name, d);
+  byName_.emplace_hint(it, d.name, d);
   byParent_[d.parent].insert(d.name);
+}
+
+void NUVDLNameTable::Put(NUVDLNameDefinition&& d) {
+  if (Insert(std::move(d))) return;  // d is left whole when its name is taken
+  Put(static_cast<const NUVDLNameDefinition&>(d));
+}
+
+bool NUVDLNameTable::Insert(const NUVDLNameDefinition& d) {
+  NUVDLNameDefinition copy = d;
+  return Insert(std::move(copy));
+}
+
+bool NUVDLNameTable::Insert(NUVDLNameDefinition&& d) {
+  auto hint = byName_.end();
+  if (!byName_.empty() && !(byName_.rbegin()->first < d.name)) {
+    hint = byName_.lower_bound(d.name);
+    if (hint != byName_.end() && hint->first == d.name) return false;
+  }
+  byParent_[d.parent].insert(d.name);
+  NUVUnicodeString name = d.name;
+  byName_.emplace_hint(hint, std::move(name), std::move(d));
+  return true;
 }
 
 bool NUVDLNameTable::Erase(const NUVUnicodeString& name) {
@@ -89,16 +117,22 @@ int HexValue(char c) {
   return -1;
 }
 
-std::vector<std::string_view> SplitFields(std::string_view line) {
-  std::vector<std::string_view> fields;
+// The tab-separated fields of a line: the first kMaxFields, and how many the line holds in all.
+constexpr std::size_t kMaxFields = 5;
+struct Fields {
+  std::string_view field[kMaxFields];
+  std::size_t count = 0;
+};
+
+Fields SplitFields(std::string_view line) {
+  Fields f;
   std::size_t start = 0;
   for (;;) {
-    std::size_t tab = line.find('\t', start);
-    if (tab == std::string_view::npos) {
-      fields.push_back(line.substr(start));
-      return fields;
-    }
-    fields.push_back(line.substr(start, tab - start));
+    const std::size_t tab = line.find('\t', start);
+    const std::string_view piece = line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+    if (f.count < kMaxFields) f.field[f.count] = piece;
+    ++f.count;
+    if (tab == std::string_view::npos) return f;
     start = tab + 1;
   }
 }
@@ -168,6 +202,10 @@ std::string NUVDLNameEscapeField(const NUVUnicodeString& text, bool startsLine) 
   out.reserve(u.size());
   for (std::size_t i = 0; i < u.size(); ++i) {
     char16_t c = u[i];
+    if (c >= 0x20 && c < 0x7F && c != u'\\' && !(c == u'#' && i == 0 && startsLine)) {  // most of every text
+      out += static_cast<char>(c);
+      continue;
+    }
     if (c == u'\\') out += "\\\\";
     else if (c == u'\t') out += "\\t";
     else if (c == u'\n') out += "\\n";
@@ -185,6 +223,10 @@ std::string NUVDLNameEscapeField(const NUVUnicodeString& text, bool startsLine) 
 }
 
 bool NUVDLNameUnescapeField(std::string_view field, NUVUnicodeString& text) {
+  if (field.find('\\') == std::string_view::npos) {  // most fields: no escape to read
+    text.AssignUtf8(field);
+    return true;
+  }
   std::u16string out;
   std::size_t runStart = 0;
   auto flush = [&](std::size_t end) {
@@ -257,23 +299,24 @@ bool NUVDLNameParseFields(std::string_view line, int minFields, bool allowRefere
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (line.find('\0') != std::string_view::npos) { reason = "not a text line (NUL byte)"; return false; }
   if (!NUVIsUtf8(line)) { reason = "not UTF-8 text"; return false; }
-  std::vector<std::string_view> f = SplitFields(line);
-  if (static_cast<int>(f.size()) < minFields || f.size() > 5) {
+  const Fields split = SplitFields(line);
+  const std::string_view* f = split.field;
+  if (static_cast<int>(split.count) < minFields || split.count > kMaxFields) {
     reason = "expected " + (minFields == 5 ? std::string("5") : std::to_string(minFields) + " to 5") +
-             " tab-separated fields, found " + std::to_string(f.size());
+             " tab-separated fields, found " + std::to_string(split.count);
     return false;
   }
   NUVDLNameDefinition out;
   NUVUnicodeString* targets[] = {&out.name, &out.unixFolder, &out.windowsFolder, &out.parent};
   static const char* const labels[] = {"name", "Unix folder", "Windows folder", "parent"};
-  for (std::size_t k = 0; k < 4 && k < f.size(); ++k) {
+  for (std::size_t k = 0; k < 4 && k < split.count; ++k) {
     if (!NUVDLNameUnescapeField(f[k], *targets[k])) {
       reason = std::string("malformed escape in the ") + labels[k];
       return false;
     }
   }
   out.lock = 'V';
-  if (f.size() == 5) {
+  if (split.count == 5) {
     std::string_view l = f[4];
     if (l == "V" || l == "v") out.lock = 'V';
     else if (l == "O" || l == "o") out.lock = 'O';
@@ -308,10 +351,28 @@ bool NUVDLNameParseStoreLine(std::string_view line, bool allowReferenceLock, NUV
 
 // ---- whole stores ------------------------------------------------------------------------------
 
+namespace {
+// The number of the first line of a store text that defines name (0 when none does): for the message
+// about a name defined twice, so that reading a sound store keeps no line numbers.
+int FirstLineDefining(const std::string& text, const NUVUnicodeString& name) {
+  std::size_t start = 0;
+  for (int number = 1; start < text.size(); ++number) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + start, end - start);
+    start = end + 1;
+    NUVDLNameDefinition d;
+    std::string reason;
+    if (!NUVDLNameIsNoDefinitionLine(line) && NUVDLNameParseFields(line, 5, true, d, reason) && d.name == name)
+      return number;
+  }
+  return 0;
+}
+}  // namespace
+
 bool NUVDLNameParseStore(const std::string& text, const std::string& file, bool reference, NUVDLNameTable& table,
                          std::string& error) {
   table.Clear();
-  std::unordered_map<NUVUnicodeString, int> firstLine;
   std::vector<std::string> pendingComments;   // comment lines waiting for the definition they precede
   std::size_t start = 0;
   int number = 0;
@@ -340,14 +401,12 @@ bool NUVDLNameParseStore(const std::string& text, const std::string& file, bool 
     }
     for (std::string& comment : pendingComments) table.AddComment(d.name, std::move(comment));
     pendingComments.clear();
-    auto [it, fresh] = firstLine.emplace(d.name, number);
-    if (!fresh) {
+    if (!table.Insert(std::move(d))) {  // d is left whole when its name is taken
       error = file + ":" + std::to_string(number) + ": the DLName " + NUVDLNameEscapeField(d.name) +
-              " is already defined on line " + std::to_string(it->second);
+              " is already defined on line " + std::to_string(FirstLineDefining(text, d.name));
       table.Clear();
       return false;
     }
-    table.Put(d);
   }
   for (std::string& comment : pendingComments) table.AddComment(NUVUnicodeString(), std::move(comment));
   return true;

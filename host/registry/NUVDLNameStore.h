@@ -38,6 +38,10 @@ public:
   const NUVDLNameDefinition* Find(const NUVUnicodeString& name) const;
   // Adds or replaces the definition of d.name.
   void Put(const NUVDLNameDefinition& d);
+  void Put(NUVDLNameDefinition&& d);
+  // Adds d when no definition of d.name exists; false (and nothing changed) when one does.
+  bool Insert(const NUVDLNameDefinition& d);
+  bool Insert(NUVDLNameDefinition&& d);
   // false when there was no such definition.
   bool Erase(const NUVUnicodeString& name);
   // The names whose parent is parent (empty parent: the roots), in name order; null when none.

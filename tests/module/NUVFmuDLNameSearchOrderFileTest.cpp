@@ -1,8 +1,13 @@
 // The configuration dialog's search-order file: Export writes the table to a text file, Import
 // defines the DLNames of such a file, as the user and the registry see it.
+#include <cctype>
 #include <cerrno>
 #include <string>
 #include <vector>
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -375,6 +380,89 @@ TEST_F(SearchOrderFileTest, ACommittedExportPathIsOfferedByTheNextDialog) {
   Open();
   ASSERT_EQ(Press("Export"), 1);
   EXPECT_EQ(ExportDialog()->GetDirectory().ConvertToChar(), InHome("out"));
+}
+
+#ifndef _WIN32  // a crash is a child process that ends at a step of the write: fork
+// The store before an import: small, so that every change writes it whole, or large enough that a
+// change goes to its journal.
+struct ImportCrash {
+  const char* what;
+  int before;             // DLNames defined before the import
+  NUVSafeWriteStep step;  // where the import's write ends the process
+  bool imported;          // after the crash the store holds every DLName of the file
+};
+
+class SearchOrderImportCrash : public SearchOrderFileTest, public ::testing::WithParamInterface<ImportCrash> {
+protected:
+  // The file's ten DLNames, each below the one before it.
+  std::string TenLines() {
+    std::string text;
+    for (int i = 0; i < 10; ++i)
+      text += Fields("IMP" + std::to_string(i), InHome("folders/IMP" + std::to_string(i)), "W:\\imp") + ";" +
+              (i ? "IMP" + std::to_string(i - 1) + ";" : "") + "\n";
+    return text;
+  }
+  static std::vector<std::string> Imported() {
+    std::vector<std::string> found;
+    for (const std::string& name : nuvtest::DLNameNames())
+      if (name.rfind("IMP", 0) == 0) found.push_back(name);
+    return found;
+  }
+};
+
+TEST_P(SearchOrderImportCrash, LeavesEveryDLNameOfTheFileOrNone) {
+  const ImportCrash& c = GetParam();
+  for (int i = 0; i < c.before; ++i) Define("OLD" + std::to_string(i));
+  Open();
+  const std::string text = TenLines();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    NUVFaultCrashAt(c.step);
+    ImportText(text);
+    _exit(0);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << c.what;
+  ASSERT_EQ(WEXITSTATUS(status), NUVFaultCrashExitStatus) << c.what;
+  EXPECT_EQ(NUVDLNameStoreProblem(), "") << c.what;
+  std::vector<std::string> all;
+  for (int i = 0; c.imported && i < 10; ++i) all.push_back("IMP" + std::to_string(i));
+  EXPECT_EQ(Imported(), all) << c.what;
+  EXPECT_EQ(nuvtest::DLNameNames().size(), static_cast<std::size_t>(c.before) + all.size()) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, SearchOrderImportCrash, ::testing::Values(
+    ImportCrash{"whole store, after the temporary file", 2, NUVSafeWriteStep::AfterTemp, false},
+    ImportCrash{"whole store, after the write", 2, NUVSafeWriteStep::AfterWrite, false},
+    ImportCrash{"whole store, after the flush", 2, NUVSafeWriteStep::AfterFlush, false},
+    ImportCrash{"whole store, after the rename", 2, NUVSafeWriteStep::AfterRename, true},
+    ImportCrash{"journal, half of the change", 60, NUVSafeWriteStep::MidAppend, false},
+    ImportCrash{"journal, all of the change", 60, NUVSafeWriteStep::AfterAppend, true}),
+    [](const auto& info) {
+      std::string name;
+      for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      return name;
+    });
+#endif
+
+TEST_F(SearchOrderFileTest, AnImportIsOneChangeOfTheStore) {
+  for (int i = 0; i < 60; ++i) Define("OLD" + std::to_string(i));  // large enough for the journal
+  Open();
+  const std::string journal = StorePath() + ".journal";
+  auto changes = [&] {
+    const std::string text = nuvtest::Exists(journal) ? nuvtest::ReadFile(journal) : std::string();
+    int ends = 0;
+    for (std::size_t at = text.find("\n=\n"); at != std::string::npos; at = text.find("\n=\n", at + 1)) ++ends;
+    return ends;
+  };
+  const int before = changes();
+  std::string text;
+  for (int i = 0; i < 10; ++i) text += Fields("NEW" + std::to_string(i), InHome("folders/NEW" + std::to_string(i)), "W:\\n") + ";\n";
+  ImportText(text);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(Names().size(), 70u);
+  EXPECT_EQ(changes(), before + 1);
 }
 
 }  // namespace

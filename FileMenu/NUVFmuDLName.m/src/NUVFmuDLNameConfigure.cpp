@@ -4,6 +4,9 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "NUVDLNameRegistry.h"
 #include "NUVDlgFile.h"
@@ -591,29 +594,65 @@ void NUVFmuDLNameConfigure::OnImportOK(NUVCommand*, NUVNotification*, NUVCommand
   if (!clash) importDialog_->SetVisibility(Hidden);
 }
 
+struct NUVFmuDLNameConfigure::ImportedLine {
+  int number = 0;
+  bool tooLong = false;
+  OrderFile::Line line;
+  bool definedBefore = false;  // the registry held the name when the file was read
+  int entry = -1;              // its creation in the batch; -1 when none was asked for
+};
+
+struct NUVFmuDLNameConfigure::ImportedRows {
+  std::unordered_map<NUVUnicodeString, int> byName;
+};
+
 bool NUVFmuDLNameConfigure::ReadSearchOrderFile(unsigned int descriptor) {
-  bool clash = false;
+  ImportedRows rows;
+  for (std::size_t row = 0; row < rows_.size(); ++row) rows.byName.emplace(rows_[row].name, static_cast<int>(row));
+  // The names the registry holds as the file is read, asked once.
+  const NUVFmuDLNameTree::Names held = NUVFmuDLNameTree::AllDLNames(nullptr);
+  std::unordered_set<NUVUnicodeString> defined;
+  for (int i = 1; i <= held.names.Size(); ++i) defined.insert(held.names[i]);
+  std::vector<ImportedLine> lines;
+  std::vector<NUVDLNameCreation> batch;
   std::string text;
   bool tooLong = false;
   for (int lineNumber = 1; OrderFile::ReadLine(descriptor, text, tooLong); ++lineNumber) {
     // Editors may begin a UTF-8 file with a byte-order mark: it is no part of the first name.
     if (lineNumber == 1 && text.starts_with(OrderFile::ByteOrderMark)) text.erase(0, OrderFile::ByteOrderMark.size());
-    if (ImportLine(lineNumber, text, tooLong)) clash = true;
+    ImportedLine line;
+    line.number = lineNumber;
+    line.tooLong = tooLong;
+    if (!tooLong) line.line = OrderFile::ParseLine(text);
+    const OrderFile::Line& l = line.line;
+    if (!tooLong && l.kind == OrderFile::LineKind::Definition && !rows.byName.count(l.name)) {
+      line.definedBefore = held.answered ? defined.count(l.name) > 0 : IsDefined(l.name);
+      if (!line.definedBefore) {
+        line.entry = static_cast<int>(batch.size());
+        batch.push_back({l.name, l.unixFolder, l.windowsFolder, l.parent, S_OK});
+      }
+    }
+    lines.push_back(std::move(line));
   }
+  // A name given twice is refused the second time by the registry; a line whose DLName it refused
+  // leaves the later lines of that name to be tried, as one change per line would.
+  if (!batch.empty()) NUVCreateDLNamesMultiEx(batch);
+  bool clash = false;
+  for (const ImportedLine& line : lines)
+    if (ReportImportedLine(line, line.entry >= 0 ? batch[static_cast<std::size_t>(line.entry)].result : S_OK, rows))
+      clash = true;
   return clash;
 }
 
-// One line of the file: defined and appended, or refused with a box that names the line. True when
-// the line names a DLName that already exists.
-bool NUVFmuDLNameConfigure::ImportLine(int lineNumber, const std::string& text, bool tooLong) {
-  const NUVUnicodeString number = Number(lineNumber);
+bool NUVFmuDLNameConfigure::ReportImportedLine(const ImportedLine& imported, HRESULT created, ImportedRows& rows) {
+  const NUVUnicodeString number = Number(imported.number);
   auto refuse = [&](const char* key, const char* defaultText) {
     NUVFmuDLNameShowBox(importDialog_, "error", kErrorStyle, CatalogText(key, defaultText, &number, 1),
                         Resource("ErrorDLName", "DLName"));
     return false;
   };
-  if (tooLong) return refuse("ErrorLineTooLongText", "Line /P01 is longer than 259 characters: it is not imported.");
-  const OrderFile::Line line = OrderFile::ParseLine(text);
+  if (imported.tooLong) return refuse("ErrorLineTooLongText", "Line /P01 is longer than 259 characters: it is not imported.");
+  const OrderFile::Line& line = imported.line;
   switch (line.kind) {
     case OrderFile::LineKind::Empty:
       return false;
@@ -628,22 +667,22 @@ bool NUVFmuDLNameConfigure::ImportLine(int lineNumber, const std::string& text, 
     case OrderFile::LineKind::Definition:
       break;
   }
-  const int listed = RowOf(line.name);
-  if (listed >= 0 || IsDefined(line.name)) {
+  const auto row = rows.byName.find(line.name);
+  const int listed = row == rows.byName.end() ? -1 : row->second;
+  if (listed >= 0 || imported.definedBefore) {
     const NUVString key = listed >= 0 ? NUVString("error" + std::to_string(listed + 1)) : NUVString("error");
-    ShowAlreadyExists(importDialog_, key, line.name, AtLine(lineNumber));
+    ShowAlreadyExists(importDialog_, key, line.name, AtLine(imported.number));
     return true;
   }
-  HRESULT rc = NUVCreateDLNameMultiEx(line.name, line.unixFolder, line.windowsFolder,
-                                      line.parent.IsEmpty() ? nullptr : &line.parent);
-  if (rc == NUV_E_ALREADY_EXISTS) {  // another process made it since it was looked up
-    ShowAlreadyExists(importDialog_, "error", line.name, AtLine(lineNumber));
+  if (created == NUV_E_ALREADY_EXISTS) {  // another process made it since it was looked up
+    ShowAlreadyExists(importDialog_, "error", line.name, AtLine(imported.number));
     return true;
   }
-  if (FAILED(rc)) {
-    ShowError(line.name, line.windowsFolder, rc, AtLine(lineNumber));
+  if (FAILED(created)) {
+    ShowError(line.name, line.windowsFolder, created, AtLine(imported.number));
     return false;
   }
+  rows.byName.emplace(line.name, static_cast<int>(rows_.size()));
   AppendRow(line.name, line.windowsFolder, line.unixFolder);
   return false;
 }

@@ -107,10 +107,15 @@ private:
   void ShowExportError(const NUVUnicodeString& subject, ExportError error);
   // Writes the table to path; false (and a box) when the file cannot be opened or written.
   bool WriteSearchOrderFile(const NUVUnicodeString& path);
-  // Defines the DLNames of an open file, one line at a time; true when a line named a DLName that
-  // already exists.
+  // Defines the DLNames of an open file in one change of the registry, written with one flush (after a
+  // crash the store holds all of them or none), then tells line by line, in the file's order, what became
+  // of each; true when a line named a DLName that already exists.
   bool ReadSearchOrderFile(unsigned int descriptor);
-  bool ImportLine(int lineNumber, const std::string& text, bool tooLong);
+  struct ImportedLine;   // one line of the file, read and judged before the registry is changed
+  struct ImportedRows;   // the table's rows by name, while the import adds to them
+  // The box a line gets, or its row; created is what the registry gave its DLName. True when the line
+  // names a DLName that already exists.
+  bool ReportImportedLine(const ImportedLine& line, HRESULT created, ImportedRows& rows);
 
   // Boxes.
   NUVUnicodeString Resource(const char* key, const char* defaultText) const;

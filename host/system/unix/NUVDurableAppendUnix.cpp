@@ -25,7 +25,8 @@ HRESULT WriteAll(int fd, const char* data, std::size_t length, const char* path)
   return S_OK;
 }
 
-HRESULT Append(int fd, const std::string& path, std::uint64_t offset, const std::string& bytes, bool& fresh) {
+HRESULT Append(int fd, const std::string& path, std::uint64_t offset, const std::string& bytes, bool& fresh,
+               struct stat& written) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return nuvunix::Failure(errno);
   if (!S_ISREG(st.st_mode)) return nuvunix::Failure(EINVAL);
@@ -41,6 +42,7 @@ HRESULT Append(int fd, const std::string& path, std::uint64_t offset, const std:
   rc = WriteAll(fd, bytes.data() + half, bytes.size() - half, path.c_str());
   if (FAILED(rc)) return rc;
   if (nuvunix::FlushData(fd, path.c_str()) != 0) return nuvunix::Failure(errno);
+  if (::fstat(fd, &written) != 0) return nuvunix::Failure(errno);
   return S_OK;
 }
 
@@ -52,7 +54,8 @@ HRESULT NUVAppendDurably(const std::string& path, std::uint64_t offset, const st
   const int fd = nuvunix::Open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, static_cast<int>(createMode & 0777));
   if (fd < 0) return nuvunix::Failure(errno);
   bool fresh = false;
-  const HRESULT rc = Append(fd, path, offset, bytes, fresh);
+  struct stat written {};
+  const HRESULT rc = Append(fd, path, offset, bytes, fresh, written);
   ::close(fd);
   if (FAILED(rc)) return rc;
   NUVFaultReachStep(NUVSafeWriteStep::AfterAppend);
@@ -65,5 +68,8 @@ HRESULT NUVAppendDurably(const std::string& path, std::uint64_t offset, const st
       ::close(dfd);
     }
   }
-  return NUVGetFileIdentity(path, identity);
+  // The file as written, taken from the descriptor: the same file its path names while the caller
+  // holds the lock that its writers take.
+  identity = nuvunix::IdentityOf(written);
+  return S_OK;
 }

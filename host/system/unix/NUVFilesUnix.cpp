@@ -75,6 +75,8 @@ private:
 
 namespace nuvunix {
 
+NUVFileIdentity IdentityOf(const struct stat& st) { return ::IdentityOf(st); }
+
 bool Faulted(NUVFaultOp op, const char* path) {
   int err = 0;
   if (NUVFaultShouldFail(op, err, path)) { errno = err; return true; }

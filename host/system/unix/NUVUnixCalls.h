@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include "NUVFaultSeam.h"
+#include "NUVFiles.h"
 #include "NUVHResult.h"
 
 namespace nuvunix {
@@ -23,6 +24,9 @@ int Flush(int fd, const char* path);
 // As Flush, for the data and what reading it back needs (its size), not the times.
 int FlushData(int fd, const char* path);
 int Rename(const char* from, const char* to);
+
+// The identity of the file of status st.
+NUVFileIdentity IdentityOf(const struct stat& st);
 
 // The result code of errno err, remembered for NUVLastErrorText.
 HRESULT Failure(int err);

@@ -495,6 +495,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegistryDamaged, ::testing::Values(
     DamagedStore{"bad escape", "A\t/a\\q\t\t\tV\n", 1},
     DamagedStore{"invalid name", "A\t/a\t\t\tV\nB*\t/b\t\t\tV\n", 2},
     DamagedStore{"defined twice", "A\t/a\t\t\tV\nB\t/b\t\t\tV\nA\t/c\t\t\tV\n", 3},
+    DamagedStore{"defined twice, once escaped", "B\t/b\t\t\tV\nA\t/a\t\t\tV\n\\x41\t/c\t\t\tV\n", 3},
     DamagedStore{"relative folder", nuvtest::onWindows ? "A\t\tC:\\\\a\t\tV\nB\t\tb/c\t\tV\n" : "A\t/a\t\t\tV\nB\tb/c\t\t\tV\n", 2},
     DamagedStore{"dot name", "A\t/a\t\t\tV\n..\t/b\t\t\tV\n", 2},
     DamagedStore{"comment not UTF-8", "A\t/a\t\t\tV\n# caf\xE9\n", 2}),
@@ -546,3 +547,92 @@ TEST_F(Registry, DLNameExpressionsResolveToThePlatformsFolder) {
     EXPECT_FALSE(path.IsPresent()) << bad;
   }
 }
+
+namespace {
+NUVDLNameCreation Creation(const std::string& name, const std::string& unixFolder, const std::string& parent = "") {
+  const nuvtest::DLNameFolderPair folders = nuvtest::DLNameFolders(unixFolder, "C:\\f\\" + name);
+  return {NUVUnicodeString::FromUtf8(name), NUVUnicodeString::FromUtf8(folders.unix),
+          NUVUnicodeString::FromUtf8(folders.windows), NUVUnicodeString::FromUtf8(parent), S_OK};
+}
+}  // namespace
+
+TEST_F(Registry, ABatchOfCreationsGivesEachEntryWhatItsOwnCreationWouldGive) {
+  ASSERT_EQ(Add("OLD"), S_OK);
+  ASSERT_EQ(NUVCommitDLName(), S_OK);
+  std::vector<NUVDLNameCreation> batch = {
+      Creation("A", InHome("f/A")),
+      Creation("B", InHome("f/B"), "A"),            // below an earlier entry of the batch
+      Creation("A", InHome("f/A2")),                // given twice
+      Creation("OLD", InHome("f/OLD2")),            // defined before
+      Creation("BAD*", InHome("f/BAD")),            // a bad name
+      Creation("C", InHome("f/C"), "NOPE"),         // an unknown parent
+      Creation("D", nuvtest::onWindows ? "d" : "rel/d"),   // a relative folder
+  };
+  ASSERT_EQ(NUVCreateDLNamesMultiEx(batch), S_OK);
+  std::vector<HRESULT> results;
+  for (const NUVDLNameCreation& e : batch) results.push_back(e.result);
+  EXPECT_EQ(results, (std::vector<HRESULT>{S_OK, S_OK, NUV_E_ALREADY_EXISTS, NUV_E_ALREADY_EXISTS, NUV_E_INVALID_NAME,
+                                           E_FAIL, NUV_E_INVALID_NAME}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "OLD"}));
+  EXPECT_EQ(Describe("B"), Added("B") + "|A|V");
+  EXPECT_EQ(Describe("OLD"), Added("OLD") + "||V");
+  EXPECT_TRUE(Exists(InHome("f/B")));
+  EXPECT_FALSE(Exists(InHome("f/A2")));
+  EXPECT_FALSE(Exists(InHome("f/C")));
+  // Rollback takes the whole batch back.
+  ASSERT_EQ(NUVRollbackDLName(), S_OK);
+  EXPECT_EQ(Names(), std::vector<std::string>{"OLD"});
+}
+
+TEST_F(Registry, ABatchThatCannotBeWrittenChangesNothingAndEveryCreationCarriesTheFailure) {
+  ASSERT_EQ(Add("OLD"), S_OK);
+  ASSERT_EQ(NUVCommitDLName(), S_OK);
+  const std::string before = Snapshot();
+  std::vector<NUVDLNameCreation> batch = {Creation("A", InHome("f/A")), Creation("OLD", InHome("f/OLD2")),
+                                          Creation("B", InHome("f/B"), "A")};
+  NUVFaultFailNth(NUVFaultOp::Flush, 1, EIO);
+  const HRESULT h = NUVCreateDLNamesMultiEx(batch);
+  NUVFaultReset();
+  EXPECT_TRUE(FAILED(h)) << h;
+  EXPECT_EQ(batch[0].result, h);
+  EXPECT_EQ(batch[1].result, NUV_E_ALREADY_EXISTS);
+  EXPECT_EQ(batch[2].result, h);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_FALSE(Exists(InHome("f/A")));
+  EXPECT_FALSE(Exists(InHome("f/B")));
+}
+
+// A hand-edited store whose parents climb from T0 through a tail of T names into a cycle of C names.
+struct DamagedClimb {
+  int tail;
+  int cycle;
+};
+
+class RegistryDamagedClimb : public NUVRegistryTest, public ::testing::WithParamInterface<DamagedClimb> {};
+
+TEST_P(RegistryDamagedClimb, EndsAndFindsEveryNameOfTheClimb) {
+  const DamagedClimb& c = GetParam();
+  auto t = [](int i) { return "T" + std::to_string(i); };
+  auto cy = [](int i) { return "C" + std::to_string(i); };
+  std::string text;
+  for (int i = 0; i < c.tail; ++i) text += t(i) + "\t/t\t\t" + (i + 1 < c.tail ? t(i + 1) : cy(0)) + "\tV\n";
+  for (int i = 0; i < c.cycle; ++i) text += cy(i) + "\t/c\t\t" + cy((i + 1) % c.cycle) + "\tV\n";
+  nuvtest::WriteFile(StorePath(), text);
+  const std::string start = c.tail ? t(0) : cy(0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Add("NEW", start), S_OK);  // the climb from start ends, and NEW is not on it
+  testing::internal::GetCapturedStderr();
+  // Every name on the climb from start is refused below start (but the one already there, which keeps
+  // its parent and is only redefined).
+  for (int i = 0; i < c.tail; ++i) EXPECT_EQ(Add(t(i), start), E_FAIL) << t(i);
+  for (int i = 0; i < c.cycle; ++i) {
+    if (c.tail == 0 && i == c.cycle - 1) continue;
+    EXPECT_EQ(Add(cy(i), start), E_FAIL) << cy(i);
+  }
+  EXPECT_EQ(Describe("NEW"), Added("NEW") + "|" + start + "|V");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RegistryDamagedClimb, ::testing::Values(
+    DamagedClimb{0, 1}, DamagedClimb{0, 2}, DamagedClimb{1, 3}, DamagedClimb{3, 5}, DamagedClimb{6, 7},
+    DamagedClimb{2, 16}, DamagedClimb{9, 4}),
+    [](const auto& info) { return "tail" + std::to_string(info.param.tail) + "_cycle" + std::to_string(info.param.cycle); });
