@@ -265,8 +265,11 @@ private:
     if (!shown || !isVisible()) return;
     const QRect free = shown->availableGeometry();
     const QRect outer = frameGeometry();
-    const int dx = outer.right() > free.right() ? free.right() - outer.right() : 0;
-    const int dy = outer.bottom() > free.bottom() ? free.bottom() - outer.bottom() : 0;
+    // Scaled, the frame's place is rounded to whole points: a frame that seems to end on the last
+    // point can end a pixel past the screen, so it keeps a point from the edge.
+    const int slack = devicePixelRatioF() > 1.0 ? 1 : 0;
+    const int dx = outer.right() + slack > free.right() ? free.right() - slack - outer.right() : 0;
+    const int dy = outer.bottom() + slack > free.bottom() ? free.bottom() - slack - outer.bottom() : 0;
     if (dx || dy) move(std::max(free.left(), x() + dx), std::max(free.top(), y() + dy));
   }
 
