@@ -59,11 +59,18 @@ NUVSYSTEM_EXPORT HRESULT NUVStartOpenDirectories(const NUVUnicodeString* folders
                                                  NUVDirectory** directories, HRESULT* results,
                                                  NUVDirectoriesOpening*& opening);
 NUVSYSTEM_EXPORT HRESULT NUVFinishOpenDirectories(NUVDirectoriesOpening*& opening);
+// What a folder's listing tells of an entry before any status is read, links followed as a status
+// follows them: a folder, something that is no folder, or Unknown when the listing does not say (a
+// link, a system or file system that gives no type), which only a status answers.
+enum class NUVEntryType : unsigned char { Unknown, Folder, NotFolder };
 // Reads the next entry; end is set to 1 (and the result stays 0) when none is left.
 NUVSYSTEM_EXPORT HRESULT NUVReadDirectory(NUVDirectory* directory, NUVDirEntry& entry, int& end, int flags);
 // The same as NUVReadDirectory for a caller that needs the name only (no path is made): the next
 // entry's name, or end set to 1 when none is left.
 NUVSYSTEM_EXPORT HRESULT NUVReadDirectoryName(NUVDirectory* directory, NUVUnicodeString& name, int& end);
+// The same with what the listing told of the entry's type.
+NUVSYSTEM_EXPORT HRESULT NUVReadDirectoryName(NUVDirectory* directory, NUVUnicodeString& name, NUVEntryType& type,
+                                              int& end);
 // Closes and nulls the directory; null is fine.
 NUVSYSTEM_EXPORT HRESULT NUVCloseDirectory(NUVDirectory*& directory);
 // The statuses of count entries of an open directory, named as NUVReadDirectory gave them, in one

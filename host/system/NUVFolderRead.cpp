@@ -34,17 +34,21 @@ struct OpenFolder {
 // allocations, not one a name, and is freed as fast.
 class NUVFolderNames {
 public:
-  void Add(const std::string& name) {
+  void Add(const std::string& name, NUVEntryType type = NUVEntryType::Unknown) {
     starts_.push_back(bytes_.size());
+    types_.push_back(type);
     bytes_.append(name);
     bytes_.push_back('\0');
   }
   std::size_t size() const { return starts_.size(); }
   const char* At(std::size_t i) const { return bytes_.c_str() + starts_[i]; }
+  // What the listing told of the entry's type.
+  NUVEntryType TypeAt(std::size_t i) const { return types_[i]; }
 
 private:
   std::string bytes_;
   std::vector<std::size_t> starts_;
+  std::vector<NUVEntryType> types_;
 };
 
 struct NUVDirectory {
@@ -224,8 +228,9 @@ struct FolderRead : WorkerJob {
     if (Pause(delay, &abandoned)) open->handle = OpenSystemFolder(folder, openError);
     if (open->handle) {
       std::string name;
-      while (!abandoned.load(std::memory_order_relaxed) && ReadSystemFolderName(open->handle, name, readError)) {
-        names.Add(name);
+      NUVEntryType type = NUVEntryType::Unknown;
+      while (!abandoned.load(std::memory_order_relaxed) && ReadSystemFolderName(open->handle, name, readError, &type)) {
+        names.Add(name, type);
         counted.fetch_add(1, std::memory_order_relaxed);
       }
     }
@@ -532,7 +537,13 @@ HRESULT NUVReadDirectory(NUVDirectory* directory, NUVDirEntry& entry, int& end, 
 }
 
 HRESULT NUVReadDirectoryName(NUVDirectory* directory, NUVUnicodeString& name, int& end) {
+  NUVEntryType type = NUVEntryType::Unknown;
+  return NUVReadDirectoryName(directory, name, type, end);
+}
+
+HRESULT NUVReadDirectoryName(NUVDirectory* directory, NUVUnicodeString& name, NUVEntryType& type, int& end) {
   end = 0;
+  type = NUVEntryType::Unknown;
   if (!directory || !directory->handle) return E_POINTER;
   for (;;) {
     if (directory->next == directory->names.size()) {
@@ -545,6 +556,7 @@ HRESULT NUVReadDirectoryName(NUVDirectory* directory, NUVUnicodeString& name, in
     if (Faulted(NUVFaultOp::ReadDir, directory->folder, ignored)) continue;  // an entry that cannot be read is left out
     NUVNoteEntryRead();
     name.AssignUtf8(bytes);
+    type = directory->names.TypeAt(directory->next - 1);
     // The entry read last is no longer the one whose path NUVFileStat64 may take from here.
     if (nuvsys::gLastReader == directory) nuvsys::gLastReader = nullptr;
     return S_OK;

@@ -22,9 +22,10 @@ using SystemError = unsigned long;
 struct SystemFolder;
 // Opens folder (no fault seam: the caller asked it); null with error set when it cannot be opened.
 SystemFolder* OpenSystemFolder(const std::string& folder, SystemError& error);
-// The folder's next name ("." and ".." among them, as the system lists them): true with name set;
-// false at the end (error 0) or when the listing ends early (error set).
-bool ReadSystemFolderName(SystemFolder* folder, std::string& name, SystemError& error);
+// The folder's next name ("." and ".." among them, as the system lists them): true with name set,
+// and type, when given, set to what the listing tells of the entry (NUVEntryType); false at the end
+// (error 0) or when the listing ends early (error set).
+bool ReadSystemFolderName(SystemFolder* folder, std::string& name, SystemError& error, NUVEntryType* type = nullptr);
 // The status of one entry of the open folder, links followed (no fault seam, no delay); status is
 // left as it was when the answer is an error.
 SystemError ReadEntryStatus(SystemFolder* folder, const char* name, NUVStat64& status);

@@ -175,7 +175,7 @@ SystemFolder* OpenSystemFolder(const std::string& folder, SystemError& error) {
   return new SystemFolder{dir};
 }
 
-bool ReadSystemFolderName(SystemFolder* folder, std::string& name, SystemError& error) {
+bool ReadSystemFolderName(SystemFolder* folder, std::string& name, SystemError& error, NUVEntryType* type) {
   errno = 0;
   const struct dirent* e = ::readdir(folder->dir);
   if (!e) {
@@ -183,6 +183,14 @@ bool ReadSystemFolderName(SystemFolder* folder, std::string& name, SystemError& 
     return false;
   }
   name.assign(e->d_name);
+  if (type) {
+    // A link (a status follows it) and an entry whose type the file system does not give stay unknown.
+    *type = NUVEntryType::Unknown;
+#if defined(DT_DIR) && defined(DT_LNK) && defined(DT_UNKNOWN)
+    if (e->d_type == DT_DIR) *type = NUVEntryType::Folder;
+    else if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) *type = NUVEntryType::NotFolder;
+#endif
+  }
   return true;
 }
 

@@ -198,7 +198,7 @@ SystemFolder* OpenSystemFolder(const std::string& folder, SystemError& error) {
   return opened.release();
 }
 
-bool ReadSystemFolderName(SystemFolder* folder, std::string& name, SystemError& error) {
+bool ReadSystemFolderName(SystemFolder* folder, std::string& name, SystemError& error, NUVEntryType* type) {
   std::wstring wide;
   nuvwin::FileInfo info;
   if (folder->hasFirst) {
@@ -210,6 +210,8 @@ bool ReadSystemFolderName(SystemFolder* folder, std::string& name, SystemError& 
     return false;
   }
   name = nuvwin::Narrow(wide);
+  // A reparse point (a link, a junction) is followed by a status: its type stays unknown.
+  if (type) *type = info.link ? NUVEntryType::Unknown : info.directory ? NUVEntryType::Folder : NUVEntryType::NotFolder;
   folder->listed[name] = info;
   return true;
 }

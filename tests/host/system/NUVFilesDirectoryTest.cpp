@@ -302,6 +302,41 @@ TEST_F(FolderReading, NamesReadAloneAreTheEntriesNames) {
   EXPECT_EQ(NUVReadDirectoryName(nullptr, name, end), E_POINTER);
 }
 
+// What the listing tells of an entry's type agrees with its status, links followed: a folder is a
+// folder, a file no folder, and a link is left for its status to answer.
+TEST_F(FolderReading, ListedTypesAgreeWithTheStatuses) {
+  const std::string folder = MakeSampleFolder("typed");
+  NUVDirectory* directory = nullptr;
+  ASSERT_EQ(NUVOpenDirectory(NUVUnicodeString(folder.c_str()), directory), S_OK);
+  std::map<std::string, NUVEntryType> types;
+  std::vector<std::pair<NUVUnicodeString, NUVEntryType>> listed;
+  NUVUnicodeString name;
+  NUVEntryType type = NUVEntryType::Unknown;
+  int end = 0;
+  while (SUCCEEDED(NUVReadDirectoryName(directory, name, type, end)) && !end) {
+    types[name.ConvertToChar()] = type;
+    listed.emplace_back(name, type);
+  }
+  EXPECT_EQ(end, 1);
+  NUVCloseDirectory(directory);
+  // The files made and the sub-folder are typed by the listing (the file systems used here type them).
+  EXPECT_EQ(types.at("sub"), NUVEntryType::Folder);
+  for (const char* file : {"empty.txt", "small.prt", "large.asm"}) EXPECT_EQ(types.at(file), NUVEntryType::NotFolder) << file;
+#ifndef _WIN32
+  EXPECT_EQ(types.at("link"), NUVEntryType::Unknown);
+  EXPECT_EQ(types.at("dangling"), NUVEntryType::Unknown);
+#endif
+  for (const auto& [entry, told] : listed) {
+    if (told == NUVEntryType::Unknown) continue;
+    NUVUnicodeString path((folder + "/").c_str());
+    path += entry;
+    const Answer status = ByEntryPath(path);
+    ASSERT_EQ(status.rc, S_OK) << entry.ConvertToChar();
+    EXPECT_EQ((status.status.mode & NUVStatDirectoryBit) != 0, told == NUVEntryType::Folder) << entry.ConvertToChar();
+  }
+  EXPECT_EQ(NUVReadDirectoryName(nullptr, name, type, end), E_POINTER);
+}
+
 // Folders opened in two halves: two openings started one after the other answer their own folders,
 // whichever is finished first, and an opening with nothing to open is none.
 TEST_F(FolderReading, OpeningsStartedTogetherAnswerTheirOwnFolders) {
