@@ -87,6 +87,10 @@ public:
   // The DLName to start from; the combo shows it unless the root-DLNames option is on.
   void SetSearchPath(const NUVUnicodeString& dlname);
   const NUVUnicodeString& GetSearchPath() const { return searchPath_; }
+  // Names only (off at first): the records of the next searches carry their names and locations
+  // alone, no size and no time, and a name the folder's listing tells is no folder is found without
+  // its status read (a writer of paths needs no more).
+  void SetNamesOnly(bool namesOnly) { namesOnly_ = namesOnly; }
   // The result notification; the opener registers its handler on this dialog for it.
   NUVFmuDLNameSearch_SearchNotification* GetFileSelectedNotification() { return &resultNotification_; }
 
@@ -170,5 +174,6 @@ private:
   bool stopped_ = false;   // the person cancelled a folder's read: the search keeps what it found
   NUVListValNUVUnicodeString skipList_;   // sub-DLNames met inside a named DLName
   bool compact_ = false;
+  bool namesOnly_ = false;
   NUVFmuDLNameSearch_SearchNotification resultNotification_;
 };

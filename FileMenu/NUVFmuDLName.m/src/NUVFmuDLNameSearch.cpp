@@ -134,6 +134,11 @@ struct NUVFmuDLNameSearch::PendingFolder {
   NUVUnicodeString dlname;
   NUVUnicodeString path;   // the level's display path
   std::vector<NUVUnicodeString> names;
+  // Names only: the names whose status is read (the others are files by their listing), and their
+  // places in names; empty with every status read.
+  bool everyStatus = true;
+  std::vector<NUVUnicodeString> asked;
+  std::vector<std::size_t> askedAt;
 };
 
 struct NUVFmuDLNameSearch::FileLevel {
@@ -402,6 +407,9 @@ void NUVFmuDLNameSearch::Search(const NUVUnicodeString& path, const NUVFmuDLName
         if (compact_) {
           FileView::AddRecord(records_->Records(), sub, level.Path(), level.DLName(), FileView::EntryKind, NUVUnicodeString(), 0,
                               NUVTime());
+        } else if (namesOnly_) {
+          FileView::AddRecord(records_->Records(), sub, level.Path(), level.DLName(), FileView::DLNameKind, "DLName", 0,
+                              NUVTime());
         } else {
           NUVStat64 status;
           const std::string folderPath = folder->ConvertToChar();
@@ -484,7 +492,7 @@ void NUVFmuDLNameSearch::SearchFiles(const NUVUnicodeString& dlname, const std::
     return;
   }
   pendingNames_ += matched.size();
-  pendingFolders_.push_back({directory, dlname, levelPath(), std::move(matched)});
+  pendingFolders_.push_back({directory, dlname, levelPath(), std::move(matched), true, {}, {}});
   // A batch of names, or of open folders, goes at once.
   if (pendingNames_ >= 8192 || pendingFolders_.size() >= 64) AddPendingFiles();
 }
@@ -550,21 +558,31 @@ void NUVFmuDLNameSearch::SearchFolders(const std::vector<FileLevel>& levels, con
         NUVCloseDirectory(directory);
         continue;
       }
-      // The name is tested before the status is read: a name that does not match is skipped either way.
-      std::vector<NUVUnicodeString> matched;
+      // The name is tested before the status is read: a name that does not match is skipped either way,
+      // and so is an entry the listing tells is a folder.
+      PendingFolder found;
+      found.everyStatus = !namesOnly_;
+      NUVEntryType type = NUVEntryType::Unknown;
       int end = 0;
-      while (SUCCEEDED(NUVReadDirectoryName(directory, name, end)) && end == 0) {
-        if (name == dot || name == dotdot) continue;
+      while (SUCCEEDED(NUVReadDirectoryName(directory, name, type, end)) && end == 0) {
+        if (type == NUVEntryType::Folder || name == dot || name == dotdot) continue;
         if ((caseSensitive ? matcher.Match(name) : matcher.MatchLowered(name)) != 0) continue;
-        matched.push_back(name);
+        if (namesOnly_ && type == NUVEntryType::Unknown) {
+          found.askedAt.push_back(found.names.size());
+          found.asked.push_back(name);
+        }
+        found.names.push_back(name);
       }
-      if (matched.empty()) {
+      if (found.names.empty()) {
         NUVCloseDirectory(directory);
         continue;
       }
       const FileLevel& level = levels[batch.first + i];
-      pendingNames_ += matched.size();
-      pendingFolders_.push_back({directory, level.dlname, level.path, std::move(matched)});
+      pendingNames_ += found.everyStatus ? found.names.size() : found.asked.size();
+      found.directory = directory;
+      found.dlname = level.dlname;
+      found.path = level.path;
+      pendingFolders_.push_back(std::move(found));
       if (pendingNames_ >= 8192) next();
     }
     next();
@@ -595,15 +613,19 @@ std::unique_ptr<NUVFmuDLNameSearch::PendingRead> NUVFmuDLNameSearch::StartPendin
   const std::size_t count = pending->folders.size();
   pending->statuses.resize(count);
   pending->results.resize(count);
-  pending->requests.resize(count);
+  pending->requests.reserve(count);
   for (std::size_t f = 0; f < count; ++f) {
     PendingFolder& folder = pending->folders[f];
-    pending->statuses[f].assign(folder.names.size(), NUVStat64());
-    pending->results[f].assign(folder.names.size(), S_OK);
-    pending->requests[f] = {folder.directory, folder.names.data(), folder.names.size(), pending->statuses[f].data(),
-                            pending->results[f].data()};
+    const std::vector<NUVUnicodeString>& names = folder.everyStatus ? folder.names : folder.asked;
+    pending->statuses[f].assign(names.size(), NUVStat64());
+    pending->results[f].assign(names.size(), S_OK);
+    if (names.empty()) continue;   // names only, every name a file by its listing
+    pending->requests.push_back(
+        {folder.directory, names.data(), names.size(), pending->statuses[f].data(), pending->results[f].data()});
   }
-  if (FAILED(NUVStartDirectoriesStatuses(pending->requests.data(), count, pending->read))) pending->failed = true;
+  if (!pending->requests.empty() &&
+      FAILED(NUVStartDirectoriesStatuses(pending->requests.data(), pending->requests.size(), pending->read)))
+    pending->failed = true;
   return pending;
 }
 
@@ -614,15 +636,28 @@ void NUVFmuDLNameSearch::FinishPendingFiles(std::unique_ptr<PendingRead> pending
   NUVUnicodeString location;
   for (std::size_t f = 0; f < pending->folders.size(); ++f) {
     PendingFolder& folder = pending->folders[f];
+    std::size_t asked = 0;   // names only: the next name whose status was read
     for (std::size_t i = 0; i < folder.names.size() && !pending->failed; ++i) {
-      const NUVStat64& status = pending->statuses[f][i];
-      if (FAILED(pending->results[f][i]) || (status.mode & NUVStatDirectoryBit)) continue;
+      // Names only, a name whose status was not read is a file by its listing.
+      const NUVStat64* status = nullptr;
+      if (folder.everyStatus) {
+        status = &pending->statuses[f][i];
+        if (FAILED(pending->results[f][i])) continue;
+      } else if (asked < folder.askedAt.size() && folder.askedAt[asked] == i) {
+        status = &pending->statuses[f][asked];
+        if (FAILED(pending->results[f][asked++])) continue;
+      }
+      if (status && (status->mode & NUVStatDirectoryBit)) continue;
       location = folder.path;
       if (!location.IsEmpty()) location.Append(u'/');
       location += folder.names[i];
-      FileView::AddRecord(records_->Records(), folder.names[i], location, folder.dlname, FileView::FileKind,
-                          NUVDlgServices::GetFileExtensionName(folder.names[i]), FileView::SizeInKB(status.size),
-                          NUVTime(status.mtime));
+      if (namesOnly_)
+        FileView::AddRecord(records_->Records(), folder.names[i], location, folder.dlname, FileView::FileKind,
+                            NUVUnicodeString(), 0, NUVTime());
+      else
+        FileView::AddRecord(records_->Records(), folder.names[i], location, folder.dlname, FileView::FileKind,
+                            NUVDlgServices::GetFileExtensionName(folder.names[i]), FileView::SizeInKB(status->size),
+                            NUVTime(status->mtime));
     }
     NUVCloseDirectory(folder.directory);
   }

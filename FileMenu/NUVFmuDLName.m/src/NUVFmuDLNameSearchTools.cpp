@@ -265,6 +265,7 @@ int NUVFmuDLNameSearchToolRun(int argc, const char* const* argv, NUVFmuDLNameHos
     }
   }
   search->SetSearchPath(a.from.c_str());
+  search->SetNamesOnly(a.paths);   // paths are written, no size nor type
 
   int status = 0;
   auto* button = search->FindAs<NUVDlgPushButton>("Pb");
@@ -399,6 +400,7 @@ int NUVFmuDLNameSearchDialogToolRun(int argc, const char* const* argv, NUVFmuDLN
       a.files ? NUVFmuDLNameSearch::DLNamesAndFilesMode : NUVFmuDLNameSearch::DLNamesOnlyMode, out);
   search->SetSearchString("*");
   search->SetSearchPath(a.from.c_str());
+  search->SetNamesOnly(a.paths);   // paths are written, no size nor type
   out("search dialog opened\n");
   return 0;
 }

@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "NUVDLNameRegistry.h"
 #include "NUVTestSupport.h"
 
@@ -81,6 +86,52 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostSearch, ::testing::Values(
                {"A", "A/B", "Beta", "A/a.txt", "A/b.doc", "A/B/c.TXT", "Beta/d.txt"}},
     SearchCase{"paths_only_from_a_dlname", {"--paths", "--files", "--from", "A", "*"}, {"A/B", "A/a.txt", "A/b.doc"}}),
     [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
+
+// Paths only finds what the whole search finds, its statuses read or not: a folder that is no DLName
+// is left out, a link counts as what it leads to (one to a folder and one to nothing are left out),
+// a pipe is found.
+TEST_F(HostSearchTest, PathsOnlyFindWhatTheWholeSearchFinds) {
+  MakeFile("folders/Beta/plain/inner.txt", "i");
+#ifndef _WIN32  // making a link on Windows needs a privilege, and Wine makes none that Windows calls see
+  ASSERT_EQ(::symlink(InHome("folders/A").c_str(), InHome("folders/Beta/to_a").c_str()), 0);
+  ASSERT_EQ(::symlink(InHome("folders/A/a.txt").c_str(), InHome("folders/Beta/to_a.txt").c_str()), 0);
+  ASSERT_EQ(::symlink(InHome("nowhere").c_str(), InHome("folders/Beta/dangling").c_str()), 0);
+  ASSERT_EQ(::mkfifo(InHome("folders/Beta/pipe").c_str(), 0600), 0);
+#endif
+  const nuvtest::ProcessResult whole = nuvtest::RunNuvhost({"search", "--files", "--sub-dlnames", "*"});
+  const nuvtest::ProcessResult paths = nuvtest::RunNuvhost({"search", "--files", "--sub-dlnames", "--paths", "*"});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  ASSERT_EQ(paths.status, 0) << paths.err;
+  // Each whole line as its path: a file's location, a DLName's location and name.
+  std::string expected;
+  std::size_t at = 0;
+  for (std::size_t end; (end = whole.out.find('\n', at)) != std::string::npos; at = end + 1) {
+    std::vector<std::string> fields;
+    for (std::size_t from = at;;) {
+      const std::size_t tab = whole.out.find('\t', from);
+      if (tab == std::string::npos || tab > end) {
+        fields.push_back(whole.out.substr(from, end - from));
+        break;
+      }
+      fields.push_back(whole.out.substr(from, tab - from));
+      from = tab + 1;
+    }
+    ASSERT_GE(fields.size(), 3u) << whole.out;
+    expected += fields[0] == "DLName" ? (fields[2].empty() ? fields[1] : fields[2] + "/" + fields[1]) : fields[2];
+    expected += "\n";
+  }
+  EXPECT_EQ(paths.out, expected);
+  std::vector<std::string> beta{"Beta/d.txt"};
+#ifndef _WIN32
+  beta = {"Beta/d.txt", "Beta/pipe", "Beta/to_a.txt"};
+#endif
+  std::vector<std::string> found;
+  at = 0;
+  for (std::size_t end; (end = paths.out.find('\n', at)) != std::string::npos; at = end + 1)
+    if (paths.out.compare(at, 5, "Beta/") == 0) found.push_back(paths.out.substr(at, end - at));
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, beta) << paths.out;
+}
 
 TEST_F(HostSearchTest, BadSearchRequestsAreRefusedClearly) {
   struct Case {
