@@ -115,6 +115,41 @@ TEST_F(SearchTreeTest, PatternsOfAnyShapeAnswerAtOnce) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
+// The search reads the DLName tree once: the registry is asked as often for a tree of 200 DLNames as
+// for one of 20, and what is found is every file below the start.
+TEST_F(SearchWorkspaceTest, TheRegistryIsAskedNothingPerDLName) {
+  const int counts[2] = {20, 200};
+  for (int round = 0; round < 2; ++round) {
+    const std::string top = "T" + std::to_string(round);
+    Define(top, "", top);
+    std::string parent = top, folder = top;
+    for (int i = 0; i < counts[round] - 1; ++i) {
+      // Chains of ten below the top, each DLName with one file.
+      const std::string name = top + "_" + std::to_string(i);
+      if (i % 10 == 0) {
+        parent = top;
+        folder = top;
+      }
+      folder += "/" + name;
+      Define(name, parent, folder);
+      File(folder, name + ".txt", 1, 1700000000);
+      parent = name;
+    }
+  }
+  Open(0x8000, "T0");
+  SetOption("SubDLName", true);
+  unsigned long long calls[2] = {0, 0};
+  for (int round = 0; round < 2; ++round) {
+    search_->SetSearchPath(("T" + std::to_string(round)).c_str());
+    NUVDLNameSetCallObserver([](const char*, void* data) { ++*static_cast<unsigned long long*>(data); }, &calls[round]);
+    SearchFor("*.txt");
+    NUVDLNameSetCallObserver(nullptr, nullptr);
+    EXPECT_EQ(Names().size(), static_cast<std::size_t>(counts[round] - 1)) << round;
+  }
+  EXPECT_EQ(calls[1], calls[0]);
+  EXPECT_LE(calls[0], 10ull);
+}
+
 TEST_F(SearchWorkspaceTest, ParentLinksThatFormACycleAreSearchedOnce) {
   const std::string p = MakeFolder("folders/P");
   const std::string q = MakeFolder("folders/Q");

@@ -2,11 +2,13 @@
 // The DLName tree as the views read it: roots in the views' orders, the climb to the root, the
 // "Look in" lines, the walk below a DLName, and what stores edited by hand (cycles, dangling
 // parents, a Windows-only DLName, a chain of 100,000 levels) give.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "NUVDLNameRegistry.h"
 #include "NUVFmuDLNameTree.h"
 #include "NUVFmuSort.h"
 #include "NUVTestSupport.h"
@@ -160,6 +162,106 @@ TEST_F(DLNameTreeTest, WalkVisitsEachDLNameBeforeItsSubDLNamesAndLeavesDeepestFi
   EXPECT_EQ(visits, (std::vector<std::string>{">Q", ">R", "R>A", "R/A>B", "R/A/B>C", "R>D", ">S"}));
   EXPECT_EQ(leaves, (std::vector<std::string>{"Q", "R/A/B/C", "R/A/B", "R/A", "R/D", "R", "S", ""}));
   EXPECT_EQ(Strings(Tree::Descendants("R")), (std::vector<std::string>{"A", "B", "C", "D"}));
+}
+
+// A snapshot's walk meets what the registry's walk meets, level by level, in the same order, and
+// its folders are the registry's, whatever the store holds: a tree, a cycle, a dangling parent, a
+// DLName without a folder for this platform; from the roots, a DLName, one of a cycle, an unknown one.
+struct SnapshotCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> definitions;  // name, parent
+  std::vector<std::string> starts;
+};
+
+void PrintTo(const SnapshotCase& c, std::ostream* os) { *os << c.name; }
+
+class DLNameTreeSnapshot : public DLNameTreeTest, public ::testing::WithParamInterface<SnapshotCase> {
+protected:
+  // Each DLName in a folder of its own; "W" has none for this platform.
+  void WriteDefinitions(const std::vector<std::pair<std::string, std::string>>& definitions) {
+    std::string text;
+    for (const auto& [name, parent] : definitions) {
+      const std::string fields = name == "W" ? nuvtest::DLNameFoldersText("", nuvtest::onWindows ? "/w" : "C:\\\\w", "\t")
+                                             : nuvtest::DLNameFoldersText(MakeFolder("dl/" + name), "C:\\\\dl\\\\" + name, "\t");
+      text += name + "\t" + fields + "\t" + parent + "\tV\n";
+    }
+    nuvtest::WriteFile(StorePath(), text);
+  }
+  // What a walk meets: each visit with the sub-DLName's folder, each leave.
+  template <class Folder, class WalkFrom>
+  static std::vector<std::string> Met(const std::string& start, Folder folderOf, WalkFrom walk) {
+    std::vector<std::string> met;
+    walk(NUVUnicodeString::FromUtf8(start),
+         [&](const Tree::Level& level, const NUVUnicodeString& sub) {
+           const std::optional<NUVUnicodeString> folder = folderOf(sub);
+           met.push_back(level.Path().ConvertToChar() + ">" + sub.ConvertToChar() + " in " +
+                         (folder ? folder->ConvertToChar() : std::string("(none)")));
+           return true;
+         },
+         [&](const Tree::Level& level) { met.push_back("leave " + level.Path().ConvertToChar()); });
+    return met;
+  }
+};
+
+TEST_P(DLNameTreeSnapshot, WalksAsTheRegistryWalksWithItsFolders) {
+  const SnapshotCase& c = GetParam();
+  WriteDefinitions(c.definitions);
+  const Tree::Snapshot snapshot = Tree::Snapshot::Take();
+  for (const std::string& start : c.starts) {
+    const std::vector<std::string> live =
+        Met(start, [](const NUVUnicodeString& n) { return Tree::FolderOf(n); },
+            [](const NUVUnicodeString& s, const Tree::Visit& v, const Tree::Leave& l) { Tree::Walk(s, v, l); });
+    const std::vector<std::string> taken =
+        Met(start, [&snapshot](const NUVUnicodeString& n) { return snapshot.FolderOf(n); },
+            [&snapshot](const NUVUnicodeString& s, const Tree::Visit& v, const Tree::Leave& l) { Tree::Walk(snapshot, s, v, l); });
+    EXPECT_EQ(taken, live) << "from \"" << start << "\"";
+    EXPECT_FALSE(live.empty());
+  }
+  for (const char* name : {"Nowhere", "", "R/sub", "dlname://R"}) {
+    const std::optional<NUVUnicodeString> live = Tree::FolderOf(name), taken = snapshot.FolderOf(name);
+    EXPECT_EQ(taken.has_value(), live.has_value()) << name;
+    if (live && taken) {
+      EXPECT_EQ(taken->ConvertToChar(), live->ConvertToChar()) << name;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DLNameTreeSnapshot, ::testing::Values(
+    SnapshotCase{"tree", {{"S", ""}, {"R", ""}, {"Q", ""}, {"A", "R"}, {"B", "A"}, {"C", "B"}, {"D", "R"}, {"Ab", "R"}},
+                 {"", "R", "A", "C", "Nowhere"}},
+    SnapshotCase{"cycle_and_dangling_parent", {{"R", ""}, {"P", "Q"}, {"Q", "P"}, {"S", "Gone"}, {"T", "S"}},
+                 {"", "P", "S", "Gone"}},
+    SnapshotCase{"no_folder_on_this_platform", {{"R", ""}, {"W", "R"}, {"X", "W"}}, {"", "R", "W"}}),
+    [](const ::testing::TestParamInfo<SnapshotCase>& info) { return std::string(info.param.name); });
+
+// A walk over a snapshot asks the registry nothing, and sees the DLNames as they were when it was
+// taken.
+TEST_F(DLNameTreeTest, ASnapshotsWalkAsksTheRegistryNothing) {
+  WriteSampleTree();
+  unsigned long long calls = 0;
+  NUVDLNameSetCallObserver([](const char*, void* data) { ++*static_cast<unsigned long long*>(data); }, &calls);
+  const Tree::Snapshot snapshot = Tree::Snapshot::Take();
+  const unsigned long long taking = calls;
+  std::vector<std::string> visits;
+  Tree::Walk(snapshot, "", [&](const Tree::Level& level, const NUVUnicodeString& sub) {
+    visits.push_back(level.Path().ConvertToChar() + ">" + sub.ConvertToChar());
+    EXPECT_TRUE(snapshot.FolderOf(sub).has_value());
+    return true;
+  });
+  NUVDLNameSetCallObserver(nullptr, nullptr);
+  EXPECT_LE(taking, 2ull);
+  EXPECT_EQ(calls, taking);
+  EXPECT_EQ(visits, (std::vector<std::string>{">Q", ">R", "R>A", "R/A>B", "R/A/B>C", "R>D", ">S"}));
+
+  WriteStore({{"S", ""}});
+  visits.clear();
+  Tree::Walk(snapshot, "R", [&](const Tree::Level& level, const NUVUnicodeString& sub) {
+    visits.push_back(level.Path().ConvertToChar() + ">" + sub.ConvertToChar());
+    return true;
+  });
+  EXPECT_EQ(visits, (std::vector<std::string>{"R>A", "R/A>B", "R/A/B>C", "R>D"}));
+  EXPECT_FALSE(Tree::FolderOf("D").has_value());
+  EXPECT_TRUE(snapshot.FolderOf("D").has_value());
 }
 
 TEST_F(DLNameTreeTest, WalkGoesBelowOnlyTheDLNamesItIsToldTo) {

@@ -398,12 +398,14 @@ void NUVFmuDLNameSearch::Search(const NUVUnicodeString& path, const NUVFmuDLName
   const bool caseSensitive = (flags & CaseSensitiveFlag) != 0;
   const bool walkBelow = IsOn(subDLName_);
   stopped_ = false;
+  // One state of the registry for the whole walk: no call to it per DLName.
+  const NUVFmuDLNameTree::Snapshot tree = NUVFmuDLNameTree::Snapshot::Take();
   const auto visit = [&](const NUVFmuDLNameTree::Level& level, const NUVUnicodeString& sub) {
     if (stopped_) return false;
     if (!level.DLName().IsEmpty()) skipList_.Append(sub);
     const int match = caseSensitive ? matcher.Match(sub) : matcher.MatchLowered(sub);
     if (match == 0) {
-      if (const std::optional<NUVUnicodeString> folder = NUVFmuDLNameTree::FolderOf(sub)) {
+      if (const std::optional<NUVUnicodeString> folder = tree.FolderOf(sub)) {
         if (compact_) {
           FileView::AddRecord(records_->Records(), sub, level.Path(), level.DLName(), FileView::EntryKind, NUVUnicodeString(), 0,
                               NUVTime());
@@ -430,10 +432,10 @@ void NUVFmuDLNameSearch::Search(const NUVUnicodeString& path, const NUVFmuDLName
       return;
     }
     if (!files || stopped_ || level.DLName().IsEmpty()) return;
-    if (std::optional<NUVUnicodeString> folder = NUVFmuDLNameTree::FolderOf(level.DLName()))
+    if (std::optional<NUVUnicodeString> folder = tree.FolderOf(level.DLName()))
       levels.push_back({level.DLName(), level.Path(), std::move(*folder)});
   };
-  NUVFmuDLNameTree::Walk(LastComponent(path), visit, leave);
+  NUVFmuDLNameTree::Walk(tree, LastComponent(path), visit, leave);
   SearchFolders(levels, matcher, flags);
   AddPendingFiles();
   records_->ForgetSort();

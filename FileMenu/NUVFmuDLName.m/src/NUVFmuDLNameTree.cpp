@@ -1,6 +1,7 @@
 // NUVFmuDLNameTree.cpp
 #include "NUVFmuDLNameTree.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include "NUVDLNameRegistry.h"
@@ -133,22 +134,80 @@ NUVUnicodeString NUVFmuDLNameTree::Level::Path() const {
 }
 
 void NUVFmuDLNameTree::Walk(const NUVUnicodeString& start, const Visit& visit, const Leave& leave) {
+  WalkWith(start, visit, leave, [](Level::Frame& frame) {
+    Names subs = frame.dlname.IsEmpty() ? Roots(nullptr) : SubDLNames(frame.dlname, nullptr);
+    frame.subDLNames.assign(subs.names.begin(), subs.names.end());
+  });
+}
+
+// What a snapshot holds: each parent's sub-DLNames ("" the roots) in the registry's order (by name,
+// as its sub-lists give them) and each DLName's folder on the running platform.
+struct NUVFmuDLNameTree::Snapshot::Data {
+  std::unordered_map<NUVUnicodeString, std::vector<NUVUnicodeString>> children;
+  std::unordered_map<NUVUnicodeString, NUVUnicodeString> folders;
+};
+
+NUVFmuDLNameTree::Snapshot NUVFmuDLNameTree::Snapshot::Take() {
+  auto data = std::make_shared<Data>();
+  std::vector<NUVDLNameView> all;
+  if (SUCCEEDED(NUVDLNameSnapshot(all))) {
+    // The snapshot comes in name order, the order of the registry's sub-lists.
+    data->folders.reserve(all.size());
+    for (NUVDLNameView& d : all) {
+      data->children[d.parent].push_back(d.name);
+      data->folders.emplace(std::move(d.name), std::move(NUVDLNamePlatformSlot == NUVDLNameFolderSlot::Windows
+                                                             ? d.windowsFolder
+                                                             : d.unixFolder));
+    }
+  }
+  Snapshot snapshot;
+  snapshot.data_ = std::move(data);
+  return snapshot;
+}
+
+std::optional<NUVUnicodeString> NUVFmuDLNameTree::Snapshot::FolderOf(const NUVUnicodeString& dlname) const {
+  // A name that reads as more than a DLName's name (a path below one, a logical path) is resolved
+  // as FolderOf resolves it; no DLName is called so.
+  static const NUVUnicodeString scheme("dlname://");
+  if (dlname.SearchChar(u'/') >= 0 || dlname.SearchChar(u'\\') >= 0 || dlname.SearchSubString(scheme) == 0)
+    return NUVFmuDLNameTree::FolderOf(dlname);
+  if (!data_) return std::nullopt;
+  const auto found = data_->folders.find(dlname);
+  if (found == data_->folders.end()) return std::nullopt;
+  return found->second;
+}
+
+void NUVFmuDLNameTree::Walk(const Snapshot& snapshot, const NUVUnicodeString& start, const Visit& visit,
+                            const Leave& leave) {
+  static const std::vector<NUVUnicodeString> none;
+  WalkWith(start, visit, leave, [&snapshot](Level::Frame& frame) {
+    // A name that is no DLName has no sub-DLNames, as the registry's sub-list of it fails.
+    if (!snapshot.data_ || (!frame.dlname.IsEmpty() && !snapshot.data_->folders.count(frame.dlname))) {
+      frame.shared = &none;
+      return;
+    }
+    const auto found = snapshot.data_->children.find(frame.dlname);
+    frame.shared = found == snapshot.data_->children.end() ? &none : &found->second;
+  });
+}
+
+void NUVFmuDLNameTree::WalkWith(const NUVUnicodeString& start, const Visit& visit, const Leave& leave,
+                                const std::function<void(Level::Frame& frame)>& fill) {
   std::unordered_set<NUVUnicodeString> met;
   if (!start.IsEmpty()) met.insert(start);
   std::vector<Level::Frame> frames;
-  auto enter = [&frames](const NUVUnicodeString& dlname) {
+  auto enter = [&frames, &fill](const NUVUnicodeString& dlname) {
     Level::Frame frame;
     frame.dlname = dlname;
-    Names subs = dlname.IsEmpty() ? Roots(nullptr) : SubDLNames(dlname, nullptr);
-    frame.subDLNames.assign(subs.names.begin(), subs.names.end());
+    fill(frame);
     frames.push_back(std::move(frame));
   };
   enter(start);
   while (!frames.empty()) {
     const int depth = static_cast<int>(frames.size()) - 1;
     Level::Frame& frame = frames.back();
-    if (frame.next < frame.subDLNames.size()) {
-      const NUVUnicodeString sub = frame.subDLNames[frame.next++];
+    if (frame.next < frame.Subs().size()) {
+      const NUVUnicodeString sub = frame.Subs()[frame.next++];
       if (!met.insert(sub).second) continue;
       if (visit(Level(frames, depth), sub)) enter(sub);  // frame is not used past this point
       continue;

@@ -10,6 +10,7 @@
 // linear in the number of DLNames walked.
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -120,6 +121,24 @@ public:
   // the registry's order, each DLName visited before its own sub-DLNames. A DLName met before (the
   // start included) is neither visited nor walked again; a level whose sub-list fails has none.
   static void Walk(const NUVUnicodeString& start, const Visit& visit, const Leave& leave = nullptr);
+  // The tree as one state of the registry, read with one call (a search over thousands of DLNames
+  // asks the registry nothing per DLName): a walk over it meets what Walk meets, in the same order,
+  // and its folders are FolderOf's, for the registry as it was when the snapshot was taken.
+  class Snapshot {
+  public:
+    // Reads the snapshot; one that the registry could not give holds no DLName.
+    static Snapshot Take();
+    // FolderOf(dlname) for the registry as it was.
+    std::optional<NUVUnicodeString> FolderOf(const NUVUnicodeString& dlname) const;
+
+  private:
+    friend class NUVFmuDLNameTree;
+    struct Data;
+    std::shared_ptr<const Data> data_;
+  };
+  // Walk, over the snapshot.
+  static void Walk(const Snapshot& snapshot, const NUVUnicodeString& start, const Visit& visit,
+                   const Leave& leave = nullptr);
   // Every DLName below dlname at any depth, each before its own sub-DLNames, each once, without
   // dlname itself.
   static NUVListValNUVUnicodeString Descendants(const NUVUnicodeString& dlname);
@@ -138,10 +157,17 @@ public:
                                                            const NUVUnicodeString& name);
   // The printable form of a path (a DLName's logical path prints as its name); nothing on failure.
   static std::optional<NUVUnicodeString> PrintableOf(const NUVUnicodeString& path);
+
+private:
+  // The walk of Walk, each level's sub-DLNames given by fill.
+  static void WalkWith(const NUVUnicodeString& start, const Visit& visit, const Leave& leave,
+                       const std::function<void(Level::Frame& frame)>& fill);
 };
 
 struct NUVFmuDLNameTree::Level::Frame {
   NUVUnicodeString dlname;
   std::vector<NUVUnicodeString> subDLNames;
+  const std::vector<NUVUnicodeString>* shared = nullptr;   // a snapshot's list, walked instead
   std::size_t next = 0;
+  const std::vector<NUVUnicodeString>& Subs() const { return shared ? *shared : subDLNames; }
 };
