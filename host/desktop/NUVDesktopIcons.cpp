@@ -9,6 +9,9 @@
 #include <QPixmap>
 #include <QStyle>
 
+#include <string>
+#include <unordered_map>
+
 namespace {
 
 // A padlock drawn at 16 and 32 pixels: open (shackle lifted to the right) or closed, in colour.
@@ -52,8 +55,12 @@ QIcon NUVDesktopLockIcon(NUVDesktopLock lock) {
   return QIcon();
 }
 
-QIcon NUVDesktopIcon(const NUVString& name) {
-  if (name.IsEmpty()) return QIcon();
+namespace {
+
+// The icon of a name, made the first time it is asked: a style's standard icon is read from its
+// images and a padlock drawn each time it is made, and a list asks for its rows' icons at every paint.
+// The icons are kept for the application they were made in (never freed: they may not outlive it).
+QIcon MakeIcon(const NUVString& name) {
   // The lock column's icons: unlocked, locked at this level, locked above it.
   using Icons = NUVDlgIconNames;
   if (name.Str() == Icons::Unlocked) return NUVDesktopLockIcon(NUVDesktopLock::Unlocked);
@@ -78,4 +85,19 @@ QIcon NUVDesktopIcon(const NUVString& name) {
   for (const Named& n : kNamed)
     if (name.Str() == n.name) pixmap = n.pixmap;
   return QApplication::style()->standardIcon(pixmap);
+}
+
+}  // namespace
+
+QIcon NUVDesktopIcon(const NUVString& name) {
+  if (name.IsEmpty()) return QIcon();
+  static auto* icons = new std::unordered_map<std::string, QIcon>();
+  static const QCoreApplication* madeIn = nullptr;
+  if (madeIn != QCoreApplication::instance()) {
+    icons->clear();
+    madeIn = QCoreApplication::instance();
+  }
+  auto found = icons->find(name.Str());
+  if (found == icons->end()) found = icons->emplace(name.Str(), MakeIcon(name)).first;
+  return found->second;
 }
