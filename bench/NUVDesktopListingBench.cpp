@@ -2,12 +2,14 @@
 // The DLName file dialog listing a folder of 100,000 files on the desktop, from reading the folder to
 // the first painted picture of its window, against the same listing without any window (the
 // toolkit's rows only), in the same run. The table at the end gives the medians and the ratio
-// (target: at most 1.3), and the time to scroll the desktop list of those files page by page to its
+// (target: at most 1.3) and against the floor of any listing in name order, the folder's names read
+// and sorted by name (target: at most 2 times that), and the time to scroll the desktop list of those files page by page to its
 // end, each page painted (target: under 50 ms a page). The windows are painted on Qt's offscreen platform unless a display was
 // chosen with QT_QPA_PLATFORM.
 //
 // The folder is generated under $TMPDIR (default /tmp) and removed at the end; with
 // NUV_DESKTOP_BENCH_WORKSPACE=FOLDER it is generated there once, kept, and used again by later runs.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -23,6 +25,7 @@
 #include "NUVBenchSupport.h"
 #include "NUVDLNameRegistry.h"
 #include "NUVDesktopFrontEnd.h"
+#include "NUVFiles.h"
 #include "NUVFmuDLNameDialogBox.h"
 #include "NUVMngtMultiList.h"
 
@@ -128,6 +131,28 @@ void Scrolling(benchmark::State& state) {
   application->ProcessDelayedDestructions();
 }
 
+// The floor of a listing in name order: the folder's names read and sorted, nothing more.
+void NamesAndSort(benchmark::State& state) {
+  const NUVUnicodeString folder = NUVUnicodeString::FromUtf8(NUVBenchWorkspace::Shared().folder);
+  std::size_t count = 0;
+  for (auto _ : state) {
+    NUVDirectory* directory = nullptr;
+    if (FAILED(NUVOpenDirectory(folder, directory))) {
+      state.SkipWithError("the folder cannot be opened");
+      return;
+    }
+    std::vector<NUVUnicodeString> names;
+    NUVUnicodeString name;
+    int end = 0;
+    while (SUCCEEDED(NUVReadDirectoryName(directory, name, end)) && end == 0) names.push_back(name);
+    NUVCloseDirectory(directory);
+    std::sort(names.begin(), names.end());
+    count = names.size();
+    benchmark::DoNotOptimize(names.data());
+  }
+  if (count < static_cast<std::size_t>(kFiles)) state.SkipWithError("the folder does not hold every file");
+}
+
 void Headless(benchmark::State& state) { Listing(state, false); }
 void Desktop(benchmark::State& state) { Listing(state, true); }
 
@@ -138,6 +163,13 @@ void PrintTable(const NUVBenchMedianReporter& medians) {
     std::printf("\n%-10s %16s %16s %8s  (target: ratio <= 1.3)\n", "files", "desktop ms", "headless ms", "ratio");
     std::printf("%-10d %16.1f %16.1f %8.2f\n", kFiles, *desktop, *headless, *desktop / *headless);
     NUVBenchTarget("desktop listing against the headless one", *desktop / *headless, "ratio", "<=", 1.3);
+  }
+  const double* floor = medians.Value("Floor/NamesAndSort");
+  if (desktop && floor) {
+    std::printf("\n%-10s %16s %16s %8s  (target: ratio <= 2)\n", "files", "desktop ms", "names+sort ms", "ratio");
+    std::printf("%-10d %16.1f %16.1f %8.2f\n", kFiles, *desktop, *floor, *desktop / *floor);
+    NUVBenchTarget("desktop listing to its first picture against names read + sorted", *desktop / *floor, "ratio", "<=",
+                   2);
   }
   const double* scrolling = medians.Value("Scrolling/Desktop");
   if (scrolling && scrolledPages > 0) {
@@ -161,6 +193,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   benchmark::RegisterBenchmark("Listing/Headless", Headless)
+      ->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(1);
+  benchmark::RegisterBenchmark("Floor/NamesAndSort", NamesAndSort)
       ->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(1);
   benchmark::RegisterBenchmark("Listing/Desktop", Desktop)
       ->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(1);
