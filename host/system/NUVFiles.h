@@ -43,6 +43,14 @@ struct NUVSYSTEM_EXPORT NUVDirEntry {
 };
 
 NUVSYSTEM_EXPORT HRESULT NUVOpenDirectory(const NUVUnicodeString& folder, NUVDirectory*& directory);
+// The same as NUVOpenDirectory, but it answers once the folder is open, its names being read on by a
+// worker while the caller takes them: NUVReadDirectory (or NUVReadDirectoryName) waits for the next
+// ones while the caller keeps the front end alive, so that a caller can have the statuses of the
+// first names read while the rest come. Cancelled, a read answers NUV_E_CANCELLED from then on and
+// the folder's read stops; closing the directory stops it too. The fault seam sees the same calls as
+// with NUVOpenDirectory. Where a status is taken from what the folder's read told (Windows), the
+// folder is read whole first, as NUVOpenDirectory reads it.
+NUVSYSTEM_EXPORT HRESULT NUVOpenDirectoryReading(const NUVUnicodeString& folder, NUVDirectory*& directory);
 // Several folders opened at once, their names read by the workers together: directories[i] and
 // results[i] are what NUVOpenDirectory(folders[i], ...) answers, the fault seam seeing the folders in
 // order. Cancelled, the call answers NUV_E_CANCELLED with every directory null and every result

@@ -27,6 +27,8 @@ struct OpenFolder {
   ~OpenFolder() { CloseSystemFolder(handle); }
 };
 
+struct FolderRead;
+
 }  // namespace
 }  // namespace nuvsys
 
@@ -34,6 +36,11 @@ struct OpenFolder {
 // allocations, not one a name, and is freed as fast.
 class NUVFolderNames {
 public:
+  void Clear() {
+    bytes_.clear();
+    starts_.clear();
+    types_.clear();
+  }
   void Add(const std::string& name, NUVEntryType type = NUVEntryType::Unknown) {
     starts_.push_back(bytes_.size());
     types_.push_back(type);
@@ -62,6 +69,11 @@ struct NUVDirectory {
   NUVFolderNames names;            // the entries' names as the folder's read gave them
   nuvsys::SystemError readError = 0;  // what ended the listing after the last name; 0: its end
   std::size_t next = 0;         // the entry NUVReadDirectory gives next
+  // A folder still being read (NUVOpenDirectoryReading): names holds the part taken last, the rest
+  // comes from here; null once every part is taken (or for a folder read whole).
+  std::shared_ptr<nuvsys::FolderRead> reading;
+  bool cancelled = false;       // the person cancelled the read while its names came
+  ~NUVDirectory();
 };
 
 namespace nuvsys {
@@ -173,14 +185,16 @@ struct WorkerJob {
 // Waits for job, which start() hands to its workers, while this thread keeps the front end alive:
 // the keep-alive is told the folder folderNow() names and the count every 20 ms. False when the
 // person cancelled: the job is abandoned and left to its workers.
-template <class Start, class FolderNow>
-bool WaitKeepingAlive(WorkerJob& job, Start start, FolderNow folderNow) {
+// ready(), looked at under the job's lock and without it, says what is waited for has come (by
+// default: the job is done).
+template <class Start, class FolderNow, class Ready>
+bool WaitKeepingAlive(WorkerJob& job, Start start, FolderNow folderNow, Ready ready) {
   if (NUVFolderReadsCancelled()) return false;
   start();
   const Clock::time_point started = Clock::now();
   // Most folders answer within a fraction of a millisecond: looked for a moment before sleeping,
   // the answer costs no wake-up of this thread.
-  while (!job.over.load(std::memory_order_acquire) && Clock::now() - started < kLook)
+  while (!ready() && Clock::now() - started < kLook)
     Relax();
   NUVFolderReadProgress progress;
   NUVFolderReadKeepAlive told = nullptr;  // the keep-alive called, told again at the end
@@ -193,14 +207,14 @@ bool WaitKeepingAlive(WorkerJob& job, Start start, FolderNow folderNow) {
   bool cancelled = false;
   std::unique_lock<std::mutex> lock(job.mutex);
   for (;;) {
-    if (job.changed.wait_for(lock, std::chrono::milliseconds(20), [&] { return job.done; })) break;
+    if (job.changed.wait_for(lock, std::chrono::milliseconds(20), ready)) break;
     lock.unlock();
     if (NUVFolderReadKeepAlive keepAlive = NUVFolderReadKeepAliveNow()) {
       told = keepAlive;
       tell(keepAlive);
     }
     lock.lock();
-    if (job.done) break;
+    if (ready()) break;
     if (NUVFolderReadsCancelled()) {
       cancelled = true;
       job.abandoned = true;
@@ -214,6 +228,10 @@ bool WaitKeepingAlive(WorkerJob& job, Start start, FolderNow folderNow) {
   }
   return !cancelled;
 }
+template <class Start, class FolderNow>
+bool WaitKeepingAlive(WorkerJob& job, Start start, FolderNow folderNow) {
+  return WaitKeepingAlive(job, start, folderNow, [&job] { return job.over.load(std::memory_order_acquire); });
+}
 
 // One folder's read: opening it and the names of its entries.
 struct FolderRead : WorkerJob {
@@ -223,18 +241,39 @@ struct FolderRead : WorkerJob {
   SystemError openError = 0;
   NUVFolderNames names;
   SystemError readError = 0;
+  // Handed over in parts while the folder is read (NUVOpenDirectoryReading): the names are given a
+  // part at a time, under the job's lock, to the caller reading them.
+  bool inParts = false;
+  std::atomic<bool> opened{false};  // the folder's open was tried (open->handle or openError set)
+  std::deque<NUVFolderNames> parts;  // under the lock: parts read and not yet taken
+  std::atomic<std::size_t> partsWaiting{0};  // parts.size(), for a caller that looks without the lock
 
   void Run() {
     if (Pause(delay, &abandoned)) open->handle = OpenSystemFolder(folder, openError);
+    if (inParts) {
+      std::lock_guard<std::mutex> lock(mutex);
+      opened.store(true, std::memory_order_release);
+      changed.notify_all();
+    }
     if (open->handle) {
+      constexpr std::size_t kPart = 4096;
       std::string name;
       NUVEntryType type = NUVEntryType::Unknown;
       while (!abandoned.load(std::memory_order_relaxed) && ReadSystemFolderName(open->handle, name, readError, &type)) {
         names.Add(name, type);
         counted.fetch_add(1, std::memory_order_relaxed);
+        if (inParts && names.size() == kPart) HandOver();
       }
+      if (inParts && names.size() > 0) HandOver();
     }
     Finish();
+  }
+  void HandOver() {
+    std::lock_guard<std::mutex> lock(mutex);
+    parts.push_back(std::move(names));
+    partsWaiting.store(parts.size(), std::memory_order_release);
+    changed.notify_all();
+    names.Clear();
   }
 };
 
@@ -301,6 +340,14 @@ bool FinishFolderBatch(const std::shared_ptr<FolderBatch>& batch) {
                           [&batch] { return batch->reads[batch->reading.load(std::memory_order_relaxed)]->folder.c_str(); });
 }
 
+// The prefix of the directory's entry paths: the folder and a separator.
+void SetPrefix(NUVDirectory& directory, const std::string& folder) {
+  std::string prefix = folder;
+  if (prefix.empty() || !IsSeparator(prefix.back())) prefix += '/';
+  directory.prefix = NUVUnicodeString::FromUtf8(prefix);
+  directory.absolute = NUVIsAbsolutePath(directory.prefix);
+}
+
 // The directory of a folder read whole (its handle open).
 NUVDirectory* MakeDirectory(FolderRead& read) {
   auto* directory = new NUVDirectory();
@@ -309,11 +356,54 @@ NUVDirectory* MakeDirectory(FolderRead& read) {
   directory->folder = read.folder;
   directory->names = std::move(read.names);
   directory->readError = read.readError;
-  std::string prefix = read.folder;
-  if (prefix.empty() || !IsSeparator(prefix.back())) prefix += '/';
-  directory->prefix = NUVUnicodeString::FromUtf8(prefix);
-  directory->absolute = NUVIsAbsolutePath(directory->prefix);
+  SetPrefix(*directory, read.folder);
   return directory;
+}
+
+// The directory of a folder open and still being read by a worker: its names come in parts.
+[[maybe_unused]] NUVDirectory* MakeReadingDirectory(const std::shared_ptr<FolderRead>& read) {
+  auto* directory = new NUVDirectory();
+  directory->open = read->open;
+  directory->handle = directory->open->handle;
+  directory->folder = read->folder;
+  directory->reading = read;
+  SetPrefix(*directory, read->folder);
+  return directory;
+}
+
+// Takes the next part of the names of a directory still being read, waiting for it while this
+// thread keeps the front end alive: true with the part in the directory's names; false when none
+// is left (rc S_OK, the read's end taken) or the person cancelled (rc NUV_E_CANCELLED, the read
+// stops).
+bool TakeNextPart(NUVDirectory& directory, HRESULT& rc) {
+  rc = S_OK;
+  FolderRead& read = *directory.reading;
+  auto ready = [&read] {
+    return read.partsWaiting.load(std::memory_order_acquire) > 0 || read.over.load(std::memory_order_acquire);
+  };
+  // A Cancel since the open ends the read even where its next part is already there.
+  if (NUVFolderReadsCancelled() ||
+      (!ready() && !WaitKeepingAlive(read, [] {}, [&read] { return read.folder.c_str(); }, ready))) {
+    read.abandoned = true;
+    directory.cancelled = true;
+    directory.reading.reset();
+    NoteCancelled();
+    rc = NUV_E_CANCELLED;
+    return false;
+  }
+  std::lock_guard<std::mutex> lock(read.mutex);
+  if (!read.parts.empty()) {
+    directory.names = std::move(read.parts.front());
+    read.parts.pop_front();
+    read.partsWaiting.store(read.parts.size(), std::memory_order_release);
+    directory.next = 0;
+    return true;
+  }
+  directory.names.Clear();
+  directory.next = 0;
+  directory.readError = read.readError;
+  directory.reading.reset();  // done: the worker holds it no more
+  return false;
 }
 
 // The statuses one call asks for, each an item of an open folder, read by workers into the batch's
@@ -437,6 +527,45 @@ HRESULT NUVOpenDirectory(const NUVUnicodeString& folder, NUVDirectory*& director
   return S_OK;
 }
 
+NUVDirectory::~NUVDirectory() {
+  if (reading) reading->abandoned = true;  // what is left of the folder is not read
+}
+
+HRESULT NUVOpenDirectoryReading(const NUVUnicodeString& folder, NUVDirectory*& directory) {
+#ifdef _WIN32
+  // A status is taken from what the folder's read told of the name: the read ends first.
+  return NUVOpenDirectory(folder, directory);
+#else
+  directory = nullptr;
+  if (folder.IsEmpty()) return NUV_E_PATH_NOT_FOUND;
+  std::string path = folder.ConvertToChar();
+  HRESULT rc = S_OK;
+  if (Faulted(NUVFaultOp::Open, path, rc)) return rc;
+  auto read = std::make_shared<nuvsys::FolderRead>();
+  read->folder = path;
+  read->delay = NUVFaultDelay();
+  if (!NUVFolderReadWorker()) {
+    read->Run();
+    if (!read->open->handle) return nuvsys::OpenFolderFailure(path, read->openError);
+    directory = nuvsys::MakeDirectory(*read);
+    return S_OK;
+  }
+  read->inParts = true;
+  nuvsys::FolderRead& r = *read;
+  const bool opened = nuvsys::WaitKeepingAlive(
+      r, [&read] { nuvsys::WorkerThreads::Shared().Post([read] { read->Run(); }); },
+      [&r] { return r.folder.c_str(); }, [&r] { return r.opened.load(std::memory_order_acquire); });
+  if (!opened) {
+    r.abandoned = true;
+    nuvsys::NoteCancelled();
+    return NUV_E_CANCELLED;
+  }
+  if (!r.open->handle) return nuvsys::OpenFolderFailure(path, r.openError);
+  directory = nuvsys::MakeReadingDirectory(read);
+  return S_OK;
+#endif
+}
+
 // Folders being opened (NUVStartOpenDirectories) and not yet waited for: their reads, and where
 // their answers go.
 struct NUVDirectoriesOpening {
@@ -512,6 +641,12 @@ HRESULT NUVReadDirectory(NUVDirectory* directory, NUVDirEntry& entry, int& end, 
   if (!directory || !directory->handle) return E_POINTER;
   for (;;) {
     if (directory->next == directory->names.size()) {
+      if (directory->cancelled) return NUV_E_CANCELLED;
+      if (directory->reading) {
+        HRESULT rc = S_OK;
+        if (nuvsys::TakeNextPart(*directory, rc)) continue;
+        if (FAILED(rc)) return rc;
+      }
       if (directory->readError != 0) return nuvsys::SystemFailure(directory->readError, true);
       end = 1;
       return S_OK;
@@ -547,6 +682,12 @@ HRESULT NUVReadDirectoryName(NUVDirectory* directory, NUVUnicodeString& name, NU
   if (!directory || !directory->handle) return E_POINTER;
   for (;;) {
     if (directory->next == directory->names.size()) {
+      if (directory->cancelled) return NUV_E_CANCELLED;
+      if (directory->reading) {
+        HRESULT rc = S_OK;
+        if (nuvsys::TakeNextPart(*directory, rc)) continue;
+        if (FAILED(rc)) return rc;
+      }
       if (directory->readError != 0) return nuvsys::SystemFailure(directory->readError, true);
       end = 1;
       return S_OK;

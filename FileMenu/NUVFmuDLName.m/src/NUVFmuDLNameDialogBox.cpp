@@ -125,7 +125,8 @@ bool EndsWith(const NUVUnicodeString& text, const NUVUnicodeString& end, bool ig
 // Adds a record for every entry of directory that passes the type and name tests: a file (plain
 // listing: any entry) with its size and time. The statuses of a batch of names are read in one call,
 // started before the records of the batch before are added, so that the workers read while this
-// thread adds; a failed call (the person cancelled the read) ends the listing with its result.
+// thread adds, and while the folder's names are still read (NUVOpenDirectoryReading); a failed call
+// (the person cancelled the read) ends the listing with its result.
 HRESULT AddFolderEntries(NUVFmuDLNameToolsFileView* view, NUVDirectory* directory, const NUVFmuDLNameFilterPattern& types,
                          const NamePattern& pattern, bool plainListing) {
   using View = NUVFmuDLNameToolsFileView;
@@ -178,13 +179,18 @@ HRESULT AddFolderEntries(NUVFmuDLNameToolsFileView* view, NUVDirectory* director
   filling->names.reserve(kBatch);
   NUVDirEntry entry;
   int end = 0;
-  while (SUCCEEDED(NUVReadDirectory(directory, entry, end, 0)) && !end) {
+  HRESULT read = S_OK;
+  while (SUCCEEDED(read = NUVReadDirectory(directory, entry, end, 0)) && !end) {
     const NUVUnicodeString& name = entry.name;
     if (name == dot || name == dotdot) continue;
     if (!types.Accepts(name) || !PassesNameTest(name, pattern)) continue;
     filling->names.push_back(name);
     if (filling->names.size() == kBatch)
       if (const HRESULT rc = flush(); FAILED(rc)) return rc;
+  }
+  if (read == NUV_E_CANCELLED) {  // the names still coming were cancelled: so is the listing
+    for (Batch& b : batches) NUVFinishDirectoriesStatuses(b.read);
+    return read;
   }
   if (const HRESULT rc = flush(); FAILED(rc)) return rc;
   return started ? add(*started) : S_OK;
@@ -644,7 +650,7 @@ void NUVFmuDLNameDialogBox::ListFolder() {
   // A folder whose entries' statuses could not be read (the person cancelled a slow read) shows as
   // one that cannot be opened.
   NUVDirectory* directory = nullptr;
-  HRESULT listed = NUVOpenDirectory(folder, directory);
+  HRESULT listed = NUVOpenDirectoryReading(folder, directory);
   if (SUCCEEDED(listed)) {
     const int row = fileTypeCombo_ ? fileTypeCombo_->GetSelect() : -1;
     const NUVFmuDLNameFilterPattern types(fileTypeCombo_ && row >= 0 && row < filterPatterns_.Size()

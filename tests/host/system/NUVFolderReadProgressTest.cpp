@@ -220,4 +220,103 @@ TEST_F(SlowFolder, WithoutTheWorkerTheReadListsTheSameAndNeverWaitsOnTheFrontEnd
   EXPECT_TRUE(seen.counts.empty());
 }
 
+// A folder opened while its names are still read (NUVOpenDirectoryReading) lists what the folder
+// read whole lists, in the same order, the fault seam leaving out the same entry, with the
+// statuses of the names taken so far read while the rest come; with or without the worker.
+class ReadWhileListed : public SlowFolder, public ::testing::WithParamInterface<bool> {
+protected:
+  // Every name of the directory, the statuses of the first count read once they are taken.
+  static std::vector<std::string> Names(NUVDirectory* directory, std::size_t count) {
+    std::vector<std::string> names;
+    std::vector<NUVUnicodeString> first;
+    NUVDirEntry entry;
+    int end = 0;
+    while (NUVReadDirectory(directory, entry, end, 0) == S_OK && !end) {
+      names.push_back(entry.name.ConvertToChar());
+      if (first.size() < count && entry.name != "." && entry.name != "..") first.push_back(entry.name);
+      if (first.size() == count && count > 0) {
+        std::vector<NUVStat64> statuses(count);
+        std::vector<HRESULT> results(count, E_FAIL);
+        EXPECT_EQ(NUVReadDirectoryStatuses(directory, first.data(), count, statuses.data(), results.data()), S_OK);
+        for (std::size_t i = 0; i < count; ++i) {
+          EXPECT_EQ(results[i], S_OK) << first[i].ConvertToChar();
+          EXPECT_EQ(statuses[i].size, 1u) << first[i].ConvertToChar();
+        }
+        count = 0;
+      }
+    }
+    EXPECT_EQ(end, 1);
+    return names;
+  }
+};
+
+TEST_P(ReadWhileListed, ListsWhatTheFolderReadWholeLists) {
+  const std::string folder = MakeFiles("many", 10000);
+  NUVSetFolderReadWorker(GetParam());
+  NUVDirectory* whole = nullptr;
+  ASSERT_EQ(NUVOpenDirectory(NUVUnicodeString(folder.c_str()), whole), S_OK);
+  NUVFaultFailNth(NUVFaultOp::ReadDir, 7000, EIO);
+  const std::vector<std::string> want = Names(whole, 0);
+  NUVFaultReset();
+  NUVCloseDirectory(whole);
+
+  NUVDirectory* reading = nullptr;
+  ASSERT_EQ(NUVOpenDirectoryReading(NUVUnicodeString(folder.c_str()), reading), S_OK);
+  NUVFaultFailNth(NUVFaultOp::ReadDir, 7000, EIO);
+  const std::vector<std::string> got = Names(reading, 3000);
+  NUVFaultReset();
+  NUVCloseDirectory(reading);
+  EXPECT_EQ(got.size(), 10000u + 2 - 1);  // "." and "..", less the entry the seam failed
+  EXPECT_TRUE(got == want);
+  EXPECT_TRUE(seen.counts.empty() || GetParam()) << "without the worker nothing waits on the front end";
+  NUVDirectory* missing = nullptr;
+  EXPECT_TRUE(FAILED(NUVOpenDirectoryReading(NUVUnicodeString((folder + "/none").c_str()), missing)));
+  EXPECT_EQ(missing, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, ReadWhileListed, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? std::string("InAWorker") : std::string("InTheCaller"); });
+
+// A server that never answers the open: Cancel ends the open at once, no directory made.
+TEST_F(SlowFolder, AFolderReadWhileListedThatNeverOpensIsCancelled) {
+  const std::string folder = MakeFiles("slow", 3);
+  NUVFaultSetDelay(3600s);
+  seen.cancelAfterSeconds = 0.0;
+  NUVDirectory* directory = nullptr;
+  EXPECT_EQ(NUVOpenDirectoryReading(NUVUnicodeString(folder.c_str()), directory), NUV_E_CANCELLED);
+  EXPECT_LT(Clock::now() - seen.cancelledAt, 200ms) << "Cancel ends the open at once";
+  EXPECT_EQ(directory, nullptr);
+  EXPECT_EQ(NUVLastErrorText(), "cancelled");
+}
+
+#ifndef _WIN32  // there the folder is read whole at the open
+// Cancel while the names still come: the listing ends as cancelled, and stays so once reads resume
+// (the folder's read stopped); the folder opened again lists every entry.
+TEST_F(SlowFolder, ACancelWhileTheNamesComeEndsTheListing) {
+  const std::string folder = MakeFiles("many", 10000);
+  NUVDirectory* directory = nullptr;
+  ASSERT_EQ(NUVOpenDirectoryReading(NUVUnicodeString(folder.c_str()), directory), S_OK);
+  NUVDirEntry entry;
+  int end = 0;
+  ASSERT_EQ(NUVReadDirectory(directory, entry, end, 0), S_OK);
+  NUVCancelFolderReads();
+  std::size_t read = 1;
+  HRESULT rc = S_OK;
+  while (SUCCEEDED(rc = NUVReadDirectory(directory, entry, end, 0)) && !end) ++read;
+  EXPECT_EQ(rc, NUV_E_CANCELLED);
+  EXPECT_EQ(NUVLastErrorText(), "cancelled");
+  EXPECT_LT(read, 10000u);
+  NUVResumeFolderReads();
+  EXPECT_EQ(NUVReadDirectory(directory, entry, end, 0), NUV_E_CANCELLED) << "the read stopped";
+  NUVCloseDirectory(directory);
+
+  ASSERT_EQ(NUVOpenDirectoryReading(NUVUnicodeString(folder.c_str()), directory), S_OK);
+  read = 0;
+  while (SUCCEEDED(rc = NUVReadDirectory(directory, entry, end, 0)) && !end) ++read;
+  EXPECT_EQ(rc, S_OK);
+  EXPECT_EQ(read, 10000u + 2);
+  NUVCloseDirectory(directory);
+}
+#endif
+
 }  // namespace
