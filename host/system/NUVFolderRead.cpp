@@ -443,15 +443,23 @@ void ReadStatuses(StatusBatch& batch) {
     const std::size_t begin = batch.next.fetch_add(kChunk);
     if (begin >= batch.items.size()) return;
     const std::size_t end = std::min(batch.items.size(), begin + kChunk);
+    // The batch's shared counts are written once an item's request changes and once a chunk, not
+    // once an item: the workers would otherwise pass their cache line to each other at every status.
+    std::size_t request = static_cast<std::size_t>(-1);
+    const bool slow = batch.delay.count() > 0;
     for (std::size_t i = begin; i < end; ++i) {
       const StatusItem& item = batch.items[i];
-      batch.reading.store(item.request, std::memory_order_relaxed);
+      if (item.request != request) {
+        request = item.request;
+        batch.reading.store(request, std::memory_order_relaxed);
+      }
       if (!Pause(batch.delay, &batch.abandoned)) continue;
       if (const SystemError e = ReadEntryStatus(item.folder, batch.names.c_str() + item.name, batch.statuses[i]))
         batch.results[i] = SystemFailure(e, false);
       batch.answered[i].store(true, std::memory_order_release);
-      batch.counted.fetch_add(1, std::memory_order_relaxed);
+      if (slow) batch.counted.fetch_add(1, std::memory_order_relaxed);  // the progress of a slow server, status by status
     }
+    if (!slow) batch.counted.fetch_add(end - begin, std::memory_order_relaxed);
     if (batch.finished.fetch_add(end - begin) + (end - begin) == batch.items.size()) batch.Finish();
   }
 }
