@@ -119,6 +119,11 @@ int NUVFaultShouldFail(NUVFaultOp op, int& err, const char* path) {
   return 1;
 }
 
+bool NUVFaultArmed(NUVFaultOp op) {
+  LoadFromEnvironment();
+  return State().ops[static_cast<int>(op)].remaining >= 0;
+}
+
 void NUVFaultReachStep(NUVSafeWriteStep step) {
   LoadFromEnvironment();
   if (step != NUVSafeWriteStep::None && State().crash == step) std::_Exit(NUVFaultCrashExitStatus);

@@ -34,6 +34,9 @@ NUVSYSTEM_EXPORT void NUVFaultReset();
 // Used by the host's own file calls: answers nonzero and sets err when this call, on path (null when
 // the call names none), must fail.
 NUVSYSTEM_EXPORT int NUVFaultShouldFail(NUVFaultOp op, int& err, const char* path = nullptr);
+// False when no fault is armed for op: NUVFaultShouldFail(op, ...) then answers 0 and changes nothing,
+// so that a caller may skip making the path it would be asked with.
+NUVSYSTEM_EXPORT bool NUVFaultArmed(NUVFaultOp op);
 // Used by the safe write and the durable append at each step.
 NUVSYSTEM_EXPORT void NUVFaultReachStep(NUVSafeWriteStep step);
 

@@ -757,6 +757,8 @@ HRESULT NUVStartDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::s
   for (std::size_t r = 0; r < count; ++r) total += requests[r].count;
   batch->items.reserve(total);
   std::string path, bytes;
+  // The path is made for the fault seam only when a status fault is armed.
+  const bool seamArmed = NUVFaultArmed(NUVFaultOp::Stat);
   for (std::size_t r = 0; r < count; ++r) {
     const NUVDirectoryStatuses& q = requests[r];
     NUVDirectory& d = *q.directory;
@@ -767,9 +769,11 @@ HRESULT NUVStartDirectoriesStatuses(const NUVDirectoryStatuses* requests, std::s
     const std::size_t folderLength = path.size();
     for (std::size_t i = 0; i < q.count; ++i) {
       bytes = q.names[i].ConvertToChar();
-      path.resize(folderLength);
-      path += bytes;
-      if (Faulted(NUVFaultOp::Stat, path, q.results[i])) continue;
+      if (seamArmed) {
+        path.resize(folderLength);
+        path += bytes;
+        if (Faulted(NUVFaultOp::Stat, path, q.results[i])) continue;
+      }
       batch->items.push_back({d.handle, batch->names.size(), r, i});
       batch->names += bytes;
       batch->names += '\0';
