@@ -84,6 +84,12 @@ std::string NUVEscapedLines(std::string_view utf8) {
   return out;
 }
 
+void NUVAppendQuotedText(std::string& out, std::string_view utf8) {
+  out += '"';
+  Escape(utf8, Newlines::Escaped, true, out);
+  out += '"';
+}
+
 std::string NUVQuotedText(std::string_view utf8) {
   std::string out = "\"";
   Escape(utf8, Newlines::Escaped, true, out);

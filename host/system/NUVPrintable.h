@@ -22,3 +22,5 @@ NUVSYSTEM_EXPORT std::string NUVEscapedText(const NUVUnicodeString& text);
 NUVSYSTEM_EXPORT std::string NUVEscapedLines(std::string_view utf8);
 // utf8 between double quotes, escaped as above and a quote written \".
 NUVSYSTEM_EXPORT std::string NUVQuotedText(std::string_view utf8);
+// Appends to out what NUVQuotedText(utf8) answers, making no string of its own.
+NUVSYSTEM_EXPORT void NUVAppendQuotedText(std::string& out, std::string_view utf8);

@@ -150,7 +150,7 @@ void WriteRows(std::string& out, const std::string& lead, const NUVDlgMultiList&
     for (int c = 0; c < columns; ++c) {
       const auto k = static_cast<std::size_t>(c);
       out += ' ';
-      out += NUVDlgQuote(texts[k]);
+      NUVAppendQuotedText(out, texts[k].ConvertToChar());
       if (!icons[k].IsEmpty()) {
         out += " icon=";
         out += icons[k].Str();
