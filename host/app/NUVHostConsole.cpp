@@ -13,6 +13,7 @@
 #include "NUVDLNameRegistry.h"
 #include "NUVDlgNotify.h"
 #include "NUVEnv.h"
+#include "NUVFolderWatch.h"
 #include "NUVHostCommandTable.h"
 #include "NUVHostConsoleWindows.h"
 #include "NUVHostLineEditor.h"
@@ -351,6 +352,7 @@ std::vector<std::string> NUVHostConsole::Completions(const std::string& before, 
 }
 
 bool NUVHostConsole::NextLine(std::istream& in, const char* prompt, std::string& line, bool rememberIt) {
+  NUVBeginFolderWatches();  // the folders shown are followed while the person types
   if (editor_) return editor_->ReadLine(prompt, line, rememberIt);
   if (interactive_) {
     std::fputs(prompt, stdout);
@@ -377,7 +379,7 @@ int NUVHostConsole::RunScript(const std::string& path, std::istream& in) {
   input_ = nullptr;
   std::string line;
   int number = 0;
-  while (!quit_ && std::getline(in, line)) {
+  while (!quit_ && (NUVBeginFolderWatches(), std::getline(in, line))) {
     ++number;
     NUVHostArgs words;
     std::string reason;

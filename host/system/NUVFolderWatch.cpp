@@ -117,6 +117,12 @@ bool ForcedToPoll() {
 
 struct NUVFolderWatch {
   std::string folder;
+  // The system's notifications (or the poll) begin when the watch is first asked or the front end
+  // is about to wait: a command that shows a folder and closes it at once makes no notification,
+  // whose end costs the system a wait of its own (closing an inotify instance waits a grace period).
+  bool begun = false;
+  NUVFileIdentity atStart;                  // the folder when the watch started: a change before the
+                                            // notifications began shows in its time
   nuvsys::SystemWatch* notified = nullptr;  // null: the watch polls
   // The poll.
   Clock::duration interval{};
@@ -183,9 +189,24 @@ void StartLook(NUVFolderWatch* watch, Clock::time_point now) {
   }
 }
 
+// Begins the system's notifications, or the poll and its first look; what changed the folder's
+// time (an entry added, removed or renamed, the folder gone) since the watch started is a change.
+void Begin(NUVFolderWatch* watch) {
+  if (watch->begun) return;
+  watch->begun = true;
+  if (!ForcedToPoll()) watch->notified = nuvsys::StartSystemWatch(watch->folder);
+  if (!watch->notified) {
+    watch->interval = PollInterval();
+    StartLook(watch, Clock::now());  // the first look: what the next ones are compared with
+  }
+  NUVFileIdentity now;
+  if (FAILED(NUVGetFileIdentity(watch->folder, now)) || !(now == watch->atStart)) Saw(watch);
+}
+
 // Takes what the system told or the poll found since the last time into pending; starts the poll's
 // look when one is due. Never waits.
 void Advance(NUVFolderWatch* watch) {
+  Begin(watch);
   if (watch->notified) {
     if (nuvsys::SystemWatchChanged(watch->notified)) Saw(watch);
     return;
@@ -220,11 +241,8 @@ HRESULT NUVStartFolderWatch(const std::string& folder, NUVFolderWatch*& watch) {
   if (!identity.exists) return NUV_E_FILE_NOT_FOUND;
   auto* made = new NUVFolderWatch;
   made->folder = folder;
-  if (!ForcedToPoll()) made->notified = nuvsys::StartSystemWatch(folder);
-  if (!made->notified) {
-    made->interval = PollInterval();
-    StartLook(made, Clock::now());  // the first look: what the next ones are compared with
-  }
+  made->atStart = identity;
+  if (ForcedToPoll()) Begin(made);  // no notification to spare: the poll's first look starts now
   {
     std::lock_guard<std::mutex> hold(watchesLock);
     watches.push_back(made);
@@ -245,7 +263,16 @@ bool NUVFolderWatchChanged(NUVFolderWatch* watch) {
   return true;
 }
 
-bool NUVFolderWatchPolls(const NUVFolderWatch* watch) { return watch && !watch->notified; }
+bool NUVFolderWatchPolls(const NUVFolderWatch* watch) {
+  if (!watch) return false;
+  Begin(const_cast<NUVFolderWatch*>(watch));  // which it is, the system tells once notifications begin
+  return !watch->notified;
+}
+
+void NUVBeginFolderWatches() {
+  std::lock_guard<std::mutex> hold(watchesLock);
+  for (NUVFolderWatch* watch : watches) Begin(watch);
+}
 
 void NUVStopFolderWatch(NUVFolderWatch*& watch) {
   if (!watch) return;

@@ -32,6 +32,10 @@ NUVSYSTEM_EXPORT bool NUVFolderWatchChanged(NUVFolderWatch* watch);
 NUVSYSTEM_EXPORT bool NUVFolderWatchPolls(const NUVFolderWatch* watch);
 // Ends and nulls the watch; null is fine. A look of its poll still running is left to end alone.
 NUVSYSTEM_EXPORT void NUVStopFolderWatch(NUVFolderWatch*& watch);
+// Begins the notifications (or the poll) of every watch not yet asked: the front end calls it before
+// it waits for the person (a line of input), as NUVFolderWatchWaitFor and every question to a watch
+// do, so that a command that shows a folder and closes it at once costs no notification.
+NUVSYSTEM_EXPORT void NUVBeginFolderWatches();
 // The watches of this process not yet stopped.
 NUVSYSTEM_EXPORT int NUVFolderWatchCount();
 
