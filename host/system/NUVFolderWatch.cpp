@@ -222,7 +222,10 @@ void Advance(NUVFolderWatch* watch) {
     }
     watch->looking.reset();
     watch->nextLook = std::max(now, watch->lookStarted + watch->interval);
-    const bool changed = watch->looked && (!look.SameFolder(watch->last) || look.entryChanged);
+    // The first look is compared with the folder as it was when the watch started: a change made
+    // before the look's thread came to it is a change too.
+    const bool changed = watch->looked ? !look.SameFolder(watch->last) || look.entryChanged
+                                       : !look.exists || look.mtimeNs != watch->atStart.mtimeNs;
     watch->looked = true;
     watch->last = look;
     if (changed) Saw(watch);

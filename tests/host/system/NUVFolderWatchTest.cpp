@@ -105,6 +105,28 @@ INSTANTIATE_TEST_SUITE_P(Changes, FolderWatch, ::testing::Combine(::testing::Boo
                                   std::get<1>(info.param).name;
                          });
 
+// A change made after the watch started and before anything asks it (the notifications begin at
+// the first question) is told all the same, whether the system notifies or the watch polls.
+class FolderWatchBeforeAsked : public FolderWatch {};
+
+TEST_P(FolderWatchBeforeAsked, TellsAChangeMadeBeforeTheFirstQuestion) {
+  NUVFolderWatch* watch = nullptr;
+  ASSERT_EQ(NUVStartFolderWatch(folder_, watch), S_OK);
+  std::get<1>(GetParam()).make(folder_);
+  EXPECT_TRUE(ChangedWithin(watch, std::chrono::seconds(3)));
+  EXPECT_FALSE(ChangedWithin(watch, std::chrono::milliseconds(500))) << "the change was told once";
+  NUVStopFolderWatch(watch);
+}
+
+// What changes the folder's own time or the folder itself (a change in place of an entry shows in the
+// notifications only, which begin before the front end waits for the person).
+INSTANTIATE_TEST_SUITE_P(Changes, FolderWatchBeforeAsked,
+                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kChanges, kChanges + 6)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) ? "Polled" : "Notified") +
+                                  std::get<1>(info.param).name;
+                         });
+
 // Waits as the front end does: on the descriptors the watches give, or the time they give, then asks
 // the watch. Answers the number of times it woke and whether the watch told of a change.
 struct Waited {
