@@ -251,3 +251,31 @@ TEST_F(ConsoleWindows, ShowFollowsWhatAnotherProgramAddsToTheShownFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another program writes more into a file of the folder File Selection shows while the console waits
+// for its next line (the same names, the folder's own time as it was): the next "show" says the list
+// changed, once.
+TEST_F(ConsoleWindows, ShowFollowsAFileAnotherProgramWritesInPlaceWhileTheConsoleWaits) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the other program is played by a POSIX shell, which Windows has not";
+#endif
+  const std::string out = InHome("console.txt");
+  const std::string written = InHome("demo/library/readme.txt");
+  const std::string script =
+      "{ printf 'window file-selection\\nidle 2\\necho ready\\n'; i=0; "
+      "until grep -q '^ready' \"$1\" || [ $i -ge 200 ]; do sleep 0.05; i=$((i+1)); done; "
+      "sleep 0.1; printf 'written by a colleague\\n' >> \"$2\"; printf 'echo ----\\nshow\\necho ====\\nshow\\n'; } | "
+      "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" stdbuf -oL \"$3\" console > \"$1\"";
+  ProcessResult r = nuvtest::RunProgram("/bin/sh", {"-c", script, "sh", out, written, NUV_BIN_DIR "/nuvhost"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string text = nuvtest::ReadFile(out);
+  const std::size_t first = text.find("----\n"), second = text.find("====\n");
+  ASSERT_NE(second, std::string::npos) << text;
+  const std::string shown = text.substr(first, second - first);
+  EXPECT_EQ(shown.rfind("----\nthe list of DLName LIBRARY changed\n", 0), 0u) << shown;
+  EXPECT_EQ(text.substr(second).find("changed"), std::string::npos) << "said once";
+}
+
+}  // namespace
