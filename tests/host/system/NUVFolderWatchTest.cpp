@@ -113,10 +113,35 @@ TEST_P(FolderWatchBeforeAsked, TellsAChangeMadeBeforeTheFirstQuestion) {
   NUVFolderWatch* watch = nullptr;
   ASSERT_EQ(NUVStartFolderWatch(folder_, watch), S_OK);
   std::get<1>(GetParam()).make(folder_);
+  // Told; a poll whose first look came to the file between its making and its writing may tell the
+  // writing too, so no "once" here (TellsOfTheChangeOnceAndLeavesNoWatch holds that).
   EXPECT_TRUE(ChangedWithin(watch, std::chrono::seconds(3)));
-  EXPECT_FALSE(ChangedWithin(watch, std::chrono::milliseconds(500))) << "the change was told once";
   NUVStopFolderWatch(watch);
 }
+
+// Nothing changed before the first question, nor after it: nothing is told.
+class FolderWatchQuiet : public NUVWorkspaceTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FolderWatchQuiet, TellsNothingWhenNothingChangedBeforeTheFirstQuestion) {
+  NUVSetEnv("NUV_WATCH_POLL", "0.2");
+  if (GetParam()) NUVSetEnv("NUV_WATCH_FORCE_POLL", "1");
+  const std::string folder = MakeFolder("quiet");
+  MakeFile("quiet/old.prt", "o");
+  NUVFolderWatch* watch = nullptr;
+  ASSERT_EQ(NUVStartFolderWatch(folder, watch), S_OK);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the watch started, not yet asked
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
+  bool told = false;
+  while (!told && std::chrono::steady_clock::now() < end) {
+    told = NUVFolderWatchChanged(watch);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_FALSE(told);
+  NUVStopFolderWatch(watch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FolderWatchQuiet, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Polled" : "Notified"); });
 
 // What changes the folder's own time or the folder itself (a change in place of an entry shows in the
 // notifications only, which begin before the front end waits for the person).
