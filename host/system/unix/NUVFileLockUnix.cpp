@@ -113,8 +113,13 @@ NUVFileLock::NUVFileLock(const std::string& path) : lockPath_(path + ".lock") {
   if (writable) {
     const std::string holder = std::to_string(::getpid());
     if (HolderOf(fd_) != holder) {
+      // Written over the old holder and then cut to its length, never cut to nothing first: a file
+      // cut to nothing is written out when it is closed (ext4's replace-by-truncate rule), a wait
+      // for the disk in every command. A longer old holder's rest past the new line reads as no
+      // holder's digits.
       const std::string line = holder + "\n";
-      if (::ftruncate(fd_, 0) == 0) (void)!::pwrite(fd_, line.data(), line.size(), 0);
+      if (::pwrite(fd_, line.data(), line.size(), 0) == static_cast<ssize_t>(line.size()))
+        (void)!::ftruncate(fd_, static_cast<off_t>(line.size()));
     }
   }
 }

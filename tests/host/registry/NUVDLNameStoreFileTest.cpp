@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sys/wait.h>
 
 #include "NUVFaultSeam.h"
@@ -140,6 +141,25 @@ TEST_F(StoreFile, AWriterThatCannotTakeTheLockSaysWhoHoldsIt) {
   ASSERT_EQ(::waitpid(holder, &status, 0), holder);
   EXPECT_EQ(Add("B"), S_OK);
   for (int fd : {taken[0], taken[1], release[0], release[1]}) ::close(fd);
+}
+
+// The lock file names the process that takes it, and that one alone, whatever longer holder it
+// named before; a process that takes it again leaves it as it is.
+TEST_F(StoreFile, TheLockFileNamesItsHolderAlone) {
+  ASSERT_EQ(Add("A"), S_OK);
+  const std::string lockPath = StorePath() + ".lock";
+  std::ofstream(lockPath, std::ios::binary) << "123456789012345\n";
+  const std::string line = std::to_string(::getpid()) + "\n";
+  {
+    NUVFileLock lock(StorePath());
+    ASSERT_EQ(lock.Result(), S_OK);
+    EXPECT_EQ(nuvtest::ReadFile(lockPath), line);
+  }
+  {
+    NUVFileLock again(StorePath());
+    ASSERT_EQ(again.Result(), S_OK);
+  }
+  EXPECT_EQ(nuvtest::ReadFile(lockPath), line);
 }
 
 TEST_F(StoreFile, ALinkPlantedAtTheLockIsNotFollowed) {
