@@ -310,25 +310,27 @@ void ReadFolders(FolderBatch& batch) {
   }
 }
 
-// Starts the reading of the batch's folders by workers, as StartBatch starts statuses; false
-// (nothing started) when the person cancelled the reads.
-bool StartFolderBatch(const std::shared_ptr<FolderBatch>& batch) {
+// Starts a batch's work (read, the part one worker takes until none is left) on workers; false
+// (nothing started) when the person cancelled the reads. Where folder reads run in a worker,
+// FinishJobs waits for them while this thread keeps the front end alive; else this thread reads
+// with them in FinishJobs.
+template <class Batch, class Read>
+bool StartJobs(const std::shared_ptr<Batch>& batch, unsigned int workers, Read read) {
   if (NUVFolderReadsCancelled()) {
     batch->abandoned = true;
     return false;
   }
-  const unsigned int cpus = std::max(1u, ProcessorsAvailable());
-  const auto workers = static_cast<unsigned int>(std::min<std::size_t>({cpus, 8, batch->reads.size()}));
   const unsigned int posted = NUVFolderReadWorker() ? workers : workers - 1;
-  for (unsigned int t = 0; t < posted; ++t) WorkerThreads::Shared().Post([batch] { ReadFolders(*batch); });
+  for (unsigned int t = 0; t < posted; ++t) WorkerThreads::Shared().Post([batch, read] { read(*batch); });
   return true;
 }
 
-// Waits for a started batch of folders, as FinishBatch waits for statuses; false when the person
-// cancelled.
-bool FinishFolderBatch(const std::shared_ptr<FolderBatch>& batch) {
+// Waits for a batch StartJobs started; false when the person cancelled (what is left is
+// abandoned). folderNow names the folder being read, for the progress.
+template <class Batch, class Read, class FolderNow>
+bool FinishJobs(const std::shared_ptr<Batch>& batch, Read read, FolderNow folderNow) {
   if (!NUVFolderReadWorker()) {
-    ReadFolders(*batch);
+    read(*batch);
     batch->WaitDone();
     return true;
   }
@@ -336,8 +338,20 @@ bool FinishFolderBatch(const std::shared_ptr<FolderBatch>& batch) {
     batch->abandoned = true;
     return false;
   }
-  return WaitKeepingAlive(*batch, [] {},
-                          [&batch] { return batch->reads[batch->reading.load(std::memory_order_relaxed)]->folder.c_str(); });
+  return WaitKeepingAlive(*batch, [] {}, folderNow);
+}
+
+// Starts the reading of the batch's folders by workers, as StartBatch starts statuses.
+bool StartFolderBatch(const std::shared_ptr<FolderBatch>& batch) {
+  const unsigned int cpus = std::max(1u, ProcessorsAvailable());
+  const auto workers = static_cast<unsigned int>(std::min<std::size_t>({cpus, 8, batch->reads.size()}));
+  return StartJobs(batch, workers, ReadFolders);
+}
+
+// Waits for a started batch of folders, as FinishBatch waits for statuses.
+bool FinishFolderBatch(const std::shared_ptr<FolderBatch>& batch) {
+  return FinishJobs(batch, ReadFolders,
+                    [&batch] { return batch->reads[batch->reading.load(std::memory_order_relaxed)]->folder.c_str(); });
 }
 
 // The prefix of the directory's entry paths: the folder and a separator.
@@ -465,33 +479,16 @@ void ReadStatuses(StatusBatch& batch) {
 }
 
 // Starts the reading of the batch's statuses by workers; false (nothing started) when the person
-// cancelled the reads. Where folder reads run in a worker, FinishBatch waits for them while this
-// thread keeps the front end alive; else this thread reads with them in FinishBatch.
+// cancelled the reads.
 bool StartBatch(const std::shared_ptr<StatusBatch>& batch) {
   batch->Prepare();
-  if (NUVFolderReadsCancelled()) {
-    batch->abandoned = true;
-    return false;
-  }
-  const unsigned int workers = StatusWorkers(batch->items.size());
-  const unsigned int posted = NUVFolderReadWorker() ? workers : workers - 1;
-  for (unsigned int t = 0; t < posted; ++t) WorkerThreads::Shared().Post([batch] { ReadStatuses(*batch); });
-  return true;
+  return StartJobs(batch, StatusWorkers(batch->items.size()), ReadStatuses);
 }
 
 // Waits for a started batch; false when the person cancelled (what is left is abandoned).
 bool FinishBatch(const std::shared_ptr<StatusBatch>& batch) {
-  if (!NUVFolderReadWorker()) {
-    ReadStatuses(*batch);
-    batch->WaitDone();
-    return true;
-  }
-  if (NUVFolderReadsCancelled()) {  // since the start: what is left is not read
-    batch->abandoned = true;
-    return false;
-  }
-  return WaitKeepingAlive(*batch, [] {},
-                          [&batch] { return batch->folders[batch->reading.load(std::memory_order_relaxed)].c_str(); });
+  return FinishJobs(batch, ReadStatuses,
+                    [&batch] { return batch->folders[batch->reading.load(std::memory_order_relaxed)].c_str(); });
 }
 
 // The directory that read the last entry. A status asked for that entry's path is read relative
