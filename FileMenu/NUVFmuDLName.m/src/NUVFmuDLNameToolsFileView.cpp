@@ -185,11 +185,15 @@ void RadixSort(SortEntry* first, std::size_t n, std::vector<SortEntry>& scratch,
   }
   if (from != first) std::copy(from, from + n, first);
 
+  // A run of entries equal in all three takes the next eight units of its rest as its numbers: a long
+  // run is sorted by them the same way, a shorter one by less, which then mostly compares numbers
+  // instead of reading the records.
+  constexpr std::size_t kKeyedRun = 8;
   const std::size_t offset = 8 * depth;  // the units of rest the run's entries share
   for (std::size_t i = 0; i < n;) {
     std::size_t j = i + 1;
     while (j < n && first[j].group == first[i].group && first[j].high == first[i].high && first[j].low == first[i].low) ++j;
-    if (j - i >= kShortRun) {
+    if (j - i >= kKeyedRun) {
       const std::uint64_t high = first[i].high, low = first[i].low;
       bool more = false;
       for (std::size_t k = i; k < j; ++k) {
@@ -199,7 +203,7 @@ void RadixSort(SortEntry* first, std::size_t n, std::vector<SortEntry>& scratch,
         e.low = UnitsAsNumber(rest.units, rest.length, offset + 4);
         more = more || rest.length > offset;
       }
-      if (more) RadixSort(first + i, j - i, scratch, less, restOf, depth + 1);
+      if (more && j - i >= kShortRun) RadixSort(first + i, j - i, scratch, less, restOf, depth + 1);
       else std::sort(first + i, first + j, less);
       for (std::size_t k = i; k < j; ++k) {
         first[k].high = high;
