@@ -16,13 +16,8 @@ floor=$NUV_BENCH_BIN/nuvstatpass
 for program in "$nuvhost" "$floor" "$NUV_PAIR"; do
   [ -x "$program" ] || { echo "listing: $program is not built (cmake --build --preset bench)" >&2; exit 1; }
 done
-if [ -n "${NUV_BENCH_LISTING_DIR:-}" ]; then
-  work=$NUV_BENCH_LISTING_DIR
-  mkdir -p "$work"
-else
-  work=$(mktemp -d "${TMPDIR:-/tmp}/nuvlisting.XXXXXX")
-  trap 'rm -rf "$work"' EXIT
-fi
+nuv_workspace NUV_BENCH_LISTING_DIR nuvlisting
+work=$NUV_WORK
 files=${NUV_BENCH_LISTING_FILES:-100000}
 runs=${NUV_BENCH_LISTING_RUNS:-9}
 

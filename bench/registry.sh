@@ -28,13 +28,8 @@ else
 fi
 pin=(taskset -c "$cores")
 
-if [ -n "${NUV_BENCH_REGISTRY_DIR:-}" ]; then
-  work=$NUV_BENCH_REGISTRY_DIR
-  mkdir -p "$work"
-else
-  work=$(mktemp -d "${TMPDIR:-/tmp}/nuvregistry.XXXXXX")
-  trap 'rm -rf "$work"' EXIT
-fi
+nuv_workspace NUV_BENCH_REGISTRY_DIR nuvregistry
+work=$NUV_WORK
 export NUV_HOME=$work/home NUV_DLNAME_STORE=$work/store
 unset NUVReferenceSettingPath
 mkdir -p "$NUV_HOME"

@@ -18,13 +18,8 @@ done
 for peer in bfs fdfind find perl; do
   command -v $peer >/dev/null || { echo "search: $peer is missing (scripts/setup installs it)" >&2; exit 1; }
 done
-if [ -n "${NUV_BENCH_SEARCH_DIR:-}" ]; then
-  work=$NUV_BENCH_SEARCH_DIR
-  mkdir -p "$work"
-else
-  work=$(mktemp -d "${TMPDIR:-/tmp}/nuvsearch.XXXXXX")
-  trap 'rm -rf "$work"' EXIT
-fi
+nuv_workspace NUV_BENCH_SEARCH_DIR nuvsearch
+work=$NUV_WORK
 runs=${NUV_BENCH_SEARCH_RUNS:-9}
 only=${NUV_BENCH_SEARCH_ONLY:-}   # a figure's word (dlnames, names, per-dlname, cold, 1core) to run it alone
 

@@ -11,13 +11,8 @@ source "$(dirname "$0")/peers/lib.sh"
 
 nuvhost=$NUV_BENCH_BIN/nuvhost
 [ -x "$nuvhost" ] || { echo "start: $nuvhost is not built (cmake --build --preset bench)" >&2; exit 1; }
-if [ -n "${NUV_BENCH_START_HOME:-}" ]; then
-  home=$NUV_BENCH_START_HOME
-  mkdir -p "$home"
-else
-  home=$(mktemp -d "${TMPDIR:-/tmp}/nuvstart.XXXXXX")
-  trap 'rm -rf "$home"' EXIT
-fi
+nuv_workspace NUV_BENCH_START_HOME nuvstart
+home=$NUV_WORK
 # The core of the measurement: the last of the machine's when it has fewer than 12.
 core=11
 [ "$(nproc)" -gt $core ] || core=$(($(nproc) - 1))

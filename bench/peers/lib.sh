@@ -33,3 +33,17 @@ nuv_target() {
       >>"$NUV_BENCH_TARGETS"
   fi
 }
+
+# nuv_workspace KEPT-VARIABLE PREFIX
+# Sets NUV_WORK to the benchmark's folder: the one $KEPT-VARIABLE names (made if missing, kept
+# between runs), else a new PREFIX.XXXXXX under ${TMPDIR:-/tmp}, removed when the script ends.
+nuv_workspace() {
+  local kept=${!1:-}
+  if [ -n "$kept" ]; then
+    NUV_WORK=$kept
+    mkdir -p "$NUV_WORK"
+  else
+    NUV_WORK=$(mktemp -d "${TMPDIR:-/tmp}/$2.XXXXXX")
+    trap 'rm -rf "$NUV_WORK"' EXIT
+  fi
+}

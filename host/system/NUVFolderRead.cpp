@@ -640,40 +640,56 @@ HRESULT NUVOpenDirectories(const NUVUnicodeString* folders, std::size_t count, N
   return NUVFinishOpenDirectories(opening);
 }
 
+namespace nuvsys {
+namespace {
+
+// Moves to the directory's next entry (waiting for the names still read, leaving out an entry the
+// fault seam fails): its position in the names, or end = 1 past the last.
+HRESULT NextEntry(NUVDirectory& directory, std::size_t& at, int& end) {
+  end = 0;
+  for (;;) {
+    if (directory.next == directory.names.size()) {
+      if (directory.cancelled) return NUV_E_CANCELLED;
+      if (directory.reading) {
+        HRESULT rc = S_OK;
+        if (TakeNextPart(directory, rc)) continue;
+        if (FAILED(rc)) return rc;
+      }
+      if (directory.readError != 0) return SystemFailure(directory.readError, true);
+      end = 1;
+      return S_OK;
+    }
+    at = directory.next++;
+    HRESULT ignored = S_OK;
+    if (Faulted(NUVFaultOp::ReadDir, directory.folder, ignored)) continue;  // an entry that cannot be read is left out
+    NUVNoteEntryRead();
+    return S_OK;
+  }
+}
+
+}  // namespace
+}  // namespace nuvsys
+
 HRESULT NUVReadDirectory(NUVDirectory* directory, NUVDirEntry& entry, int& end, int) {
   using nuvsys::gLastReader;
   end = 0;
   if (!directory || !directory->handle) return E_POINTER;
-  for (;;) {
-    if (directory->next == directory->names.size()) {
-      if (directory->cancelled) return NUV_E_CANCELLED;
-      if (directory->reading) {
-        HRESULT rc = S_OK;
-        if (nuvsys::TakeNextPart(*directory, rc)) continue;
-        if (FAILED(rc)) return rc;
-      }
-      if (directory->readError != 0) return nuvsys::SystemFailure(directory->readError, true);
-      end = 1;
-      return S_OK;
-    }
-    const char* name = directory->names.At(directory->next++);
-    HRESULT ignored = S_OK;
-    if (Faulted(NUVFaultOp::ReadDir, directory->folder, ignored)) continue;  // an entry that cannot be read is left out
-    NUVNoteEntryRead();
-    // The path is the folder's prefix and the name (a separator ends any partial UTF-8 sequence, so
-    // this is the text of the whole path's bytes); both reuse the entry's storage.
-    entry.name.AssignUtf8(name);
-    entry.path = directory->prefix;
-    entry.path += entry.name;
-    if (directory->absolute) {
-      directory->lastName = name;
-      directory->lastPath = entry.path;
-      gLastReader = directory;
-    } else if (gLastReader == directory) {
-      gLastReader = nullptr;
-    }
-    return S_OK;
+  std::size_t at = 0;
+  if (const HRESULT rc = nuvsys::NextEntry(*directory, at, end); FAILED(rc) || end) return rc;
+  const char* name = directory->names.At(at);
+  // The path is the folder's prefix and the name (a separator ends any partial UTF-8 sequence, so
+  // this is the text of the whole path's bytes); both reuse the entry's storage.
+  entry.name.AssignUtf8(name);
+  entry.path = directory->prefix;
+  entry.path += entry.name;
+  if (directory->absolute) {
+    directory->lastName = name;
+    directory->lastPath = entry.path;
+    gLastReader = directory;
+  } else if (gLastReader == directory) {
+    gLastReader = nullptr;
   }
+  return S_OK;
 }
 
 HRESULT NUVReadDirectoryName(NUVDirectory* directory, NUVUnicodeString& name, int& end) {
@@ -685,28 +701,13 @@ HRESULT NUVReadDirectoryName(NUVDirectory* directory, NUVUnicodeString& name, NU
   end = 0;
   type = NUVEntryType::Unknown;
   if (!directory || !directory->handle) return E_POINTER;
-  for (;;) {
-    if (directory->next == directory->names.size()) {
-      if (directory->cancelled) return NUV_E_CANCELLED;
-      if (directory->reading) {
-        HRESULT rc = S_OK;
-        if (nuvsys::TakeNextPart(*directory, rc)) continue;
-        if (FAILED(rc)) return rc;
-      }
-      if (directory->readError != 0) return nuvsys::SystemFailure(directory->readError, true);
-      end = 1;
-      return S_OK;
-    }
-    const char* bytes = directory->names.At(directory->next++);
-    HRESULT ignored = S_OK;
-    if (Faulted(NUVFaultOp::ReadDir, directory->folder, ignored)) continue;  // an entry that cannot be read is left out
-    NUVNoteEntryRead();
-    name.AssignUtf8(bytes);
-    type = directory->names.TypeAt(directory->next - 1);
-    // The entry read last is no longer the one whose path NUVFileStat64 may take from here.
-    if (nuvsys::gLastReader == directory) nuvsys::gLastReader = nullptr;
-    return S_OK;
-  }
+  std::size_t at = 0;
+  if (const HRESULT rc = nuvsys::NextEntry(*directory, at, end); FAILED(rc) || end) return rc;
+  name.AssignUtf8(directory->names.At(at));
+  type = directory->names.TypeAt(at);
+  // The entry read last is no longer the one whose path NUVFileStat64 may take from here.
+  if (nuvsys::gLastReader == directory) nuvsys::gLastReader = nullptr;
+  return S_OK;
 }
 
 HRESULT NUVCloseDirectory(NUVDirectory*& directory) {
