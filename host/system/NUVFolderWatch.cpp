@@ -123,6 +123,7 @@ struct NUVFolderWatch {
   bool begun = false;
   NUVFileIdentity atStart;                  // the folder when the watch started: a change before the
                                             // notifications began shows in its time
+  long long startedNs = 0;                  // when the watch started, on the files' clock
   nuvsys::SystemWatch* notified = nullptr;  // null: the watch polls
   // The poll.
   Clock::duration interval{};
@@ -189,9 +190,19 @@ void StartLook(NUVFolderWatch* watch, Clock::time_point now) {
   }
 }
 
+// A folder time without a fraction of a second comes from a file system that keeps whole seconds
+// (or two of them): a change within that tick of the watch's start leaves the folder's identity as
+// it was, so such a start is not proof that nothing changed before the notifications began.
+bool StartedWithinACoarseTick(const NUVFolderWatch& watch) {
+  constexpr long long kCoarseTickNs = 2'000'000'000;
+  return watch.atStart.mtimeNs % 1'000'000'000 == 0 && watch.atStart.mtimeNs + kCoarseTickNs >= watch.startedNs;
+}
+
 // Begins the system's notifications, or the poll and its first look; what changed the folder's
-// time (an entry added, removed or renamed, the folder gone) since the watch started is a change.
-void Begin(NUVFolderWatch* watch) {
+// time (an entry added, removed or renamed, the folder gone) since the watch started is a change,
+// and so is a start within a coarse tick of the folder's last change (late: the watch begins after
+// it started).
+void Begin(NUVFolderWatch* watch, bool late = true) {
   if (watch->begun) return;
   watch->begun = true;
   if (!ForcedToPoll()) watch->notified = nuvsys::StartSystemWatch(watch->folder);
@@ -200,7 +211,9 @@ void Begin(NUVFolderWatch* watch) {
     StartLook(watch, Clock::now());  // the first look: what the next ones are compared with
   }
   NUVFileIdentity now;
-  if (FAILED(NUVGetFileIdentity(watch->folder, now)) || !(now == watch->atStart)) Saw(watch);
+  if (FAILED(NUVGetFileIdentity(watch->folder, now)) || !(now == watch->atStart) ||
+      (late && StartedWithinACoarseTick(*watch)))
+    Saw(watch);
 }
 
 // Takes what the system told or the poll found since the last time into pending; starts the poll's
@@ -225,7 +238,8 @@ void Advance(NUVFolderWatch* watch) {
     // The first look is compared with the folder as it was when the watch started: a change made
     // before the look's thread came to it is a change too.
     const bool changed = watch->looked ? !look.SameFolder(watch->last) || look.entryChanged
-                                       : !look.exists || look.mtimeNs != watch->atStart.mtimeNs;
+                                       : !look.exists || look.mtimeNs != watch->atStart.mtimeNs ||
+                                             StartedWithinACoarseTick(*watch);
     watch->looked = true;
     watch->last = look;
     if (changed) Saw(watch);
@@ -245,7 +259,9 @@ HRESULT NUVStartFolderWatch(const std::string& folder, NUVFolderWatch*& watch) {
   auto* made = new NUVFolderWatch;
   made->folder = folder;
   made->atStart = identity;
-  if (ForcedToPoll()) Begin(made);  // no notification to spare: the poll's first look starts now
+  made->startedNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::system_clock::now().time_since_epoch()).count();
+  if (ForcedToPoll()) Begin(made, false);  // no notification to spare: the poll's first look starts now
   {
     std::lock_guard<std::mutex> hold(watchesLock);
     watches.push_back(made);

@@ -152,6 +152,38 @@ INSTANTIATE_TEST_SUITE_P(Changes, FolderWatchBeforeAsked,
                                   std::get<1>(info.param).name;
                          });
 
+// On a file system that keeps whole seconds, a rename within the second the watch started leaves the
+// folder's identity as it was: the watch tells it all the same (once more, rather than never).
+class FolderWatchCoarseTime : public NUVWorkspaceTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FolderWatchCoarseTime, AStartWithinTheFoldersLastSecondIsNoProofOfNoChange) {
+  NUVSetEnv("NUV_WATCH_POLL", "0.2");
+  if (GetParam()) NUVSetEnv("NUV_WATCH_FORCE_POLL", "1");
+  const std::string folder = MakeFolder("coarse");
+  MakeFile("coarse/old.prt", "o");
+  // The folder's time as such a file system keeps it: the second of its last change.
+  const auto whole = std::chrono::floor<std::chrono::seconds>(fs::last_write_time(folder));
+  std::error_code set;
+  fs::last_write_time(folder, whole, set);
+  if (set) GTEST_SKIP() << "the folder's time cannot be set here: " << set.message();
+  NUVFolderWatch* watch = nullptr;
+  ASSERT_EQ(NUVStartFolderWatch(folder, watch), S_OK);
+  fs::rename(folder + "/old.prt", folder + "/new.prt");  // the same length, the same count
+  fs::last_write_time(folder, whole, set);
+  ASSERT_FALSE(set) << set.message();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  bool told = false;
+  while (!told && std::chrono::steady_clock::now() < end) {
+    told = NUVFolderWatchChanged(watch);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(told) << "the rename is never shown";
+  NUVStopFolderWatch(watch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FolderWatchCoarseTime, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Polled" : "Notified"); });
+
 // Waits as the front end does: on the descriptors the watches give, or the time they give, then asks
 // the watch. Answers the number of times it woke and whether the watch told of a change.
 struct Waited {
