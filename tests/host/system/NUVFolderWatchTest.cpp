@@ -43,7 +43,15 @@ const Change kChanges[] = {
     {"Removed", [](const std::string& f) { fs::remove(f + "/old.prt"); }},
     {"Renamed", [](const std::string& f) { fs::rename(f + "/old.prt", f + "/moved.prt"); }},
     {"FolderMadeInside", [](const std::string& f) { fs::create_directory(f + "/sub"); }},
-    {"FolderRemoved", [](const std::string& f) { fs::remove_all(f); }},
+    // On Windows a folder cannot be removed while a poll's look has it open: tried again for a moment,
+    // as a person would.
+    {"FolderRemoved",
+     [](const std::string& f) {
+       std::error_code e;
+       for (int i = 0; i < 100 && (fs::remove_all(f, e), e); ++i)
+         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+       ASSERT_FALSE(e) << e.message();
+     }},
     // Nothing inside changes: only the folder's own going tells.
     {"FolderRenamedAway", [](const std::string& f) { fs::rename(f, f + "-moved"); }},
     // The same name, size and count, the folder's own time as it was: only the file's time tells.
